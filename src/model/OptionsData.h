@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The program's settings, loaded once at start-up from the settings store.
+
+// Repository connection values and the user last logged in.
+extern QString ReposConnStr;
+extern QString ReposUser;
+extern QString ReposPassword; // clear in memory only
+extern QString CurrentUser;
+
+// Default sizes of new canvas nodes, in twips.
+extern double ActivityHeight;
+extern double ActivityWidth;
+extern double RecordSetHeight;
+extern double RecordSetWidth;
+extern double CommentHeight;
+extern double CommentWidth;
+extern double LogHeight;
+extern double LogWidth;
+
+// Layout of the zoom view, in twips.
+extern double ZoomWDist;
+extern double ZoomHDist;
+extern double ZoomNodeWidth;
+extern double ZoomNodeHeight;
+extern double ZoomBigDist;
+extern double ZoomBigHeight;
+
+// Combined by exclusive or with a node's colour while it is selected.
+extern qint32 SelectedNodeColor;
+extern QString SQLScriptPath;
+
+// Derived from the program folder at load, never stored.
+extern QString HelpFilePath;
+extern QString DefaultSQLPath;
+
+void LoadOptions();
+void RestoreDefaultOptions();
+
+// The settings text of a size: a number of twips.
+QString SizeToSettingText(double twips);

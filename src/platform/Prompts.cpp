@@ -1,0 +1,39 @@
+#include "platform/Prompts.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Before a real implementation is installed nothing may block: boxes answer
+// their first button and inputs are cancelled.
+class SilentPrompts final : public Prompts {
+public:
+    MsgResult message(const QString&, const QString&, MsgIcon, MsgButtons buttons) override
+    {
+        switch (buttons) {
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: return MsgResult::Yes;
+        case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+        case MsgButtons::RetryCancel: return MsgResult::Retry;
+        default: return MsgResult::OK;
+        }
+    }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    bool chooseColor(quint32&) override { return false; }
+    bool choosePrinter(QPrinter*) override { return false; }
+    void openUrl(const QString&) override {}
+    void exitProgram(int code) override { QCoreApplication::exit(code); }
+};
+
+SilentPrompts silent;
+Prompts* current = &silent;
+
+} // namespace
+
+Prompts& prompts() { return *current; }
+
+void setPrompts(Prompts* p) { current = p ? p : &silent; }
+
+QString ProgramTitle() { return QStringLiteral("VelkorII"); }

@@ -1,0 +1,80 @@
+#include "platform/QtPrompts.h"
+
+#include "ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the next real message box by pressing one of its buttons and
+// reports what the box showed.
+struct BoxSpy {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+
+    void pressOnShow(QMessageBox::StandardButton press)
+    {
+        QTimer::singleShot(0, [this, press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            for (QAbstractButton* b : box->buttons())
+                buttons.append(box->standardButton(b));
+            box->button(press)->click();
+        });
+    }
+};
+
+} // namespace
+
+TEST(QtPrompts, MessageShowsTheSystemsBoxAndAnswersTheButtonPressed)
+{
+    QtPrompts qt;
+    const struct {
+        MsgButtons set;
+        MsgIcon icon;
+        QMessageBox::StandardButton press;
+        MsgResult expected;
+        QMessageBox::Icon expectedIcon;
+    } cases[] = {
+        {MsgButtons::OKCancel, MsgIcon::Question, QMessageBox::Cancel, MsgResult::Cancel, QMessageBox::Question},
+        {MsgButtons::YesNo, MsgIcon::Exclamation, QMessageBox::Yes, MsgResult::Yes, QMessageBox::Warning},
+        {MsgButtons::YesNoCancel, MsgIcon::Critical, QMessageBox::No, MsgResult::No, QMessageBox::Critical},
+        {MsgButtons::OK, MsgIcon::Information, QMessageBox::Ok, MsgResult::OK, QMessageBox::Information},
+    };
+    for (const auto& c : cases) {
+        BoxSpy spy;
+        spy.pressOnShow(c.press);
+        EXPECT_EQ(qt.message("LINE ONE\r\nLINE TWO", "", c.icon, c.set), c.expected) << ToString(c.set);
+        EXPECT_EQ(spy.title, ProgramTitle());
+        EXPECT_EQ(spy.text, "LINE ONE\nLINE TWO");
+        EXPECT_EQ(spy.icon, c.expectedIcon);
+    }
+}
+
+TEST(ScriptedPrompts, ReplaysAnswersAndRecordsCalls)
+{
+    ScriptedPrompts p;
+    p.answer(MsgResult::Yes).answerInput("Scenario3").answerColor(0x0000FFu);
+    EXPECT_EQ(prompts().message("REPLACE?", "Overwrite Scenario", MsgIcon::Question, MsgButtons::YesNo), MsgResult::Yes);
+    EXPECT_EQ(prompts().input("Name:", "", "Scenario1"), "Scenario3");
+    quint32 colour = 0;
+    EXPECT_TRUE(prompts().chooseColor(colour));
+    EXPECT_EQ(colour, 0x0000FFu);
+    prompts().exitProgram(3);
+
+    ASSERT_EQ(p.calls().size(), 4u);
+    EXPECT_EQ(p.calls()[0].title, "Overwrite Scenario");
+    EXPECT_EQ(p.calls()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(p.calls()[1].title, ProgramTitle());
+    EXPECT_EQ(p.calls()[1].defaultText, "Scenario1");
+    EXPECT_TRUE(p.exited());
+    EXPECT_EQ(p.exitCode(), 3);
+}
