@@ -1,5 +1,6 @@
 #include "model/HelpingFunctions.h"
 
+#include "model/ModelError.h"
 #include "platform/DataProtection.h"
 #include "platform/SettingsStore.h"
 
@@ -50,4 +51,64 @@ QString LegacyScramble(const QString& text, quint8 constant)
     for (int i = 0; i < bytes.size(); ++i)
         out[i] = char(quint8(bytes[i]) ^ constant);
     return QString::fromLatin1(out);
+}
+
+namespace {
+
+ModelError keyLacks(const char* what, const QString& key)
+{
+    return ModelError(ModelError::Kind::InvalidArgument,
+                      QStringLiteral("The key \"%1\" has %2.").arg(key, QLatin1String(what)));
+}
+
+// The index of the dot after the first one, -1 when there is none.
+qsizetype secondDot(const QString& key) { return key.indexOf(QLatin1Char('.'), key.indexOf(QLatin1Char('.')) + 1); }
+
+} // namespace
+
+bool ContainsDot(const QString& text) { return text.contains(QLatin1Char('.')); }
+
+QString KeyAfterLastDot(const QString& key) { return key.mid(key.lastIndexOf(QLatin1Char('.')) + 1); }
+
+QString KeyBetweenFirstAndLastDot(const QString& key)
+{
+    const qsizetype first = key.indexOf(QLatin1Char('.'));
+    const qsizetype last = key.lastIndexOf(QLatin1Char('.'));
+    if (first < 0 || first == last)
+        throw keyLacks("fewer than two dots", key);
+    return key.mid(first + 1, last - first - 1);
+}
+
+QString KeyBeforeFirstDot(const QString& key)
+{
+    const qsizetype first = key.indexOf(QLatin1Char('.'));
+    return first < 0 ? QString() : key.left(first);
+}
+
+QString KeySecondPart(const QString& key)
+{
+    const qsizetype second = secondDot(key);
+    if (second < 0)
+        throw keyLacks("fewer than two dots", key);
+    const qsizetype start = key.indexOf(QLatin1Char('.')) + 1;
+    return key.mid(start, second - start);
+}
+
+QString KeyAfterFirstDot(const QString& key) { return key.mid(key.indexOf(QLatin1Char('.')) + 1); }
+
+QString KeyAfterSecondDot(const QString& key) { return key.mid(secondDot(key) + 1); }
+
+QString NameBeforeParen(const QString& caption)
+{
+    const qsizetype paren = caption.indexOf(QLatin1Char('('));
+    if (paren < 0)
+        throw ModelError(ModelError::Kind::InvalidArgument,
+                         QStringLiteral("The caption \"%1\" has no opening parenthesis.").arg(caption));
+    return caption.left(paren);
+}
+
+QString NameBeforeDash(const QString& text)
+{
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    return dash > 0 ? text.left(dash) : QString();
 }

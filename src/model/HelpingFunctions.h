@@ -13,3 +13,29 @@ QString StoredPasswordToClear(const QString& stored);
 // The form earlier versions stored: every single-byte character combined by
 // exclusive or with one constant byte; its own inverse.
 QString LegacyScramble(const QString& text, quint8 constant);
+
+// Dotted keys and list captions taken apart. A full member key reads
+// "owner" + separator + own key ("Activity2.IN.AU_ID", "RS1.AU_ID"); a key
+// within one activity leaves the owner out (".OUT.AU_ID"). The helpers marked
+// "raises" need the dots or the parenthesis they name and raise
+// ModelError::InvalidArgument without them; the others accept any text.
+
+bool ContainsDot(const QString& text);
+// The text after the last dot; the whole key without one.
+QString KeyAfterLastDot(const QString& key);
+// The text strictly between the first and the last dot; raises below two dots.
+QString KeyBetweenFirstAndLastDot(const QString& key);
+// The owner of a full member key; empty without a dot.
+QString KeyBeforeFirstDot(const QString& key);
+// The kind word (IN, OUT, PARAM) between the first and second dot; raises below two dots.
+QString KeySecondPart(const QString& key);
+// A recordset attribute's own key: the text after the first dot, the whole key without one.
+QString KeyAfterFirstDot(const QString& key);
+// An activity member's own key, dots included: the text after the second dot,
+// the whole key with fewer than two.
+QString KeyAfterSecondDot(const QString& key);
+// The name of a "name (type)" caption; raises without an opening parenthesis.
+QString NameBeforeParen(const QString& caption);
+// The text before the first dash, a blank before it included; empty when the
+// text has no dash or begins with one.
+QString NameBeforeDash(const QString& text);

@@ -1,0 +1,54 @@
+#include "model/CanvasBookkeeping.h"
+
+int Names2IndexColl::Add(int labelNo, const QString& labelName)
+{
+    // A node without a name could never be found or removed by it.
+    if (labelName.isEmpty() || m_names.Contains(labelName))
+        return -1;
+    m_names.Add(labelNo, labelName);
+    return labelNo;
+}
+
+DeletedNodesCollection::Pointer DeletedNodesCollection::Add(int nodeID, int nodeKind, const QString& sKey)
+{
+    auto entry = std::make_shared<DeletedNode>();
+    entry->NodeID = nodeID;
+    entry->NodeKind = nodeKind;
+    return Append(entry, sKey);
+}
+
+New2OldIndexCollection::Pointer New2OldIndexCollection::Add(int oldIndex, int newIndex)
+{
+    auto pair = std::make_shared<NewANDoldIndex>();
+    pair->OldIndex = oldIndex;
+    pair->NewIndex = newIndex;
+    return Append(pair, QString::number(newIndex));
+}
+
+NodesColl::Pointer NodesColl::AddByFlowID(int index, int transClosure, int flowID, const QString& sKey)
+{
+    return addSorted(index, transClosure, flowID, sKey, &NodesData::FlowID);
+}
+
+NodesColl::Pointer NodesColl::AddByClosure(int index, int transClosure, int flowID, const QString& sKey)
+{
+    return addSorted(index, transClosure, flowID, sKey, &NodesData::TransClosure);
+}
+
+NodesColl::Pointer NodesColl::addSorted(int index, int transClosure, int flowID, const QString& sKey,
+                                        int NodesData::*order)
+{
+    auto node = std::make_shared<NodesData>();
+    node->Index = index;
+    node->TransClosure = transClosure;
+    node->FlowID = flowID;
+    // Walked, not bisected: the two orders may be mixed in one list, and the
+    // first greater number is what decides.
+    int position = 0;
+    for (const Pointer& held : *this) {
+        ++position;
+        if ((*held).*order > (*node).*order)
+            return Place(node, sKey, false, position);
+    }
+    return Append(node, sKey);
+}

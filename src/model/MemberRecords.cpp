@@ -1,0 +1,39 @@
+#include "model/MemberRecords.h"
+
+void MemberRecord::CopyMemberInto(MemberRecord& copy, LineIndexes lineIndexes) const
+{
+    copy.Changed = Changed;
+    copy.SubNode_ID = SubNode_ID;
+    copy.NodeKind = NodeKind;
+    copy.Tag = Tag;
+    copy.ParentKeyName = ParentKeyName;
+    copy.LabelIndex = LabelIndex;
+    copy.Key = Key;
+    RelationshipList<RegulatorProperties>::CopyEntries(
+        m_regulatedFrom.get(), [&copy] { return copy.RegulatedFrom(); }, lineIndexes);
+    RelationshipList<RegulatorProperties>::CopyEntries(
+        m_regulatorFor.get(), [&copy] { return copy.RegulatorFor(); }, lineIndexes);
+}
+
+std::shared_ptr<AttributeProperties> AttributeProperties::Clone() const
+{
+    auto copy = std::make_shared<AttributeProperties>();
+    copy->Attribute_Type = Attribute_Type;
+    copy->Attribute_Name = Attribute_Name;
+    RelationshipList<ProviderProperties>::CopyEntries(
+        m_providedFrom.get(), [&copy] { return copy->ProvidedFrom(); }, LineIndexes::Reset);
+    RelationshipList<ProviderProperties>::CopyEntries(
+        m_providerFor.get(), [&copy] { return copy->ProviderFor(); }, LineIndexes::Reset);
+    CopyMemberInto(*copy, LineIndexes::Reset);
+    return copy;
+}
+
+std::shared_ptr<ParameterProperties> ParameterProperties::Clone() const
+{
+    auto copy = std::make_shared<ParameterProperties>();
+    copy->ParentFunctionActivity = ParentFunctionActivity;
+    copy->Parameter_Type = Parameter_Type;
+    copy->Parameter_Name = Parameter_Name;
+    CopyMemberInto(*copy, LineIndexes::Kept);
+    return copy;
+}

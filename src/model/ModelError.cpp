@@ -1,0 +1,22 @@
+#include "model/ModelError.h"
+
+ModelError::ModelError(Kind kind, const QString& description)
+    : m_kind(kind), m_description(description), m_what(description.toUtf8())
+{
+}
+
+ModelError ModelError::DuplicateKey(const QString& key)
+{
+    return ModelError(Kind::DuplicateKey, QStringLiteral("The key \"%1\" is already in this collection.").arg(key));
+}
+
+ModelError ModelError::MissingKey(const QString& key)
+{
+    return ModelError(Kind::MissingItem, QStringLiteral("There is no item under the key \"%1\".").arg(key));
+}
+
+ModelError ModelError::MissingPosition(int position, int count)
+{
+    return ModelError(Kind::MissingItem,
+                      QStringLiteral("There is no item at position %1; the collection holds %2.").arg(position).arg(count));
+}

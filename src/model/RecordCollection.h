@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/KeyedCollection.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// How a collection answers for a key or position that names nothing.
+enum class MissingItem {
+    AnswersEmpty, // Item and Remove give an empty reference
+    Raises,       // Item and Remove raise ModelError::MissingItem
+};
+
+// Shared records in a keyed collection (insertion order, positions from 1,
+// keys compared without regard to letter case) with the lookups every
+// collection of the model offers. Removing a record or clearing the
+// collection leaves the record itself to whoever still holds it.
+template <typename Record, MissingItem Missing>
+class RecordCollection {
+public:
+    using Pointer = std::shared_ptr<Record>;
+
+    // The record under the key or at the position.
+    Pointer Item(const QString& key) const { return lookup(key); }
+    Pointer Item(int position) const { return lookup(position); }
+    int Count() const { return m_items.Count(); }
+    // Removes the record under the key or at the position and hands it back.
+    Pointer Remove(const QString& key) { return take(key); }
+    Pointer Remove(int position) { return take(position); }
+    void Clear() { m_items.Clear(); }
+
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+    // The records in order, for walking the collection while it changes.
+    std::vector<Pointer> Snapshot() const { return m_items.Snapshot(); }
+
+protected:
+    // Appends under key, or without a key when key is empty. A key already
+    // held raises DuplicateKey and leaves the collection as it was.
+    Pointer Append(const Pointer& record, const QString& key)
+    {
+        m_items.Add(record, key);
+        return record;
+    }
+
+    // Before position 1 when reversed and the collection is not empty, else
+    // before index when it names a record, else at the end (index 0, negative
+    // or past the end). A key already held raises DuplicateKey.
+    Pointer Place(const Pointer& record, const QString& key, bool reversed, int index)
+    {
+        const int before = reversed && Count() > 0 ? 1 : index;
+        if (before >= 1 && before <= Count())
+            m_items.Insert(before, record, key);
+        else
+            m_items.Add(record, key);
+        return record;
+    }
+
+    KeyedCollection<Pointer> m_items;
+
+private:
+    template <typename IndexKey>
+    Pointer lookup(const IndexKey& indexKey) const
+    {
+        if constexpr (Missing == MissingItem::Raises) {
+            return m_items.Item(indexKey);
+        } else {
+            const Pointer* held = m_items.Find(indexKey);
+            return held ? *held : Pointer();
+        }
+    }
+
+    template <typename IndexKey>
+    Pointer take(const IndexKey& indexKey)
+    {
+        if constexpr (Missing == MissingItem::Raises)
+            return m_items.Take(indexKey);
+        else
+            return m_items.TryTake(indexKey).value_or(Pointer());
+    }
+};
