@@ -45,12 +45,12 @@ protected:
         return record;
     }
 
-    // Before position 1 when reversed and the collection is not empty, else
-    // before index when it names a record, else at the end (index 0, negative
-    // or past the end). A key already held raises DuplicateKey.
+    // Before position 1 when reversed, else before index when it names a
+    // record, else (an empty collection, index 0, negative or past the end) at
+    // the end. A key already held raises DuplicateKey.
     Pointer Place(const Pointer& record, const QString& key, bool reversed, int index)
     {
-        const int before = reversed && Count() > 0 ? 1 : index;
+        const int before = reversed ? 1 : index;
         if (before >= 1 && before <= Count())
             m_items.Insert(before, record, key);
         else
