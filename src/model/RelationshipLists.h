@@ -30,7 +30,7 @@ struct RegulatorProperties {
 // Whether copied entries keep the edge index of the entries they copy.
 enum class LineIndexes { Reset, Kept };
 
-// Where each entry record keeps the three texts and numbers Add fills.
+// The name, kind and key fields that Add fills, per entry record.
 template <typename Entry>
 struct RelationshipFields;
 template <>
