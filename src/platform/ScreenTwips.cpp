@@ -2,6 +2,8 @@
 
 #include "platform/Twips.h"
 
+#include "TMark.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -13,4 +15,6 @@ void InitTwipsFromScreen()
     const double dpiX = screen->logicalDotsPerInchX();
     const double dpiY = screen->logicalDotsPerInchY();
     Twips::SetFactors(dpiX > 0 ? 1440.0 / dpiX : 15.0, dpiY > 0 ? 1440.0 / dpiY : 15.0);
+    // The node controls convert with the same factors as the program.
+    TMark::setTwipsPerPixel(Twips::TX(), Twips::TY());
 }
