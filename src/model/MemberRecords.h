@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/NodeRecord.h"
 #include "model/RelationshipLists.h"
 
 #include <QString>
@@ -10,9 +11,8 @@
 // the regulator relationships in both directions. Scalar fields only store
 // their values; the lists are created on first access and replaced by their
 // setters (the same object, not a copy; an empty reference drops the list).
-class MemberRecord {
+class MemberRecord : public StoredRecord {
 public:
-    bool Changed = false; // modified since last stored
     int SubNode_ID = 0;   // repository id; 0 while not stored
     int NodeKind = 0;     // NodeKindCode
     int Tag = 0;          // origin, a SourceKindCode
@@ -27,9 +27,6 @@ public:
 
 protected:
     MemberRecord() = default;
-    ~MemberRecord() = default;
-    MemberRecord(const MemberRecord&) = delete;
-    MemberRecord& operator=(const MemberRecord&) = delete;
 
     // The scalars and regulator entries of a Clone; new entries, never shared.
     void CopyMemberInto(MemberRecord& copy, LineIndexes lineIndexes) const;

@@ -26,6 +26,8 @@ public:
     Pointer Item(const QString& key) const { return lookup(key); }
     Pointer Item(int position) const { return lookup(position); }
     int Count() const { return m_items.Count(); }
+    // Whether a record is held under the key, letter case aside; never raises.
+    bool Contains(const QString& key) const { return m_items.Contains(key); }
     // Removes the record under the key or at the position and hands it back.
     Pointer Remove(const QString& key) { return take(key); }
     Pointer Remove(int position) { return take(position); }

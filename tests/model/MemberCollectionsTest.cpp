@@ -1,5 +1,6 @@
 #include "model/MemberCollections.h"
 
+#include "MemberKeys.h"
 #include "RaisedKind.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +13,6 @@ QString nameOf(const AttributeProperties& a) { return a.Attribute_Name; }
 QString nameOf(const ParameterProperties& p) { return p.Parameter_Name; }
 int typeOf(const AttributeProperties& a) { return a.Attribute_Type; }
 int typeOf(const ParameterProperties& p) { return p.Parameter_Type; }
-
-template <typename Coll>
-QStringList keysOf(const Coll& c)
-{
-    QStringList keys;
-    for (const auto& m : c)
-        keys << m->Key;
-    return keys;
-}
 
 // Every collection's Add, called the same way: collections without a tag
 // argument ignore the tag.

@@ -1,0 +1,93 @@
+#include "model/NodeRecords.h"
+
+#include "model/CanvasBookkeeping.h"
+#include "model/DrawingWindowContract.h"
+#include "platform/Prompts.h"
+
+std::shared_ptr<ActivityProperties> ActivityProperties::Clone() const
+{
+    auto copy = std::make_shared<ActivityProperties>();
+    copy->Act_Description = Act_Description;
+    copy->Act_Log = Act_Log;
+    copy->Act_Name = Act_Name;
+    copy->Act_SQL = Act_SQL;
+    copy->Act_LDL = Act_LDL;
+    copy->Act_Type = Act_Type;
+    copy->ZoomPosition = ZoomPosition;
+    copy->NodeID = NodeID;
+    copy->Changed = Changed;
+    copy->Act_SchemaNo = Act_SchemaNo;
+    if (m_inputs) {
+        const auto inputs = copy->Act_Inputs();
+        for (const auto& input : *m_inputs)
+            inputs->AddFullAttribute(*input, input->Key, false, -1);
+        inputs->SetChanged(m_inputs->Changed());
+    }
+    if (m_outputs) {
+        const auto outputs = copy->Act_Outputs();
+        for (const auto& output : *m_outputs)
+            outputs->AddFullAttribute(*output, output->Key, false, -1);
+    }
+    if (m_parameters) {
+        const auto parameters = copy->Act_Parameters();
+        for (const auto& parameter : *m_parameters)
+            parameters->AddFullParameter(*parameter, parameter->Key, false, -1);
+    }
+    if (m_functions) {
+        const auto functions = copy->Act_Functions();
+        for (const auto& function : *m_functions)
+            functions->AddFunctionProps(*function, function->Function_Key, -1);
+    }
+    return copy;
+}
+
+std::shared_ptr<RecordSetProperties> RecordSetProperties::Clone() const
+{
+    auto copy = std::make_shared<RecordSetProperties>();
+    copy->RecordSet_Name = RecordSet_Name;
+    copy->RecordSet_SQL = RecordSet_SQL;
+    copy->ZoomPosition = ZoomPosition;
+    copy->NodeID = NodeID;
+    copy->Changed = Changed;
+    if (m_outputs) {
+        const auto outputs = copy->RecordSet_Outputs();
+        const auto db2Key = copy->DB2Key();
+        for (const auto& attribute : *m_outputs) {
+            outputs->AddFullAttribute(*attribute, QString(), false, -1);
+            // An attribute without a column of its own is copied all the same.
+            if (const QString* column = m_db2Key ? m_db2Key->Find(attribute->Key) : nullptr)
+                db2Key->Add(*column, attribute->Key);
+        }
+    }
+    return copy;
+}
+
+bool RecordSetProperties::RenameRecordSetOutPut(const QString& oldName, const QString& newName,
+                                                DrawingWindowContract& parForm)
+{
+    const QString title = QStringLiteral("DUPLICATE NAME");
+    Names2IndexColl& names = parForm.NamesColl();
+    if (names.Add(0, newName) == -1) {
+        prompts().message(QStringLiteral("A NODE WITH THE SAME NAME ALLREADY EXISTS!!"), title, MsgIcon::Critical,
+                          MsgButtons::OK);
+        return false;
+    }
+    names.Remove(newName);
+
+    // Everything the move needs is checked before anything moves, so a
+    // refusal leaves the column index and the attributes as they were.
+    const auto db2Key = DB2Key();
+    const auto outputs = RecordSet_Outputs();
+    const QString* column = db2Key->Find(oldName);
+    if (!column || !outputs->Contains(oldName) || db2Key->Contains(newName) || outputs->Contains(newName)) {
+        prompts().message(QStringLiteral("THERE IS ALLREADY ONE OTHER RECORDSET OUTPUT WITH THE SAME NAME!!"), title,
+                          MsgIcon::Critical, MsgButtons::OK);
+        return false;
+    }
+
+    db2Key->Add(*column, newName);
+    db2Key->Take(oldName);
+    outputs->AddFullAttribute(*outputs->Item(oldName), newName, false, -1)->Changed = true;
+    outputs->Remove(oldName);
+    return true;
+}
