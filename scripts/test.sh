@@ -8,7 +8,8 @@ scripts/deps.sh test
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKOR_TESTS=ON -DVELKOR_SANITIZE=ON >/dev/null
 cmake --build build-test
 
-pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/velkor-pg-XXXXXX")
+# Under /tmp, where the server user can reach it.
+pg_dir=$(mktemp -d /tmp/velkor-pg-XXXXXX)
 cluster="$PWD/scripts/pg-test-cluster.sh"
 trap '"$cluster" stop "$pg_dir"' EXIT
 "$cluster" start "$pg_dir"
