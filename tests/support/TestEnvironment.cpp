@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "TestOdbc.h"
+
 #include "platform/DataProtection.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
@@ -34,6 +36,7 @@ void Install()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, r + QStringLiteral("/config"));
     DataProtection::SetKeyFilePath(r + QStringLiteral("/config/Flowplan/protect.key"));
     Twips::SetFactors(15, 15);
+    TestOdbc::Install(r + QStringLiteral("/odbc"));
 }
 
 } // namespace TestEnvironment

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Every test process runs in a private temporary home: its own settings
-// store, protection key, configuration and data folders.
+// store, protection key, configuration and data folders, and its own ODBC
+// configuration (TestOdbc).
 namespace TestEnvironment {
 
 // The private folder of this process; removed when the process ends.

@@ -1,0 +1,60 @@
+#include "repository/OdbcDataSources.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr const char* kSpokenDrivers[] = {"Oracle", "PostgreSQL", "SQLite"};
+constexpr SQLSMALLINT kBufferLength = 1024;
+
+QString fromBuffer(const SQLCHAR* buffer, SQLSMALLINT length)
+{
+    const auto n = std::clamp<SQLSMALLINT>(length, 0, kBufferLength - 1);
+    return QString::fromUtf8(reinterpret_cast<const char*>(buffer), n);
+}
+
+struct EnvironmentDeleter {
+    void operator()(void* env) const { SQLFreeHandle(SQL_HANDLE_ENV, env); }
+};
+
+} // namespace
+
+bool IsRepositoryDriver(const QString& driverDescription)
+{
+    for (const char* name : kSpokenDrivers)
+        if (driverDescription.contains(QLatin1String(name), Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+QStringList GetDSNsAndDrivers()
+{
+    QStringList names{QStringLiteral("(None)")};
+
+    SQLHENV raw = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &raw)))
+        return names;
+    const std::unique_ptr<void, EnvironmentDeleter> env(raw);
+    SQLSetEnvAttr(raw, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+
+    SQLRETURN rc = SQL_SUCCESS;
+    while (rc == SQL_SUCCESS) {
+        SQLCHAR name[kBufferLength] = {};
+        SQLCHAR description[kBufferLength] = {};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT descriptionLength = 0;
+        rc = SQLDataSources(raw, SQL_FETCH_NEXT, name, kBufferLength, &nameLength, description, kBufferLength,
+                            &descriptionLength);
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        // An entry that came with a warning still counts; the listing stops after it.
+        const QString dsn = fromBuffer(name, nameLength);
+        if (!dsn.trimmed().isEmpty() && IsRepositoryDriver(fromBuffer(description, descriptionLength)))
+            names.append(dsn);
+    }
+    return names;
+}

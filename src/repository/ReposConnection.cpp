@@ -1,0 +1,496 @@
+#include "repository/ReposConnection.h"
+
+#include "model/OptionsData.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <atomic>
+#include <optional>
+
+ReposError::ReposError(ReposErrorKind kind, const QString& message, const QString& sqlState, int nativeCode)
+    : std::runtime_error(message.toStdString()), kind_(kind), message_(message), sqlState_(sqlState),
+      nativeCode_(nativeCode)
+{
+}
+
+namespace {
+
+const QLatin1String kQodbc("QODBC");
+// SQLite has no sequences: this table, made by the creation script, holds
+// the last value drawn from each.
+const QLatin1String kSqliteSequenceTable("RepositorySequences");
+
+QString closedMessage() { return QStringLiteral("The repository connection is closed."); }
+
+// A data-source or login character that would end the attribute or open a
+// braced value in the connection string QODBC builds.
+bool holdsConnectionStringSyntax(const QString& text)
+{
+    for (const QChar c : text)
+        if (c == u';' || c == u'{' || c == u'}' || c == u'=')
+            return true;
+    return false;
+}
+
+struct Diagnostic {
+    QString sqlState;
+    int nativeCode = 0;
+};
+
+std::optional<Diagnostic> firstDiagnostic(SQLSMALLINT handleType, const QVariant& handle)
+{
+    if (!handle.isValid())
+        return std::nullopt;
+    void* h = handle.value<void*>();
+    if (!h)
+        return std::nullopt;
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR text[8];
+    SQLSMALLINT length = 0;
+    const SQLRETURN rc = SQLGetDiagRec(handleType, h, 1, state, &native, text, sizeof text, &length);
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+        return std::nullopt;
+    return Diagnostic{QString::fromLatin1(reinterpret_cast<const char*>(state)), int(native)};
+}
+
+QString errorText(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    return text;
+}
+
+// SQLSTATE classes and native codes that say the database could not run
+// anything, whatever the statement; everything else is the statement's.
+struct FailureRule {
+    std::optional<SqlDialect> dialect;
+    const char* sqlStatePrefix; // empty: any
+    int nativeCode;             // 0: any
+};
+
+constexpr FailureRule kConnectionFailures[] = {
+    {std::nullopt, "08", 0},  // connection exception
+    {std::nullopt, "HYT", 0}, // timeout
+    {std::nullopt, "28", 0},  // invalid authorization
+    {std::nullopt, "53", 0},  // insufficient resources: too many connections, disk full
+    {std::nullopt, "57P", 0}, // server shut down or restarting
+    {SqlDialect::SQLite, "", 5},  // SQLITE_BUSY
+    {SqlDialect::SQLite, "", 6},  // SQLITE_LOCKED
+    {SqlDialect::SQLite, "", 8},  // SQLITE_READONLY
+    {SqlDialect::SQLite, "", 10}, // SQLITE_IOERR
+    {SqlDialect::SQLite, "", 11}, // SQLITE_CORRUPT
+    {SqlDialect::SQLite, "", 13}, // SQLITE_FULL
+    {SqlDialect::SQLite, "", 14}, // SQLITE_CANTOPEN
+    {SqlDialect::SQLite, "", 26}, // SQLITE_NOTADB
+};
+
+std::atomic<int> connectionCounter{0};
+
+} // namespace
+
+QString CheckDataSourceName(const QString& dataSource)
+{
+    if (holdsConnectionStringSyntax(dataSource))
+        return QStringLiteral("THE DATA SOURCE NAME MUST NOT CONTAIN \";\", \"{\", \"}\" OR \"=\"!");
+    if (dataSource.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        return QStringLiteral("THE DATA SOURCE NAME MUST NOT CONTAIN \".dsn\": FILE DATA SOURCES CANNOT BE USED!");
+    return QString();
+}
+
+QString CheckLogin(const QString& login)
+{
+    if (holdsConnectionStringSyntax(login))
+        return QStringLiteral("THE LOGIN MUST NOT CONTAIN \";\", \"{\", \"}\" OR \"=\"!");
+    return QString();
+}
+
+QString QuoteConnectionPassword(const QString& password)
+{
+    if (!password.contains(u';') && !password.contains(u'{') && !password.contains(u'}'))
+        return password;
+    QString quoted = password;
+    quoted.replace(QLatin1String("}"), QLatin1String("}}"));
+    return u'{' + quoted + u'}';
+}
+
+ReposErrorKind ClassifyStatementError(SqlDialect dialect, const QString& sqlState, int nativeCode)
+{
+    for (const FailureRule& rule : kConnectionFailures) {
+        if (rule.dialect && *rule.dialect != dialect)
+            continue;
+        if (rule.nativeCode != 0 && rule.nativeCode != nativeCode)
+            continue;
+        if (*rule.sqlStatePrefix && !sqlState.startsWith(QLatin1String(rule.sqlStatePrefix), Qt::CaseInsensitive))
+            continue;
+        return ReposErrorKind::ConnectionFailure;
+    }
+    return ReposErrorKind::StatementRejected;
+}
+
+struct ReposConnection::Impl {
+    QString name;
+    QSqlDatabase db;
+    QString dataSource;
+    QString password;
+    QString dbmsName;
+    SqlDialect dialect = SqlDialect::Oracle;
+    bool inTransaction = false;
+    // SQLite: what this connection drew last from each sequence, which is
+    // what currval means on the other databases.
+    QHash<QString, qint64> drawn;
+
+    ~Impl()
+    {
+        if (inTransaction) {
+            try {
+                rollback();
+            } catch (const ReposError&) {
+                // Closing ends the transaction anyway.
+            }
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // No message may show the password, whatever the driver put in it.
+    QString scrub(QString text) const
+    {
+        const QString quoted = QuoteConnectionPassword(password);
+        if (quoted != password)
+            text.replace(quoted, QLatin1String("****"));
+        if (password.size() >= 3)
+            text.replace(password, QLatin1String("****"));
+        return text;
+    }
+
+    ReposError statementError(const QSqlQuery& query) const
+    {
+        const QSqlError error = query.lastError();
+        Diagnostic diag{QString(), error.nativeErrorCode().toInt()};
+        if (query.result())
+            diag = firstDiagnostic(SQL_HANDLE_STMT, query.result()->handle()).value_or(diag);
+        return ReposError(ClassifyStatementError(dialect, diag.sqlState, diag.nativeCode), scrub(errorText(error)),
+                          diag.sqlState, diag.nativeCode);
+    }
+
+    ReposError connectionError(const QSqlError& error) const
+    {
+        Diagnostic diag{QString(), error.nativeErrorCode().toInt()};
+        if (db.isValid() && db.driver())
+            diag = firstDiagnostic(SQL_HANDLE_DBC, db.driver()->handle()).value_or(diag);
+        return ReposError(ReposErrorKind::ConnectionFailure, scrub(errorText(error)), diag.sqlState, diag.nativeCode);
+    }
+
+    QString readDbmsName() const
+    {
+        void* hdbc = db.driver()->handle().value<void*>();
+        if (!hdbc)
+            return QString();
+        SQLCHAR buffer[256] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, buffer, sizeof buffer, &length)))
+            return QString();
+        return QString::fromUtf8(reinterpret_cast<const char*>(buffer)).trimmed();
+    }
+
+    static QVariant bindable(const QVariant& v)
+    {
+        if (!v.isValid())
+            return QVariant(QMetaType::fromType<QString>());
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            return QString(QLatin1String(""));
+        if (v.typeId() == QMetaType::Float)
+            return double(v.toFloat());
+        return v;
+    }
+
+    QSqlQuery run(const QString& text, const QVariantList& params)
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        bool ok = false;
+        if (params.isEmpty()) {
+            ok = query.exec(text);
+        } else if ((ok = query.prepare(text))) {
+            for (const QVariant& p : params)
+                query.addBindValue(bindable(p));
+            ok = query.exec();
+        }
+        if (!ok)
+            throw statementError(query);
+        return query;
+    }
+
+    ReposRows readRows(QSqlQuery& query)
+    {
+        ReposRows rows;
+        if (!query.isSelect())
+            return rows;
+        auto columns = std::make_shared<ReposRow::Columns>();
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i) {
+            columns->names.append(record.fieldName(i));
+            const QString folded = record.fieldName(i).toCaseFolded();
+            if (!columns->byFoldedName.contains(folded)) // a repeated name keeps the first
+                columns->byFoldedName.insert(folded, i);
+        }
+        while (query.next()) {
+            QVariantList values;
+            values.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                values.append(query.value(i));
+            rows.push_back(ReposRow(columns, std::move(values)));
+        }
+        if (query.lastError().isValid())
+            throw statementError(query);
+        return rows;
+    }
+
+    QString translate(const QString& sql)
+    {
+        return TranslateStatement(dialect, sql, [this](const QString& sequence, SequenceUse use) {
+            return use == SequenceUse::Next ? drawSqliteSequence(sequence) : drawnSqliteSequence(sequence);
+        });
+    }
+
+    qint64 drawSqliteSequence(const QString& sequence)
+    {
+        const bool own = !inTransaction;
+        if (own)
+            run(QStringLiteral("BEGIN IMMEDIATE"), {});
+        qint64 value = 0;
+        try {
+            QSqlQuery update = run(QStringLiteral("UPDATE %1 SET Last_Value = Last_Value + 1 WHERE Sequence_Name = ?")
+                                       .arg(kSqliteSequenceTable),
+                                   {sequence});
+            if (update.numRowsAffected() != 1)
+                throw ReposError(ReposErrorKind::StatementRejected,
+                                 QStringLiteral("The sequence \"%1\" does not exist.").arg(sequence));
+            QSqlQuery select =
+                run(QStringLiteral("SELECT Last_Value FROM %1 WHERE Sequence_Name = ?").arg(kSqliteSequenceTable),
+                    {sequence});
+            const ReposRows rows = readRows(select);
+            value = rows.at(0).value(0).toLongLong();
+            if (own)
+                run(QStringLiteral("COMMIT"), {});
+        } catch (const ReposError&) {
+            if (own)
+                rollbackQuietly();
+            throw;
+        }
+        drawn.insert(sequence.toCaseFolded(), value);
+        return value;
+    }
+
+    qint64 drawnSqliteSequence(const QString& sequence) const
+    {
+        const auto it = drawn.constFind(sequence.toCaseFolded());
+        if (it == drawn.constEnd())
+            throw ReposError(ReposErrorKind::StatementRejected,
+                             QStringLiteral("The current value of the sequence \"%1\" is not yet defined on this "
+                                            "connection: draw its next value first.")
+                                 .arg(sequence));
+        return *it;
+    }
+
+    void begin()
+    {
+        if (dialect == SqlDialect::SQLite)
+            run(QStringLiteral("BEGIN IMMEDIATE"), {});
+        else if (!db.transaction())
+            throw connectionError(db.lastError());
+        inTransaction = true;
+    }
+
+    void commit()
+    {
+        if (dialect == SqlDialect::SQLite)
+            run(QStringLiteral("COMMIT"), {});
+        else if (!db.commit())
+            throw connectionError(db.lastError());
+        inTransaction = false;
+    }
+
+    void rollback()
+    {
+        inTransaction = false;
+        if (dialect == SqlDialect::SQLite)
+            run(QStringLiteral("ROLLBACK"), {});
+        else if (!db.rollback())
+            throw connectionError(db.lastError());
+    }
+
+    void rollbackQuietly()
+    {
+        try {
+            rollback();
+        } catch (const ReposError&) {
+            // The failure that led here is the one to report.
+        }
+    }
+
+    int sequenceValue(const QString& sequence, SequenceUse use)
+    {
+        if (!IsPlainIdentifier(sequence))
+            throw ReposError(ReposErrorKind::StatementRejected,
+                             QStringLiteral("\"%1\" is not a sequence name.").arg(sequence));
+        qint64 value = 0;
+        if (dialect == SqlDialect::SQLite) {
+            value = use == SequenceUse::Next ? drawSqliteSequence(sequence) : drawnSqliteSequence(sequence);
+        } else {
+            const QString sql = QStringLiteral("SELECT %1.%2 FROM dual")
+                                    .arg(sequence, use == SequenceUse::Next ? QLatin1String("NEXTVAL")
+                                                                            : QLatin1String("CURRVAL"));
+            QSqlQuery query = run(translate(sql), {});
+            const ReposRows rows = readRows(query);
+            if (rows.empty())
+                throw ReposError(ReposErrorKind::BadValue,
+                                 QStringLiteral("The sequence \"%1\" gave no value.").arg(sequence));
+            value = rows.front().value(0).toLongLong();
+        }
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            throw ReposError(ReposErrorKind::BadValue,
+                             QStringLiteral("The sequence \"%1\" gave %2, beyond the ids the program can hold.")
+                                 .arg(sequence)
+                                 .arg(value));
+        return int(value);
+    }
+};
+
+ReposConnection::ReposConnection(const QString& dataSource, const QString& login, const QString& password)
+{
+    for (const QString& refusal : {CheckDataSourceName(dataSource), CheckLogin(login)})
+        if (!refusal.isEmpty())
+            throw ReposError(ReposErrorKind::ConnectionFailure, refusal);
+    if (!QSqlDatabase::isDriverAvailable(kQodbc))
+        throw ReposError(ReposErrorKind::ConnectionFailure,
+                         QStringLiteral("The ODBC driver of QtSql (QODBC) is not installed."));
+
+    auto impl = std::make_unique<Impl>();
+    impl->name = QStringLiteral("velkor-repository-%1").arg(++connectionCounter);
+    impl->dataSource = dataSource;
+    impl->password = password;
+    impl->db = QSqlDatabase::addDatabase(kQodbc, impl->name);
+    impl->db.setDatabaseName(dataSource);
+    impl->db.setUserName(login);
+    impl->db.setPassword(QuoteConnectionPassword(password));
+    if (!impl->db.open())
+        throw impl->connectionError(impl->db.lastError());
+
+    impl->dbmsName = impl->readDbmsName();
+    impl->dialect = DialectFromDbmsName(impl->dbmsName);
+    if (impl->dialect == SqlDialect::SQLite) {
+        // Per connection: foreign keys are off unless asked for. WAL lets a
+        // writer go on while another connection reads. How long a writer
+        // waits for another is the driver's, set by the data source's
+        // "Timeout" attribute.
+        impl->run(QStringLiteral("PRAGMA foreign_keys = ON"), {});
+        try {
+            QSqlQuery wal = impl->run(QStringLiteral("PRAGMA journal_mode = WAL"), {});
+            impl->readRows(wal);
+        } catch (const ReposError&) {
+            // A read-only file keeps the journal it has; reading still works.
+        }
+    }
+    d = std::move(impl);
+}
+
+ReposConnection::ReposConnection(ReposConnection&&) noexcept = default;
+ReposConnection& ReposConnection::operator=(ReposConnection&&) noexcept = default;
+ReposConnection::~ReposConnection() = default;
+
+ReposConnection ReposConnection::OpenRepository() { return ReposConnection(ReposConnStr, ReposUser, ReposPassword); }
+
+namespace {
+template <typename T> T& open(const std::unique_ptr<T>& d)
+{
+    if (!d)
+        throw ReposError(ReposErrorKind::ConnectionFailure, closedMessage());
+    return *d;
+}
+} // namespace
+
+SqlDialect ReposConnection::dialect() const { return open(d).dialect; }
+QString ReposConnection::dbmsName() const { return open(d).dbmsName; }
+QString ReposConnection::dataSource() const { return open(d).dataSource; }
+
+int ReposConnection::exec(const QString& sql, const QVariantList& params)
+{
+    Impl& impl = open(d);
+    QSqlQuery query = impl.run(impl.translate(sql), params);
+    return query.numRowsAffected();
+}
+
+ReposRows ReposConnection::query(const QString& sql, const QVariantList& params)
+{
+    Impl& impl = open(d);
+    QSqlQuery query = impl.run(impl.translate(sql), params);
+    return impl.readRows(query);
+}
+
+int ReposConnection::nextId(const QString& sequence) { return open(d).sequenceValue(sequence, SequenceUse::Next); }
+
+int ReposConnection::currentId(const QString& sequence)
+{
+    return open(d).sequenceValue(sequence, SequenceUse::Current);
+}
+
+void ReposConnection::begin()
+{
+    Impl& impl = open(d);
+    if (impl.inTransaction)
+        throw std::logic_error("a repository transaction is already open on this connection");
+    impl.begin();
+}
+
+void ReposConnection::commit()
+{
+    Impl& impl = open(d);
+    if (!impl.inTransaction)
+        throw std::logic_error("no repository transaction is open on this connection");
+    impl.commit();
+}
+
+void ReposConnection::rollback()
+{
+    Impl& impl = open(d);
+    if (impl.inTransaction)
+        impl.rollback();
+}
+
+bool ReposConnection::inTransaction() const { return d && d->inTransaction; }
+
+void ReposConnection::close() { d.reset(); }
+
+bool ReposConnection::isOpen() const { return d != nullptr; }
+
+ReposTransaction::ReposTransaction(ReposConnection& connection) : connection_(connection) { connection_.begin(); }
+
+ReposTransaction::~ReposTransaction()
+{
+    if (done_ || !connection_.isOpen())
+        return;
+    try {
+        connection_.rollback();
+    } catch (const ReposError&) {
+        // Unwinding already; the connection ends the transaction when it closes.
+    }
+}
+
+void ReposTransaction::commit()
+{
+    connection_.commit();
+    done_ = true;
+}

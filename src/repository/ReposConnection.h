@@ -1,0 +1,92 @@
+#pragma once
+
+#include "repository/ReposError.h"
+#include "repository/ReposRows.h"
+#include "repository/SqlDialect.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+// One open connection to a repository (or any ODBC data source), through
+// QtSql's QODBC driver. Opened for one operation and closed when it goes out
+// of scope; an open transaction is rolled back then.
+//
+// Statements are written in Oracle's form with positional "?" parameters and
+// translated for the connection's dialect (see TranslateStatement). Every
+// failure throws ReposError.
+//
+// Parameters: a null QString is bound as the empty text (texts are never
+// null in the model); an invalid QVariant binds SQL NULL.
+class ReposConnection {
+public:
+    // Opens the data source with the login and password. Throws ReposError
+    // (ConnectionFailure) when it cannot, or when the data source name or the
+    // login holds a character that would add connection attributes.
+    ReposConnection(const QString& dataSource, const QString& login, const QString& password);
+    ReposConnection(ReposConnection&&) noexcept;
+    ReposConnection& operator=(ReposConnection&&) noexcept;
+    ~ReposConnection();
+
+    // The repository named by the global connection values.
+    static ReposConnection OpenRepository();
+
+    SqlDialect dialect() const;
+    QString dbmsName() const;
+    QString dataSource() const;
+
+    // Runs a statement; answers the number of rows it changed (-1 when the
+    // driver cannot tell).
+    int exec(const QString& sql, const QVariantList& params = {});
+    // Runs a statement and reads every row it returns.
+    ReposRows query(const QString& sql, const QVariantList& params = {});
+
+    // The next value of a sequence, and the value this connection drew last
+    // from it (an error when it drew none yet, as on every database).
+    int nextId(const QString& sequence);
+    int currentId(const QString& sequence);
+
+    // One transaction at a time. On SQLite it takes the write lock at once,
+    // so two writers queue instead of failing half way.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    void close();
+    bool isOpen() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Commits only when told; leaving the scope any other way rolls back.
+class ReposTransaction {
+public:
+    explicit ReposTransaction(ReposConnection& connection);
+    ~ReposTransaction();
+    ReposTransaction(const ReposTransaction&) = delete;
+    ReposTransaction& operator=(const ReposTransaction&) = delete;
+
+    void commit();
+
+private:
+    ReposConnection& connection_;
+    bool done_ = false;
+};
+
+// Why a data source name or login cannot be used, or empty when it can.
+// Braces, ";" and "=" would add attributes to the connection string; a name
+// with ".dsn" would be taken as a file data source.
+QString CheckDataSourceName(const QString& dataSource);
+QString CheckLogin(const QString& login);
+
+// The password as it must stand in a connection string: brace-quoted, with
+// "}" doubled, when it holds ";", "{" or "}"; otherwise unchanged.
+QString QuoteConnectionPassword(const QString& password);
+
+// The kind of a failed statement, from its SQLSTATE and the driver's native
+// error number.
+ReposErrorKind ClassifyStatementError(SqlDialect dialect, const QString& sqlState, int nativeCode);

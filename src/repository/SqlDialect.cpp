@@ -1,0 +1,210 @@
+#include "repository/SqlDialect.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using Opt = QRegularExpression::PatternOption;
+
+const QRegularExpression& sequenceReference()
+{
+    static const QRegularExpression re(QStringLiteral(R"(\b([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(NEXTVAL|CURRVAL)\b)"),
+                                       Opt::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression& fromDual()
+{
+    static const QRegularExpression re(QStringLiteral(R"(\s+FROM\s+dual\b)"), Opt::CaseInsensitiveOption);
+    return re;
+}
+
+// The column, not the function LEFT( nor LEFT [OUTER] JOIN.
+const QRegularExpression& leftColumn()
+{
+    static const QRegularExpression re(QStringLiteral(R"(\bLeft\b(?!\s*\()(?!\s+(?:OUTER\s+)?JOIN\b))"),
+                                       Opt::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression& plainSelect()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*SELECT\s+(?:(?!\bFROM\b).)+?\s+FROM\s+([A-Za-z_][A-Za-z0-9_]*)(?:\s+WHERE\b(.*))?\s*$)"),
+        Opt::CaseInsensitiveOption | Opt::DotMatchesEverythingOption);
+    return re;
+}
+
+// What makes a select more than "these columns of these rows": a function
+// or subquery, a second table, grouping, an order of its own.
+const QRegularExpression& beyondPlainSelect()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"([()]|\b(?:ORDER|GROUP|UNION|JOIN|HAVING|LIMIT|DISTINCT|FOR)\b)"), Opt::CaseInsensitiveOption);
+    return re;
+}
+
+// A statement cut into runs of SQL text and quoted runs ('literal',
+// "identifier"), so rewrites never reach into quotes.
+struct Run {
+    QString text;
+    bool quoted = false;
+};
+
+QList<Run> splitQuoted(const QString& sql)
+{
+    QList<Run> runs;
+    QString current;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c != u'\'' && c != u'"') {
+            current += c;
+            continue;
+        }
+        if (!current.isEmpty())
+            runs.append({current, false});
+        current = c;
+        // A doubled quote stays inside the run.
+        for (++i; i < sql.size(); ++i) {
+            current += sql.at(i);
+            if (sql.at(i) == c) {
+                if (i + 1 < sql.size() && sql.at(i + 1) == c)
+                    current += sql.at(++i);
+                else
+                    break;
+            }
+        }
+        runs.append({current, true});
+        current.clear();
+    }
+    if (!current.isEmpty())
+        runs.append({current, false});
+    return runs;
+}
+
+template <typename Replace>
+QString replaceAll(const QString& text, const QRegularExpression& re, Replace replace)
+{
+    QString out;
+    qsizetype last = 0;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += replace(m);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+QString translateRun(SqlDialect dialect, const QString& text, const SequenceValue& sequenceValue)
+{
+    QString out = replaceAll(text, sequenceReference(), [&](const QRegularExpressionMatch& m) -> QString {
+        const QString sequence = m.captured(1);
+        const bool next = m.captured(2).compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0;
+        if (dialect == SqlDialect::PostgreSQL)
+            return (next ? QStringLiteral("nextval('%1')") : QStringLiteral("currval('%1')")).arg(sequence);
+        if (!sequenceValue)
+            return m.captured(0);
+        return QString::number(sequenceValue(sequence, next ? SequenceUse::Next : SequenceUse::Current));
+    });
+    out.remove(fromDual());
+    if (dialect == SqlDialect::PostgreSQL)
+        out.replace(leftColumn(), QStringLiteral("\"Left\""));
+    return out;
+}
+
+QString ownTablesQuery(SqlDialect dialect)
+{
+    switch (dialect) {
+    case SqlDialect::PostgreSQL:
+        return QStringLiteral("SELECT table_name FROM information_schema.tables "
+                              "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'");
+    case SqlDialect::SQLite:
+        return QStringLiteral("SELECT name AS table_name FROM sqlite_master WHERE type = 'table'");
+    case SqlDialect::Oracle:
+        break;
+    }
+    return QStringLiteral("SELECT table_name FROM user_tables");
+}
+
+// Insertion order: SQLite keeps it in the rowid; PostgreSQL tables carry an
+// identity column for it, added by the creation script.
+QString insertionOrder(SqlDialect dialect)
+{
+    return dialect == SqlDialect::SQLite ? QStringLiteral(" ORDER BY rowid") : QStringLiteral(" ORDER BY Row_Order");
+}
+
+bool readsOneRepositoryTablePlainly(const QString& sql)
+{
+    const auto m = plainSelect().match(sql);
+    if (!m.hasMatch() || !IsRepositoryTable(m.captured(1)))
+        return false;
+    for (const Run& run : splitQuoted(sql))
+        if (!run.quoted && run.text.contains(beyondPlainSelect()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+SqlDialect DialectFromDbmsName(const QString& dbmsName)
+{
+    if (dbmsName.contains(QLatin1String("SQLite"), Qt::CaseInsensitive))
+        return SqlDialect::SQLite;
+    if (dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+        return SqlDialect::PostgreSQL;
+    return SqlDialect::Oracle;
+}
+
+QString DialectName(SqlDialect dialect)
+{
+    switch (dialect) {
+    case SqlDialect::PostgreSQL:
+        return QStringLiteral("PostgreSQL");
+    case SqlDialect::SQLite:
+        return QStringLiteral("SQLite");
+    case SqlDialect::Oracle:
+        break;
+    }
+    return QStringLiteral("Oracle");
+}
+
+const QStringList& RepositoryTableNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Scenarios"),         QStringLiteral("Lines"),
+        QStringLiteral("RelationShips"),     QStringLiteral("ScenarioNodes"),
+        QStringLiteral("Comments"),          QStringLiteral("Activities"),
+        QStringLiteral("ActivityFunctions"), QStringLiteral("FunctionSubNodes"),
+        QStringLiteral("ActivitySubNodes"),  QStringLiteral("RecordSets"),
+        QStringLiteral("RecordSetOutPuts"),  QStringLiteral("ActivityTypes"),
+        QStringLiteral("ActivityTypesFunctions"), QStringLiteral("ActivityTypesParams"),
+        QStringLiteral("FunctionTypes"),     QStringLiteral("FunctionTypesParams"),
+        QStringLiteral("DataTypes"),
+    };
+    return names;
+}
+
+bool IsRepositoryTable(const QString& name) { return RepositoryTableNames().contains(name, Qt::CaseInsensitive); }
+
+bool IsPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
+    return re.match(name).hasMatch();
+}
+
+QString TranslateStatement(SqlDialect dialect, const QString& sql, const SequenceValue& sequenceValue)
+{
+    if (dialect == SqlDialect::Oracle)
+        return sql;
+    if (sql.simplified().compare(QLatin1String("SELECT table_name FROM user_tables"), Qt::CaseInsensitive) == 0)
+        return ownTablesQuery(dialect);
+
+    QString out;
+    for (const Run& run : splitQuoted(sql))
+        out += run.quoted ? run.text : translateRun(dialect, run.text, sequenceValue);
+    if (readsOneRepositoryTablePlainly(sql))
+        out = out.trimmed() + insertionOrder(dialect);
+    return out;
+}

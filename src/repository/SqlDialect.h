@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The databases a repository can live in. Statements are written in Oracle's
+// form; the other dialects translate what Oracle spells its own way.
+enum class SqlDialect { Oracle, PostgreSQL, SQLite };
+
+// From the DBMS name the driver reports ("SQLite", "PostgreSQL", "Oracle").
+// Anything else keeps the statements as written, as Oracle does.
+SqlDialect DialectFromDbmsName(const QString& dbmsName);
+QString DialectName(SqlDialect dialect);
+
+// The seventeen tables of a repository, in the order the table check lists them.
+const QStringList& RepositoryTableNames();
+bool IsRepositoryTable(const QString& name);
+
+// A sequence reference found in a statement: "Node_ID_seq.NEXTVAL" or
+// "Node_ID_seq.CURRVAL".
+enum class SequenceUse { Next, Current };
+
+// Gives the value a sequence reference stands for, for dialects whose
+// sequences the connection draws itself (SQLite).
+using SequenceValue = std::function<qint64(const QString& sequence, SequenceUse use)>;
+
+// Translates a statement from Oracle's form:
+// - "seq.NEXTVAL" / "seq.CURRVAL": nextval('seq') / currval('seq') on
+//   PostgreSQL; on SQLite the value sequenceValue gives, as a literal;
+// - "FROM dual" dropped;
+// - "SELECT table_name FROM user_tables": the login's own tables;
+// - the column Left quoted on PostgreSQL, where LEFT is reserved;
+// - a plain single-table select of a repository table gets its rows in
+//   insertion order, which PostgreSQL's heap loses on every update.
+// Quoted literals and identifiers are left alone. Oracle keeps the text.
+QString TranslateStatement(SqlDialect dialect, const QString& sql, const SequenceValue& sequenceValue = {});
+
+// True for a plain identifier, the only form a sequence name may take.
+bool IsPlainIdentifier(const QString& name);

@@ -1,0 +1,302 @@
+#include "repository/ReposConnection.h"
+
+#include "TestOdbc.h"
+#include "TestRepository.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+ReposErrorKind kindOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ReposError& e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "no error";
+    return ReposErrorKind::BadValue;
+}
+
+// A password made to break a connection string that is not quoted.
+const QString kTrickyWrongPassword = QStringLiteral("Wr;ong}pa{ss=word");
+
+TEST(ConnectionStringTest, PasswordIsBraceQuotedOnlyWhenItMustBe)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"with=equals", "with=equals"},
+        {"semi;colon", "{semi;colon}"},
+        {"open{brace", "{open{brace}"},
+        {"close}brace", "{close}}brace}"},
+        {"Pa;ss}w{o=rd", "{Pa;ss}}w{o=rd}"},
+    };
+    for (const auto& [password, quoted] : cases)
+        EXPECT_EQ(QuoteConnectionPassword(QString::fromUtf8(password)).toStdString(), quoted) << password;
+}
+
+TEST(ConnectionStringTest, RefusesNamesThatWouldAddAttributes)
+{
+    for (const char* dsn : {"a;DRIVER=x", "a{b", "a}b", "DSN=other", "repo.dsn", "/tmp/REPO.DSN", "x.dsnfile"}) {
+        try {
+            ReposConnection(QString::fromUtf8(dsn), QStringLiteral("user"), QStringLiteral("pw"));
+            ADD_FAILURE() << dsn << " was accepted";
+        } catch (const ReposError& e) {
+            EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure) << dsn;
+            EXPECT_TRUE(e.message().startsWith(QLatin1String("THE DATA SOURCE NAME MUST NOT CONTAIN"))) << dsn;
+        }
+    }
+    for (const char* login : {"u;PWD=x", "u{", "u}", "u=v"}) {
+        try {
+            ReposConnection(QStringLiteral("Repository"), QString::fromUtf8(login), QStringLiteral("pw"));
+            ADD_FAILURE() << login << " was accepted";
+        } catch (const ReposError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("THE LOGIN MUST NOT CONTAIN \";\", \"{\", \"}\" OR \"=\"!")) << login;
+        }
+    }
+    EXPECT_TRUE(CheckDataSourceName(QStringLiteral("(None)")).isEmpty());
+    EXPECT_TRUE(CheckLogin(QStringLiteral("scott")).isEmpty());
+}
+
+TEST(ConnectionStringTest, UnknownDataSourceIsAConnectionFailureWithoutThePassword)
+{
+    try {
+        ReposConnection(QStringLiteral("(None)"), QStringLiteral("user"), kTrickyWrongPassword);
+        FAIL() << "connected to (None)";
+    } catch (const ReposError& e) {
+        EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_FALSE(e.message().contains(QLatin1String("Wr;ong")));
+    }
+}
+
+class ReposConnectionTest : public RepositoryTest {};
+INSTANTIATE_REPOSITORY_TEST(ReposConnectionTest);
+
+TEST_P(ReposConnectionTest, ConnectsWithAPasswordHoldingConnectionStringSyntax)
+{
+    ASSERT_TRUE(repository().password().contains(u';'));
+    ASSERT_TRUE(repository().password().contains(u'}'));
+    ASSERT_TRUE(repository().password().contains(u'='));
+    ReposConnection c = repository().connect();
+    EXPECT_EQ(c.dialect(), GetParam() == TestDatabase::SQLite ? SqlDialect::SQLite : SqlDialect::PostgreSQL);
+    EXPECT_EQ(c.query(QStringLiteral("SELECT 1 AS One")).at(0).integer(QStringLiteral("one")), 1);
+}
+
+// PostgreSQL: a wrong password. SQLite, which has none: a file that cannot be opened.
+TEST_P(ReposConnectionTest, FailedOpenIsAConnectionFailureThatDoesNotShowThePassword)
+{
+    QString dataSource = repository().dataSource();
+    if (GetParam() == TestDatabase::SQLite) {
+        dataSource = QStringLiteral("VelkorTestUnreachable");
+        TestOdbc::AddDataSource({dataSource,
+                                 QStringLiteral("SQLite3"),
+                                 {{QStringLiteral("Database"), QStringLiteral("/nonexistent-folder/repository.sqlite")}}});
+    }
+    try {
+        ReposConnection(dataSource, repository().login(), kTrickyWrongPassword);
+        FAIL() << "connected";
+    } catch (const ReposError& e) {
+        EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
+        EXPECT_FALSE(e.message().isEmpty());
+        if (GetParam() == TestDatabase::PostgreSQL) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("password authentication failed")))
+                << e.message().toStdString();
+        }
+        for (const QString& part : {kTrickyWrongPassword, QuoteConnectionPassword(kTrickyWrongPassword),
+                                    QStringLiteral("Wr;ong"), QStringLiteral("pa{ss")})
+            EXPECT_FALSE(e.message().contains(part)) << e.message().toStdString();
+    }
+}
+
+TEST_P(ReposConnectionTest, ReadsColumnsByNameWithoutRegardToCase)
+{
+    ReposConnection c = repository().connect();
+    c.exec(QStringLiteral("CREATE TABLE Probe (Node_Name TEXT, Node_Type INTEGER, Width DOUBLE PRECISION)"));
+    c.exec(QStringLiteral("INSERT INTO Probe VALUES (?,?,?)"), {QStringLiteral("RS1"), 5, 1050.25});
+    const ReposRows rows = c.query(QStringLiteral("SELECT Node_Name, Node_Type, Width FROM Probe"));
+    ASSERT_EQ(rows.size(), 1u);
+    const ReposRow& row = rows.front();
+    EXPECT_EQ(row.text(QStringLiteral("NODE_NAME")), QStringLiteral("RS1"));
+    EXPECT_EQ(row.text(QStringLiteral("node_name")), QStringLiteral("RS1"));
+    EXPECT_EQ(row.integer(QStringLiteral("Node_type")), 5);
+    EXPECT_EQ(row.real(QStringLiteral("WIDTH")), 1050.25);
+    EXPECT_EQ(row.integer(1), 5);
+    EXPECT_EQ(kindOf([&] { row.value(QStringLiteral("Node_ID")); }), ReposErrorKind::BadValue);
+    EXPECT_EQ(kindOf([&] { row.integer(QStringLiteral("Node_Name")); }), ReposErrorKind::BadValue);
+}
+
+TEST_P(ReposConnectionTest, BindsNullTextsAsEmptyAndInvalidValuesAsNull)
+{
+    ReposConnection c = repository().connect();
+    c.exec(QStringLiteral("CREATE TABLE Probe (k INTEGER, t TEXT)"));
+    c.exec(QStringLiteral("INSERT INTO Probe VALUES (?,?)"), {1, QString()});
+    c.exec(QStringLiteral("INSERT INTO Probe VALUES (?,?)"), {2, QVariant()});
+    c.exec(QStringLiteral("INSERT INTO Probe VALUES (?,?)"), {3, QStringLiteral("Ω ~ é")});
+    const ReposRows rows = c.query(QStringLiteral("SELECT k, t FROM Probe ORDER BY k"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_FALSE(rows[0].isNull(QStringLiteral("t")));
+    EXPECT_EQ(rows[0].text(QStringLiteral("t")), QString());
+    EXPECT_TRUE(rows[1].isNull(QStringLiteral("t")));
+    EXPECT_EQ(rows[1].text(QStringLiteral("t")), QString());
+    EXPECT_EQ(rows[2].text(QStringLiteral("t")), QStringLiteral("Ω ~ é"));
+    EXPECT_EQ(kindOf([&] { rows[1].integer(QStringLiteral("t")); }), ReposErrorKind::BadValue);
+}
+
+TEST_P(ReposConnectionTest, RefusedStatementsAreStatementRejected)
+{
+    ReposConnection c = repository().connect();
+    c.exec(QStringLiteral("CREATE TABLE Probe (k TEXT NOT NULL UNIQUE)"));
+    c.exec(QStringLiteral("INSERT INTO Probe VALUES (?)"), {QStringLiteral("a")});
+    const char* refused[] = {
+        "INSERT INTO Probe VALUES ('a')", // unique violation
+        "INSERT INTO Probe VALUES (NULL)", // not null
+        "SELEC k FROM Probe",              // syntax
+        "SELECT k FROM NoSuchTable",       // unknown table
+    };
+    for (const char* sql : refused) {
+        try {
+            c.exec(QString::fromUtf8(sql));
+            ADD_FAILURE() << sql << " was accepted";
+        } catch (const ReposError& e) {
+            EXPECT_EQ(e.kind(), ReposErrorKind::StatementRejected) << sql << ": " << e.message().toStdString();
+            EXPECT_FALSE(e.message().isEmpty()) << sql;
+        }
+    }
+    // The connection goes on after a refusal.
+    EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe")).size(), 1u);
+}
+
+TEST_P(ReposConnectionTest, TransactionCommitsOnlyWhenTold)
+{
+    ReposConnection c = repository().connect();
+    c.exec(QStringLiteral("CREATE TABLE Probe (k INTEGER)"));
+    {
+        ReposTransaction t(c);
+        c.exec(QStringLiteral("INSERT INTO Probe VALUES (1)"));
+        EXPECT_TRUE(c.inTransaction());
+        EXPECT_THROW(c.begin(), std::logic_error);
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_TRUE(c.query(QStringLiteral("SELECT k FROM Probe")).empty());
+    {
+        ReposTransaction t(c);
+        c.exec(QStringLiteral("INSERT INTO Probe VALUES (2)"));
+        t.commit();
+    }
+    ReposConnection other = repository().connect();
+    ASSERT_EQ(other.query(QStringLiteral("SELECT k FROM Probe")).size(), 1u);
+}
+
+TEST_P(ReposConnectionTest, AnOpenTransactionIsRolledBackWhenTheConnectionCloses)
+{
+    ReposConnection c = repository().connect();
+    c.exec(QStringLiteral("CREATE TABLE Probe (k INTEGER)"));
+    c.begin();
+    c.exec(QStringLiteral("INSERT INTO Probe VALUES (1)"));
+    c.close();
+    EXPECT_TRUE(repository().connect().query(QStringLiteral("SELECT k FROM Probe")).empty());
+    EXPECT_EQ(kindOf([&] { c.exec(QStringLiteral("SELECT 1")); }), ReposErrorKind::ConnectionFailure);
+}
+
+// The data-type question can add a type on its own connection while a load
+// still reads on another.
+TEST_P(ReposConnectionTest, OneConnectionWritesWhileAnotherReads)
+{
+    repository().create();
+    ReposConnection writer = repository().connect();
+    writer.exec(QStringLiteral("INSERT INTO DATATYPES VALUES (?)"), {QStringLiteral("VARCHAR")});
+
+    ReposConnection reader = repository().connect();
+    reader.exec(QStringLiteral("BEGIN"));
+    EXPECT_EQ(reader.query(QStringLiteral("SELECT datatype_name FROM datatypes")).size(), 1u);
+    writer.exec(QStringLiteral("INSERT INTO DATATYPES VALUES (?)"), {QStringLiteral("NUMBER")});
+    EXPECT_EQ(reader.query(QStringLiteral("SELECT datatype_name FROM datatypes")).size(),
+              GetParam() == TestDatabase::SQLite ? 1u : 2u); // SQLite reads one snapshot per transaction
+    reader.exec(QStringLiteral("COMMIT"));
+    EXPECT_EQ(reader.query(QStringLiteral("SELECT datatype_name FROM datatypes")).size(), 2u);
+}
+
+TEST_P(ReposConnectionTest, SequencesGiveNextAndCurrentValues)
+{
+    repository().create();
+    ReposConnection c = repository().connect();
+    for (const char* sequence : {"Scenario_ID_seq", "Node_ID_seq", "SubNode_ID_seq", "Function_ID_seq"}) {
+        const QString seq = QString::fromUtf8(sequence);
+        EXPECT_EQ(kindOf([&] { c.currentId(seq); }), ReposErrorKind::StatementRejected) << sequence;
+        EXPECT_EQ(c.nextId(seq), 1) << sequence;
+        EXPECT_EQ(c.nextId(seq), 2) << sequence;
+        EXPECT_EQ(c.currentId(seq), 2) << sequence;
+        // As the statements spell it.
+        EXPECT_EQ(c.query(QStringLiteral("SELECT %1.CURRVAL FROM dual").arg(seq)).at(0).integer(0), 2) << sequence;
+        EXPECT_EQ(c.query(QStringLiteral("SELECT %1.NEXTVAL FROM dual").arg(seq)).at(0).integer(0), 3) << sequence;
+    }
+    EXPECT_EQ(kindOf([&] { c.nextId(QStringLiteral("No_Such_seq")); }), ReposErrorKind::StatementRejected);
+    EXPECT_EQ(kindOf([&] { c.nextId(QStringLiteral("x'); --")); }), ReposErrorKind::StatementRejected);
+}
+
+TEST_P(ReposConnectionTest, AnInsertDrawsItsIdAndReadsItBackOnTheSameConnection)
+{
+    repository().create();
+    ReposConnection c = repository().connect();
+    c.exec(QStringLiteral("INSERT INTO Scenarios VALUES (?,Scenario_ID_seq.NEXTVAL,?)"),
+           {QStringLiteral("First"), QStringLiteral("user")});
+    ReposConnection other = repository().connect();
+    other.nextId(QStringLiteral("Scenario_ID_seq"));
+    const int id = c.query(QStringLiteral("SELECT Scenario_ID_seq.CURRVAL FROM dual")).at(0).integer(0);
+    EXPECT_EQ(id, 1);
+    const ReposRows rows = c.query(QStringLiteral("SELECT Scenario_Name FROM Scenarios WHERE Scenario_ID =?"), {id});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text(QStringLiteral("Scenario_Name")), QStringLiteral("First"));
+}
+
+TEST_P(ReposConnectionTest, TwoConnectionsNeverDrawTheSameId)
+{
+    repository().create();
+    ReposConnection a = repository().connect();
+    ReposConnection b = repository().connect();
+    QSet<int> ids;
+    for (int i = 0; i < 10; ++i) {
+        ids.insert(a.nextId(QStringLiteral("Node_ID_seq")));
+        ids.insert(b.nextId(QStringLiteral("Node_ID_seq")));
+        ReposTransaction t(a); // a draw inside a transaction as well
+        ids.insert(a.nextId(QStringLiteral("Node_ID_seq")));
+        t.commit();
+    }
+    EXPECT_EQ(ids.size(), 30);
+}
+
+TEST_P(ReposConnectionTest, ConnectionsDrawingAtTheSameTimeNeverShareAnId)
+{
+    repository().create();
+    constexpr int perThread = 25;
+    std::vector<int> drawn[3];
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (auto& ids : drawn) {
+        threads.emplace_back([&] {
+            try {
+                ReposConnection c = repository().connect();
+                for (int i = 0; i < perThread; ++i)
+                    ids.push_back(c.nextId(QStringLiteral("SubNode_ID_seq")));
+            } catch (const ReposError&) {
+                ++failures;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    ASSERT_EQ(failures, 0);
+    QSet<int> all;
+    for (const auto& ids : drawn)
+        for (int id : ids)
+            all.insert(id);
+    EXPECT_EQ(all.size(), 3 * perThread);
+}
+
+} // namespace

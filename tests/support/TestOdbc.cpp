@@ -1,0 +1,110 @@
+#include "TestOdbc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+#include <QTextStream>
+
+#include <dlfcn.h>
+
+namespace {
+
+const QStringList kDrivers = {QStringLiteral("SQLite3"), QStringLiteral("PostgreSQL Unicode")};
+// The usual library names, used when the machine registers none.
+const QHash<QString, QString> kFallbackLibraries = {
+    {QStringLiteral("SQLite3"), QStringLiteral("libsqlite3odbc.so")},
+    {QStringLiteral("PostgreSQL Unicode"), QStringLiteral("psqlodbcw.so")},
+};
+
+QString configFolder;
+QStringList missingDrivers;
+
+// key=value lines of one [section] of an INI file.
+QHash<QString, QString> iniSection(const QString& path, const QString& section)
+{
+    QHash<QString, QString> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return values;
+    bool inSection = false;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(u'[')) {
+            inSection = line.mid(1, line.size() - 2).trimmed() == section;
+        } else if (inSection && line.contains(u'=')) {
+            const qsizetype eq = line.indexOf(u'=');
+            values.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+    }
+    return values;
+}
+
+QString sectionText(const TestOdbc::DataSource& source)
+{
+    QString text = QStringLiteral("[%1]\nDriver=%2\n").arg(source.name, source.driver);
+    for (const auto& [key, value] : source.attributes)
+        text += QStringLiteral("%1=%2\n").arg(key, value);
+    return text + u'\n';
+}
+
+void write(const QString& path, const QString& text, QIODevice::OpenMode mode)
+{
+    QFile file(path);
+    if (!file.open(mode | QIODevice::WriteOnly | QIODevice::Text))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(text.toUtf8());
+}
+
+QString systemIni() { return configFolder + QStringLiteral("/odbc.ini"); }
+QString userIni() { return configFolder + QStringLiteral("/user-odbc.ini"); }
+
+} // namespace
+
+namespace TestOdbc {
+
+void Install(const QString& folder)
+{
+    const QString machineDrivers = qEnvironmentVariable("ODBCSYSINI", QStringLiteral("/etc")) + QStringLiteral("/odbcinst.ini");
+    configFolder = folder;
+    QDir().mkpath(folder);
+
+    QString drivers;
+    missingDrivers.clear();
+    for (const QString& name : kDrivers) {
+        QString library = iniSection(machineDrivers, name).value(QStringLiteral("Driver"));
+        if (library.isEmpty()) {
+            missingDrivers << name;
+            library = kFallbackLibraries.value(name);
+        }
+        drivers += QStringLiteral("[%1]\nDescription=%1\nDriver=%2\n\n").arg(name, library);
+    }
+    write(folder + QStringLiteral("/odbcinst.ini"), drivers, QIODevice::Truncate);
+    write(systemIni(), QString(), QIODevice::Truncate);
+    write(userIni(), QString(), QIODevice::Truncate);
+    qputenv("ODBCSYSINI", QFile::encodeName(folder));
+    // The SQLite driver loads the installer library for every connection and
+    // unloads it again, leaving its lasting caches behind; kept loaded, the
+    // leak checker can still name them (and the suppressions match).
+    dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
+    qputenv("ODBCINI", QFile::encodeName(userIni()));
+}
+
+void AddDataSource(const DataSource& source) { write(userIni(), sectionText(source), QIODevice::Append); }
+
+ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) : previous_(qgetenv("ODBCINI"))
+{
+    QString text;
+    for (const DataSource& source : sources)
+        text += sectionText(source);
+    const QString path = configFolder + QStringLiteral("/scoped-odbc.ini");
+    write(path, text, QIODevice::Truncate);
+    qputenv("ODBCINI", QFile::encodeName(path));
+}
+
+ScopedUserDataSources::~ScopedUserDataSources() { qputenv("ODBCINI", previous_); }
+
+QString MissingDrivers() { return missingDrivers.join(QLatin1String(", ")); }
+
+} // namespace TestOdbc

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// A private ODBC configuration for the test process: unixODBC reads the
+// drivers and data sources from files the tests write, never the machine's
+// own data sources.
+namespace TestOdbc {
+
+using Attributes = QList<QPair<QString, QString>>;
+
+struct DataSource {
+    QString name;
+    QString driver;
+    Attributes attributes;
+};
+
+// Registers the drivers "SQLite3" and "PostgreSQL Unicode" with the
+// libraries this machine registers for them, and no data source. Called by
+// TestEnvironment::Install before anything talks to ODBC.
+void Install(const QString& folder);
+
+// Adds a user data source. (unixODBC reads the system data sources from a
+// folder it fixes on first use; the user file it looks up every time.)
+void AddDataSource(const DataSource& source);
+
+// While it lives, the user data sources are exactly these.
+class ScopedUserDataSources {
+public:
+    explicit ScopedUserDataSources(const QList<DataSource>& sources);
+    ~ScopedUserDataSources();
+    ScopedUserDataSources(const ScopedUserDataSources&) = delete;
+    ScopedUserDataSources& operator=(const ScopedUserDataSources&) = delete;
+
+private:
+    QByteArray previous_;
+};
+
+// The drivers the machine does not register, for a clear failure message.
+QString MissingDrivers();
+
+} // namespace TestOdbc

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "repository/ReposConnection.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+// The databases every repository test runs on.
+enum class TestDatabase { SQLite, PostgreSQL };
+
+std::ostream& operator<<(std::ostream& out, TestDatabase db);
+std::string TestDatabaseName(const ::testing::TestParamInfo<TestDatabase>& info);
+
+// A fresh, empty data source for one test: a new SQLite file, or a new
+// database on the throwaway PostgreSQL cluster that scripts/test.sh starts
+// (its coordinates come in the VELKOR_PG_* variables). The PostgreSQL
+// database is dropped when the object goes.
+class TestRepository {
+public:
+    // Throws std::runtime_error with the reason when the database is not
+    // available.
+    explicit TestRepository(TestDatabase db);
+    ~TestRepository();
+    TestRepository(const TestRepository&) = delete;
+    TestRepository& operator=(const TestRepository&) = delete;
+
+    TestDatabase database() const { return db_; }
+    QString dataSource() const { return dataSource_; }
+    QString login() const { return login_; }
+    QString password() const { return password_; }
+
+    ReposConnection connect() const;
+    // Makes it the repository of the global connection values.
+    void useAsRepository() const;
+    // Runs the program's creation script on it.
+    void create() const;
+
+private:
+    TestDatabase db_;
+    QString dataSource_;
+    QString login_;
+    QString password_;
+    QString pgDatabase_;
+};
+
+// The creation script as the program finds it, next to the test programs.
+QString CreationScriptPath();
+
+// Base of the repository tests: each test gets a fresh repository() on the
+// database of its parameter; instantiate with INSTANTIATE_REPOSITORY_TEST.
+class RepositoryTest : public ::testing::TestWithParam<TestDatabase> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    TestRepository& repository() { return *repository_; }
+
+private:
+    std::optional<TestRepository> repository_;
+};
+
+#define INSTANTIATE_REPOSITORY_TEST(Suite)                                                                        \
+    INSTANTIATE_TEST_SUITE_P(Databases, Suite, ::testing::Values(TestDatabase::SQLite, TestDatabase::PostgreSQL), \
+                             TestDatabaseName)
