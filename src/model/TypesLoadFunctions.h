@@ -1,22 +1,58 @@
 #pragma once
 
-#include <functional>
+#include "model/CatalogNames.h"
+#include "repository/ReposRows.h"
+
+#include <QString>
+
 #include <memory>
 
+class ActivityTypeProperties;
 class FunctionProperties;
 class FunctionTypeProperties;
 
-// The loading of the type catalogs.
+// The loading of the type catalogs from the repository.
 
-// Where LoadFunctionType takes a function type from: its index in the loaded
-// function-type names gives a new record with its inputs and outputs.
-using FunctionTypeSource = std::function<std::shared_ptr<FunctionTypeProperties>(int typeIndex)>;
-// Installs the source; an empty one leaves no catalog to read.
-void SetFunctionTypeSource(FunctionTypeSource source);
+// The catalog names through which every record refers to a type. Each name
+// load replaces its arrays whole, in the repository's stable row order; an
+// empty table leaves one empty name at index 0.
+extern CatalogNames DataTypeNames;
+extern CatalogNames FunctionTypeNames;
+extern CatalogNames ActTypeNames;
+// The LDL template of the activity type at the same index of ActTypeNames.
+extern CatalogNames ActTypeLDLs;
 
-// A new record of the function type at the index. Without a source, and for an
-// index the source does not know, it raises.
-std::shared_ptr<FunctionTypeProperties> LoadFunctionType(int typeIndex);
+// The name loads. A failure (no connection, a failed statement, a null name)
+// shows its description with "THE PROGRAM WILL EXIT!!" and ends the program
+// through the prompts; the arrays are then left as they were.
+void LoadDataTypes();
+void LoadFunctionTypeNames();
+void LoadActivityTypeNames();
+
+// A new record of the type at the index of the loaded names, read from the
+// repository with its members, whose types become indexes (a data type
+// missing from DataTypeNames is asked about, see GetDataTypeIndex). Nothing is
+// trapped: an index outside the names raises ModelError, a repository failure
+// ReposError, and so does an activity type without its row or with a null
+// code. A function type without its row has an empty description.
+std::shared_ptr<ActivityTypeProperties> LoadActivityType(int index);
+std::shared_ptr<FunctionTypeProperties> LoadFunctionType(int index);
+
+// The first index of DataTypeNames holding exactly this name. When none does
+// it asks whether to add the name to the catalog: OK stores it
+// (SaveNewDataType) and answers the new index, or 0 when storing failed;
+// Cancel answers 0, the first data type.
+int GetDataTypeIndex(const QString& name);
+// The first index holding exactly this name; 0 when none does, which cannot
+// be told from the first type.
+int GetFunctionTypeIndex(const QString& name);
+int GetActivityTypeIndex(const QString& name);
+
+// The column of the row as text; the empty text when it is null or cannot be
+// read. Of a result, the column of its first row, and the empty text when it
+// has none.
+QString FieldToString(const ReposRow& row, const QString& column);
+QString FieldToString(const ReposRows& rows, const QString& column);
 
 // Gives func the members of the function type at the index: its inputs (kind
 // 6) and outputs (kind 5) rebuilt from the type, each keyed by its name, and

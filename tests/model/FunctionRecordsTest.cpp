@@ -4,6 +4,7 @@
 #include "model/TypeCatalogRecords.h"
 #include "model/TypesLoadFunctions.h"
 
+#include "CatalogRepository.h"
 #include "FakeDrawingWindow.h"
 #include "MemberKeys.h"
 #include "RaisedKind.h"
@@ -44,11 +45,7 @@ std::shared_ptr<FunctionProperties> functionWithParameters(const QString& key)
 
 class FunctionRecords : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        SetActProp().SetParForm(nullptr);
-        SetFunctionTypeSource(nullptr);
-    }
+    void TearDown() override { SetActProp().SetParForm(nullptr); }
 
     Act_Functions functions;
 };
@@ -353,17 +350,18 @@ TEST_F(RemoveFunction, AFunctionWhoseNodeIsGoneIsStillRemoved)
     EXPECT_TRUE(zoom->HasEdge(firstPartOf));
 }
 
-TEST_F(FunctionRecords, AddActivityTypeFunctionBuildsTheFunctionFromItsType)
+// The function types come from the repository's catalog (CatalogRepository.h).
+class FunctionRecordsFromCatalog : public CatalogRepositoryTest {
+protected:
+    Act_Functions functions;
+};
+INSTANTIATE_REPOSITORY_TEST(FunctionRecordsFromCatalog);
+
+TEST_P(FunctionRecordsFromCatalog, AddActivityTypeFunctionBuildsTheFunctionFromItsType)
 {
-    SetFunctionTypeSource([](int index) -> std::shared_ptr<FunctionTypeProperties> {
-        if (index != 2)
-            return nullptr;
-        auto type = std::make_shared<FunctionTypeProperties>();
-        type->FunctionType_Inputs()->Add("A", 1, "A");
-        type->FunctionType_Inputs()->Add("B", 3, "B");
-        type->FunctionType_Outputs()->Add("R", 2, "R");
-        return type;
-    });
+    seedCatalog();
+    loadAllNames();
+    // DateAdd: inputs D (DATE, 2) and N (NUMBER, 1), output R (DATE, 2).
     UsedFunctionProperties entry;
     entry.Function_Name = "Fun22";
     entry.Function_Type = 2;
@@ -375,8 +373,9 @@ TEST_F(FunctionRecords, AddActivityTypeFunctionBuildsTheFunctionFromItsType)
     EXPECT_EQ(f->Function_Key, "Activity2.Fun22");
     EXPECT_EQ(f->Function_Type, 2);
     EXPECT_EQ(f->NodeKind, 0);
-    EXPECT_EQ(f->Function_Inputs()->Item("B")->Parameter_Type, 3);
-    EXPECT_EQ(f->Function_Inputs()->Item("B")->NodeKind, NodeKindFunctionInput);
+    EXPECT_EQ(f->Function_Inputs()->Item("N")->Parameter_Type, 1);
+    EXPECT_EQ(f->Function_Inputs()->Item("N")->NodeKind, NodeKindFunctionInput);
+    EXPECT_EQ(f->Function_Outputs()->Item("R")->Parameter_Type, 2);
     EXPECT_EQ(f->Function_Outputs()->Item("R")->NodeKind, NodeKindFunctionOutput);
     EXPECT_EQ(parentActivitiesOf(*f->Function_Inputs()), (QStringList{"Activity2", "Activity2"}));
     EXPECT_EQ(functions.Item("activity2.fun22"), f);
@@ -387,6 +386,7 @@ TEST_F(FunctionRecords, AddActivityTypeFunctionBuildsTheFunctionFromItsType)
     EXPECT_EQ(RaisedKind([&] { functions.AddActivityTypeFunction(entry, "Activity2"); }),
               ModelError::Kind::OutOfBounds);
     EXPECT_EQ(functions.Count(), 1);
+    EXPECT_TRUE(scripted.calls().empty());
 }
 
 } // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+// The name loads for the catalog writers, which must not report success once
+// a reload has failed: false when it did and the program is ending.
+namespace CatalogNameLoads {
+bool DataTypes();
+bool FunctionTypes();
+bool ActivityTypes();
+} // namespace CatalogNameLoads
