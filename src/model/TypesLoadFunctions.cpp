@@ -34,7 +34,8 @@ QStringList withAtLeastOneName(QStringList names)
     return names;
 }
 
-// Runs one name load; its failure ends the program.
+// Runs one name load; its failure ends the program. Until it does, the
+// arrays hold the one empty name, so a caller still running reads index 0.
 template <typename Fill>
 bool loadNames(const QString& sql, Fill fill)
 {
@@ -43,6 +44,7 @@ bool loadNames(const QString& sql, Fill fill)
         fill(rows);
         return true;
     } catch (const ReposError& e) {
+        fill(ReposRows());
         prompts().message(e.message() + QStringLiteral("\r\nTHE PROGRAM WILL EXIT!!"),
                           QStringLiteral("Error Accessing DataBase"), MsgIcon::Critical, MsgButtons::OK);
         prompts().exitProgram(1);

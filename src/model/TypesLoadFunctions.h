@@ -24,7 +24,7 @@ extern CatalogNames ActTypeLDLs;
 
 // The name loads. A failure (no connection, a failed statement, a null name)
 // shows its description with "THE PROGRAM WILL EXIT!!" and ends the program
-// through the prompts; the arrays are then left as they were.
+// through the prompts; until it ends, the arrays hold the one empty name.
 void LoadDataTypes();
 void LoadFunctionTypeNames();
 void LoadActivityTypeNames();

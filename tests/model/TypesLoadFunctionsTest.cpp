@@ -127,7 +127,6 @@ TEST_P(TypesLoadTest, AnUnreachableRepositoryEndsTheProgramAtEveryNameLoad)
 {
     seedCatalog();
     loadAllNames();
-    const CatalogNames dataTypesBefore = DataTypeNames;
     makeRepositoryUnreachable();
     const std::pair<const char*, void (*)()> loads[] = {
         {"data types", LoadDataTypes},
@@ -149,7 +148,8 @@ TEST_P(TypesLoadTest, AnUnreachableRepositoryEndsTheProgramAtEveryNameLoad)
         EXPECT_EQ(scripted.calls().back().kind, PromptCall::Exit);
         EXPECT_TRUE(scripted.exited());
     }
-    EXPECT_EQ(Lines(DataTypeNames.names()), Lines(dataTypesBefore.names()));
+    for (const CatalogNames* names : {&DataTypeNames, &FunctionTypeNames, &ActTypeNames, &ActTypeLDLs})
+        EXPECT_EQ(names->names(), QStringList{QString()});
 }
 
 TEST_P(TypesLoadTest, FunctionTypeComesWithItsMembersAsIndexes)
