@@ -91,3 +91,10 @@ public:
     QString Comment;
     int NodeID = 0;
 };
+
+// A log node keeps no properties of its own, only the repository id of its
+// node row; 0 until the log is stored.
+class LogRecord final : public NodeRecord {
+public:
+    int NodeID = 0;
+};
