@@ -27,3 +27,7 @@ private:
     QString m_description;
     QByteArray m_what;
 };
+
+// Shows the error's description in a critical box: what an event handler does
+// with a ModelError at its boundary.
+void ShowModelError(const ModelError& error);

@@ -8,6 +8,10 @@ class FunctionTypeProperties;
 
 // The loading of the type catalogs.
 
+// Reads the data-type catalog into the data-type names; a failing read ends
+// the program.
+void LoadDataTypes();
+
 // Where LoadFunctionType takes a function type from: its index in the loaded
 // function-type names gives a new record with its inputs and outputs.
 using FunctionTypeSource = std::function<std::shared_ptr<FunctionTypeProperties>(int typeIndex)>;
