@@ -61,7 +61,7 @@ void DrawForm::closeEvent(QCloseEvent* event)
 {
     bool closes = IsUnloaded();
     if (!closes)
-        Guarded([&] { closes = Form_QueryUnload(); });
+        CatchModelErrors([&] { closes = Form_QueryUnload(); });
     if (closes)
         event->accept();
     else

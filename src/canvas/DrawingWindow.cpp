@@ -95,11 +95,11 @@ void DrawingWindow::buildControls()
     m_picForm = std::make_unique<PlacedControl<DrawingSurface>>(surface);
     m_picForm->Move(-45, 45, DesignSurfaceWidth, DesignSurfaceHeight);
     connect(surface, &DrawingSurface::MouseDown, this,
-            [this](int b, int s, double x, double y) { Guarded([&] { PicForm_MouseDown(b, s, x, y); }); });
+            [this](int b, int s, double x, double y) { CatchModelErrors([&] { PicForm_MouseDown(b, s, x, y); }); });
     connect(surface, &DrawingSurface::MouseMove, this,
-            [this](int b, int s, double x, double y) { Guarded([&] { PicForm_MouseMove(b, s, x, y); }); });
+            [this](int b, int s, double x, double y) { CatchModelErrors([&] { PicForm_MouseMove(b, s, x, y); }); });
     connect(surface, &DrawingSurface::MouseUp, this,
-            [this](int b, int s, double x, double y) { Guarded([&] { PicForm_MouseUp(b, s, x, y); }); });
+            [this](int b, int s, double x, double y) { CatchModelErrors([&] { PicForm_MouseUp(b, s, x, y); }); });
 
     auto lineModel = std::make_unique<LineControl>(surface);
     lineModel->setVisible(false);
@@ -127,7 +127,7 @@ void DrawingWindow::buildControls()
     m_focusDummy = std::make_unique<PlacedControl<FocusSink>>(new FocusSink(surface));
     m_focusDummy->Move(0, 0, 15, 15);
     connect(&m_focusDummy->widget(), &FocusSink::KeyUp, this,
-            [this](int key, int shift) { Guarded([&] { FocusDummy_KeyUp(key, shift); }); });
+            [this](int key, int shift) { CatchModelErrors([&] { FocusDummy_KeyUp(key, shift); }); });
 
     m_resizeLabel = std::make_unique<PlacedControl<BorderFrame>>(new BorderFrame(Qt::SolidLine, surface));
     m_resizeLabel->Move(0, 0, 510, 285);
@@ -149,9 +149,9 @@ void DrawingWindow::buildControls()
     m_lblSroll = std::make_unique<PlacedControl<CornerHandle>>(new CornerHandle(this));
     m_lblSroll->Move(0, 0, ScrollBarThickness, ScrollBarThickness);
     connect(&m_lblSroll->widget(), &CornerHandle::MouseDown, this,
-            [this](int b, int s, double x, double y) { Guarded([&] { lblSroll_MouseDown(b, s, x, y); }); });
+            [this](int b, int s, double x, double y) { CatchModelErrors([&] { lblSroll_MouseDown(b, s, x, y); }); });
     connect(&m_lblSroll->widget(), &CornerHandle::MouseMove, this,
-            [this](int b, int s, double x, double y) { Guarded([&] { lblSroll_MouseMove(b, s, x, y); }); });
+            [this](int b, int s, double x, double y) { CatchModelErrors([&] { lblSroll_MouseMove(b, s, x, y); }); });
 }
 
 std::unique_ptr<NodeControl> DrawingWindow::makeNodeControl(int index, const NodeControl& model)
@@ -162,18 +162,18 @@ std::unique_ptr<NodeControl> DrawingWindow::makeNodeControl(int index, const Nod
     control->Move(model.Left(), model.Top(), model.Width(), model.Height());
     control->setVisible(false);
     connect(mark, &TMark::MouseDown, this, [this, index](int b, int s, float x, float y) {
-        Guarded([&] { FormLabels_MouseDown(index, b, s, x, y); });
+        CatchModelErrors([&] { FormLabels_MouseDown(index, b, s, x, y); });
     });
     connect(mark, &TMark::MouseMove, this, [this, index](int b, int s, float x, float y) {
-        Guarded([&] { FormLabels_MouseMove(index, b, s, x, y); });
+        CatchModelErrors([&] { FormLabels_MouseMove(index, b, s, x, y); });
     });
     connect(mark, &TMark::MouseUp, this, [this, index](int b, int s, float x, float y) {
-        Guarded([&] { FormLabels_MouseUp(index, b, s, x, y); });
+        CatchModelErrors([&] { FormLabels_MouseUp(index, b, s, x, y); });
     });
-    connect(mark, &TMark::DblClick, this, [this, index] { Guarded([&] { FormLabels_DblClick(index); }); });
+    connect(mark, &TMark::DblClick, this, [this, index] { CatchModelErrors([&] { FormLabels_DblClick(index); }); });
     connect(mark, &TMark::KeyUp, this,
-            [this, index](int key, int shift) { Guarded([&] { FormLabels_KeyUp(index, key, shift); }); });
-    connect(mark, &TMark::TextChange, this, [this, index] { Guarded([&] { FormLabels_TextChange(index); }); });
+            [this, index](int key, int shift) { CatchModelErrors([&] { FormLabels_KeyUp(index, key, shift); }); });
+    connect(mark, &TMark::TextChange, this, [this, index] { CatchModelErrors([&] { FormLabels_TextChange(index); }); });
     return control;
 }
 
@@ -194,10 +194,10 @@ std::unique_ptr<EdgeBoxControl> DrawingWindow::makeEdgeBox(int index, const Edge
     control->Move(model.Left(), model.Top(), model.Width(), model.Height());
     control->setVisible(false);
     connect(box, &EdgeBox::MouseDown, this, [this, index](int b, int s, double x, double y) {
-        Guarded([&] { LineEnds_MouseDown(index, b, s, x, y); });
+        CatchModelErrors([&] { LineEnds_MouseDown(index, b, s, x, y); });
     });
     connect(box, &EdgeBox::MouseMove, this, [this, index](int b, int s, double x, double y) {
-        Guarded([&] { LineEnds_MouseMove(index, b, s, x, y); });
+        CatchModelErrors([&] { LineEnds_MouseMove(index, b, s, x, y); });
     });
     return control;
 }
@@ -265,7 +265,7 @@ void DrawingWindow::Form_Resize()
 void DrawingWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    Guarded([this] { Form_Resize(); });
+    CatchModelErrors([this] { Form_Resize(); });
 }
 
 QMdiSubWindow* DrawingWindow::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
@@ -394,7 +394,7 @@ void DrawingWindow::onFocusChanged(QWidget* old, QWidget* now)
     QWidget* lost = nullptr;
     if (ownsFocusControl(old, &lost) && lost == gained)
         return;
-    Guarded([this] { ControlGotFocus(); });
+    CatchModelErrors([this] { ControlGotFocus(); });
 }
 
 // ---- Dragging ------------------------------------------------------------------------------------
@@ -457,7 +457,7 @@ DrawingWindow::DragTarget DrawingWindow::dragTargetAt(QPointF globalPos) const
 void DrawingWindow::raiseDragOver(const DragTarget& target, QPointF surfaceTwips, int state)
 {
     const DragSource source = m_drag->source;
-    Guarded([&] {
+    CatchModelErrors([&] {
         if (target.kind == DragTarget::Kind::Surface) {
             PicForm_DragOver(source, surfaceTwips.x(), surfaceTwips.y(), state);
         } else if (target.kind == DragTarget::Kind::Node) {
@@ -496,7 +496,7 @@ void DrawingWindow::dragReleased(QPointF globalPos)
     const DragTarget target = dragTargetAt(globalPos);
     const QPointF twips = TwipsPoint(PicForm()->mapFromGlobal(globalPos));
     endDrag();
-    Guarded([&] {
+    CatchModelErrors([&] {
         if (target.kind == DragTarget::Kind::Surface) {
             PicForm_DragDrop(source, twips.x(), twips.y());
         } else if (target.kind == DragTarget::Kind::Node) {

@@ -152,11 +152,10 @@ protected:
     // One step of the automatic scrolling and growth while a node of width
     // w and height h is dragged with the pointer at x, y of the surface.
     void ScrollForDraggedNode(double x, double y, double w, double h);
-    // Runs a handler; a ModelError it raises is shown in a critical box.
-    template <typename Handler>
-    void Guarded(Handler&& handler);
 
     // ---- Handlers of the controls, x and y in twips of the control ---------------------
+    // The window calls them inside CatchModelErrors, so a ModelError that
+    // reaches one is shown and goes no further.
     // The focus came to the surface, the focus sink or a node control.
     virtual void ControlGotFocus() = 0;
     virtual void PicForm_MouseDown(int button, int shift, double x, double y);
@@ -239,13 +238,3 @@ private:
     int m_mousePointer = 0;
     bool m_unloaded = false;
 };
-
-template <typename Handler>
-void DrawingWindow::Guarded(Handler&& handler)
-{
-    try {
-        handler();
-    } catch (const ModelError& error) {
-        ShowModelError(error);
-    }
-}

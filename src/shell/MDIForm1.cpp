@@ -18,16 +18,6 @@ namespace {
 
 QPointer<MDIForm1> instance;
 
-template <typename Command>
-void RunCommand(Command&& command)
-{
-    try {
-        command();
-    } catch (const ModelError& error) {
-        ShowModelError(error);
-    }
-}
-
 } // namespace
 
 MDIForm1& MDIForm1::Instance()
@@ -59,7 +49,7 @@ MDIForm1::MDIForm1()
     for (const char* key : {"Save", "Print", "Undo"})
         m_menuBarButtons.value(QString::fromLatin1(key))->setEnabled(false);
     connect(m_menuBarButtons.value(QStringLiteral("New")), &QAction::triggered, this,
-            [] { RunCommand([] { NewScenario(QString()); }); });
+            [] { CatchModelErrors([] { NewScenario(QString()); }); });
     buildMenus();
 }
 
@@ -68,7 +58,7 @@ void MDIForm1::buildMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* newScenario = file->addAction(QStringLiteral("New Scenario"));
     newScenario->setObjectName(QStringLiteral("NewScenarioM"));
-    connect(newScenario, &QAction::triggered, this, [] { RunCommand([] { NewScenario(QString()); }); });
+    connect(newScenario, &QAction::triggered, this, [] { CatchModelErrors([] { NewScenario(QString()); }); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* helpEtl = help->addAction(QStringLiteral("Help In VELKOR II"));

@@ -130,6 +130,18 @@ TEST_F(ScenarioSlots, ConfirmingFreesTheSlotAndTheNextUseOpensAFreshWindow)
     EXPECT_EQ(LoadedDrawForm(0)->Caption(), "Again");
 }
 
+TEST_F(ScenarioSlots, AnOpenWindowInAFreeSlotIsRenamedAndShownWithWhatItHolds)
+{
+    DrawForm& demo = DrawForms(0);
+    demo.LabelsNo = 3;
+    EXPECT_FALSE(ScenarioSlotUsed(0));
+    EXPECT_EQ(NewScenario("Renamed"), 0);
+    EXPECT_EQ(LoadedDrawForm(0), &demo);
+    EXPECT_EQ(demo.LabelsNo, 3);
+    EXPECT_EQ(demo.Caption(), "Renamed");
+    EXPECT_TRUE(demo.isVisible());
+}
+
 TEST_F(ScenarioSlots, NewTakesTheFirstFreeSlot)
 {
     for (const char* name : {"A", "B", "C", "D"})
