@@ -1,9 +1,9 @@
 #include "model/OptionsData.h"
 #include "platform/QtPrompts.h"
 #include "platform/ScreenTwips.h"
+#include "shell/MDIForm1.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -14,8 +14,8 @@ int main(int argc, char* argv[])
     InitTwipsFromScreen();
     LoadOptions();
 
-    QMainWindow main;
-    main.setWindowTitle(ProgramTitle());
-    main.show();
-    return app.exec();
+    MDIForm1::Instance().show();
+    const int code = app.exec();
+    MDIForm1::Destroy();
+    return code;
 }

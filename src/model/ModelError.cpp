@@ -1,5 +1,7 @@
 #include "model/ModelError.h"
 
+#include "platform/Prompts.h"
+
 ModelError::ModelError(Kind kind, const QString& description)
     : m_kind(kind), m_description(description), m_what(description.toUtf8())
 {
@@ -19,4 +21,9 @@ ModelError ModelError::MissingPosition(int position, int count)
 {
     return ModelError(Kind::MissingItem,
                       QStringLiteral("There is no item at position %1; the collection holds %2.").arg(position).arg(count));
+}
+
+void ShowModelError(const ModelError& error)
+{
+    prompts().message(error.description(), QString(), MsgIcon::Critical, MsgButtons::OK);
 }

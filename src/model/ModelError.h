@@ -27,3 +27,17 @@ private:
     QString m_description;
     QByteArray m_what;
 };
+
+// Shows the error's description in a critical box.
+void ShowModelError(const ModelError& error);
+
+// Runs an event handler; a ModelError it raises is shown and goes no further.
+template <typename Handler>
+void CatchModelErrors(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const ModelError& error) {
+        ShowModelError(error);
+    }
+}

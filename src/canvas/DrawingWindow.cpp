@@ -1,0 +1,514 @@
+#include "canvas/DrawingWindow.h"
+
+#include "canvas/LabelsCollection.h"
+#include "canvas/LinesCollection.h"
+#include "canvas/PointerCodes.h"
+#include "canvas/SelectedLabelsCollection.h"
+#include "canvas/SelectedLinesCollection.h"
+#include "model/CanvasBookkeeping.h"
+#include "platform/WindowsColors.h"
+#include "shell/MainFunctions.h"
+
+#include "TMark.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+
+#include <cmath>
+
+using namespace TwipsGeometry;
+
+namespace {
+
+// The grab marker: a dot of a line control 4 pixels wide.
+constexpr int MarkerWidth = 4;
+// Automatic scrolling and growth: twips per drag-over event.
+constexpr double DragScrollStep = 25;
+// The surface never shrinks below its visible part and this margin.
+constexpr double SurfaceMargin = 15;
+// The largest change of a page the corner handle gives the scroll bars.
+constexpr double LargestPageChange = 1500;
+// The scroll bars' maximum.
+constexpr double LargestScrollMaximum = 32767;
+
+// "As an integer": rounded half to even.
+int AsInteger(double value) { return int(std::nearbyint(value)); }
+
+// One axis of the scrolling while a node is dragged: the pointer and the
+// node's size along it, the window's extent, the surface's offset (its Left
+// or Top) and extent; grow makes the surface a step larger.
+template <typename Grow>
+void ScrollAxisForDrag(double pointer, double size, double visible, double offset, double extent,
+                       CanvasScrollBar& bar, Grow&& grow)
+{
+    if (pointer + size > visible - offset) {
+        if (bar.Value() < bar.Max() - DragScrollStep) {
+            bar.setValue(bar.Value() + int(DragScrollStep));
+        } else if (extent < DrawingWindow::SurfaceLimit) {
+            grow();
+            bar.setValue(bar.Max());
+        }
+    } else if (pointer - size < -offset && bar.Value() >= DragScrollStep + 1) {
+        bar.setValue(bar.Value() - int(DragScrollStep));
+    }
+}
+
+TMark* NewNodeControlWidget(QWidget* parent)
+{
+    auto* mark = qobject_cast<TMark*>(CreateTilemarkControl(QStringLiteral("Tilemark.TMark"), parent));
+    if (!mark)
+        throw ModelError(ModelError::Kind::InvalidArgument,
+                         QStringLiteral("The node control Tilemark.TMark cannot be created."));
+    return mark;
+}
+
+} // namespace
+
+WindowCollection::WindowCollection(DrawingWindow* parForm) : ParForm(parForm) {}
+
+// ---- Construction ------------------------------------------------------------
+
+DrawingWindow::DrawingWindow(QWidget* parent) : QWidget(parent)
+{
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    // The nodes report their pointer in the program's twips.
+    TMark::setTwipsPerPixel(Twips::TX(), Twips::TY());
+    buildControls();
+    connect(qApp, &QApplication::focusChanged, this, &DrawingWindow::onFocusChanged);
+}
+
+DrawingWindow::~DrawingWindow()
+{
+    // Hiding the controls as they go moves the focus: nothing may reach the
+    // handlers of a window that is half gone.
+    disconnect(qApp, nullptr, this, nullptr);
+    if (m_drag)
+        qApp->removeEventFilter(this);
+}
+
+void DrawingWindow::buildControls()
+{
+    auto* surface = new DrawingSurface(this);
+    m_picForm = std::make_unique<PlacedControl<DrawingSurface>>(surface);
+    m_picForm->Move(-45, 45, DesignSurfaceWidth, DesignSurfaceHeight);
+    connect(surface, &DrawingSurface::MouseDown, this,
+            [this](int b, int s, double x, double y) { CatchModelErrors([&] { PicForm_MouseDown(b, s, x, y); }); });
+    connect(surface, &DrawingSurface::MouseMove, this,
+            [this](int b, int s, double x, double y) { CatchModelErrors([&] { PicForm_MouseMove(b, s, x, y); }); });
+    connect(surface, &DrawingSurface::MouseUp, this,
+            [this](int b, int s, double x, double y) { CatchModelErrors([&] { PicForm_MouseUp(b, s, x, y); }); });
+
+    auto lineModel = std::make_unique<LineControl>(surface);
+    lineModel->setVisible(false);
+    m_formLines = std::make_unique<ControlArray<LineControl>>(
+        std::move(lineModel), [this](int, const LineControl& model) { return makeLineControl(model); });
+    m_grabber = std::make_unique<LineControl>(surface);
+    m_grabber->setVisible(false);
+    m_grabber->setBorderWidth(MarkerWidth);
+    m_grabber->setBorderColor(SystemColor::ActiveTitleBar);
+    surface->setLineControls(m_formLines.get(), m_grabber.get());
+
+    auto boxModel = std::make_unique<EdgeBoxControl>(new EdgeBox(surface));
+    boxModel->Move(0, 0, 100, 100);
+    boxModel->setVisible(false);
+    m_lineEnds = std::make_unique<ControlArray<EdgeBoxControl>>(
+        std::move(boxModel), [this](int index, const EdgeBoxControl& model) { return makeEdgeBox(index, model); });
+
+    auto nodeModel = std::make_unique<NodeControl>(NewNodeControlWidget(surface));
+    nodeModel->Move(0, 0, 1005, 555);
+    nodeModel->setVisible(false);
+    (*nodeModel)->setBackColor(0xFFFFFF);
+    m_formLabels = std::make_unique<ControlArray<NodeControl>>(
+        std::move(nodeModel), [this](int index, const NodeControl& model) { return makeNodeControl(index, model); });
+
+    m_focusDummy = std::make_unique<PlacedControl<FocusSink>>(new FocusSink(surface));
+    m_focusDummy->Move(0, 0, 15, 15);
+    connect(&m_focusDummy->widget(), &FocusSink::KeyUp, this,
+            [this](int key, int shift) { CatchModelErrors([&] { FocusDummy_KeyUp(key, shift); }); });
+
+    m_resizeLabel = std::make_unique<PlacedControl<BorderFrame>>(new BorderFrame(Qt::SolidLine, surface));
+    m_resizeLabel->Move(0, 0, 510, 285);
+    m_resizeLabel->setVisible(false);
+    m_croppingRect = std::make_unique<PlacedControl<BorderFrame>>(new BorderFrame(Qt::DashDotLine, surface));
+    m_croppingRect->Move(0, 0, 15, 15);
+    m_dragOutline = std::make_unique<PlacedControl<BorderFrame>>(new BorderFrame(Qt::DotLine, surface));
+    m_dragOutline->setVisible(false);
+
+    m_scrollBarHor = std::make_unique<PlacedControl<CanvasScrollBar>>(new CanvasScrollBar(Qt::Horizontal, this));
+    m_scrollBarVer = std::make_unique<PlacedControl<CanvasScrollBar>>(new CanvasScrollBar(Qt::Vertical, this));
+    m_scrollBarHor->Move(0, 0, ScrollBarThickness, ScrollBarThickness);
+    m_scrollBarVer->Move(0, 0, ScrollBarThickness, ScrollBarThickness);
+    connect(&m_scrollBarHor->widget(), &QScrollBar::valueChanged, this,
+            [this](int value) { PicForm().setLeft(-value); });
+    connect(&m_scrollBarVer->widget(), &QScrollBar::valueChanged, this,
+            [this](int value) { PicForm().setTop(-value); });
+
+    m_lblSroll = std::make_unique<PlacedControl<CornerHandle>>(new CornerHandle(this));
+    m_lblSroll->Move(0, 0, ScrollBarThickness, ScrollBarThickness);
+    connect(&m_lblSroll->widget(), &CornerHandle::MouseDown, this,
+            [this](int b, int s, double x, double y) { CatchModelErrors([&] { lblSroll_MouseDown(b, s, x, y); }); });
+    connect(&m_lblSroll->widget(), &CornerHandle::MouseMove, this,
+            [this](int b, int s, double x, double y) { CatchModelErrors([&] { lblSroll_MouseMove(b, s, x, y); }); });
+}
+
+std::unique_ptr<NodeControl> DrawingWindow::makeNodeControl(int index, const NodeControl& model)
+{
+    TMark* mark = NewNodeControlWidget(&PicForm().widget());
+    mark->readProperties(model->writeProperties());
+    auto control = std::make_unique<NodeControl>(mark);
+    control->Move(model.Left(), model.Top(), model.Width(), model.Height());
+    control->setVisible(false);
+    connect(mark, &TMark::MouseDown, this, [this, index](int b, int s, float x, float y) {
+        CatchModelErrors([&] { FormLabels_MouseDown(index, b, s, x, y); });
+    });
+    connect(mark, &TMark::MouseMove, this, [this, index](int b, int s, float x, float y) {
+        CatchModelErrors([&] { FormLabels_MouseMove(index, b, s, x, y); });
+    });
+    connect(mark, &TMark::MouseUp, this, [this, index](int b, int s, float x, float y) {
+        CatchModelErrors([&] { FormLabels_MouseUp(index, b, s, x, y); });
+    });
+    connect(mark, &TMark::DblClick, this, [this, index] { CatchModelErrors([&] { FormLabels_DblClick(index); }); });
+    connect(mark, &TMark::KeyUp, this,
+            [this, index](int key, int shift) { CatchModelErrors([&] { FormLabels_KeyUp(index, key, shift); }); });
+    connect(mark, &TMark::TextChange, this, [this, index] { CatchModelErrors([&] { FormLabels_TextChange(index); }); });
+    return control;
+}
+
+std::unique_ptr<LineControl> DrawingWindow::makeLineControl(const LineControl& model)
+{
+    auto line = std::make_unique<LineControl>(&PicForm().widget());
+    line->CopyLook(model);
+    return line;
+}
+
+std::unique_ptr<EdgeBoxControl> DrawingWindow::makeEdgeBox(int index, const EdgeBoxControl& model)
+{
+    auto* box = new EdgeBox(&PicForm().widget());
+    box->CopyLook(model.widget());
+    // Beneath the nodes, as the boxes' image controls lie beneath windows.
+    box->lower();
+    auto control = std::make_unique<EdgeBoxControl>(box);
+    control->Move(model.Left(), model.Top(), model.Width(), model.Height());
+    control->setVisible(false);
+    connect(box, &EdgeBox::MouseDown, this, [this, index](int b, int s, double x, double y) {
+        CatchModelErrors([&] { LineEnds_MouseDown(index, b, s, x, y); });
+    });
+    connect(box, &EdgeBox::MouseMove, this, [this, index](int b, int s, double x, double y) {
+        CatchModelErrors([&] { LineEnds_MouseMove(index, b, s, x, y); });
+    });
+    return control;
+}
+
+// ---- Opening and closing --------------------------------------------------------
+
+void DrawingWindow::OpenSurface(double width, double height)
+{
+    PicForm().Move(0, 0, width, height);
+    ScrollBarHor()->setSmallChange(AsInteger(Twips::TX()));
+    ScrollBarHor()->setLargeChange(AsInteger(Twips::TX() * 100));
+    ScrollBarVer()->setSmallChange(AsInteger(Twips::TY()));
+    ScrollBarVer()->setLargeChange(AsInteger(Twips::TY() * 100));
+}
+
+void DrawingWindow::CreateCollections(std::shared_ptr<DeletedNodesCollection> deletedNodes)
+{
+    m_labels = std::make_shared<LabelsCollection>(this);
+    m_lines = std::make_shared<LinesCollection>(this);
+    m_namesColl = std::make_shared<Names2IndexColl>();
+    m_selectedLabels = std::make_shared<SelectedLabelsCollection>(this);
+    m_selectedLines = std::make_shared<SelectedLinesCollection>(this);
+    m_deletedNodes = deletedNodes ? std::move(deletedNodes) : std::make_shared<DeletedNodesCollection>();
+}
+
+void DrawingWindow::Unload()
+{
+    if (m_drag)
+        endDrag();
+    m_unloaded = true;
+    // Closed from within, the sub-window goes too; closing it from there
+    // does not ask again.
+    if (QMdiSubWindow* sub = SubWindow())
+        sub->close();
+    for (WindowCollection* collection : std::initializer_list<WindowCollection*>{
+             m_labels.get(), m_lines.get(), m_selectedLabels.get(), m_selectedLines.get()})
+        if (collection)
+            collection->ParForm = nullptr;
+}
+
+// ---- The window --------------------------------------------------------------------
+
+void DrawingWindow::setMousePointer(int pointer)
+{
+    m_mousePointer = pointer;
+    PointerCodes::SetPointer(*this, pointer);
+}
+
+double DrawingWindow::ScaleWidth() const { return TwipsX(width()); }
+double DrawingWindow::ScaleHeight() const { return TwipsY(height()); }
+
+void DrawingWindow::Form_Resize()
+{
+    const double w = ScaleWidth();
+    const double h = ScaleHeight();
+    PlacedControl<CanvasScrollBar>& hor = ScrollBarHor();
+    hor.Move(0, h - ScrollBarThickness, MaxSingle(w - ScrollBarThickness, ScrollBarThickness), ScrollBarThickness);
+    hor->setMax(AsInteger(MinSingle(PicForm().Width() - w, LargestScrollMaximum)));
+    PlacedControl<CanvasScrollBar>& ver = ScrollBarVer();
+    ver.Move(w - ScrollBarThickness, 0, ScrollBarThickness, MaxSingle(h - ScrollBarThickness, ScrollBarThickness));
+    ver->setMax(AsInteger(MinSingle(PicForm().Height() - h, LargestScrollMaximum)));
+    lblSroll().Move(ver.Left(), hor.Top(), ScrollBarThickness, ScrollBarThickness);
+}
+
+void DrawingWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    CatchModelErrors([this] { Form_Resize(); });
+}
+
+QMdiSubWindow* DrawingWindow::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+void DrawingWindow::ShowWindow()
+{
+    QMdiSubWindow* sub = SubWindow();
+    if (!sub) {
+        show();
+        return;
+    }
+    show();
+    sub->show();
+    if (QMdiArea* area = sub->mdiArea())
+        area->setActiveSubWindow(sub);
+}
+
+bool DrawingWindow::CloseWindow()
+{
+    QMdiSubWindow* sub = SubWindow();
+    return sub ? sub->close() : close();
+}
+
+// ---- The contract, until the nodes and edges fill it --------------------------------
+
+std::shared_ptr<NodeRecord> DrawingWindow::NodeProperties(int) const { return nullptr; }
+
+QList<int> DrawingWindow::EndingLines(int) const { return {}; }
+
+std::optional<int> DrawingWindow::EdgeType(int) const { return std::nullopt; }
+
+void DrawingWindow::RemoveFull(int edgeNo) { throw ModelError::MissingKey(QString::number(edgeNo)); }
+
+// ---- Scrolling and the corner handle ------------------------------------------------------
+
+void DrawingWindow::ScrollForDraggedNode(double x, double y, double w, double h)
+{
+    PlacedControl<DrawingSurface>& surface = PicForm();
+    ScrollAxisForDrag(x, w, ScaleWidth(), surface.Left(), surface.Width(), ScrollBarHor().widget(), [&] {
+        surface.setWidth(surface.Width() + DragScrollStep);
+        Form_Resize();
+    });
+    ScrollAxisForDrag(y, h, ScaleHeight(), surface.Top(), surface.Height(), ScrollBarVer().widget(), [&] {
+        surface.setHeight(surface.Height() + DragScrollStep);
+        Form_Resize();
+    });
+}
+
+void DrawingWindow::lblSroll_MouseDown(int, int, double, double)
+{
+    PressWidth = PicForm().Width();
+    PressHeight = PicForm().Height();
+}
+
+void DrawingWindow::lblSroll_MouseMove(int button, int, double x, double y)
+{
+    if (!(button & 1))
+        return;
+    PlacedControl<DrawingSurface>& surface = PicForm();
+    const PlacedControl<CornerHandle>& handle = lblSroll();
+    if ((x < 0 || x > handle.Width()) && PressWidth + x < SurfaceLimit)
+        surface.setWidth(MaxSingle(PressWidth + x, ScaleWidth() + SurfaceMargin - MinSingle(surface.Left(), 0)));
+    if ((y < 0 || y > handle.Height()) && PressHeight + y < SurfaceLimit)
+        surface.setHeight(MaxSingle(PressHeight + y, ScaleHeight() + SurfaceMargin - MinSingle(surface.Top(), 0)));
+    Form_Resize();
+    for (CanvasScrollBar* bar : {&ScrollBarHor().widget(), &ScrollBarVer().widget()})
+        bar->setLargeChange(AsInteger(MinSingle(bar->Max(), LargestPageChange)));
+}
+
+// ---- Default handlers ------------------------------------------------------------------------
+
+void DrawingWindow::PicForm_MouseDown(int, int, double, double) {}
+void DrawingWindow::PicForm_MouseMove(int, int, double, double) {}
+void DrawingWindow::PicForm_MouseUp(int, int, double, double) {}
+void DrawingWindow::PicForm_DragDrop(const DragSource&, double, double) {}
+void DrawingWindow::FormLabels_MouseDown(int, int, int, double, double) {}
+void DrawingWindow::FormLabels_MouseMove(int, int, int, double, double) {}
+void DrawingWindow::FormLabels_MouseUp(int, int, int, double, double) {}
+void DrawingWindow::FormLabels_DblClick(int) {}
+void DrawingWindow::FormLabels_KeyUp(int, int, int) {}
+void DrawingWindow::FormLabels_TextChange(int) {}
+void DrawingWindow::FormLabels_DragDrop(int, const DragSource&, double, double) {}
+void DrawingWindow::LineEnds_MouseDown(int, int, int, double, double) {}
+void DrawingWindow::LineEnds_MouseMove(int, int, int, double, double) {}
+void DrawingWindow::FocusDummy_KeyUp(int, int) {}
+
+void DrawingWindow::PicForm_DragOver(const DragSource& source, double x, double y, int state)
+{
+    // A move from one control to another leaves the one and enters the
+    // other; only the entering makes the move's step.
+    if (source.kind != DragSource::Kind::Node || state == DragStateLeave)
+        return;
+    const NodeControl& node = FormLabels()[source.index];
+    ScrollForDraggedNode(x, y, node.Width(), node.Height());
+}
+
+void DrawingWindow::FormLabels_DragOver(int index, const DragSource& source, double x, double y, int state)
+{
+    if (source.kind != DragSource::Kind::Node)
+        return;
+    const NodeControl& under = FormLabels()[index];
+    PicForm_DragOver(source, x + under.Left(), y + under.Top(), state);
+}
+
+// ---- Focus -------------------------------------------------------------------------------------
+
+bool DrawingWindow::ownsFocusControl(QWidget* widget, QWidget** control) const
+{
+    const QWidget* surface = &PicForm().widget();
+    for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+        if (w == surface || (w->parentWidget() == surface
+                             && (w == &FocusDummy().widget() || FormLabels().IndexOf(w) > 0))) {
+            *control = w;
+            return true;
+        }
+    }
+    return false;
+}
+
+void DrawingWindow::onFocusChanged(QWidget* old, QWidget* now)
+{
+    QWidget* gained = nullptr;
+    if (m_unloaded || !ownsFocusControl(now, &gained))
+        return;
+    // Focus moving between the parts of one node is no new focus.
+    QWidget* lost = nullptr;
+    if (ownsFocusControl(old, &lost) && lost == gained)
+        return;
+    CatchModelErrors([this] { ControlGotFocus(); });
+}
+
+// ---- Dragging ------------------------------------------------------------------------------------
+
+QWidget* DrawingWindow::dragSourceWidget(const DragSource& source) const
+{
+    if (source.kind == DragSource::Kind::Node)
+        return &FormLabels()[source.index].widget();
+    return &LineEnds()[source.index].widget();
+}
+
+void DrawingWindow::Drag(const DragSource& source)
+{
+    const QRect start = dragSourceWidget(source)->geometry();
+    if (m_drag)
+        endDrag();
+    m_drag = DragTracking{source, DragTarget{}, std::nullopt, start};
+    qApp->installEventFilter(this);
+}
+
+bool DrawingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pointer belongs to the drag while it lasts, inside this window;
+    // a box that a handler shows meanwhile keeps its own.
+    if (m_drag && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == this || isAncestorOf(widget)) {
+            switch (event->type()) {
+            case QEvent::MouseMove:
+                dragMoved(static_cast<QMouseEvent*>(event)->globalPosition());
+                return true;
+            case QEvent::MouseButtonRelease:
+                dragReleased(static_cast<QMouseEvent*>(event)->globalPosition());
+                return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+DrawingWindow::DragTarget DrawingWindow::dragTargetAt(QPointF globalPos) const
+{
+    const QWidget* surface = &PicForm().widget();
+    for (QWidget* w = childAt(mapFromGlobal(globalPos).toPoint()); w && w != this; w = w->parentWidget()) {
+        if (w == surface)
+            return {DragTarget::Kind::Surface, 0};
+        if (w->parentWidget() == surface) {
+            const int node = FormLabels().IndexOf(w);
+            return node > 0 ? DragTarget{DragTarget::Kind::Node, node} : DragTarget{};
+        }
+    }
+    return {};
+}
+
+void DrawingWindow::raiseDragOver(const DragTarget& target, QPointF surfaceTwips, int state)
+{
+    const DragSource source = m_drag->source;
+    CatchModelErrors([&] {
+        if (target.kind == DragTarget::Kind::Surface) {
+            PicForm_DragOver(source, surfaceTwips.x(), surfaceTwips.y(), state);
+        } else if (target.kind == DragTarget::Kind::Node) {
+            if (const NodeControl* node = FormLabels().Item(target.index))
+                FormLabels_DragOver(target.index, source, surfaceTwips.x() - node->Left(),
+                                    surfaceTwips.y() - node->Top(), state);
+        }
+    });
+}
+
+void DrawingWindow::dragMoved(QPointF globalPos)
+{
+    const QPointF onSurface = PicForm()->mapFromGlobal(globalPos);
+    if (!m_drag->anchor)
+        m_drag->anchor = onSurface;
+    const QRect outline = m_drag->startRect.translated((onSurface - *m_drag->anchor).toPoint());
+    m_dragOutline->Move(TwipsX(outline.x()), TwipsY(outline.y()), TwipsX(outline.width()), TwipsY(outline.height()));
+    m_dragOutline->setVisible(true);
+
+    const DragTarget target = dragTargetAt(globalPos);
+    const QPointF twips = TwipsPoint(onSurface);
+    if (target == m_drag->target) {
+        raiseDragOver(target, twips, DragStateOver);
+        return;
+    }
+    const DragTarget left = m_drag->target;
+    m_drag->target = target;
+    raiseDragOver(left, twips, DragStateLeave);
+    if (m_drag)
+        raiseDragOver(target, twips, DragStateEnter);
+}
+
+void DrawingWindow::dragReleased(QPointF globalPos)
+{
+    const DragSource source = m_drag->source;
+    const DragTarget target = dragTargetAt(globalPos);
+    const QPointF twips = TwipsPoint(PicForm()->mapFromGlobal(globalPos));
+    endDrag();
+    CatchModelErrors([&] {
+        if (target.kind == DragTarget::Kind::Surface) {
+            PicForm_DragDrop(source, twips.x(), twips.y());
+        } else if (target.kind == DragTarget::Kind::Node) {
+            if (const NodeControl* node = FormLabels().Item(target.index))
+                FormLabels_DragDrop(target.index, source, twips.x() - node->Left(), twips.y() - node->Top());
+        }
+    });
+}
+
+void DrawingWindow::endDrag()
+{
+    m_drag.reset();
+    qApp->removeEventFilter(this);
+    m_dragOutline->setVisible(false);
+}

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "canvas/CanvasControls.h"
+#include "canvas/ControlArray.h"
+#include "canvas/PlacedControl.h"
+#include "model/DrawingWindowContract.h"
+
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class DeletedNodesCollection;
+class LabelsCollection;
+class LinesCollection;
+class Names2IndexColl;
+class QMdiSubWindow;
+class SelectedLabelsCollection;
+class SelectedLinesCollection;
+class TMark;
+
+using NodeControl = PlacedControl<TMark>;
+using EdgeBoxControl = PlacedControl<EdgeBox>;
+
+// A control being dragged: a node control (element of FormLabels) or an edge
+// box (element of LineEnds).
+struct DragSource {
+    enum class Kind { Node, EdgeBox };
+    Kind kind = Kind::Node;
+    int index = 0;
+};
+
+// The state argument of the drag-over handlers.
+enum DragState : int { DragStateEnter = 0, DragStateLeave = 1, DragStateOver = 2 };
+
+// What the scenario canvas and the zoom window share: the members through
+// which every other part of the program reaches a drawing, the controls it is
+// drawn with, and the handling of scrolling, the corner handle, dragging and
+// focus. It sits in a sub-window of the main window's MDI area.
+//
+// Twips throughout: every position and size the members and controls take
+// and give is in twips of the drawing surface PicForm (the scroll bars and
+// the corner handle: of the window); TwipsGeometry.h converts at the widgets.
+class DrawingWindow : public QWidget, public DrawingWindowContract {
+    Q_OBJECT
+public:
+    ~DrawingWindow() override;
+
+    // ---- The members of the contract -------------------------------------
+    // The collections exist from opening until the window is destroyed.
+    LabelsCollection& Labels() const { return *m_labels; }
+    LinesCollection& Lines() const { return *m_lines; }
+    Names2IndexColl& NamesColl() override { return *m_namesColl; }
+    SelectedLabelsCollection& SelectedLabels() const { return *m_selectedLabels; }
+    SelectedLinesCollection& SelectedLines() const { return *m_selectedLines; }
+    DeletedNodesCollection& DeletedNodes() const { return *m_deletedNodes; }
+    // The list object itself, which the zoom window shares with its canvas.
+    const std::shared_ptr<DeletedNodesCollection>& DeletedNodesList() const { return m_deletedNodes; }
+
+    int LabelsNo = 0;      // highest node index given
+    int LinesNo = 0;       // highest edge number given; while an edge is drawn, that edge
+    int CurrentNode = 0;   // node last pressed; -1 after a press on the empty surface
+    int CurrentEdge = 0;   // edge whose box was last pressed
+    int ActiveLabel = 0;   // node the property editors work on; -1 none
+    int ActiveEdge = 0;    // edge last under the pointer; -1 none
+    int GrabbingPoint = 0; // grab point last found under the pointer
+
+    // ---- Controls ----------------------------------------------------------
+    PlacedControl<DrawingSurface>& PicForm() const { return *m_picForm; }
+    // Node controls; element n draws the node with index n.
+    ControlArray<NodeControl>& FormLabels() const { return *m_formLabels; }
+    // Line segments; edge n is drawn by elements 2n-1 and 2n.
+    ControlArray<LineControl>& FormLines() const { return *m_formLines; }
+    // Edge boxes; edge n has elements 3n-2 (start), 3n-1 (middle), 3n (end).
+    ControlArray<EdgeBoxControl>& LineEnds() const { return *m_lineEnds; }
+    LineControl& Grabber() const { return *m_grabber; }
+    PlacedControl<BorderFrame>& ResizeLabel() const { return *m_resizeLabel; }
+    PlacedControl<BorderFrame>& CroppingRect() const { return *m_croppingRect; }
+    PlacedControl<FocusSink>& FocusDummy() const { return *m_focusDummy; }
+    PlacedControl<CanvasScrollBar>& ScrollBarHor() const { return *m_scrollBarHor; }
+    PlacedControl<CanvasScrollBar>& ScrollBarVer() const { return *m_scrollBarVer; }
+    PlacedControl<CornerHandle>& lblSroll() const { return *m_lblSroll; }
+
+    // ---- The window ----------------------------------------------------------
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    QString Tag;
+    int MousePointer() const { return m_mousePointer; }
+    void setMousePointer(int pointer);
+    // The inner size, in twips.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    // Lays the scroll bars and the corner handle out for the window's size
+    // and the surface's; runs on every resize.
+    void Form_Resize();
+
+    // Shows the window in its sub-window and makes it the active child.
+    void ShowWindow();
+    // Closes the window, its sub-window with it; every close asks the
+    // window's own question. False when the close was refused.
+    bool CloseWindow();
+    // Closed for good: its collections are cut off from it, and a new
+    // window takes its place when it is next needed.
+    bool IsUnloaded() const { return m_unloaded; }
+    // The sub-window holding it; null while it is in none.
+    QMdiSubWindow* SubWindow() const;
+
+    // ---- Dragging --------------------------------------------------------------
+    // Begins dragging a node control or an edge box, from a press on it. Until
+    // the button is released, pointer moves raise the drag-over handlers of
+    // the surface or node under the pointer, and the release their drop
+    // handler; the dragged control stays where it is while an outline of it
+    // follows the pointer.
+    void Drag(const DragSource& source);
+    bool Dragging() const { return m_drag.has_value(); }
+
+    // ---- DrawingWindowContract ---------------------------------------------------
+    std::shared_ptr<NodeRecord> NodeProperties(int nodeIndex) const override;
+    QList<int> EndingLines(int nodeIndex) const override;
+    std::optional<int> EdgeType(int edgeNo) const override;
+    void RemoveFull(int edgeNo) override;
+    QObject* WindowObject() override { return this; }
+
+    // Twips of the surface's design, before opening sets its size.
+    static constexpr double DesignSurfaceWidth = 5145;
+    static constexpr double DesignSurfaceHeight = 3570;
+    // Thickness of the scroll bars and the corner handle.
+    static constexpr double ScrollBarThickness = 270;
+    // The surface stays below this size, in twips, on either axis.
+    static constexpr double SurfaceLimit = 32000;
+
+protected:
+    explicit DrawingWindow(QWidget* parent = nullptr);
+
+    // ---- Opening and closing -------------------------------------------------------
+    // The surface at the origin with the size given, and the scroll bars'
+    // steps: one pixel, and a hundred.
+    void OpenSurface(double width, double height);
+    // Labels, Lines, NamesColl, SelectedLabels, SelectedLines and
+    // DeletedNodes, in that order, the first two and the selections bound
+    // to this window; deletedNodes may be a list another window holds.
+    void CreateCollections(std::shared_ptr<DeletedNodesCollection> deletedNodes);
+    // Takes over another window's deleted-node list.
+    void ShareDeletedNodes(std::shared_ptr<DeletedNodesCollection> list) { m_deletedNodes = std::move(list); }
+    // The last step of a confirmed close: the collections let go of the window.
+    void Unload();
+
+    // ---- Shared behaviour ------------------------------------------------------------
+    // One step of the automatic scrolling and growth while a node of width
+    // w and height h is dragged with the pointer at x, y of the surface.
+    void ScrollForDraggedNode(double x, double y, double w, double h);
+
+    // ---- Handlers of the controls, x and y in twips of the control ---------------------
+    // The window calls them inside CatchModelErrors, so a ModelError that
+    // reaches one is shown and goes no further.
+    // The focus came to the surface, the focus sink or a node control.
+    virtual void ControlGotFocus() = 0;
+    virtual void PicForm_MouseDown(int button, int shift, double x, double y);
+    virtual void PicForm_MouseMove(int button, int shift, double x, double y);
+    virtual void PicForm_MouseUp(int button, int shift, double x, double y);
+    // Scrolls and grows the surface while a node is dragged.
+    virtual void PicForm_DragOver(const DragSource& source, double x, double y, int state);
+    virtual void PicForm_DragDrop(const DragSource& source, double x, double y);
+    virtual void FormLabels_MouseDown(int index, int button, int shift, double x, double y);
+    virtual void FormLabels_MouseMove(int index, int button, int shift, double x, double y);
+    virtual void FormLabels_MouseUp(int index, int button, int shift, double x, double y);
+    virtual void FormLabels_DblClick(int index);
+    virtual void FormLabels_KeyUp(int index, int keyCode, int shift);
+    virtual void FormLabels_TextChange(int index);
+    // Passes a node's drag on to PicForm_DragOver, in surface twips.
+    virtual void FormLabels_DragOver(int index, const DragSource& source, double x, double y, int state);
+    virtual void FormLabels_DragDrop(int index, const DragSource& source, double x, double y);
+    virtual void LineEnds_MouseDown(int index, int button, int shift, double x, double y);
+    virtual void LineEnds_MouseMove(int index, int button, int shift, double x, double y);
+    virtual void FocusDummy_KeyUp(int keyCode, int shift);
+    // The corner handle, which resizes the surface.
+    void lblSroll_MouseDown(int button, int shift, double x, double y);
+    void lblSroll_MouseMove(int button, int shift, double x, double y);
+
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Surface size when the corner handle was pressed.
+    double PressWidth = 0;
+    double PressHeight = 0;
+
+private:
+    struct DragTarget {
+        enum class Kind { None, Surface, Node } kind = Kind::None;
+        int index = 0;
+        bool operator==(const DragTarget&) const = default;
+    };
+    struct DragTracking {
+        DragSource source;
+        DragTarget target;
+        std::optional<QPointF> anchor; // first pointer position seen, surface pixels
+        QRect startRect;               // the outline's rectangle at the anchor
+    };
+
+    void buildControls();
+    std::unique_ptr<NodeControl> makeNodeControl(int index, const NodeControl& model);
+    std::unique_ptr<LineControl> makeLineControl(const LineControl& model);
+    std::unique_ptr<EdgeBoxControl> makeEdgeBox(int index, const EdgeBoxControl& model);
+    void onFocusChanged(QWidget* old, QWidget* now);
+    bool ownsFocusControl(QWidget* widget, QWidget** control) const;
+
+    QWidget* dragSourceWidget(const DragSource& source) const;
+    DragTarget dragTargetAt(QPointF globalPos) const;
+    void dragMoved(QPointF globalPos);
+    void dragReleased(QPointF globalPos);
+    void raiseDragOver(const DragTarget& target, QPointF surfaceTwips, int state);
+    void endDrag();
+
+    std::unique_ptr<PlacedControl<DrawingSurface>> m_picForm;
+    std::unique_ptr<ControlArray<LineControl>> m_formLines;
+    std::unique_ptr<LineControl> m_grabber;
+    std::unique_ptr<ControlArray<EdgeBoxControl>> m_lineEnds;
+    std::unique_ptr<ControlArray<NodeControl>> m_formLabels;
+    std::unique_ptr<PlacedControl<FocusSink>> m_focusDummy;
+    std::unique_ptr<PlacedControl<BorderFrame>> m_resizeLabel;
+    std::unique_ptr<PlacedControl<BorderFrame>> m_croppingRect;
+    std::unique_ptr<PlacedControl<BorderFrame>> m_dragOutline;
+    std::unique_ptr<PlacedControl<CanvasScrollBar>> m_scrollBarHor;
+    std::unique_ptr<PlacedControl<CanvasScrollBar>> m_scrollBarVer;
+    std::unique_ptr<PlacedControl<CornerHandle>> m_lblSroll;
+
+    std::shared_ptr<LabelsCollection> m_labels;
+    std::shared_ptr<LinesCollection> m_lines;
+    std::shared_ptr<Names2IndexColl> m_namesColl;
+    std::shared_ptr<SelectedLabelsCollection> m_selectedLabels;
+    std::shared_ptr<SelectedLinesCollection> m_selectedLines;
+    std::shared_ptr<DeletedNodesCollection> m_deletedNodes;
+
+    std::optional<DragTracking> m_drag;
+    int m_mousePointer = 0;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,40 @@
+#include "shell/MainFunctions.h"
+
+#include "model/OptionsData.h"
+#include "platform/Prompts.h"
+#include "shell/MDIForm1.h"
+
+#include <QUrl>
+#include <QWidget>
+
+void LockRedraw(QWidget& form, bool lock)
+{
+    form.setUpdatesEnabled(!lock);
+    if (!lock)
+        form.repaint();
+}
+
+void ShowHelp() { prompts().openUrl(QUrl::fromLocalFile(HelpFilePath).toString()); }
+
+void SetTopMost(QWidget& window)
+{
+    // Changing a window's flags hides it; it comes back where it was.
+    const bool shown = window.isVisible();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (shown)
+        window.show();
+}
+
+DrawForm& DrawForms(int slot) { return MDIForm1::Instance().DrawFormOfSlot(slot); }
+
+DrawForm* LoadedDrawForm(int slot) { return MDIForm1::Instance().LoadedDrawFormOfSlot(slot); }
+
+bool& ScenarioSlotUsed(int slot) { return MDIForm1::Instance().SlotUsed(slot); }
+
+bool AnyScenarioSlotUsed()
+{
+    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
+        if (ScenarioSlotUsed(slot))
+            return true;
+    return false;
+}

@@ -1,0 +1,70 @@
+#include "shell/MenuHandlers.h"
+
+#include "canvas/DrawForm.h"
+#include "platform/Prompts.h"
+#include "shell/MDIForm1.h"
+#include "shell/MainFunctions.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+void EnableSaveAndPrint(bool enabled)
+{
+    const MDIForm1& main = MDIForm1::Instance();
+    main.MenuBarButton(QStringLiteral("Save"))->setEnabled(enabled);
+    main.MenuBarButton(QStringLiteral("Print"))->setEnabled(enabled);
+}
+
+int FirstFreeSlot()
+{
+    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
+        if (!ScenarioSlotUsed(slot))
+            return slot;
+    return -1;
+}
+
+} // namespace
+
+int NewScenario(const QString& name)
+{
+    const int slot = FirstFreeSlot();
+    if (slot < 0) {
+        prompts().message(QStringLiteral("Maximum Number Of Possible Concurrently Loaded Scenarios is Exceeded\r\n"
+                                         "You Will Have To Close One Of the Allready Open Scenarios Before "
+                                         "Opening A New One"),
+                          QString(), MsgIcon::None, MsgButtons::OK);
+        return -1;
+    }
+    QString scenarioName = name;
+    if (scenarioName.isEmpty())
+        scenarioName = prompts().input(QStringLiteral("Give The Name Of The New Scenario:"),
+                                       QStringLiteral("Scenario Name"),
+                                       QStringLiteral("Scenario") + QString::number(slot + 1));
+    if (scenarioName.isEmpty())
+        return -1;
+    DrawForm& form = DrawForms(slot);
+    form.setCaption(scenarioName);
+    form.ShowWindow();
+    form.Tag = QString::number(slot);
+    ScenarioSlotUsed(slot) = true;
+    EnableSaveAndPrint(true);
+    return slot;
+}
+
+void CloseScenario()
+{
+    MDIForm1& main = MDIForm1::Instance();
+    DrawingWindow* active = main.ActiveForm();
+    if (!active)
+        return;
+    if (active->IsZoomWindow()) {
+        active->CloseWindow();
+        return;
+    }
+    active->CloseWindow();
+    if (!main.ActiveForm())
+        EnableSaveAndPrint(false);
+}

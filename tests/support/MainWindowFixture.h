@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ScriptedPrompts.h"
+#include "shell/MDIForm1.h"
+#include "shell/ToolBarEnableFunctions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+// A shown main window with no canvas open and the tools in their first
+// state; every prompt must be scripted. The main window goes at the end,
+// its windows with it.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CanvasToolsOn = false;
+        ZoomToolsOn = false;
+        main = &MDIForm1::Instance();
+        main->resize(1000, 700);
+        main->show();
+        QApplication::setActiveWindow(main);
+    }
+    void TearDown() override
+    {
+        MDIForm1::Destroy();
+        ProcessDeletes();
+    }
+
+    // Windows closed go once the event loop gets to them.
+    static void ProcessDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    bool ButtonEnabled(const char* key) const { return main->MenuBarButton(QString::fromLatin1(key))->isEnabled(); }
+
+    ScriptedPrompts prompts;
+    MDIForm1* main = nullptr;
+};
