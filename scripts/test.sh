@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKOR_TESTS=ON -DVELKOR_SANITIZE=ON >/dev/null
+scripts/refresh-autogen.sh build-test
 cmake --build build-test
 
 # Under /tmp, where the server user can reach it.

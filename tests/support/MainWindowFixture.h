@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedPrompts.h"
+#include "TestRepository.h"
 #include "shell/MDIForm1.h"
 #include "shell/ToolBarEnableFunctions.h"
 
@@ -10,13 +11,19 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // A shown main window with no canvas open and the tools in their first
-// state; every prompt must be scripted. The main window goes at the end,
+// state, on a fresh SQLite repository made by the creation script (a canvas
+// reads the data types when it opens); every prompt must be scripted. The main window goes at the end,
 // its windows with it.
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        repository.emplace(TestDatabase::SQLite);
+        repository->create();
+        repository->useAsRepository();
         CanvasToolsOn = false;
         ZoomToolsOn = false;
         main = &MDIForm1::Instance();
@@ -35,6 +42,7 @@ protected:
 
     bool ButtonEnabled(const char* key) const { return main->MenuBarButton(QString::fromLatin1(key))->isEnabled(); }
 
+    std::optional<TestRepository> repository;
     ScriptedPrompts prompts;
     MDIForm1* main = nullptr;
 };
