@@ -1,4 +1,3 @@
-#include "model/OptionsData.h"
 #include "platform/QtPrompts.h"
 #include "platform/ScreenTwips.h"
 #include "shell/MDIForm1.h"
@@ -12,9 +11,8 @@ int main(int argc, char* argv[])
     QtPrompts qtPrompts;
     setPrompts(&qtPrompts);
     InitTwipsFromScreen();
-    LoadOptions();
 
-    MDIForm1::Instance().show();
+    MDIForm1::Instance().StartUp();
     const int code = app.exec();
     MDIForm1::Destroy();
     return code;

@@ -1,22 +1,133 @@
 #include "shell/MDIForm1.h"
 
 #include "canvas/DrawForm.h"
+#include "canvas/PointerCodes.h"
+#include "canvas/TwipsGeometry.h"
+#include "editors/frmDBLogin.h"
+#include "metrics/MetricsForm.h"
 #include "model/ModelError.h"
+#include "model/OptionsData.h"
+#include "platform/Prompts.h"
+#include "repository/LoginGate.h"
+#include "shell/AboutForm.h"
+#include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"
+#include "shell/TestGraph.h"
 #include "shell/ToolIcons.h"
+#include "shell/ToolPalettes.h"
+#include "shell/VerticalMenu.h"
 #include "zoomview/ZoomForm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include <algorithm>
+#include <span>
+
+using TwipsGeometry::PixelX;
+using TwipsGeometry::PixelY;
 
 namespace {
 
 QPointer<MDIForm1> instance;
+
+struct ButtonDesign {
+    const char* key;
+    const char* tooltip;
+};
+
+constexpr ButtonDesign kMenuBarButtons[] = {
+    {"New", "Open New Scenario"}, {"Load", "Load Scenario"},   {"Save", "Save Scenario"},
+    {"Print", "Print Current View"}, {"Undo", "Undo Delete Node"},
+};
+constexpr ButtonDesign kArrowBarButtons[] = {{"None", "Arrow"}, {"Move", "Move"}, {"Resize", "Resize"}, {"Crop", "Crop"}};
+constexpr ButtonDesign kNodeBarButtons[] = {
+    {"RecordSet", "RecordSet"}, {"Activity", "Activity"}, {"Comment", "Comment"},     {"Log", "Log"},
+    {"Function", "Function"},   {"Constant", "Constant"}, {"Attribute", "Attribute"}, {"Parameter", "Parameter"},
+};
+constexpr ButtonDesign kEdgeBarButtons[] = {
+    {"Provider", "Provider Relationships"}, {"Description", "Description"}, {"Regulator", "Regulator"}, {"PartOf", "PartOf"},
+};
+
+// MenuBar's commands, tried in this order.
+constexpr struct {
+    const char* key;
+    void (*run)();
+} kMenuBarCommands[] = {
+    {"New", [] { NewScenario(QString()); }},
+    {"Load", ChooseScenarioToLoad},
+    {"Save", SaveActiveScenario},
+    {"Print", PrintScenario},
+    {"Undo", [] { prompts().message(QStringLiteral("Undo"), QString(), MsgIcon::None, MsgButtons::OK); }},
+};
+
+struct MenuItemDesign {
+    const char* name; // null: a separator
+    const char* caption;
+    void (*run)();
+};
+
+struct MenuDesign {
+    const char* name;
+    const char* title;
+    bool visible;
+    std::span<const MenuItemDesign> items;
+};
+
+constexpr MenuItemDesign kFileMenu[] = {
+    {"NewScenarioM", "New Scenario", [] { NewScenario(QString()); }},
+    {"LoadScenarioM", "Load Scenario", ChooseScenarioToLoad},
+    {"DeleteScenarioM", "Delete Scenario", ChooseScenarioToDelete},
+    {nullptr, nullptr, nullptr},
+    {"LoginM", "Login", ShowUserLogin},
+};
+constexpr MenuItemDesign kTypesMenu[] = {
+    {"ShowDataTypesM", "Show Data Types", OpenDataTypesWindow},
+    {"ShowFunctionTypesM", "Show Function Types", OpenFunctionTypesWindow},
+    {"ShowActivityTypesM", "Show Activity Types", OpenActivityTypesWindow},
+};
+// Stored hidden: the demo is there for whoever shows the menu.
+constexpr MenuItemDesign kTestMenu[] = {
+    {"LoadTestGraph", "Load Test Graph", [] { BuildTestGraph(10); }},
+};
+constexpr MenuItemDesign kHelpMenu[] = {
+    {"HelpETLM", "Help In VELKOR II", ShowHelp},
+    {"HelpAboutM", "About VELKOR II", ShowAboutForm},
+};
+
+const MenuDesign kMenus[] = {
+    {"File", "&File", true, kFileMenu},
+    {"Types", "&Types", true, kTypesMenu},
+    {"Test", "Test", false, kTestMenu},
+    {"Help", "&Help", true, kHelpMenu},
+};
+
+void Redock(ToolPalette* palette)
+{
+    if (!palette)
+        return;
+    switch (palette->Docked) {
+    case DockLeft: palette->DockL_Click(); break;
+    case DockRight: palette->DockR_Click(); break;
+    case DockDown: palette->DockD_Click(); break;
+    default: break; // floating or back in the bar: stays where it is
+    }
+}
+
+void SetPaletteShown(ToolPalette* palette, bool shown)
+{
+    if (palette)
+        palette->setVisible(shown);
+}
 
 } // namespace
 
@@ -39,34 +150,287 @@ MDIForm1::MDIForm1()
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->viewport()->setMouseTracking(true);
+    m_mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(m_mdiArea);
 
-    for (const char* key : {"New", "Load", "Save", "Print", "Undo"}) {
-        auto* button = new QAction(ToolIcon(QString::fromLatin1(key)), QString::fromLatin1(key), this);
-        m_menuBarButtons.insert(QString::fromLatin1(key), button);
-    }
+    buildMainBar();
+    buildVMenuCoolBar();
+    buildMenus();
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setMinimumHeight(PixelY(375));
+    m_statusPanel = new QLabel(m_statusBar);
+    m_statusPanel->setObjectName(QStringLiteral("Panel1"));
+    m_statusBar->addWidget(m_statusPanel, 1);
+    setStatusBar(m_statusBar);
+
+    m_txtLDL = new QPlainTextEdit(this);
+    m_txtLDL->setObjectName(QStringLiteral("txtLDL"));
+    m_txtLDL->hide();
+}
+
+QToolBar* MDIForm1::addBand(const QString& key, bool newRow, QSize iconSize,
+                            void (MDIForm1::*click)(const QString&))
+{
+    auto* band = new QToolBar(this);
+    band->setObjectName(key);
+    band->setAllowedAreas(Qt::TopToolBarArea);
+    band->setFloatable(false);
+    band->setIconSize(iconSize);
+    band->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    band->installEventFilter(this);
+    if (newRow)
+        addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, band);
+    connect(band, &QToolBar::actionTriggered, this, [this, click](QAction* button) {
+        const QString key = button->objectName();
+        CatchModelErrors([&] { (this->*click)(key); });
+    });
+    return band;
+}
+
+void MDIForm1::buildMainBar()
+{
+    const auto addButtons = [](QToolBar* bar, std::span<const ButtonDesign> design, bool tools) {
+        auto* group = tools ? new QActionGroup(bar) : nullptr;
+        for (const ButtonDesign& d : design) {
+            const QString key = QLatin1String(d.key);
+            QAction* button = bar->addAction(ToolIcon(key), key);
+            button->setObjectName(key);
+            button->setToolTip(QLatin1String(d.tooltip));
+            if (group) {
+                // Pressed until another button of the same bar is pressed.
+                button->setCheckable(true);
+                group->addAction(button);
+            }
+        }
+    };
+    m_menuBar = addBand(QStringLiteral("General"), false, MenuBarIconSize, &MDIForm1::MenuBar_ButtonClick);
+    m_menuBar->setWindowTitle(QStringLiteral("MenuBar"));
+    addButtons(m_menuBar, kMenuBarButtons, false);
     // Nothing to save, print or undo before a canvas opens.
     for (const char* key : {"Save", "Print", "Undo"})
-        m_menuBarButtons.value(QString::fromLatin1(key))->setEnabled(false);
-    connect(m_menuBarButtons.value(QStringLiteral("New")), &QAction::triggered, this,
-            [] { CatchModelErrors([] { NewScenario(QString()); }); });
-    buildMenus();
+        MenuBarButton(QLatin1String(key))->setEnabled(false);
+
+    m_arrowBar = addBand(QStringLiteral("Arrow"), true, ToolBarIconSize, &MDIForm1::ArrowBar_ButtonClick);
+    m_arrowBar->setWindowTitle(QStringLiteral("ArrowBar"));
+    addButtons(m_arrowBar, kArrowBarButtons, true);
+
+    m_nodeBar = addBand(QStringLiteral("Node"), true, ToolBarIconSize, &MDIForm1::NodeBar_ButtonClick);
+    m_nodeBar->setWindowTitle(QStringLiteral("NodeBar"));
+    addButtons(m_nodeBar, kNodeBarButtons, true);
+    m_nodeBar->hide();
+
+    m_edgeBar = addBand(QStringLiteral("Edge"), true, ToolBarIconSize, &MDIForm1::EdgeBar_ButtonClick);
+    m_edgeBar->setWindowTitle(QStringLiteral("EdgeBar"));
+    addButtons(m_edgeBar, kEdgeBarButtons, true);
+}
+
+void MDIForm1::buildVMenuCoolBar()
+{
+    m_vMenuCoolBar = new QToolBar(this);
+    m_vMenuCoolBar->setObjectName(QStringLiteral("VMenuCoolBar"));
+    m_vMenuCoolBar->setWindowTitle(QStringLiteral("VMenuCoolBar"));
+    m_vMenuCoolBar->setOrientation(Qt::Vertical);
+    m_vMenuCoolBar->setAllowedAreas(Qt::LeftToolBarArea);
+    m_vMenuCoolBar->setMovable(false);
+    m_vMenuCoolBar->setFloatable(false);
+    addToolBar(Qt::LeftToolBarArea, m_vMenuCoolBar);
+
+    // The band fills the bar; the menu inside it is sized by hand, as the bar's
+    // size changes, so the menu never pushes the bar around.
+    m_vMenuBand = new QWidget(m_vMenuCoolBar);
+    m_vMenuBand->setObjectName(QStringLiteral("VMenuBand"));
+    m_vMenuBand->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_verticalMenu = CreateMainVerticalMenu(m_vMenuBand);
+    m_vMenuBand->setMinimumSize(std::max(PixelX(1005), m_verticalMenu->sizeHint().width()),
+                                m_verticalMenu->minimumSizeHint().height());
+    m_vMenuCoolBar->addWidget(m_vMenuBand);
+    m_vMenuCoolBar->installEventFilter(this);
+    m_vMenuBand->installEventFilter(this);
+    connect(m_verticalMenu, &VerticalMenu::itemClicked, this,
+            [this](int group, int item) { CatchModelErrors([&] { VerticalMenu_ItemClick(group, item); }); });
 }
 
 void MDIForm1::buildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* newScenario = file->addAction(QStringLiteral("New Scenario"));
-    newScenario->setObjectName(QStringLiteral("NewScenarioM"));
-    connect(newScenario, &QAction::triggered, this, [] { CatchModelErrors([] { NewScenario(QString()); }); });
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* helpEtl = help->addAction(QStringLiteral("Help In VELKOR II"));
-    helpEtl->setObjectName(QStringLiteral("HelpETLM"));
-    connect(helpEtl, &QAction::triggered, this, [] { ShowHelp(); });
+    for (const MenuDesign& m : kMenus) {
+        QMenu* menu = menuBar()->addMenu(QLatin1String(m.title));
+        menu->setObjectName(QLatin1String(m.name));
+        menu->menuAction()->setObjectName(QLatin1String(m.name));
+        menu->menuAction()->setVisible(m.visible);
+        for (const MenuItemDesign& item : m.items) {
+            if (!item.name) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QLatin1String(item.caption));
+            action->setObjectName(QLatin1String(item.name));
+            connect(action, &QAction::triggered, this, [run = item.run] { CatchModelErrors(run); });
+        }
+    }
 }
 
+void MDIForm1::StartUp()
+{
+    LoadOptions();
+    // A stored connection that fails is forgotten for this run only; the
+    // settings store keeps it.
+    if (!TestStoredConnectionSilently()) {
+        ReposConnStr.clear();
+        ReposUser.clear();
+        ReposPassword.clear();
+    }
+    ShowUserLogin();
+    placeAtDesignPosition();
+
+    m_vMenuBand->setMinimumHeight(PixelY(2000));
+    m_verticalMenu->move(0, 0);
+    m_verticalMenu->setCurrentGroup(MainMenuGroup::Drawing);
+    m_arrowBar->show();
+    m_nodeBar->hide();
+    NodeFormActive = false;
+    m_edgeBar->hide();
+    EdgeFormActive = false;
+    show();
+    m_verticalMenu->setCurrentGroup(MainMenuGroup::Metrics);
+}
+
+void MDIForm1::placeAtDesignPosition()
+{
+    move(PixelX(500), PixelY(500));
+    resize(PixelX(10000), PixelY(8000));
+}
+
+// ---- Size changes --------------------------------------------------------------
+
+void MDIForm1::MDIForm_Resize()
+{
+    NodeForm* nodeForm = NodeForm::Loaded();
+    EdgeForm* edgeForm = EdgeForm::Loaded();
+    if (isMinimized()) {
+        if (NodeFormActive)
+            SetPaletteShown(nodeForm, false);
+        if (EdgeFormActive)
+            SetPaletteShown(edgeForm, false);
+        PalettesHidden = true;
+    } else if (PalettesHidden) {
+        if (NodeFormActive)
+            SetPaletteShown(nodeForm, true);
+        if (EdgeFormActive)
+            SetPaletteShown(edgeForm, true);
+        PalettesHidden = false;
+    }
+    Redock(nodeForm);
+    Redock(edgeForm);
+}
+
+void MDIForm1::VMenuCoolBar_Resize()
+{
+    if (isMinimized())
+        return;
+    const double height = TwipsGeometry::TwipsY(m_vMenuCoolBar->height()) - 50;
+    m_verticalMenu->resize(m_vMenuBand->width(), std::max(0, PixelY(height)));
+}
+
+void MDIForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    MDIForm_Resize();
+}
+
+void MDIForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        MDIForm_Resize();
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == m_vMenuCoolBar || watched == m_vMenuBand)) {
+        VMenuCoolBar_Resize();
+    } else if (event->type() == QEvent::MouseMove) {
+        auto* move = static_cast<QMouseEvent*>(event);
+        const int button = PointerCodes::ButtonCode(move->buttons());
+        const int shift = PointerCodes::ShiftCode(move->modifiers());
+        if (watched == m_mdiArea->viewport()) {
+            const QPointF p = TwipsGeometry::TwipsPoint(move->position());
+            MDIForm_MouseMove(button, shift, p.x(), p.y());
+        } else if (auto* band = qobject_cast<QToolBar*>(watched); band && band != m_vMenuCoolBar) {
+            const QPointF p = TwipsGeometry::TwipsPoint(mapFromGlobal(move->globalPosition())
+                                                        - QPointF(MainBarGeometry().topLeft()));
+            MainBar_MouseMove(button, shift, p.x(), p.y());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Controls ------------------------------------------------------------------
+
+QToolBar* MDIForm1::MainBarBand(const QString& key) const
+{
+    for (QToolBar* band : {m_menuBar, m_arrowBar, m_nodeBar, m_edgeBar})
+        if (band->objectName() == key)
+            return band;
+    return nullptr;
+}
+
+QRect MDIForm1::MainBarGeometry() const
+{
+    // The rows of the top tool-bar area lie between the menus and the client area.
+    const int top = menuWidget() && menuWidget()->isVisible() ? menuWidget()->geometry().bottom() + 1 : 0;
+    return QRect(0, top, width(), std::max(0, centralWidget()->geometry().top() - top));
+}
+
+double MDIForm1::MainBarHeight() const { return TwipsGeometry::TwipsY(MainBarGeometry().height()); }
+
+QAction* MDIForm1::BarButton(const QToolBar& bar, const QString& key)
+{
+    for (QAction* button : bar.actions())
+        if (button->objectName() == key)
+            return button;
+    return nullptr;
+}
+
+QAction* MDIForm1::MenuBarButton(const QString& key) const { return BarButton(*m_menuBar, key); }
+
 QPixmap MDIForm1::EdgeImages(const QString& key) const { return EdgeImage(key); }
+
+// ---- Handlers --------------------------------------------------------------------
+
+void MDIForm1::MenuBar_ButtonClick(const QString& key)
+{
+    for (const auto& command : kMenuBarCommands)
+        if (key == QLatin1String(command.key)) {
+            command.run();
+            return;
+        }
+}
+
+void MDIForm1::ArrowBar_ButtonClick(const QString& key) { DrawMode = key; }
+
+void MDIForm1::NodeBar_ButtonClick(const QString& key) { DrawMode = key; }
+
+void MDIForm1::EdgeBar_ButtonClick(const QString& key) { DrawMode = key; }
+
+void MDIForm1::MainBar_MouseMove(int, int, double, double) {}
+
+void MDIForm1::MDIForm_MouseMove(int, int, double x, double y)
+{
+    if (ToolChange)
+        EndBandDrag(m_mdiArea->viewport()->mapToGlobal(QPoint(PixelX(x), PixelY(y))));
+}
+
+void MDIForm1::VerticalMenu_ItemClick(int, int) {}
+
+void MDIForm1::Zoom(bool, double) {}
+
+double MDIForm1::GetRatio(const QString&) { return 1; }
+
+// ---- MDI children ------------------------------------------------------------------
 
 DrawingWindow* MDIForm1::ActiveForm() const
 {
@@ -131,6 +495,8 @@ bool& MDIForm1::SlotUsed(int slot)
     return m_slotUsed[size_t(slot)];
 }
 
+// ---- The exit ----------------------------------------------------------------------
+
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
     MoveBand = nullptr;
@@ -139,6 +505,11 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     for (int slot = 0; slot < ScenarioSlotCount; ++slot)
         if (DrawForm* form = LoadedDrawFormOfSlot(slot))
             form->CloseWindow();
+    EdgeForm::Unload();
+    NodeForm::Unload();
+    MetricsForm::Unload();
+    frmDBLogin::Unload();
+    AboutForm::Unload();
     // Whatever is still open is asked once more; one refusal keeps the program.
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
         auto* window = qobject_cast<DrawingWindow*>(sub->widget());

@@ -13,13 +13,27 @@
 class DrawForm;
 class DrawingWindow;
 class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
+class QPlainTextEdit;
+class QStatusBar;
+class QToolBar;
+class VerticalMenu;
 
 // The main window: the MDI parent of the canvas windows and the zoom window,
 // the holder of the canvas slots, of the current tool and of the state of a
 // tool-bar band being dragged out into a palette. One instance, created on
-// first use.
+// first use with its design; StartUp() then runs the program's start.
+//
+// The cool bar MainBar is the window's top tool-bar area: each of its four
+// bands is one QToolBar row whose object name is the band's key ("General",
+// "Arrow", "Node", "Edge") and which is itself the tool bar the band holds
+// (MenuBar, ArrowBar, NodeBar, EdgeBar). The user can drag the rows about
+// as on a cool bar. A bar's buttons are QActions named by their keys; the
+// tool bars' buttons are checkable, one pressed at a time per bar.
 class MDIForm1 final : public QMainWindow {
     Q_OBJECT
 public:
@@ -29,6 +43,11 @@ public:
     // Deletes the instance and its windows without asking anything: the end
     // of the program, or of a test.
     static void Destroy();
+
+    // The program's start: settings, the repository test and the login gate,
+    // the window placed at 500, 500 twips, 10000 x 8000, the bands "Node" and
+    // "Edge" hidden, the window shown and the vertical menu on "Metrics".
+    void StartUp();
 
     // The key of the current tool: "None", "Move", "Resize", "Crop",
     // "RecordSet", "Activity", "Comment", "Log", "Function", "Constant",
@@ -43,10 +62,45 @@ public:
     bool EdgeFormActive = false;
     bool NodeFormActive = false;
 
+    // Runs on every size change, minimising and restoring included: floating
+    // palettes hide with the minimised window and come back with it, and the
+    // docked ones follow the window's edges.
+    void MDIForm_Resize();
+    // Scales the active child's nodes by the ratio (multiplies when zooming
+    // in), and asks the ratio for "IN" or "OUT" (1 when none is given). Not
+    // built yet: Zoom does nothing, GetRatio asks nothing and answers 1.
+    void Zoom(bool zoomIn, double by);
+    double GetRatio(const QString& inOut);
+
+    // ---- Controls ----------------------------------------------------------
+    // The bands of MainBar by key; null for any other key.
+    QToolBar* MainBarBand(const QString& key) const;
+    // The rectangle MainBar takes in the window, in pixels; its height in twips.
+    QRect MainBarGeometry() const;
+    double MainBarHeight() const;
+    // The tool bars (each is also its band).
+    QToolBar& MenuBar() const { return *m_menuBar; }
+    QToolBar& ArrowBar() const { return *m_arrowBar; }
+    QToolBar& NodeBar() const { return *m_nodeBar; }
+    QToolBar& EdgeBar() const { return *m_edgeBar; }
+    // A button of one of the bars by its key; null when the bar has none.
+    static QAction* BarButton(const QToolBar& bar, const QString& key);
+    // The buttons of MenuBar by key: "New", "Load", "Save", "Print", "Undo".
+    QAction* MenuBarButton(const QString& key) const;
+    // The vertical cool bar on the left and the vertical menu in it.
+    QToolBar& VMenuCoolBar() const { return *m_vMenuCoolBar; }
+    ::VerticalMenu& VerticalMenu() const { return *m_verticalMenu; }
+    QStatusBar& StatusBar1() const { return *m_statusBar; }
+    // The first panel of StatusBar1.
+    QLabel& StatusPanel() const { return *m_statusPanel; }
+    // Hidden: the buffer in which the LDL program of a scenario is assembled.
+    QPlainTextEdit& txtLDL() const { return *m_txtLDL; }
+
     // The pictures at the ends of edges: "ArrowD", "ArrowR", "ArrowL",
     // "ArrowU", "PartOfStart", 8 x 8 pixels; null for any other key.
     QPixmap EdgeImages(const QString& key) const;
 
+    // ---- MDI children ----------------------------------------------------------
     QMdiArea& MdiArea() const { return *m_mdiArea; }
     // The active MDI child (also while the program is not the active one);
     // null when no child is open.
@@ -55,34 +109,68 @@ public:
     // goes when the window closes.
     QMdiSubWindow* AddChildWindow(DrawingWindow* window);
 
-    // The buttons of the tool bar MenuBar by key: "New", "Load", "Save",
-    // "Print", "Undo"; null for any other key.
-    QAction* MenuBarButton(const QString& key) const { return m_menuBarButtons.value(key); }
-
-    // Ends a band drag-out with the pointer at that screen position, when
-    // one is under way: the band "Edge" or "Node" floats as its palette.
-    void EndBandDrag(QPoint screenPos);
-
     // The canvas slots (MainFunctions.h reaches them).
     DrawForm& DrawFormOfSlot(int slot);
     DrawForm* LoadedDrawFormOfSlot(int slot) const;
     bool& SlotUsed(int slot);
 
+    // ---- Handlers of the bars and the vertical menu ---------------------------
+    // Button clicks by the button's key. MenuBar runs its commands; a tool
+    // click makes its key the current tool (the bar itself releases its other
+    // buttons).
+    void MenuBar_ButtonClick(const QString& key);
+    void ArrowBar_ButtonClick(const QString& key);
+    void NodeBar_ButtonClick(const QString& key);
+    void EdgeBar_ButtonClick(const QString& key);
+    // Pointer moves over MainBar and over the client area, x and y in twips
+    // from their top left corner; button 1 left, 2 right, 4 middle (summed).
+    void MainBar_MouseMove(int button, int shift, double x, double y);
+    void MDIForm_MouseMove(int button, int shift, double x, double y);
+    // Ends a band drag-out with the pointer at that screen position, when
+    // one is under way: the band "Edge" or "Node" floats as its palette.
+    void EndBandDrag(QPoint screenPos);
+    // A click on an item of the vertical menu; group and item are current.
+    void VerticalMenu_ItemClick(int group, int item);
+    // The vertical cool bar changed size: the menu follows its height.
+    void VMenuCoolBar_Resize();
+
 protected:
-    // The exit: the zoom window, then every canvas in slot order, then what
-    // is left; any child that refuses to close keeps the program running.
+    // The exit: the zoom window, then every canvas in slot order, then the
+    // palettes and the other tool windows, then what is left; any child that
+    // refuses to close keeps the program running.
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The bands are shown and hidden by the program's own rules, never from
+    // the tool-bar area's pop-up list.
+    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
     MDIForm1();
+    void buildMainBar();
+    void buildVMenuCoolBar();
     void buildMenus();
+    QToolBar* addBand(const QString& key, bool newRow, QSize iconSize, void (MDIForm1::*click)(const QString&));
+    void placeAtDesignPosition();
     // Shows the floating palette of the band key ("Edge", "Node") at that
     // screen position; there are no palettes yet.
     void ShowPalette(const QString& key, QPoint screenPos);
     static void checkSlot(int slot);
 
     QMdiArea* m_mdiArea = nullptr;
-    QHash<QString, QAction*> m_menuBarButtons;
+    QToolBar* m_menuBar = nullptr;
+    QToolBar* m_arrowBar = nullptr;
+    QToolBar* m_nodeBar = nullptr;
+    QToolBar* m_edgeBar = nullptr;
+    QToolBar* m_vMenuCoolBar = nullptr;
+    QWidget* m_vMenuBand = nullptr;
+    ::VerticalMenu* m_verticalMenu = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_statusPanel = nullptr;
+    QPlainTextEdit* m_txtLDL = nullptr;
+    // Set while the floating palettes are hidden because the window is minimised.
+    bool PalettesHidden = false;
     std::array<QPointer<DrawForm>, ScenarioSlotCount> m_drawForms;
     std::array<bool, ScenarioSlotCount> m_slotUsed{};
 };

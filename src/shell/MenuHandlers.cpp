@@ -68,3 +68,11 @@ void CloseScenario()
     if (!main.ActiveForm())
         EnableSaveAndPrint(false);
 }
+
+void ChooseScenarioToLoad() {}
+void ChooseScenarioToDelete() {}
+void SaveActiveScenario() {}
+void PrintScenario() {}
+void OpenDataTypesWindow() {}
+void OpenFunctionTypesWindow() {}
+void OpenActivityTypesWindow() {}

@@ -12,3 +12,20 @@ int NewScenario(const QString& name);
 // Closes the active MDI child: the zoom window, or a canvas, which asks its
 // own question first. With no child left, Save and Print are disabled.
 void CloseScenario();
+
+// The commands below are named here for the menus and tool bars to call; the
+// scenario dialog, the save, the printing and the catalog windows they open
+// are not built yet, so each does nothing for now.
+
+// Opens the scenario dialog to load a scenario.
+void ChooseScenarioToLoad();
+// Opens the scenario dialog to delete a scenario.
+void ChooseScenarioToDelete();
+// Saves the scenario of the active MDI child.
+void SaveActiveScenario();
+// Prints the active MDI child.
+void PrintScenario();
+// Show the catalog windows of data, function and activity types.
+void OpenDataTypesWindow();
+void OpenFunctionTypesWindow();
+void OpenActivityTypesWindow();

@@ -1,0 +1,5 @@
+#include "repository/LoginGate.h"
+
+bool TestStoredConnectionSilently() { return true; }
+
+void ShowUserLogin() {}

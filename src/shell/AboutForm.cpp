@@ -1,0 +1,3 @@
+#include "shell/AboutForm.h"
+
+void ShowAboutForm() {}

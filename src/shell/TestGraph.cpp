@@ -1,0 +1,3 @@
+#include "shell/TestGraph.h"
+
+void BuildTestGraph(int) {}

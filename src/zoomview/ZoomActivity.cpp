@@ -1,0 +1,3 @@
+#include "zoomview/ZoomActivity.h"
+
+void ZoomActivity(int, int) {}
