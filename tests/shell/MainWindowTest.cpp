@@ -345,11 +345,11 @@ TEST_F(MainWindow, MinimisingHidesTheFloatingPalettesAndRestoringShowsThemAgain)
 
 class MainWindowExit : public MainWindow {
 protected:
-    // Opens the tool windows the exit closes.
+    // Opens the tool windows the exit closes; the edge palette exists hidden.
     void OpenToolWindows()
     {
         NodeForm::Instance().show();
-        EdgeForm::Instance().show();
+        EdgeForm::Instance();
         MetricsForm::Instance().show();
         frmDBLogin::Instance().show();
         AboutForm::Instance().show();
