@@ -3,6 +3,8 @@
 // edge collections place them.
 
 #include "canvas/DrawForm.h"
+#include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
@@ -29,13 +31,11 @@ void FillCanvas(DrawForm& form)
 {
     form.PicForm().Move(0, 0, 31000, 31000);
     for (int index = 1; index <= NodeCount; ++index) {
-        NodeControl& node = form.FormLabels().Load(index);
         const QPointF corner = NodeCorner(index);
-        node.Move(corner.x(), corner.y(), 1050, 450);
-        node.Tag = QString::number(index);
-        node->setNodeType(index % 3 == 0 ? TMark::Activity : TMark::Recordset);
-        node->setCaption(QStringLiteral("Node%1").arg(index));
-        node.setVisible(true);
+        form.Labels()
+            .Add(corner.x(), 1050, corner.y(), 450, QStringLiteral("Node%1").arg(index),
+                 index % 3 == 0 ? TMark::Activity : TMark::Recordset)
+            ->setReady(true);
     }
     const QPixmap arrow = MDIForm1::Instance().EdgeImages(QStringLiteral("ArrowR"));
     for (int n = 1; n <= EdgeCount; ++n) {

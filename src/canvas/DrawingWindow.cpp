@@ -1,6 +1,7 @@
 #include "canvas/DrawingWindow.h"
 
 #include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
 #include "canvas/PointerCodes.h"
 #include "canvas/SelectedLabelsCollection.h"
@@ -67,6 +68,13 @@ TMark* NewNodeControlWidget(QWidget* parent)
 } // namespace
 
 WindowCollection::WindowCollection(DrawingWindow* parForm) : ParForm(parForm) {}
+
+DrawingWindow& RequireWindow(const QPointer<DrawingWindow>& parForm)
+{
+    if (!parForm)
+        throw ModelError(ModelError::Kind::MissingItem, QStringLiteral("The drawing window is no longer open."));
+    return *parForm;
+}
 
 // ---- Construction ------------------------------------------------------------
 
@@ -289,11 +297,24 @@ bool DrawingWindow::CloseWindow()
     return sub ? sub->close() : close();
 }
 
-// ---- The contract, until the nodes and edges fill it --------------------------------
+// ---- The contract ---------------------------------------------------------------------
 
-std::shared_ptr<NodeRecord> DrawingWindow::NodeProperties(int) const { return nullptr; }
+std::shared_ptr<NodeRecord> DrawingWindow::NodeProperties(int nodeIndex) const
+{
+    const std::shared_ptr<LabelsD> node = m_labels ? m_labels->Item(QString::number(nodeIndex)) : nullptr;
+    return node ? node->Properties() : nullptr;
+}
 
-QList<int> DrawingWindow::EndingLines(int) const { return {}; }
+QList<int> DrawingWindow::EndingLines(int nodeIndex) const
+{
+    const std::shared_ptr<LabelsD> node = m_labels ? m_labels->Item(QString::number(nodeIndex)) : nullptr;
+    if (!node)
+        return {};
+    const EdgeNumbers& lines = node->EndingLines();
+    return QList<int>(lines.begin(), lines.end());
+}
+
+// ---- Until the edges fill it ----------------------------------------------------------------
 
 std::optional<int> DrawingWindow::EdgeType(int) const { return std::nullopt; }
 

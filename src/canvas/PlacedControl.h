@@ -2,7 +2,9 @@
 
 #include "canvas/TwipsGeometry.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QString>
 #include <QWidget>
 
@@ -56,7 +58,18 @@ public:
         m_height = height;
         QRect r = TwipsGeometry::PixelRect(left, top, width, height);
         r.setSize(r.size().expandedTo(QSize(0, 0)));
+        const QSize before = m_widget->size();
         m_widget->setGeometry(r);
+        // A control lays itself out when its size changes, shown or not;
+        // left for its showing, the layout would undo what was written since.
+        if (m_widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+            m_widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+            if (!m_laidOut || m_widget->size() != before) {
+                QResizeEvent resized(m_widget->size(), before);
+                QCoreApplication::sendEvent(m_widget, &resized);
+            }
+            m_laidOut = true;
+        }
     }
 
     // The control's own Visible, whether or not its window shows.
@@ -72,4 +85,5 @@ private:
     double m_top = 0;
     double m_width = 0;
     double m_height = 0;
+    bool m_laidOut = false; // its resize event was sent at its current size
 };

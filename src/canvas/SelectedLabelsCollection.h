@@ -1,9 +1,18 @@
 #pragma once
 
-#include "canvas/WindowCollection.h"
+#include "canvas/WindowSelection.h"
 
-// The selected nodes of a drawing window.
-class SelectedLabelsCollection : public WindowCollection {
+class LabelsD;
+
+// The selected nodes of a drawing window, by index. A selected node's colour
+// is combined with SelectedNodeColor by exclusive or, so the same change puts
+// the look on and takes it off, and a node repainted by its Ready writer
+// while selected keeps it.
+class SelectedLabelsCollection final : public WindowSelection<LabelsD> {
 public:
-    using WindowCollection::WindowCollection;
+    using WindowSelection::WindowSelection;
+
+protected:
+    std::shared_ptr<LabelsD> objectOf(DrawingWindow& window, const QString& key) const override;
+    void showSelected(LabelsD& node, bool selected) const override;
 };

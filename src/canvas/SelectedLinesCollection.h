@@ -1,9 +1,16 @@
 #pragma once
 
-#include "canvas/WindowCollection.h"
+#include "canvas/WindowSelection.h"
 
-// The selected edges of a drawing window.
-class SelectedLinesCollection : public WindowCollection {
+class LinesD;
+
+// The selected edges of a drawing window, by number; a selected edge shows
+// raised boxes (its Selected).
+class SelectedLinesCollection final : public WindowSelection<LinesD> {
 public:
-    using WindowCollection::WindowCollection;
+    using WindowSelection::WindowSelection;
+
+protected:
+    std::shared_ptr<LinesD> objectOf(DrawingWindow& window, const QString& key) const override;
+    void showSelected(LinesD& edge, bool selected) const override;
 };

@@ -437,6 +437,9 @@ TMark::TMark(QWidget* parent) : QWidget(parent)
     m_label = new QLabel(DesignCaption, this);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setTextFormat(Qt::PlainText);
+    // ForeColor is the caption's colour on any host: a host painting its
+    // background in the Base role would otherwise turn it into Text.
+    m_label->setForegroundRole(QPalette::WindowText);
     m_label->setMouseTracking(true);
     m_label->installEventFilter(this);
 

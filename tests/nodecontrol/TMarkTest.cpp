@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -511,6 +512,21 @@ TEST_F(TMarkTest, EachNodeTypeShowsItsPartsColoursAndCaption)
     EXPECT_EQ(comment->ForeColor(), 0xFFFFFFu);
     EXPECT_EQ(comment->BackColor(), 0xFFFFFFu);
     EXPECT_EQ(comment->childAt(caption(comment)->geometry().center()), commentBox(comment)->viewport());
+}
+
+TEST_F(TMarkTest, TheCaptionShowsInForeColorWhateverTheHostsBackgroundRole)
+{
+    canvas.setBackgroundRole(QPalette::Base);
+    TMark* mark = place(1050, 450, TMark::Function_);
+    mark->setCaption(QStringLiteral("Fun1"));
+    ASSERT_EQ(mark->ForeColor(), 0xFFFFFFu);
+    const QImage shown = mark->grab().toImage();
+    const QRect label = caption(mark)->geometry();
+    int lightest = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            lightest = std::max(lightest, shown.pixelColor(x, y).lightness());
+    EXPECT_GT(lightest, 200) << "white text on the blue function";
 }
 
 TEST_F(TMarkTest, WindowRegionFollowsTheNodeType)

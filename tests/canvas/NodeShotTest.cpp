@@ -1,0 +1,90 @@
+#include "NodeFixture.h"
+#include "canvas/SelectedLabelsCollection.h"
+#include "zoomview/ZoomForm.h"
+
+#include <QDir>
+#include <QImage>
+#include <QMdiSubWindow>
+
+namespace {
+
+QString ShotPath(const QString& name)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/canvas");
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
+}
+
+using NodeShots = NodeFixture;
+
+// The colour painted at a point of the surface, in twips.
+QColor PaintedAt(const QImage& surface, double x, double y)
+{
+    return surface.pixelColor(TwipsGeometry::PixelX(x), TwipsGeometry::PixelY(y));
+}
+
+TEST_F(NodeShots, ACanvasWithOneNodeOfEachKindOneSelected)
+{
+    form->SubWindow()->resize(900, 560);
+    LabelsCollection& labels = form->Labels();
+    auto recordset = labels.Add(600, 1050, 900, 450, "RecordSet1", TMark::Recordset);
+    auto activity = labels.Add(3300, 1050, 900, 450, "Activity1", TMark::Activity);
+    auto comment = labels.Add(6000, 1500, 600, 750, "Comment2", TMark::Comment);
+    auto log = labels.Add(3300, 1050, 3000, 450, "LOG3", TMark::Log);
+    auto late = labels.Add(600, 1050, 3000, 450, "RecordSet2", TMark::Recordset);
+    // Comments and logs keep the colour they were made with, as the tools leave them.
+    for (const auto& node : {recordset, activity})
+        node->setReady(true);
+    late->setReady(false);
+    comment->setComment("Loads the customers");
+    form->SelectedLabels().Add(activity->Index());
+    QApplication::processEvents();
+
+    const QImage surface = form->PicForm()->grab().toImage();
+    form->grab().save(ShotPath("canvas-nodes.png"));
+    // The activity's triangle shows its selected colour; the not-ready recordset is red.
+    // Points beside the captions.
+    EXPECT_EQ(PaintedAt(surface, 3300 + 45, 900 + 375), QColor(0x00, 0x80, 0xFF));
+    EXPECT_EQ(PaintedAt(surface, 600 + 45, 3000 + 225), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(PaintedAt(surface, 600 + 45, 900 + 225), QColor(0xFF, 0xFF, 0xFF));
+}
+
+TEST_F(NodeShots, NodesPaintedBeforeTheirWindowShowsKeepTheirColours)
+{
+    DrawForm& hidden = DrawForms(1);
+    ASSERT_FALSE(hidden.isVisible());
+    auto activity = hidden.Labels().Add(600, 1050, 600, 450, "Activity1", TMark::Activity);
+    activity->setReady(false);
+    hidden.ShowWindow();
+    QApplication::processEvents();
+    const QImage surface = hidden.PicForm()->grab().toImage();
+    EXPECT_EQ(Control(hidden, 1).BackColor(), 0xFFu);
+    EXPECT_EQ(PaintedAt(surface, 600 + 45, 600 + 375), QColor(0xFF, 0x00, 0x00));
+}
+
+TEST_F(NodeShots, AZoomWindowWithOneNodeOfEachKind)
+{
+    ZoomForm& zoom = ZoomForm::Instance();
+    zoom.ShowWindow();
+    zoom.SubWindow()->resize(900, 420);
+    const struct {
+        int type;
+        const char* caption;
+    } kinds[] = {{TMark::DataType, "integer"},   {TMark::FunctionType, "SK"}, {TMark::Constant, "100"},
+                 {TMark::Attribute_, "AU_ID"},   {TMark::Function_, "Fun1"},  {TMark::Parameter, "P1"},
+                 {TMark::Recordset, "Customers"}, {TMark::Activity, "Activity1"}};
+    int i = 0;
+    for (const auto& k : kinds) {
+        const double size = k.type == TMark::Constant ? 500 : 1050;
+        auto node = zoom.Labels().Add(300 + (i % 4) * 1500, size, 300 + (i / 4) * 1500,
+                                      k.type == TMark::Constant ? 500 : 450, k.caption, k.type);
+        node->setReady(true);
+        ++i;
+    }
+    zoom.SelectedLabels().Add(5);
+    QApplication::processEvents();
+    zoom.grab().save(ShotPath("zoom-nodes.png"));
+    EXPECT_EQ(zoom.Labels().Count(), 8);
+}
+
+} // namespace
