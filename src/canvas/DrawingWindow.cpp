@@ -82,6 +82,11 @@ DrawingWindow::DrawingWindow(QWidget* parent) : QWidget(parent)
 {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    // Node captions were laid out for a small dialog font; the desktop's
+    // default is wider and would clip a default name like "RecordSet12".
+    QFont small = font();
+    small.setPointSizeF(qMin(small.pointSizeF(), 7.5));
+    setFont(small);
     // The nodes report their pointer in the program's twips.
     TMark::setTwipsPerPixel(Twips::TX(), Twips::TY());
     buildControls();
