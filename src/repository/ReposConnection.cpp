@@ -14,6 +14,7 @@
 #include <sqlext.h>
 
 #include <atomic>
+#include <map>
 #include <optional>
 
 ReposError::ReposError(ReposErrorKind kind, const QString& message, const QString& sqlState, int nativeCode)
@@ -149,9 +150,12 @@ struct ReposConnection::Impl {
     // SQLite: what this connection drew last from each sequence, which is
     // what currval means on the other databases.
     QHash<QString, qint64> drawn;
+    // Prepared statements by their text; they go before the database does.
+    std::map<QString, std::unique_ptr<ReposStatement>> statements;
 
     ~Impl()
     {
+        statements.clear();
         if (inTransaction) {
             try {
                 rollback();
@@ -272,16 +276,16 @@ struct ReposConnection::Impl {
             run(QStringLiteral("BEGIN IMMEDIATE"), {});
         qint64 value = 0;
         try {
-            QSqlQuery update = run(QStringLiteral("UPDATE %1 SET Last_Value = Last_Value + 1 WHERE Sequence_Name = ?")
-                                       .arg(kSqliteSequenceTable),
-                                   {sequence});
-            if (update.numRowsAffected() != 1)
+            const int updated =
+                prepared(QStringLiteral("UPDATE %1 SET Last_Value = Last_Value + 1 WHERE Sequence_Name = ?")
+                             .arg(kSqliteSequenceTable))
+                    .exec({sequence});
+            if (updated != 1)
                 throw ReposError(ReposErrorKind::StatementRejected,
                                  QStringLiteral("The sequence \"%1\" does not exist.").arg(sequence));
-            QSqlQuery select =
-                run(QStringLiteral("SELECT Last_Value FROM %1 WHERE Sequence_Name = ?").arg(kSqliteSequenceTable),
-                    {sequence});
-            const ReposRows rows = readRows(select);
+            const ReposRows rows =
+                prepared(QStringLiteral("SELECT Last_Value FROM %1 WHERE Sequence_Name = ?").arg(kSqliteSequenceTable))
+                    .query({sequence});
             value = rows.at(0).value(0).toLongLong();
             if (own)
                 run(QStringLiteral("COMMIT"), {});
@@ -304,6 +308,8 @@ struct ReposConnection::Impl {
                                  .arg(sequence));
         return *it;
     }
+
+    ReposStatement& prepared(const QString& sql);
 
     void begin()
     {
@@ -368,6 +374,67 @@ struct ReposConnection::Impl {
         return int(value);
     }
 };
+
+struct ReposStatement::Impl {
+    ReposConnection::Impl& connection;
+    QSqlQuery query;
+    std::vector<SequenceParameter> sequences;
+
+    // The parameters with the sequence values drawn for this run.
+    QVariantList withSequences(const QVariantList& params)
+    {
+        QVariantList all = params;
+        for (const SequenceParameter& s : sequences) {
+            const qint64 value = s.use == SequenceUse::Next ? connection.drawSqliteSequence(s.sequence)
+                                                            : connection.drawnSqliteSequence(s.sequence);
+            all.insert(std::min<qsizetype>(s.parameter, all.size()), value);
+        }
+        return all;
+    }
+
+    void run(const QVariantList& params)
+    {
+        const QVariantList all = withSequences(params);
+        for (qsizetype i = 0; i < all.size(); ++i)
+            query.bindValue(int(i), ReposConnection::Impl::bindable(all.at(i)));
+        if (!query.exec())
+            throw connection.statementError(query);
+    }
+};
+
+ReposStatement& ReposConnection::Impl::prepared(const QString& sql)
+{
+    auto it = statements.find(sql);
+    if (it != statements.end())
+        return *it->second;
+    const PreparedText translated = TranslateForPrepare(dialect, sql);
+    auto impl = std::unique_ptr<ReposStatement::Impl>(
+        new ReposStatement::Impl{*this, QSqlQuery(db), translated.sequences});
+    impl->query.setForwardOnly(true);
+    if (!impl->query.prepare(translated.text))
+        throw statementError(impl->query);
+    return *statements.emplace(sql, std::unique_ptr<ReposStatement>(new ReposStatement(std::move(impl))))
+                .first->second;
+}
+
+ReposStatement::ReposStatement(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+ReposStatement::~ReposStatement() = default;
+
+int ReposStatement::exec(const QVariantList& params)
+{
+    d->run(params);
+    const int changed = d->query.numRowsAffected();
+    d->query.finish();
+    return changed;
+}
+
+ReposRows ReposStatement::query(const QVariantList& params)
+{
+    d->run(params);
+    ReposRows rows = d->connection.readRows(d->query);
+    d->query.finish();
+    return rows;
+}
 
 ReposConnection::ReposConnection(const QString& dataSource, const QString& login, const QString& password)
 {
@@ -439,6 +506,8 @@ ReposRows ReposConnection::query(const QString& sql, const QVariantList& params)
     QSqlQuery query = impl.run(impl.translate(sql), params);
     return impl.readRows(query);
 }
+
+ReposStatement& ReposConnection::statement(const QString& sql) { return open(d).prepared(sql); }
 
 int ReposConnection::nextId(const QString& sequence) { return open(d).sequenceValue(sequence, SequenceUse::Next); }
 

@@ -255,6 +255,31 @@ TEST_P(ReposConnectionTest, AnInsertDrawsItsIdAndReadsItBackOnTheSameConnection)
     EXPECT_EQ(rows[0].text(QStringLiteral("Scenario_Name")), QStringLiteral("First"));
 }
 
+TEST_P(ReposConnectionTest, APreparedStatementRunsAgainWithNewParametersAndDrawsItsIdEachTime)
+{
+    repository().create();
+    ReposConnection c = repository().connect();
+    ReposStatement& insert = c.statement(QStringLiteral("INSERT INTO Scenarios VALUES (?,Scenario_ID_seq.NEXTVAL,?)"));
+    ReposStatement& currval = c.statement(QStringLiteral("SELECT Scenario_ID_seq.CURRVAL FROM dual"));
+    EXPECT_EQ(&c.statement(QStringLiteral("INSERT INTO Scenarios VALUES (?,Scenario_ID_seq.NEXTVAL,?)")), &insert);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(insert.exec({QStringLiteral("S%1").arg(i), QStringLiteral("u")}), 1);
+        EXPECT_EQ(currval.query().at(0).integer(0), i);
+    }
+    ReposStatement& select = c.statement(QStringLiteral("SELECT Scenario_Name FROM Scenarios WHERE Scenario_ID =?"));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(select.query({i}).at(0).text(QStringLiteral("Scenario_Name")), QStringLiteral("S%1").arg(i));
+    EXPECT_TRUE(select.query({4}).empty());
+    // A refused run leaves the statement usable.
+    EXPECT_EQ(kindOf([&] { insert.exec({QStringLiteral("S1"), QStringLiteral("u")}); }),
+              ReposErrorKind::StatementRejected);
+    EXPECT_EQ(insert.exec({QStringLiteral("S5"), QStringLiteral("u")}), 1);
+    EXPECT_EQ(c.query(QStringLiteral("SELECT Scenario_ID FROM Scenarios WHERE Scenario_Name=?"), {QStringLiteral("S5")})
+                  .at(0)
+                  .integer(0),
+              5);
+}
+
 TEST_P(ReposConnectionTest, TwoConnectionsNeverDrawTheSameId)
 {
     repository().create();
