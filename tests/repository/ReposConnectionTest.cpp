@@ -280,6 +280,32 @@ TEST_P(ReposConnectionTest, APreparedStatementRunsAgainWithNewParametersAndDraws
               5);
 }
 
+TEST_P(ReposConnectionTest, DrawsOfACommittedTransactionStayDrawnAndARolledBackOneStoresNothing)
+{
+    repository().create();
+    ReposConnection c = repository().connect();
+    ReposConnection other = repository().connect();
+    const QString seq = QStringLiteral("Function_ID_seq");
+    {
+        ReposTransaction t(c);
+        EXPECT_EQ(c.nextId(seq), 1);
+        EXPECT_EQ(c.nextId(seq), 2);
+        t.commit();
+    }
+    EXPECT_EQ(c.currentId(seq), 2);
+    EXPECT_EQ(other.nextId(seq), 3);
+    {
+        ReposTransaction t(c);
+        c.exec(QStringLiteral("INSERT INTO ActivityFunctions VALUES( ?,Function_ID_seq.NEXTVAL,?,?,?)"),
+               {1, QStringLiteral("F"), QString(), 0});
+        EXPECT_EQ(c.currentId(seq), 4);
+    }
+    EXPECT_TRUE(c.query(QStringLiteral("SELECT Function_ID FROM ActivityFunctions")).empty());
+    // Whether a rolled back draw is handed out again is the database's
+    // affair; a later draw is never one that is stored.
+    EXPECT_GT(other.nextId(seq), 3);
+}
+
 TEST_P(ReposConnectionTest, TwoConnectionsNeverDrawTheSameId)
 {
     repository().create();
