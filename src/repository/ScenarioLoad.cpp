@@ -197,13 +197,13 @@ private:
             for (const ReposRow& link : member.relationships)
                 guarded(owner + QStringLiteral(", output ") + quoted(output->Key), "RelationShips", [&] {
                     switch (OptionalInteger(link, QStringLiteral("Relationship_Kind")).value_or(0)) {
-                    case 2:
+                    case RelationshipProvidedFrom:
                         addEntry(*output->ProvidedFrom(), link);
                         break;
-                    case 3:
+                    case RelationshipProviderFor:
                         addEntry(*output->ProviderFor(), link);
                         break;
-                    case 1:
+                    case RelationshipRegulatedFrom:
                         addEntry(*output->RegulatedFrom(), link);
                         break;
                     default:
@@ -335,10 +335,8 @@ private:
     QStringList* m_problems;
 };
 
-// A node read, waiting for its record to be built.
-struct PendingNode {
-    std::variant<std::monostate, ActivityRows, RecordSetRows> rows;
-};
+// The rows of a node read, waiting for its record to be built.
+using PendingRows = std::variant<std::monostate, ActivityRows, RecordSetRows>;
 
 double realOrZero(const ReposRow& row, const QString& column)
 {
@@ -362,7 +360,7 @@ void showProblems(const LoadedScenario& scenario)
 
 // Every row of the scenario, the nodes with empty records; false when the
 // user has no scenario of that id.
-bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingNode>& pending)
+bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingRows>& pending)
 {
     ReposConnection connection = ReposConnection::OpenRepository();
     RowReader reader(connection);
@@ -392,14 +390,14 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingN
         node.Top = realOrZero(row, QStringLiteral("Top"));
         node.Width = realOrZero(row, QStringLiteral("Width"));
         node.Height = realOrZero(row, QStringLiteral("Height"));
-        PendingNode rows;
+        PendingRows rows;
         switch (node.NodeType) {
         case StoredNodeActivity: {
             auto A = std::make_shared<ActivityProperties>();
             A->NodeID = *nodeId;
             A->Act_Name = node.Caption;
             node.Properties = A;
-            rows.rows = reader.activity(*nodeId);
+            rows = reader.activity(*nodeId);
             break;
         }
         case StoredNodeRecordSet: {
@@ -407,7 +405,7 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingN
             R->NodeID = *nodeId;
             R->RecordSet_Name = node.Caption;
             node.Properties = R;
-            rows.rows = reader.recordSet(*nodeId);
+            rows = reader.recordSet(*nodeId);
             break;
         }
         case StoredNodeComment: {
@@ -460,7 +458,7 @@ std::optional<LoadedScenario> ReadScenario(int scenarioId)
     LoadActivityTypeNames();
 
     LoadedScenario scenario;
-    std::vector<PendingNode> pending;
+    std::vector<PendingRows> pending;
     try {
         if (!readScenario(scenarioId, scenario, pending)) {
             prompts().message(NotTheUsersScenarioText(scenarioId), QString(), MsgIcon::Exclamation, MsgButtons::OK);
@@ -474,9 +472,9 @@ std::optional<LoadedScenario> ReadScenario(int scenarioId)
     RecordFiller filler(&scenario.Problems);
     for (std::size_t i = 0; i < scenario.Nodes.size(); ++i) {
         NodeRecord* record = scenario.Nodes[i].Properties.get();
-        if (auto* rows = std::get_if<ActivityRows>(&pending[i].rows))
+        if (auto* rows = std::get_if<ActivityRows>(&pending[i]))
             filler.activity(static_cast<ActivityProperties&>(*record), *rows);
-        else if (auto* rows = std::get_if<RecordSetRows>(&pending[i].rows))
+        else if (auto* rows = std::get_if<RecordSetRows>(&pending[i]))
             filler.recordSet(static_cast<RecordSetProperties&>(*record), *rows);
     }
     if (!scenario.Problems.isEmpty())

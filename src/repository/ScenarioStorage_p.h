@@ -25,6 +25,13 @@ bool IsCurrentUsersScenario(ReposConnection& connection, int scenarioId);
 // Told when a scenario asked for is not one of CurrentUser's.
 QString NotTheUsersScenarioText(int scenarioId);
 
+// Which list of its member a stored relationship row belongs to.
+enum RelationshipKindCode : int {
+    RelationshipRegulatedFrom = 1,
+    RelationshipProvidedFrom = 2,
+    RelationshipProviderFor = 3,
+};
+
 // The id spaces of the repository: node rows, sub-node rows (the three
 // member tables share theirs) and function rows.
 enum class IdSpace { Node, SubNode, Function };

@@ -11,13 +11,6 @@
 
 namespace {
 
-// RelationshipKindCode: the list of its member a stored relationship row belongs to.
-enum RelationshipKindCode : int {
-    RelationshipRegulatedFrom = 1,
-    RelationshipProvidedFrom = 2,
-    RelationshipProviderFor = 3,
-};
-
 const QString kNodeSequence = QStringLiteral("Node_ID_seq");
 const QString kSubNodeSequence = QStringLiteral("SubNode_ID_seq");
 const QString kFunctionSequence = QStringLiteral("Function_ID_seq");

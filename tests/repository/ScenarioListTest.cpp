@@ -141,4 +141,41 @@ TEST_P(ScenarioListTest, AWindowWhoseScenarioIsDeletedSavesItAnew)
     EXPECT_EQ(Counts(), expected);
 }
 
+// The way the shell and the scenario dialog use the storage: Save As of a
+// new canvas, the list, a load into a second window, an edit saved back, a
+// rename and a delete.
+TEST_P(ScenarioListTest, AUserSavesListsLoadsEditsRenamesAndDeletes)
+{
+    CurrentUser = s("alice");
+    auto drawing = RichScenario(s("Drawing1"));
+    SavedScenarioCaption = drawing->Caption(); // the dialog's Save As
+    drawing->SetCaption(s("Sales load"));
+    SaveAcknowledged(*drawing, true);
+
+    const auto listed = CurrentUserScenarios();
+    ASSERT_TRUE(listed && listed->size() == 1);
+    EXPECT_EQ(listed->front().Name, s("Sales load"));
+    auto window = LoadQuietly(listed->front().ScenarioID);
+    EXPECT_EQ(Describe(*window), Describe(*drawing));
+
+    // The zoom window changes the activity; the shell's Save rewrites it.
+    const auto a1 = window->RecordOf<ActivityProperties>(s("A1"));
+    window->DeletedNodes().Add(a1->Act_Parameters()->Remove(s("P1"))->SubNode_ID, 3);
+    a1->Act_Description = s("keeps recent rows");
+    a1->Changed = true;
+    SaveAcknowledged(*window);
+    EXPECT_TRUE(a1->Changed); // a save clears no record's flag
+    a1->Changed = false;
+    EXPECT_EQ(Describe(*LoadQuietly(window->ScenarioID())), Describe(*window));
+
+    EXPECT_TRUE(RenameScenario(window->ScenarioID(), s("Sales load v2")));
+    scripted.answer(MsgResult::OK);
+    EXPECT_TRUE(AskAndDeleteScenario(window->ScenarioID(), s("Sales load v2")));
+    EXPECT_EQ(scripted.last().text, s("ARE YOU SURE YOU WANT TO DELETE SCENARIO SALES LOAD V2 ?"));
+    for (MemoryScenarioCanvas* open : {drawing.get(), window.get()})
+        ForgetStoredScenario(*open);
+    EXPECT_EQ(Counts(), RichScenarioCounts(0));
+    EXPECT_EQ(names(CurrentUserScenarios()), QStringList());
+}
+
 } // namespace
