@@ -14,6 +14,7 @@
 #include <sqlext.h>
 
 #include <atomic>
+#include <map>
 #include <optional>
 
 ReposError::ReposError(ReposErrorKind kind, const QString& message, const QString& sqlState, int nativeCode)
@@ -149,9 +150,14 @@ struct ReposConnection::Impl {
     // SQLite: what this connection drew last from each sequence, which is
     // what currval means on the other databases.
     QHash<QString, qint64> drawn;
+    // SQLite: the last value drawn from each sequence in the open transaction.
+    QHash<QString, qint64> reserved;
+    // Prepared statements by their text; they go before the database does.
+    std::map<QString, std::unique_ptr<ReposStatement>> statements;
 
     ~Impl()
     {
+        statements.clear();
         if (inTransaction) {
             try {
                 rollback();
@@ -265,33 +271,49 @@ struct ReposConnection::Impl {
         });
     }
 
+    // Inside a transaction a draw reads the sequence's last value once and
+    // counts on from it in memory; the commit writes the last value drawn
+    // back. The transaction holds SQLite's write lock from its start, so no
+    // other connection draws meanwhile.
     qint64 drawSqliteSequence(const QString& sequence)
     {
-        const bool own = !inTransaction;
-        if (own)
-            run(QStringLiteral("BEGIN IMMEDIATE"), {});
+        const QString key = sequence.toCaseFolded();
         qint64 value = 0;
-        try {
-            QSqlQuery update = run(QStringLiteral("UPDATE %1 SET Last_Value = Last_Value + 1 WHERE Sequence_Name = ?")
-                                       .arg(kSqliteSequenceTable),
-                                   {sequence});
-            if (update.numRowsAffected() != 1)
-                throw ReposError(ReposErrorKind::StatementRejected,
-                                 QStringLiteral("The sequence \"%1\" does not exist.").arg(sequence));
-            QSqlQuery select =
-                run(QStringLiteral("SELECT Last_Value FROM %1 WHERE Sequence_Name = ?").arg(kSqliteSequenceTable),
-                    {sequence});
-            const ReposRows rows = readRows(select);
-            value = rows.at(0).value(0).toLongLong();
-            if (own)
+        if (inTransaction) {
+            auto it = reserved.find(key);
+            if (it == reserved.end())
+                it = reserved.insert(key, lastSqliteValue(sequence));
+            value = ++*it;
+        } else {
+            run(QStringLiteral("BEGIN IMMEDIATE"), {});
+            try {
+                value = lastSqliteValue(sequence) + 1;
+                storeSqliteValue(key, value);
                 run(QStringLiteral("COMMIT"), {});
-        } catch (const ReposError&) {
-            if (own)
+            } catch (const ReposError&) {
                 rollbackQuietly();
-            throw;
+                throw;
+            }
         }
-        drawn.insert(sequence.toCaseFolded(), value);
+        drawn.insert(key, value);
         return value;
+    }
+
+    qint64 lastSqliteValue(const QString& sequence)
+    {
+        const ReposRows rows =
+            prepared(QStringLiteral("SELECT Last_Value FROM %1 WHERE Sequence_Name = ?").arg(kSqliteSequenceTable))
+                .query({sequence});
+        if (rows.empty())
+            throw ReposError(ReposErrorKind::StatementRejected,
+                             QStringLiteral("The sequence \"%1\" does not exist.").arg(sequence));
+        return rows.front().value(0).toLongLong();
+    }
+
+    void storeSqliteValue(const QString& sequence, qint64 value)
+    {
+        prepared(QStringLiteral("UPDATE %1 SET Last_Value = ? WHERE Sequence_Name = ?").arg(kSqliteSequenceTable))
+            .exec({value, sequence});
     }
 
     qint64 drawnSqliteSequence(const QString& sequence) const
@@ -305,6 +327,8 @@ struct ReposConnection::Impl {
         return *it;
     }
 
+    ReposStatement& prepared(const QString& sql);
+
     void begin()
     {
         if (dialect == SqlDialect::SQLite)
@@ -316,8 +340,12 @@ struct ReposConnection::Impl {
 
     void commit()
     {
-        if (dialect == SqlDialect::SQLite)
+        if (dialect == SqlDialect::SQLite) {
+            for (auto it = reserved.cbegin(); it != reserved.cend(); ++it)
+                storeSqliteValue(it.key(), it.value());
             run(QStringLiteral("COMMIT"), {});
+            reserved.clear();
+        }
         else if (!db.commit())
             throw connectionError(db.lastError());
         inTransaction = false;
@@ -326,6 +354,7 @@ struct ReposConnection::Impl {
     void rollback()
     {
         inTransaction = false;
+        reserved.clear();
         if (dialect == SqlDialect::SQLite)
             run(QStringLiteral("ROLLBACK"), {});
         else if (!db.rollback())
@@ -368,6 +397,81 @@ struct ReposConnection::Impl {
         return int(value);
     }
 };
+
+struct ReposStatement::Impl {
+    ReposConnection::Impl& connection;
+    QSqlQuery query;
+    std::vector<SequenceParameter> sequences;
+    // SQLite's "SELECT seq.CURRVAL FROM dual": the value is the connection's
+    // own, so nothing needs to run.
+    bool sequenceOnly = false;
+
+    // The parameters with the sequence values drawn for this run.
+    QVariantList withSequences(const QVariantList& params)
+    {
+        QVariantList all = params;
+        for (const SequenceParameter& s : sequences) {
+            const qint64 value = s.use == SequenceUse::Next ? connection.drawSqliteSequence(s.sequence)
+                                                            : connection.drawnSqliteSequence(s.sequence);
+            all.insert(std::min<qsizetype>(s.parameter, all.size()), value);
+        }
+        return all;
+    }
+
+    void run(const QVariantList& params)
+    {
+        const QVariantList all = withSequences(params);
+        for (qsizetype i = 0; i < all.size(); ++i)
+            query.bindValue(int(i), ReposConnection::Impl::bindable(all.at(i)));
+        if (!query.exec())
+            throw connection.statementError(query);
+    }
+};
+
+ReposStatement& ReposConnection::Impl::prepared(const QString& sql)
+{
+    auto it = statements.find(sql);
+    if (it != statements.end())
+        return *it->second;
+    const PreparedText translated = TranslateForPrepare(dialect, sql);
+    auto impl = std::unique_ptr<ReposStatement::Impl>(
+        new ReposStatement::Impl{*this, QSqlQuery(db), translated.sequences});
+    impl->sequenceOnly =
+        translated.sequences.size() == 1 && translated.text.simplified() == QLatin1String("SELECT ?");
+    impl->query.setForwardOnly(true);
+    if (!impl->sequenceOnly && !impl->query.prepare(translated.text))
+        throw statementError(impl->query);
+    return *statements.emplace(sql, std::unique_ptr<ReposStatement>(new ReposStatement(std::move(impl))))
+                .first->second;
+}
+
+ReposStatement::ReposStatement(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+ReposStatement::~ReposStatement() = default;
+
+int ReposStatement::exec(const QVariantList& params)
+{
+    if (d->sequenceOnly) {
+        d->withSequences(params);
+        return -1;
+    }
+    d->run(params);
+    const int changed = d->query.numRowsAffected();
+    d->query.finish();
+    return changed;
+}
+
+ReposRows ReposStatement::query(const QVariantList& params)
+{
+    if (d->sequenceOnly) {
+        static const auto column = std::make_shared<const ReposRow::Columns>(
+            ReposRow::Columns{{QStringLiteral("value")}, {{QStringLiteral("value"), 0}}});
+        return {ReposRow(column, d->withSequences(params))};
+    }
+    d->run(params);
+    ReposRows rows = d->connection.readRows(d->query);
+    d->query.finish();
+    return rows;
+}
 
 ReposConnection::ReposConnection(const QString& dataSource, const QString& login, const QString& password)
 {
@@ -439,6 +543,8 @@ ReposRows ReposConnection::query(const QString& sql, const QVariantList& params)
     QSqlQuery query = impl.run(impl.translate(sql), params);
     return impl.readRows(query);
 }
+
+ReposStatement& ReposConnection::statement(const QString& sql) { return open(d).prepared(sql); }
 
 int ReposConnection::nextId(const QString& sequence) { return open(d).sequenceValue(sequence, SequenceUse::Next); }
 

@@ -19,6 +19,8 @@
 //
 // Parameters: a null QString is bound as the empty text (texts are never
 // null in the model); an invalid QVariant binds SQL NULL.
+class ReposStatement;
+
 class ReposConnection {
 public:
     // Opens the data source with the login and password. Throws ReposError
@@ -42,6 +44,11 @@ public:
     // Runs a statement and reads every row it returns.
     ReposRows query(const QString& sql, const QVariantList& params = {});
 
+    // The statement prepared once on this connection and kept until it
+    // closes: for a statement run many times with other parameters. A
+    // sequence's NEXTVAL in it is drawn anew at every run.
+    ReposStatement& statement(const QString& sql);
+
     // The next value of a sequence, and the value this connection drew last
     // from it (an error when it drew none yet, as on every database).
     int nextId(const QString& sequence);
@@ -58,7 +65,26 @@ public:
     bool isOpen() const;
 
 private:
+    friend class ReposStatement;
     struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A statement prepared on its connection (see ReposConnection::statement).
+class ReposStatement {
+public:
+    ~ReposStatement();
+    ReposStatement(const ReposStatement&) = delete;
+    ReposStatement& operator=(const ReposStatement&) = delete;
+
+    // As ReposConnection::exec and query, with this statement's text.
+    int exec(const QVariantList& params = {});
+    ReposRows query(const QVariantList& params = {});
+
+private:
+    friend class ReposConnection;
+    struct Impl;
+    explicit ReposStatement(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
 };
 

@@ -29,6 +29,7 @@ public:
 
 private:
     friend class ReposConnection;
+    friend class ReposStatement;
     struct Columns {
         QStringList names;
         QHash<QString, int> byFoldedName;

@@ -97,17 +97,29 @@ QString replaceAll(const QString& text, const QRegularExpression& re, Replace re
     return out;
 }
 
-QString translateRun(SqlDialect dialect, const QString& text, const SequenceValue& sequenceValue)
+// The text that stands for a sequence reference on SQLite, given the
+// reference's 0-based position among the statement's "?" parameters.
+using SequenceText = std::function<QString(const QString& sequence, SequenceUse use, int parameter)>;
+
+// parameters counts the "?" of the runs before this one, and on return of
+// this one too.
+QString translateRun(SqlDialect dialect, const QString& text, const SequenceText& sequenceText, int& parameters)
 {
+    qsizetype counted = 0;
     QString out = replaceAll(text, sequenceReference(), [&](const QRegularExpressionMatch& m) -> QString {
+        parameters += int(QStringView(text).mid(counted, m.capturedStart() - counted).count(u'?'));
+        counted = m.capturedEnd();
         const QString sequence = m.captured(1);
         const bool next = m.captured(2).compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0;
         if (dialect == SqlDialect::PostgreSQL)
             return (next ? QStringLiteral("nextval('%1')") : QStringLiteral("currval('%1')")).arg(sequence);
-        if (!sequenceValue)
+        if (!sequenceText)
             return m.captured(0);
-        return QString::number(sequenceValue(sequence, next ? SequenceUse::Next : SequenceUse::Current));
+        const QString replacement = sequenceText(sequence, next ? SequenceUse::Next : SequenceUse::Current, parameters);
+        parameters += int(replacement.count(u'?'));
+        return replacement;
     });
+    parameters += int(QStringView(text).mid(counted).count(u'?'));
     out.remove(fromDual());
     if (dialect == SqlDialect::PostgreSQL)
         out.replace(leftColumn(), QStringLiteral("\"Left\""));
@@ -194,7 +206,9 @@ bool IsPlainIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
-QString TranslateStatement(SqlDialect dialect, const QString& sql, const SequenceValue& sequenceValue)
+namespace {
+
+QString translate(SqlDialect dialect, const QString& sql, const SequenceText& sequenceText)
 {
     if (dialect == SqlDialect::Oracle)
         return sql;
@@ -202,9 +216,32 @@ QString TranslateStatement(SqlDialect dialect, const QString& sql, const Sequenc
         return ownTablesQuery(dialect);
 
     QString out;
+    int parameters = 0;
     for (const Run& run : splitQuoted(sql))
-        out += run.quoted ? run.text : translateRun(dialect, run.text, sequenceValue);
+        out += run.quoted ? run.text : translateRun(dialect, run.text, sequenceText, parameters);
     if (readsOneRepositoryTablePlainly(sql))
         out = out.trimmed() + insertionOrder(dialect);
     return out;
+}
+
+} // namespace
+
+QString TranslateStatement(SqlDialect dialect, const QString& sql, const SequenceValue& sequenceValue)
+{
+    SequenceText literal;
+    if (sequenceValue)
+        literal = [&](const QString& sequence, SequenceUse use, int) {
+            return QString::number(sequenceValue(sequence, use));
+        };
+    return translate(dialect, sql, literal);
+}
+
+PreparedText TranslateForPrepare(SqlDialect dialect, const QString& sql)
+{
+    PreparedText prepared;
+    prepared.text = translate(dialect, sql, [&](const QString& sequence, SequenceUse use, int parameter) {
+        prepared.sequences.push_back({sequence, use, parameter});
+        return QStringLiteral("?");
+    });
+    return prepared;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // The databases a repository can live in. Statements are written in Oracle's
 // form; the other dialects translate what Oracle spells its own way.
@@ -36,6 +37,24 @@ using SequenceValue = std::function<qint64(const QString& sequence, SequenceUse 
 //   insertion order, which PostgreSQL's heap loses on every update.
 // Quoted literals and identifiers are left alone. Oracle keeps the text.
 QString TranslateStatement(SqlDialect dialect, const QString& sql, const SequenceValue& sequenceValue = {});
+
+// A sequence reference that a prepared statement binds as a parameter: the
+// value is drawn at each execution and bound at 0-based position parameter.
+struct SequenceParameter {
+    QString sequence;
+    SequenceUse use = SequenceUse::Next;
+    int parameter = 0;
+};
+
+struct PreparedText {
+    QString text;
+    std::vector<SequenceParameter> sequences;
+};
+
+// TranslateStatement for a statement prepared once and run many times: on
+// SQLite each sequence reference becomes a "?" whose value the caller draws
+// and binds at every execution; the other dialects need none.
+PreparedText TranslateForPrepare(SqlDialect dialect, const QString& sql);
 
 // True for a plain identifier, the only form a sequence name may take.
 bool IsPlainIdentifier(const QString& name);

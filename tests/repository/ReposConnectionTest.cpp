@@ -255,6 +255,57 @@ TEST_P(ReposConnectionTest, AnInsertDrawsItsIdAndReadsItBackOnTheSameConnection)
     EXPECT_EQ(rows[0].text(QStringLiteral("Scenario_Name")), QStringLiteral("First"));
 }
 
+TEST_P(ReposConnectionTest, APreparedStatementRunsAgainWithNewParametersAndDrawsItsIdEachTime)
+{
+    repository().create();
+    ReposConnection c = repository().connect();
+    ReposStatement& insert = c.statement(QStringLiteral("INSERT INTO Scenarios VALUES (?,Scenario_ID_seq.NEXTVAL,?)"));
+    ReposStatement& currval = c.statement(QStringLiteral("SELECT Scenario_ID_seq.CURRVAL FROM dual"));
+    EXPECT_EQ(&c.statement(QStringLiteral("INSERT INTO Scenarios VALUES (?,Scenario_ID_seq.NEXTVAL,?)")), &insert);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(insert.exec({QStringLiteral("S%1").arg(i), QStringLiteral("u")}), 1);
+        EXPECT_EQ(currval.query().at(0).integer(0), i);
+    }
+    ReposStatement& select = c.statement(QStringLiteral("SELECT Scenario_Name FROM Scenarios WHERE Scenario_ID =?"));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(select.query({i}).at(0).text(QStringLiteral("Scenario_Name")), QStringLiteral("S%1").arg(i));
+    EXPECT_TRUE(select.query({4}).empty());
+    // A refused run leaves the statement usable.
+    EXPECT_EQ(kindOf([&] { insert.exec({QStringLiteral("S1"), QStringLiteral("u")}); }),
+              ReposErrorKind::StatementRejected);
+    EXPECT_EQ(insert.exec({QStringLiteral("S5"), QStringLiteral("u")}), 1);
+    EXPECT_EQ(c.query(QStringLiteral("SELECT Scenario_ID FROM Scenarios WHERE Scenario_Name=?"), {QStringLiteral("S5")})
+                  .at(0)
+                  .integer(0),
+              5);
+}
+
+TEST_P(ReposConnectionTest, DrawsOfACommittedTransactionStayDrawnAndARolledBackOneStoresNothing)
+{
+    repository().create();
+    ReposConnection c = repository().connect();
+    ReposConnection other = repository().connect();
+    const QString seq = QStringLiteral("Function_ID_seq");
+    {
+        ReposTransaction t(c);
+        EXPECT_EQ(c.nextId(seq), 1);
+        EXPECT_EQ(c.nextId(seq), 2);
+        t.commit();
+    }
+    EXPECT_EQ(c.currentId(seq), 2);
+    EXPECT_EQ(other.nextId(seq), 3);
+    {
+        ReposTransaction t(c);
+        c.exec(QStringLiteral("INSERT INTO ActivityFunctions VALUES( ?,Function_ID_seq.NEXTVAL,?,?,?)"),
+               {1, QStringLiteral("F"), QString(), 0});
+        EXPECT_EQ(c.currentId(seq), 4);
+    }
+    EXPECT_TRUE(c.query(QStringLiteral("SELECT Function_ID FROM ActivityFunctions")).empty());
+    // Whether a rolled back draw is handed out again is the database's
+    // affair; a later draw is never one that is stored.
+    EXPECT_GT(other.nextId(seq), 3);
+}
+
 TEST_P(ReposConnectionTest, TwoConnectionsNeverDrawTheSameId)
 {
     repository().create();

@@ -106,6 +106,31 @@ TEST(SqlDialectTest, DialectComesFromTheDbmsName)
     EXPECT_EQ(DialectFromDbmsName(QStringLiteral("Microsoft SQL Server")), SqlDialect::Oracle);
 }
 
+TEST(SqlDialectTest, PreparedStatementsBindSqliteSequencesAtTheirParameterPosition)
+{
+    const PreparedText lite = TranslateForPrepare(
+        Lite, QStringLiteral("INSERT INTO ScenarioNodes VALUES (?,Node_ID_seq.NEXTVAL,'?',?,\"x?\",?)"));
+    EXPECT_EQ(lite.text.toStdString(), "INSERT INTO ScenarioNodes VALUES (?,?,'?',?,\"x?\",?)");
+    ASSERT_EQ(lite.sequences.size(), 1u);
+    EXPECT_EQ(lite.sequences[0].sequence, QStringLiteral("Node_ID_seq"));
+    EXPECT_EQ(lite.sequences[0].use, SequenceUse::Next);
+    EXPECT_EQ(lite.sequences[0].parameter, 1);
+
+    const PreparedText two =
+        TranslateForPrepare(Lite, QStringLiteral("SELECT a_seq.CURRVAL, ?, b_seq.NEXTVAL FROM dual"));
+    EXPECT_EQ(two.text.toStdString(), "SELECT ?, ?, ?");
+    ASSERT_EQ(two.sequences.size(), 2u);
+    EXPECT_EQ(two.sequences[0].use, SequenceUse::Current);
+    EXPECT_EQ(two.sequences[0].parameter, 0);
+    EXPECT_EQ(two.sequences[1].parameter, 2);
+
+    // The other dialects draw in the statement itself.
+    const PreparedText pg = TranslateForPrepare(PG, QStringLiteral("SELECT Node_ID_seq.CURRVAL FROM dual"));
+    EXPECT_EQ(pg.text.toStdString(), "SELECT currval('Node_ID_seq')");
+    EXPECT_TRUE(pg.sequences.empty());
+    EXPECT_TRUE(TranslateForPrepare(Ora, QStringLiteral("SELECT s.NEXTVAL FROM dual")).sequences.empty());
+}
+
 TEST(SqlDialectTest, SequenceNamesArePlainIdentifiers)
 {
     EXPECT_TRUE(IsPlainIdentifier(QStringLiteral("Node_ID_seq")));

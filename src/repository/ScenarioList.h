@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// What the scenario dialog does with the stored scenarios of CurrentUser.
+// Each call uses a connection of its own; a failure is shown with its
+// description and changes nothing.
+
+struct StoredScenario {
+    QString Name;
+    int ScenarioID = 0;
+};
+
+// The user's scenarios in stored order; nothing after a failure.
+std::optional<std::vector<StoredScenario>> CurrentUserScenarios();
+
+// Gives the user's scenario a new name, as typed. False when it did not: a
+// failure (a name already taken), or a scenario that is not the user's.
+bool RenameScenario(int scenarioId, const QString& newName);
+
+// Asks "ARE YOU SURE YOU WANT TO DELETE SCENARIO <NAME> ?" and on OK deletes
+// the user's scenario with its Scenarios row. True when it was deleted: the
+// dialog then drops its entry, and every canvas window showing that scenario
+// becomes unsaved (ForgetStoredScenario).
+bool AskAndDeleteScenario(int scenarioId, const QString& name);

@@ -1,0 +1,495 @@
+#include "model/FunctionRecords.h"
+#include "model/MemberKinds.h"
+#include "model/ModelError.h"
+#include "model/NodeRecords.h"
+#include "model/OptionsData.h"
+#include "model/TypesLoadFunctions.h"
+#include "platform/Prompts.h"
+#include "repository/ReposConnection.h"
+#include "repository/ScenarioLoadSave.h"
+#include "repository/ScenarioStorage_p.h"
+
+#include <variant>
+
+// A load reads every row first and builds the records afterwards: looking a
+// data type up may ask whether to store it, which writes on a connection of
+// its own, so no result or transaction of the load may be open by then.
+
+namespace {
+
+const QString kRegulatorRows = QStringLiteral("SELECT From_Key,From_Type,From_Name FROM Relationships WHERE Subnode_ID=?");
+
+// A member's row with the relationship rows stored for it.
+struct MemberRows {
+    ReposRow row;
+    ReposRows relationships;
+};
+
+struct FunctionRows {
+    ReposRow row;
+    std::vector<MemberRows> parameters;
+};
+
+struct ActivityRows {
+    ReposRows activity;
+    std::vector<MemberRows> subNodes;
+    std::vector<FunctionRows> functions;
+};
+
+struct RecordSetRows {
+    ReposRows recordSet;
+    std::vector<MemberRows> outputs;
+};
+
+// The reading half: the stored rows of one node, one prepared statement per
+// kind of row.
+class RowReader {
+public:
+    explicit RowReader(ReposConnection& connection) : m_connection(connection) {}
+
+    ActivityRows activity(int nodeId)
+    {
+        ActivityRows rows;
+        rows.activity = query(QStringLiteral("SELECT Activity_Descr,Activity_Type,Activity_Log,Activity_SQL,Activity_LDL,"
+                                             "Activity_SchemaNo FROM Activities WHERE Activity_ID=?"),
+                              nodeId);
+        for (const ReposRow& row :
+             query(QStringLiteral("SELECT SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,SubNode_Type,SubNode_Tag FROM "
+                                  "ActivitySubNodes WHERE Activity_ID=?"),
+                   nodeId)) {
+            switch (OptionalInteger(row, QStringLiteral("SubNode_Kind")).value_or(0)) {
+            case NodeKindActivityOutput:
+                rows.subNodes.push_back(
+                    withRelationships(row, QStringLiteral("SubNode_ID"),
+                                      QStringLiteral("SELECT Relationship_Kind,From_Key,From_Type,From_Name FROM "
+                                                     "Relationships WHERE Subnode_ID=?")));
+                break;
+            case NodeKindActivityParameter:
+                rows.subNodes.push_back(withRelationships(row, QStringLiteral("SubNode_ID"), kRegulatorRows));
+                break;
+            default:
+                rows.subNodes.push_back({row, {}});
+                break;
+            }
+        }
+        for (const ReposRow& row : query(QStringLiteral("SELECT Function_ID,Function_Key,Function_Source,Function_Type "
+                                                        "FROM ActivityFunctions WHERE Activity_ID=?"),
+                                         nodeId)) {
+            FunctionRows function{row, {}};
+            if (const std::optional<int> functionId = OptionalInteger(row, QStringLiteral("Function_ID"))) {
+                for (const ReposRow& parameter :
+                     query(QStringLiteral("SELECT SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,SubNode_Type FROM "
+                                          "FunctionSubNodes WHERE Function_ID=?"),
+                           *functionId)) {
+                    if (OptionalInteger(parameter, QStringLiteral("SubNode_Kind")) == NodeKindFunctionInput)
+                        function.parameters.push_back(
+                            withRelationships(parameter, QStringLiteral("SubNode_ID"), kRegulatorRows));
+                    else
+                        function.parameters.push_back({parameter, {}});
+                }
+            }
+            rows.functions.push_back(std::move(function));
+        }
+        return rows;
+    }
+
+    RecordSetRows recordSet(int nodeId)
+    {
+        RecordSetRows rows;
+        rows.recordSet = query(QStringLiteral("SELECT RecordSet_SQL FROM RecordSets WHERE RecordSet_ID=?"), nodeId);
+        for (const ReposRow& row : query(QStringLiteral("SELECT Output_ID,Output_Key,DB_Key,Output_Type FROM "
+                                                        "RecordSetOutputs WHERE RecordSet_ID=?"),
+                                         nodeId))
+            rows.outputs.push_back(withRelationships(row, QStringLiteral("Output_ID"), kRegulatorRows));
+        return rows;
+    }
+
+    ReposRows query(const QString& sql, int id) { return m_connection.statement(sql).query({id}); }
+
+private:
+    MemberRows withRelationships(const ReposRow& row, const QString& idColumn, const QString& sql)
+    {
+        const std::optional<int> id = OptionalInteger(row, idColumn);
+        return {row, id ? query(sql, *id) : ReposRows()};
+    }
+
+    ReposConnection& m_connection;
+};
+
+// Whether a text column holds a value worth taking: neither null nor empty.
+bool given(const ReposRow& row, const QString& column) { return !row.isNull(column) && !row.text(column).isEmpty(); }
+
+QString quoted(const QString& text) { return u'"' + text + u'"'; }
+
+// The building half: records from rows, as the repository's one stored end
+// of each relationship. A row that cannot be used is left out and told in
+// the problems.
+class RecordFiller {
+public:
+    explicit RecordFiller(QStringList* problems) : m_problems(problems) {}
+
+    void activity(ActivityProperties& A, const ActivityRows& rows)
+    {
+        const QString owner = QStringLiteral("Activity ") + quoted(A.Act_Name);
+        QString typeName;
+        if (rows.activity.empty()) {
+            note(owner, QStringLiteral("its row of Activities is missing"));
+        } else {
+            const ReposRow& row = rows.activity.front();
+            setGiven(A.Act_Description, row, QStringLiteral("Activity_Descr"));
+            setGiven(A.Act_Log, row, QStringLiteral("Activity_Log"));
+            setGiven(A.Act_SQL, row, QStringLiteral("Activity_SQL"));
+            setGiven(A.Act_LDL, row, QStringLiteral("Activity_LDL"));
+            if (given(row, QStringLiteral("Activity_SchemaNo")))
+                A.Act_SchemaNo = OptionalInteger(row, QStringLiteral("Activity_SchemaNo")).value_or(A.Act_SchemaNo);
+            typeName = row.text(QStringLiteral("Activity_Type"));
+        }
+        A.Act_Type = GetActivityTypeIndex(typeName);
+
+        for (const MemberRows& member : rows.subNodes)
+            guarded(owner, "ActivitySubNodes", [&] { activityMember(A, member, owner); });
+        for (const FunctionRows& function : rows.functions)
+            guarded(owner, "ActivityFunctions", [&] { activityFunction(A, function, owner); });
+        // As the canvas marks every new activity node: the next save writes
+        // its inputs.
+        A.Act_Inputs()->SetChanged(true);
+    }
+
+    void recordSet(RecordSetProperties& R, const RecordSetRows& rows)
+    {
+        const QString owner = QStringLiteral("Recordset ") + quoted(R.RecordSet_Name);
+        if (rows.recordSet.empty())
+            note(owner, QStringLiteral("its row of RecordSets is missing"));
+        else
+            setGiven(R.RecordSet_SQL, rows.recordSet.front(), QStringLiteral("RecordSet_SQL"));
+
+        for (const MemberRows& output : rows.outputs)
+            guarded(owner, "RecordSetOutputs", [&] {
+                const ReposRow& row = output.row;
+                const int id = row.integer(QStringLiteral("Output_ID"));
+                const QString key = row.text(QStringLiteral("Output_Key"));
+                refuseHeldKey(R.RecordSet_Outputs()->Contains(key) || R.DB2Key()->Contains(key), key);
+                const int type = GetDataTypeIndex(row.text(QStringLiteral("Output_Type")));
+                const auto attribute = R.RecordSet_Outputs()->Add(key, type, key);
+                attribute->NodeKind = NodeKindRecordSetOutput;
+                attribute->ParentKeyName = R.RecordSet_Name;
+                attribute->SubNode_ID = id;
+                if (row.isNull(QStringLiteral("DB_Key")))
+                    note(owner, QStringLiteral("its attribute %1 names no source column").arg(quoted(key)));
+                R.DB2Key()->Add(row.text(QStringLiteral("DB_Key")), key);
+                const QString memberOwner = owner + QStringLiteral(", attribute ") + quoted(key);
+                for (const ReposRow& link : output.relationships)
+                    guarded(memberOwner, "RelationShips", [&] { addEntry(*attribute->ProviderFor(), link); });
+            });
+    }
+
+private:
+    void activityMember(ActivityProperties& A, const MemberRows& member, const QString& owner)
+    {
+        const ReposRow& row = member.row;
+        const int kind = row.integer(QStringLiteral("SubNode_Kind"));
+        switch (kind) {
+        case NodeKindActivityInput:
+            addActivityMember(*A.Act_Inputs(), A, member);
+            break;
+        case NodeKindActivityOutput: {
+            const auto output = addActivityMember(*A.Act_Outputs(), A, member);
+            for (const ReposRow& link : member.relationships)
+                guarded(owner + QStringLiteral(", output ") + quoted(output->Key), "RelationShips", [&] {
+                    switch (OptionalInteger(link, QStringLiteral("Relationship_Kind")).value_or(0)) {
+                    case RelationshipProvidedFrom:
+                        addEntry(*output->ProvidedFrom(), link);
+                        break;
+                    case RelationshipProviderFor:
+                        addEntry(*output->ProviderFor(), link);
+                        break;
+                    case RelationshipRegulatedFrom:
+                        addEntry(*output->RegulatedFrom(), link);
+                        break;
+                    default:
+                        break;
+                    }
+                });
+            break;
+        }
+        case NodeKindActivityParameter: {
+            const auto parameter = addActivityMember(*A.Act_Parameters(), A, member);
+            for (const ReposRow& link : member.relationships)
+                guarded(owner + QStringLiteral(", parameter ") + quoted(parameter->Key), "RelationShips",
+                        [&] { addEntry(*parameter->RegulatedFrom(), link); });
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    template <typename Members>
+    typename Members::Pointer addActivityMember(Members& members, const ActivityProperties& A, const MemberRows& member)
+    {
+        const ReposRow& row = member.row;
+        const int id = row.integer(QStringLiteral("SubNode_ID"));
+        const QString key = row.text(QStringLiteral("SubNode_Key"));
+        refuseHeldKey(members.Contains(key), key);
+        const QString name = row.text(QStringLiteral("SubNode_Name"));
+        const int type = GetDataTypeIndex(row.text(QStringLiteral("SubNode_Type")));
+        const int tag = OptionalInteger(row, QStringLiteral("SubNode_Tag")).value_or(0);
+        const auto added = members.Add(name, type, tag, key);
+        added->SubNode_ID = id;
+        added->ParentKeyName = A.Act_Name;
+        added->NodeKind = row.integer(QStringLiteral("SubNode_Kind"));
+        return added;
+    }
+
+    void activityFunction(ActivityProperties& A, const FunctionRows& rows, const QString& owner)
+    {
+        const ReposRow& row = rows.row;
+        const int functionId = row.integer(QStringLiteral("Function_ID"));
+        const QString key = row.text(QStringLiteral("Function_Key"));
+        refuseHeldKey(A.Act_Functions()->Contains(key), key);
+
+        FunctionProperties function;
+        function.Function_Key = key;
+        function.Function_Name = key;
+        function.Function_Source = OptionalInteger(row, QStringLiteral("Function_Source")).value_or(0);
+        function.Function_Type = GetFunctionTypeIndex(row.text(QStringLiteral("Function_Type")));
+        function.FunctionID = functionId;
+        function.NodeKind = NodeKindFunction;
+        function.SetParentKeyName(A.Act_Name);
+
+        const QString functionOwner = owner + QStringLiteral(", function ") + quoted(key);
+        for (const MemberRows& parameter : rows.parameters)
+            guarded(functionOwner, "FunctionSubNodes", [&] { functionParameter(function, A, parameter, functionOwner); });
+        A.Act_Functions()->AddFunctionProps(function, QString(), -1);
+    }
+
+    void functionParameter(FunctionProperties& function, const ActivityProperties& A, const MemberRows& member,
+                           const QString& owner)
+    {
+        const ReposRow& row = member.row;
+        const int kind = row.integer(QStringLiteral("SubNode_Kind"));
+        if (kind != NodeKindFunctionInput && kind != NodeKindFunctionOutput)
+            return;
+        const int id = row.integer(QStringLiteral("SubNode_ID"));
+        const QString key = row.text(QStringLiteral("SubNode_Key"));
+        FunctionParameters& parameters = kind == NodeKindFunctionInput
+                                             ? static_cast<FunctionParameters&>(*function.Function_Inputs())
+                                             : static_cast<FunctionParameters&>(*function.Function_Outputs());
+        refuseHeldKey(parameters.Contains(key), key);
+        const QString name = row.text(QStringLiteral("SubNode_Name"));
+        const auto parameter = parameters.Add(name, GetDataTypeIndex(row.text(QStringLiteral("SubNode_Type"))), key);
+        parameter->NodeKind = kind;
+        parameter->ParentKeyName = function.Function_Key;
+        parameter->ParentFunctionActivity = A.Act_Name;
+        parameter->SubNode_ID = id;
+        for (const ReposRow& link : member.relationships)
+            guarded(owner + QStringLiteral(", input ") + quoted(key), "RelationShips",
+                    [&] { addEntry(*parameter->RegulatedFrom(), link); });
+    }
+
+    // One relationship entry from its row; the list keeps an entry it holds
+    // under that key already.
+    template <typename List>
+    static void addEntry(List& list, const ReposRow& link)
+    {
+        const int type = link.integer(QStringLiteral("From_Type"));
+        list.Add(link.text(QStringLiteral("From_Name")), type, link.text(QStringLiteral("From_Key")), 0);
+    }
+
+    static void setGiven(QString& field, const ReposRow& row, const QString& column)
+    {
+        if (given(row, column))
+            field = row.text(column);
+    }
+
+    // A second member, function or attribute under one key: the first stays.
+    static void refuseHeldKey(bool held, const QString& key)
+    {
+        if (held)
+            throw ModelError::DuplicateKey(key);
+    }
+
+    template <typename Fill>
+    void guarded(const QString& owner, const char* table, Fill fill)
+    {
+        try {
+            fill();
+        } catch (const ReposError& e) {
+            leftOut(owner, table, e.message());
+        } catch (const ModelError& e) {
+            leftOut(owner, table, e.description());
+        }
+    }
+
+    void leftOut(const QString& owner, const char* table, const QString& why)
+    {
+        note(owner, QStringLiteral("a row of %1 was left out (%2)").arg(QLatin1String(table), why));
+    }
+
+    void note(const QString& owner, const QString& what)
+    {
+        if (m_problems)
+            m_problems->append(owner + QStringLiteral(": ") + what);
+    }
+
+    QStringList* m_problems;
+};
+
+// The rows of a node read, waiting for its record to be built.
+using PendingRows = std::variant<std::monostate, ActivityRows, RecordSetRows>;
+
+double realOrZero(const ReposRow& row, const QString& column)
+{
+    try {
+        return row.real(column);
+    } catch (const ReposError&) {
+        return 0;
+    }
+}
+
+void showProblems(const LoadedScenario& scenario)
+{
+    constexpr int kShown = 20;
+    QStringList lines = scenario.Problems.mid(0, kShown);
+    if (scenario.Problems.size() > kShown)
+        lines.append(QStringLiteral("... and %1 more").arg(scenario.Problems.size() - kShown));
+    prompts().message(QStringLiteral("Some rows of scenario ") + quoted(scenario.Name) +
+                          QStringLiteral(" could not be read and were left out:\r\n") + lines.join(QStringLiteral("\r\n")),
+                      QString(), MsgIcon::Exclamation, MsgButtons::OK);
+}
+
+// Every row of the scenario, the nodes with empty records; false when the
+// user has no scenario of that id.
+bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingRows>& pending)
+{
+    ReposConnection connection = ReposConnection::OpenRepository();
+    RowReader reader(connection);
+    const ReposRows names = connection.statement(QStringLiteral("SELECT Scenario_Name FROM Scenarios WHERE "
+                                                                "Scenario_ID=? AND User_Name=?"))
+                                .query({scenarioId, CurrentUser});
+    if (names.empty())
+        return false;
+    scenario.ScenarioID = scenarioId;
+    scenario.Name = names.front().text(QStringLiteral("Scenario_Name"));
+    const QString owner = QStringLiteral("Scenario ") + quoted(scenario.Name);
+
+    for (const ReposRow& row : reader.query(QStringLiteral("SELECT Node_ID,Node_Name,Node_Type,Left,Top,Width,Height "
+                                                           "FROM ScenarioNodes WHERE Scenario_ID=?"),
+                                            scenarioId)) {
+        const std::optional<int> nodeId = OptionalInteger(row, QStringLiteral("Node_ID"));
+        const std::optional<int> nodeType = OptionalInteger(row, QStringLiteral("Node_Type"));
+        ScenarioNode node;
+        node.Caption = row.text(QStringLiteral("Node_Name"));
+        if (!nodeId || !nodeType) {
+            scenario.Problems.append(owner + QStringLiteral(": the node %1 was left out (its id or type is missing)")
+                                                 .arg(quoted(node.Caption)));
+            continue;
+        }
+        node.NodeType = *nodeType;
+        node.Left = realOrZero(row, QStringLiteral("Left"));
+        node.Top = realOrZero(row, QStringLiteral("Top"));
+        node.Width = realOrZero(row, QStringLiteral("Width"));
+        node.Height = realOrZero(row, QStringLiteral("Height"));
+        PendingRows rows;
+        switch (node.NodeType) {
+        case StoredNodeActivity: {
+            auto A = std::make_shared<ActivityProperties>();
+            A->NodeID = *nodeId;
+            A->Act_Name = node.Caption;
+            node.Properties = A;
+            rows = reader.activity(*nodeId);
+            break;
+        }
+        case StoredNodeRecordSet: {
+            auto R = std::make_shared<RecordSetProperties>();
+            R->NodeID = *nodeId;
+            R->RecordSet_Name = node.Caption;
+            node.Properties = R;
+            rows = reader.recordSet(*nodeId);
+            break;
+        }
+        case StoredNodeComment: {
+            auto C = std::make_shared<CommentProperties>();
+            C->NodeID = *nodeId;
+            C->Comment = FieldToString(
+                reader.query(QStringLiteral("SELECT Comment_Text FROM Comments WHERE Comment_ID=?"), *nodeId),
+                QStringLiteral("Comment_Text"));
+            node.Properties = C;
+            break;
+        }
+        case StoredNodeLog: {
+            auto L = std::make_shared<LogRecord>();
+            L->NodeID = *nodeId;
+            node.Properties = L;
+            break;
+        }
+        default:
+            break;
+        }
+        scenario.Nodes.push_back(std::move(node));
+        pending.push_back(std::move(rows));
+    }
+
+    for (const ReposRow& row : reader.query(QStringLiteral("SELECT From_Label,From_Grab_Point,To_Label,To_Grab_Point,"
+                                                           "Edge_Type,Angle FROM Lines WHERE Scenario_ID=?"),
+                                            scenarioId)) {
+        try {
+            ScenarioEdge edge;
+            edge.FromLabel = row.text(QStringLiteral("From_Label"));
+            edge.FromGrabbingPoint = row.integer(QStringLiteral("From_Grab_Point"));
+            edge.ToLabel = row.text(QStringLiteral("To_Label"));
+            edge.ToGrabbingPoint = row.integer(QStringLiteral("To_Grab_Point"));
+            edge.EdgeType = row.integer(QStringLiteral("Edge_Type"));
+            edge.Angle = row.integer(QStringLiteral("Angle"));
+            scenario.Edges.push_back(edge);
+        } catch (const ReposError& e) {
+            scenario.Problems.append(owner + QStringLiteral(": a row of Lines was left out (%1)").arg(e.message()));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<LoadedScenario> ReadScenario(int scenarioId)
+{
+    LoadDataTypes();
+    LoadFunctionTypeNames();
+    LoadActivityTypeNames();
+
+    LoadedScenario scenario;
+    std::vector<PendingRows> pending;
+    try {
+        if (!readScenario(scenarioId, scenario, pending)) {
+            prompts().message(NotTheUsersScenarioText(scenarioId), QString(), MsgIcon::Exclamation, MsgButtons::OK);
+            return std::nullopt;
+        }
+    } catch (const ReposError& e) {
+        ShowStorageFailure(e.message(), true);
+        return std::nullopt;
+    }
+
+    RecordFiller filler(&scenario.Problems);
+    for (std::size_t i = 0; i < scenario.Nodes.size(); ++i) {
+        NodeRecord* record = scenario.Nodes[i].Properties.get();
+        if (auto* rows = std::get_if<ActivityRows>(&pending[i]))
+            filler.activity(static_cast<ActivityProperties&>(*record), *rows);
+        else if (auto* rows = std::get_if<RecordSetRows>(&pending[i]))
+            filler.recordSet(static_cast<RecordSetProperties&>(*record), *rows);
+    }
+    if (!scenario.Problems.isEmpty())
+        showProblems(scenario);
+    return scenario;
+}
+
+void LoadActivity(ReposConnection& connection, ActivityProperties& A, QStringList* problems)
+{
+    const ActivityRows rows = RowReader(connection).activity(A.NodeID);
+    RecordFiller(problems).activity(A, rows);
+}
+
+void LoadRecordSet(ReposConnection& connection, RecordSetProperties& R, QStringList* problems)
+{
+    const RecordSetRows rows = RowReader(connection).recordSet(R.NodeID);
+    RecordFiller(problems).recordSet(R, rows);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "repository/ScenarioCanvas.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class ActivityProperties;
+class RecordSetProperties;
+class ReposConnection;
+
+// Saving, loading and deleting scenarios in the repository. Every operation
+// acts only on scenarios of CurrentUser.
+
+// The caption the canvas had before the scenario dialog named it for a Save
+// As; a Save As that is given up puts it back.
+extern QString SavedScenarioCaption;
+
+// Writes the canvas to the repository: as a new scenario when saveAs is set,
+// when it was never stored or when its stored scenario is gone or another
+// user's; otherwise as a rewrite of its stored scenario. Everything is
+// written in one transaction: "Saved" (titled with the caption) follows the
+// commit, after which DeletedNodes is empty and the records hold their ids.
+//
+// A name that one of the user's scenarios already has is settled before
+// anything is written: "This Scenario Allready Exists.Would You Like To
+// Replace It?" (Yes replaces that scenario's content under its id, No asks
+// for another name, Cancel gives up); a name another user's scenario has
+// asks for another name at once. An activity without a type is reported and
+// not written.
+//
+// Any failure rolls back, shows its description, and leaves the canvas as it
+// was before the save: ids, flags and caption. Answers whether it saved.
+bool SaveScenario(ScenarioCanvas& canvas, bool saveAs);
+
+// A stored scenario read whole, for a new canvas window to show: the nodes
+// with their filled records and the edges, in stored order.
+struct LoadedScenario {
+    int ScenarioID = 0;
+    QString Name;
+    std::vector<ScenarioNode> Nodes;
+    std::vector<ScenarioEdge> Edges;
+    // The rows that could not be read and were left out, one line each.
+    QStringList Problems;
+};
+
+// Reads the user's scenario with that id on one connection, after reloading
+// the three catalog name arrays; the records relate through stored ends only,
+// until synchronization mirrors them. A data type the catalog lacks is asked
+// about (GetDataTypeIndex) once every row is read. Rows that cannot be read
+// are left out and listed in one message. A scenario that cannot be read at
+// all shows why and gives nothing.
+std::optional<LoadedScenario> ReadScenario(int scenarioId);
+
+// Fill an activity's or recordset's record, whose NodeID and name are set,
+// from its stored rows, read on the connection given before any type is
+// looked up. Rows that cannot be read are left out and described in problems
+// when given. A failing statement throws ReposError.
+void LoadActivity(ReposConnection& connection, ActivityProperties& A, QStringList* problems = nullptr);
+void LoadRecordSet(ReposConnection& connection, RecordSetProperties& R, QStringList* problems = nullptr);
+
+// Deletes every row of the user's scenario but, unless deleteHeader, its
+// Scenarios row, in one transaction on a connection of its own. False, with
+// nothing deleted, when the user has no scenario of that id. A failure throws
+// ReposError and deletes nothing.
+bool DeleteScenario(int scenarioId, bool deleteHeader);
+// The same on the caller's connection and transaction, for any scenario.
+void DeleteScenarioRows(ReposConnection& connection, int scenarioId, bool deleteHeader);
+
+// Deletes the stored rows that the canvas's DeletedNodes lists, by their
+// DeletedKindCode, and then every Lines row of the scenario, on the caller's
+// connection. Rows of nodes, members and functions the canvas still holds
+// are kept. The list is left as it is.
+void DeleteRemovedNodes(ReposConnection& connection, ScenarioCanvas& canvas, int scenarioId);
+
+// Makes the canvas an unsaved scenario, for a window whose stored scenario
+// was deleted: ScenarioID and every id 0, the inputs of every activity
+// marked changed, DeletedNodes empty. Its next save writes it whole.
+void ForgetStoredScenario(ScenarioCanvas& canvas);

@@ -1,0 +1,211 @@
+#include "model/CanvasBookkeeping.h"
+#include "model/ModelError.h"
+#include "model/NodeRecords.h"
+#include "model/OptionsData.h"
+#include "platform/Prompts.h"
+#include "repository/ReposConnection.h"
+#include "repository/ScenarioLoadSave.h"
+#include "repository/ScenarioStorage_p.h"
+#include "repository/ScenarioWriters_p.h"
+
+#include <optional>
+
+QString SavedScenarioCaption;
+
+namespace {
+
+const QString kNewNamePrompt =
+    QStringLiteral("PLEASE GIVE A NEW NAME FOR THIS SCENARIO:\r\n(give an empty name if you wish to exit)");
+const QString kNameTitle = QStringLiteral("Scenario Name");
+const QString kNotSaved = QStringLiteral("\r\nTHE SCENARIO WAS NOT SAVED!");
+
+// How the save stores the canvas.
+enum class SaveMode {
+    Rewrite, // its own stored scenario, in place
+    Insert,  // a new Scenarios row
+    Replace, // the content of another of the user's scenarios, under its id
+};
+
+struct SaveTarget {
+    SaveMode mode = SaveMode::Insert;
+    int scenarioId = 0;
+};
+
+struct NameHolder {
+    int scenarioId = 0;
+    bool currentUsers = false;
+};
+
+// The scenario that has the name, the user's own first.
+std::optional<NameHolder> scenarioNamed(ReposConnection& connection, const QString& name)
+{
+    std::optional<NameHolder> holder;
+    for (const ReposRow& row :
+         connection.statement(QStringLiteral("SELECT Scenario_ID,User_Name FROM Scenarios WHERE Scenario_Name=?"))
+             .query({name})) {
+        const bool currentUsers = row.text(QStringLiteral("User_Name")) == CurrentUser;
+        if (!holder || (currentUsers && !holder->currentUsers))
+            holder = NameHolder{row.integer(QStringLiteral("Scenario_ID")), currentUsers};
+    }
+    return holder;
+}
+
+// Another name for the scenario, never its present one; empty to give up.
+QString askNewName(const QString& caption)
+{
+    QString name = prompts().input(kNewNamePrompt, kNameTitle, QString());
+    while (!name.isEmpty() && name == caption)
+        name = prompts().input(QStringLiteral("YOU HAVE GIVEN THE SAME NAME!\r\n") + kNewNamePrompt, kNameTitle,
+                               QString());
+    return name;
+}
+
+// Where the canvas goes, settled with the user before anything is written;
+// nothing when the user gives up. A stored scenario that is gone or not the
+// user's is saved as a new one.
+std::optional<SaveTarget> settleTarget(ReposConnection& connection, ScenarioCanvas& canvas, bool saveAs)
+{
+    if (!saveAs && canvas.ScenarioID() != 0 && IsCurrentUsersScenario(connection, canvas.ScenarioID()))
+        return SaveTarget{SaveMode::Rewrite, canvas.ScenarioID()};
+    for (;;) {
+        const std::optional<NameHolder> holder = scenarioNamed(connection, canvas.Caption());
+        if (!holder)
+            return SaveTarget{SaveMode::Insert, 0};
+        if (holder->currentUsers) {
+            const MsgResult answer =
+                prompts().message(QStringLiteral("This Scenario Allready Exists.Would You Like To Replace It?"),
+                                  QStringLiteral("Overwrite Scenario"), MsgIcon::Question, MsgButtons::YesNoCancel);
+            if (answer == MsgResult::Yes)
+                return SaveTarget{SaveMode::Replace, holder->scenarioId};
+            if (answer != MsgResult::No)
+                return std::nullopt;
+        }
+        const QString name = askNewName(canvas.Caption());
+        if (name.isEmpty())
+            return std::nullopt;
+        canvas.SetCaption(name);
+    }
+}
+
+void reportUntypedActivities(const std::vector<ScenarioNode>& nodes)
+{
+    for (const ScenarioNode& node : nodes) {
+        const auto* A = dynamic_cast<const ActivityProperties*>(node.Properties.get());
+        if (node.NodeType == StoredNodeActivity && A && A->Act_Type == -1)
+            prompts().message(QStringLiteral("Activity \"") + A->Act_Name +
+                                  QStringLiteral("\" has no activity type defined and will not be saved!"),
+                              QString(), MsgIcon::Exclamation, MsgButtons::OK);
+    }
+}
+
+void setScenarioId(ScenarioCanvas& canvas, SaveJournal& journal, int scenarioId)
+{
+    const int old = canvas.ScenarioID();
+    journal.Remember([&canvas, old] { canvas.SetScenarioID(old); });
+    canvas.SetScenarioID(scenarioId);
+}
+
+// Every row of the canvas, on the connection's open transaction.
+void writeScenario(ReposConnection& connection, ScenarioCanvas& canvas, const SaveTarget& target,
+                   const std::vector<ScenarioNode>& nodes, SaveJournal& journal)
+{
+    switch (target.mode) {
+    case SaveMode::Rewrite:
+        DeleteRemovedNodes(connection, canvas, target.scenarioId);
+        break;
+    case SaveMode::Replace:
+        DeleteScenarioRows(connection, target.scenarioId, false);
+        setScenarioId(canvas, journal, target.scenarioId);
+        break;
+    case SaveMode::Insert: {
+        connection.statement(QStringLiteral("INSERT INTO Scenarios VALUES (?,Scenario_ID_seq.NEXTVAL,?)"))
+            .exec({canvas.Caption(), CurrentUser});
+        const ReposRows rows = connection.statement(QStringLiteral("SELECT Scenario_ID_seq.CURRVAL FROM dual")).query();
+        if (rows.empty())
+            throw ReposError(ReposErrorKind::BadValue, QStringLiteral("The sequence Scenario_ID_seq gave no value."));
+        setScenarioId(canvas, journal, rows.front().integer(0));
+        break;
+    }
+    }
+
+    const int scenarioId = canvas.ScenarioID();
+    ScenarioWriter writer(connection, journal, target.mode != SaveMode::Rewrite);
+    for (const ScenarioNode& node : nodes)
+        writer.WriteNode(node, scenarioId);
+
+    ReposStatement& insertLine = connection.statement(QStringLiteral("INSERT INTO Lines Values(?,?,?,?,?,?,?)"));
+    for (const ScenarioEdge& edge : canvas.Edges()) {
+        // An edge that lost an end could never be drawn again.
+        if (!edge.FromLabel || !edge.ToLabel)
+            continue;
+        insertLine.exec({scenarioId, *edge.FromLabel, edge.FromGrabbingPoint, *edge.ToLabel, edge.ToGrabbingPoint,
+                         edge.EdgeType, edge.Angle});
+    }
+}
+
+bool nameTakenNow(ReposConnection& connection, const QString& name)
+{
+    try {
+        return scenarioNamed(connection, name).has_value();
+    } catch (const ReposError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool SaveScenario(ScenarioCanvas& canvas, bool saveAs)
+{
+    const QString captionAtStart = canvas.Caption();
+    // A save that does not complete leaves the caption as it was before the
+    // Save As named it, or before this save.
+    const auto giveUp = [&] {
+        canvas.SetCaption(saveAs ? SavedScenarioCaption : captionAtStart);
+        return false;
+    };
+
+    std::optional<ReposConnection> connection;
+    bool untypedReported = false;
+    for (;;) {
+        std::optional<SaveTarget> target;
+        try {
+            if (!connection)
+                connection.emplace(ReposConnection::OpenRepository());
+            target = settleTarget(*connection, canvas, saveAs);
+        } catch (const ReposError& e) {
+            ShowStorageFailure(e.message() + kNotSaved, true);
+            return giveUp();
+        }
+        if (!target)
+            return giveUp();
+
+        const std::vector<ScenarioNode> nodes = canvas.Nodes();
+        if (!untypedReported) {
+            reportUntypedActivities(nodes);
+            untypedReported = true;
+        }
+
+        SaveJournal journal;
+        try {
+            ReposTransaction transaction(*connection);
+            writeScenario(*connection, canvas, *target, nodes, journal);
+            transaction.commit();
+        } catch (const ReposError& e) {
+            journal.Undo();
+            // The name was free a moment ago: another save took it since.
+            if (target->mode == SaveMode::Insert && e.statementRejected() &&
+                nameTakenNow(*connection, canvas.Caption()))
+                continue;
+            ShowStorageFailure(e.message() + kNotSaved, true);
+            return giveUp();
+        } catch (const ModelError& e) {
+            journal.Undo();
+            ShowStorageFailure(e.description() + kNotSaved, false);
+            return giveUp();
+        }
+
+        canvas.DeletedNodes().Clear();
+        prompts().message(QStringLiteral("Saved"), canvas.Caption(), MsgIcon::None, MsgButtons::OK);
+        return true;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ReposConnection;
+class ReposRow;
+struct ScenarioNode;
+
+// Helpers shared by the scenario save, load, deletion and list.
+
+// Shows why a scenario operation failed, with the critical icon: a
+// repository failure under "Error Accessing DataBase", any other under the
+// program's title.
+void ShowStorageFailure(const QString& description, bool fromRepository);
+
+// The column as a whole number; nothing when it is null or not a number.
+std::optional<int> OptionalInteger(const ReposRow& row, const QString& column);
+
+// Whether CurrentUser has a stored scenario with that id.
+bool IsCurrentUsersScenario(ReposConnection& connection, int scenarioId);
+// Told when a scenario asked for is not one of CurrentUser's.
+QString NotTheUsersScenarioText(int scenarioId);
+
+// Which list of its member a stored relationship row belongs to.
+enum RelationshipKindCode : int {
+    RelationshipRegulatedFrom = 1,
+    RelationshipProvidedFrom = 2,
+    RelationshipProviderFor = 3,
+};
+
+// The id spaces of the repository: node rows, sub-node rows (the three
+// member tables share theirs) and function rows.
+enum class IdSpace { Node, SubNode, Function };
+
+// Calls visit with every repository id field the nodes' records hold: node,
+// member, function and function-parameter ids.
+void ForEachStoredId(const std::vector<ScenarioNode>& nodes, const std::function<void(int& id, IdSpace space)>& visit);
+
+// The changes a save makes to the records, undone in reverse order when the
+// save does not complete.
+class SaveJournal {
+public:
+    void Set(int& field, int value)
+    {
+        const int old = field;
+        m_undo.push_back([&field, old] { field = old; });
+        field = value;
+    }
+    void Remember(std::function<void()> undo) { m_undo.push_back(std::move(undo)); }
+    void Undo()
+    {
+        for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
+            (*it)();
+        m_undo.clear();
+    }
+
+private:
+    std::vector<std::function<void()>> m_undo;
+};
