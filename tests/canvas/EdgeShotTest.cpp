@@ -1,6 +1,7 @@
 #include "CanvasShots.h"
 #include "NodeFixture.h"
 #include "canvas/SelectedLinesCollection.h"
+#include "zoomview/ZoomForm.h"
 
 #include <QImage>
 #include <QMdiSubWindow>
@@ -90,6 +91,38 @@ TEST_F(EdgeShots, EveryEdgeTypeAndRoutingBetweenTwoNodes)
     const LinesD& up = *routed[0];
     EXPECT_GT(InkedShare(surface, up.X1() + 100, up.X2() - 100, up.Y1()), 0.95);
     EXPECT_TRUE(Inked(surface, TwipsGeometry::PixelX(up.X2()), TwipsGeometry::PixelY((up.Y1() + up.Y2()) / 2)));
+}
+
+// The zoom view's edges: an activity's members hang from it by part-of
+// elbows, and synchronization joins members by straight provider and
+// regulator edges from grab point 3 to grab point 1.
+TEST_F(EdgeShots, ZoomWindowMembersWithPartOfProviderAndRegulatorEdges)
+{
+    ZoomForm& zoom = ZoomForm::Instance();
+    zoom.ShowWindow();
+    zoom.SubWindow()->resize(760, 460);
+    LabelsCollection& labels = zoom.Labels();
+    auto source = labels.Add(300, 1200, 300, 450, "Customers", TMark::Recordset);
+    auto activity = labels.Add(4500, 1200, 300, 450, "Activity1", TMark::Activity);
+    auto column = labels.Add(600, 1050, 1500, 300, "CU_ID", TMark::Attribute_);
+    auto input = labels.Add(4800, 1050, 1500, 300, "IN_ID", TMark::Attribute_);
+    auto parameter = labels.Add(4800, 1050, 2400, 300, "PUB_ID", TMark::Parameter);
+    for (const auto& node : {source, activity, column, input, parameter})
+        node->setReady(true);
+    LinesCollection& lines = zoom.Lines();
+    ASSERT_NE(lines.addFullLine(source->Index(), 4, column->Index(), 2, EdgeTypePartOf, AngleVerticalDown), nullptr);
+    ASSERT_NE(lines.addFullLine(activity->Index(), 5, input->Index(), 2, EdgeTypePartOf, AngleVerticalDown), nullptr);
+    ASSERT_NE(lines.addFullLine(activity->Index(), 5, parameter->Index(), 2, EdgeTypePartOf, AngleVerticalDown),
+              nullptr);
+    auto provider = lines.addFullLine(column->Index(), 3, input->Index(), 1, EdgeTypeProvider, AngleStraight);
+    auto regulator = lines.addFullLine(column->Index(), 3, parameter->Index(), 1, EdgeTypeRegulator, AngleStraight);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(regulator, nullptr);
+    QApplication::processEvents();
+    zoom.grab().save(ShotPath("zoom-edges.png"));
+
+    EXPECT_EQ(lines.FindConnectingLine(column->Index(), parameter->Index(), EdgeTypeRegulator), regulator);
+    EXPECT_EQ(lines.FindConnectingLine(column->Index(), input->Index(), EdgeTypeProvider), provider);
 }
 
 } // namespace
