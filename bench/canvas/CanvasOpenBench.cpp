@@ -1,10 +1,11 @@
-// Opening and painting a large canvas: 1,000 node controls and the controls
-// of 1,500 edges (two segments and three boxes each), placed as the node and
-// edge collections place them.
+// Opening and painting a large canvas: 1,000 nodes and 1,500 edges (two
+// segments and three boxes each), made by the node and edge collections.
 
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
+#include "canvas/LinesCollection.h"
+#include "canvas/LinesD.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -37,27 +40,12 @@ void FillCanvas(DrawForm& form)
                  index % 3 == 0 ? TMark::Activity : TMark::Recordset)
             ->setReady(true);
     }
-    const QPixmap arrow = MDIForm1::Instance().EdgeImages(QStringLiteral("ArrowR"));
+    // Straight provider edges with arrows, as a scenario's load draws them.
     for (int n = 1; n <= EdgeCount; ++n) {
-        const QPointF from = NodeCorner((n - 1) % NodeCount + 1) + QPointF(1100, 225);
-        const QPointF to = NodeCorner((n + 1) % NodeCount + 1) + QPointF(-50, 225);
-        const QPointF points[] = {from, from, to}; // straight: the middle at the start
-        for (int part = 0; part < 2; ++part) {
-            LineControl& line = form.FormLines().Load(2 * n - 1 + part);
-            line.setX1(points[part].x());
-            line.setY1(points[part].y());
-            line.setX2(points[part + 1].x());
-            line.setY2(points[part + 1].y());
-            line.setBorderWidth(2);
-            line.setVisible(true);
-        }
-        for (int part = 0; part < 3; ++part) {
-            EdgeBoxControl& box = form.LineEnds().Load(3 * n - 2 + part);
-            box.Move(points[part].x() - 50, points[part].y() - 50, 100, 100);
-            box.Tag = QString::number(n);
-            box.setVisible(part != 1);
-        }
-        form.LineEnds()[3 * n]->setPicture(arrow);
+        const int from = (n - 1) % NodeCount + 1;
+        const int to = (n + 1) % NodeCount + 1;
+        if (!form.Lines().addFullLine(from, 3, to, 1, EdgeTypeProvider, AngleStraight))
+            std::abort();
     }
 }
 

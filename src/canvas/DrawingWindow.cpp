@@ -3,6 +3,7 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
+#include "canvas/LinesD.h"
 #include "canvas/PointerCodes.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
@@ -74,6 +75,17 @@ DrawingWindow& RequireWindow(const QPointer<DrawingWindow>& parForm)
     if (!parForm)
         throw ModelError(ModelError::Kind::MissingItem, QStringLiteral("The drawing window is no longer open."));
     return *parForm;
+}
+
+void SetEdgeBoxPicture(EdgeBoxControl& box, const QPixmap& picture)
+{
+    box->setPicture(picture);
+    if (picture.isNull())
+        return;
+    const QSizeF pixels = picture.deviceIndependentSize();
+    const double width = TwipsX(pixels.width());
+    const double height = TwipsY(pixels.height());
+    box.Move(box.Left() + (box.Width() - width) / 2, box.Top() + (box.Height() - height) / 2, width, height);
 }
 
 // ---- Construction ------------------------------------------------------------
@@ -201,8 +213,10 @@ std::unique_ptr<EdgeBoxControl> DrawingWindow::makeEdgeBox(int index, const Edge
 {
     auto* box = new EdgeBox(&PicForm().widget());
     box->CopyLook(model.widget());
-    // Beneath the nodes, as the boxes' image controls lie beneath windows.
-    box->lower();
+    // Beneath the nodes, as image controls lie beneath windowed controls,
+    // and above the boxes loaded before it. The node template was made
+    // before any node, so it parts the boxes from the nodes.
+    box->stackUnder(&FormLabels()[0].widget());
     auto control = std::make_unique<EdgeBoxControl>(box);
     control->Move(model.Left(), model.Top(), model.Width(), model.Height());
     control->setVisible(false);
@@ -319,11 +333,13 @@ QList<int> DrawingWindow::EndingLines(int nodeIndex) const
     return QList<int>(lines.begin(), lines.end());
 }
 
-// ---- Until the edges fill it ----------------------------------------------------------------
+std::optional<int> DrawingWindow::EdgeType(int edgeNo) const
+{
+    const std::shared_ptr<LinesD> edge = m_lines ? m_lines->Item(QString::number(edgeNo)) : nullptr;
+    return edge ? std::optional<int>(edge->EdgeType()) : std::nullopt;
+}
 
-std::optional<int> DrawingWindow::EdgeType(int) const { return std::nullopt; }
-
-void DrawingWindow::RemoveFull(int edgeNo) { throw ModelError::MissingKey(QString::number(edgeNo)); }
+void DrawingWindow::RemoveFull(int edgeNo) { Lines().RemoveFull(QString::number(edgeNo)); }
 
 // ---- Scrolling and the corner handle ------------------------------------------------------
 

@@ -24,6 +24,10 @@ class TMark;
 using NodeControl = PlacedControl<TMark>;
 using EdgeBoxControl = PlacedControl<EdgeBox>;
 
+// Gives an edge box its picture. Like an image control, the box takes the
+// picture's size; it keeps its centre, on which its edge's point lies.
+void SetEdgeBoxPicture(EdgeBoxControl& box, const QPixmap& picture);
+
 // A control being dragged: a node control (element of FormLabels) or an edge
 // box (element of LineEnds).
 struct DragSource {

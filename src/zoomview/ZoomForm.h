@@ -1,12 +1,11 @@
 #pragma once
 
-#include "canvas/DrawingWindow.h"
+#include "canvas/DrawForm.h"
 
 #include <QPointer>
 
 #include <memory>
 
-class DrawForm;
 class New2OldIndexCollection;
 
 // The zoom window: one activity of a canvas with its neighbours, on the same

@@ -1,3 +1,4 @@
+#include "CanvasShots.h"
 #include "MainWindowFixture.h"
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
@@ -12,20 +13,12 @@
 
 #include "TMark.h"
 
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTest>
 
 namespace {
-
-QString ShotPath(const QString& name)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/canvas");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
 
 class CanvasWindows : public MainWindowFixture {
 protected:

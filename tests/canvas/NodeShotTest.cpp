@@ -1,19 +1,12 @@
+#include "CanvasShots.h"
 #include "NodeFixture.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "zoomview/ZoomForm.h"
 
-#include <QDir>
 #include <QImage>
 #include <QMdiSubWindow>
 
 namespace {
-
-QString ShotPath(const QString& name)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/canvas");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
 
 using NodeShots = NodeFixture;
 
