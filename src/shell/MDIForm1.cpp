@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -154,6 +155,8 @@ MDIForm1::MDIForm1()
     m_mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(m_mdiArea);
 
+    // Bands let go of snap into their rows at once, as on a cool bar.
+    setAnimated(false);
     buildMainBar();
     buildVMenuCoolBar();
     buildMenus();
@@ -350,22 +353,72 @@ void MDIForm1::changeEvent(QEvent* event)
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && (watched == m_vMenuCoolBar || watched == m_vMenuBand)) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize && (watched == m_vMenuCoolBar || watched == m_vMenuBand)) {
         VMenuCoolBar_Resize();
-    } else if (event->type() == QEvent::MouseMove) {
-        auto* move = static_cast<QMouseEvent*>(event);
-        const int button = PointerCodes::ButtonCode(move->buttons());
-        const int shift = PointerCodes::ShiftCode(move->modifiers());
-        if (watched == m_mdiArea->viewport()) {
-            const QPointF p = TwipsGeometry::TwipsPoint(move->position());
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QMainWindow::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const int button = PointerCodes::ButtonCode(mouse->buttons());
+    const int shift = PointerCodes::ShiftCode(mouse->modifiers());
+    if (watched == m_mdiArea->viewport()) {
+        if (type == QEvent::MouseMove) {
+            const QPointF p = TwipsGeometry::TwipsPoint(mouse->position());
             MDIForm_MouseMove(button, shift, p.x(), p.y());
-        } else if (auto* band = qobject_cast<QToolBar*>(watched); band && band != m_vMenuCoolBar) {
-            const QPointF p = TwipsGeometry::TwipsPoint(mapFromGlobal(move->globalPosition())
-                                                        - QPointF(MainBarGeometry().topLeft()));
+        }
+    } else if (QToolBar* band = MainBarBand(watched->objectName()); band && band == watched) {
+        if (type != QEvent::MouseMove) {
+            TrackBandButton(band, *mouse);
+        } else if (m_bandLetGo && mouse->buttons().testFlag(Qt::LeftButton)) {
+            // The band no longer has the button: as once it is up, the moves
+            // belong to the window under the pointer.
+            if (ToolChange)
+                MovePointerOver(mouse->globalPosition().toPoint());
+            return true;
+        } else {
+            const QPointF inMain = mapFromGlobal(mouse->globalPosition());
+            const QPointF p = TwipsGeometry::TwipsPoint(inMain - QPointF(MainBarGeometry().topLeft()));
             MainBar_MouseMove(button, shift, p.x(), p.y());
+            // The band's own drag is shown no move outside MainBar: let go of
+            // anywhere, it lands in a row of the bar, never floats by itself.
+            if (m_bandLetGo || (m_pressedBand && !MainBarGeometry().contains(inMain.toPoint())))
+                return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIForm1::TrackBandButton(QToolBar* band, const QMouseEvent& event)
+{
+    if (event.button() != Qt::LeftButton)
+        return;
+    m_pressedBand = event.type() == QEvent::MouseButtonPress ? band : nullptr;
+    m_bandLetGo = false;
+}
+
+void MDIForm1::LetGoOfBand(QPoint screenPos)
+{
+    if (QToolBar* band = m_pressedBand) {
+        const QPointF global(screenPos);
+        QMouseEvent release(QEvent::MouseButtonRelease, band->mapFromGlobal(global), global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(band, &release);
+    }
+    m_pressedBand = nullptr;
+    m_bandLetGo = true;
+}
+
+void MDIForm1::MovePointerOver(QPoint screenPos)
+{
+    QWidget* target = QApplication::widgetAt(screenPos);
+    if (!target)
+        return;
+    const QPointF global(screenPos);
+    QMouseEvent move(QEvent::MouseMove, target->mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
 }
 
 // ---- Controls ------------------------------------------------------------------
@@ -387,12 +440,32 @@ QRect MDIForm1::MainBarGeometry() const
 
 double MDIForm1::MainBarHeight() const { return TwipsGeometry::TwipsY(MainBarGeometry().height()); }
 
-QAction* MDIForm1::BarButton(const QToolBar& bar, const QString& key)
+QAction* MDIForm1::BarButton(const QWidget& bar, const QString& key)
 {
     for (QAction* button : bar.actions())
         if (button->objectName() == key)
             return button;
     return nullptr;
+}
+
+void MDIForm1::PressButton(const QWidget& bar, const QString& key)
+{
+    // Released first, so a tool group never sees two pressed.
+    QAction* pressed = nullptr;
+    for (QAction* button : bar.actions()) {
+        if (button->objectName() == key)
+            pressed = button;
+        else
+            button->setChecked(false);
+    }
+    if (pressed)
+        pressed->setChecked(true);
+}
+
+void MDIForm1::ReleaseButtons(const QWidget& bar)
+{
+    for (QAction* button : bar.actions())
+        button->setChecked(false);
 }
 
 QAction* MDIForm1::MenuBarButton(const QString& key) const { return BarButton(*m_menuBar, key); }
@@ -410,13 +483,61 @@ void MDIForm1::MenuBar_ButtonClick(const QString& key)
         }
 }
 
-void MDIForm1::ArrowBar_ButtonClick(const QString& key) { DrawMode = key; }
+namespace {
 
-void MDIForm1::NodeBar_ButtonClick(const QString& key) { DrawMode = key; }
+void ReleasePaletteButtons(ToolPalette* palette)
+{
+    if (palette)
+        MDIForm1::ReleaseButtons(palette->ToolBar());
+}
 
-void MDIForm1::EdgeBar_ButtonClick(const QString& key) { DrawMode = key; }
+} // namespace
 
-void MDIForm1::MainBar_MouseMove(int, int, double, double) {}
+void MDIForm1::ArrowBar_ButtonClick(const QString& key)
+{
+    ReleaseButtons(*m_nodeBar);
+    ReleasePaletteButtons(NodeForm::Loaded());
+    ReleaseButtons(*m_edgeBar);
+    ReleasePaletteButtons(EdgeForm::Loaded());
+    DrawMode = key;
+    activateWindow();
+}
+
+void MDIForm1::EdgeBar_ButtonClick(const QString& key)
+{
+    ReleaseButtons(*m_arrowBar);
+    ReleaseButtons(*m_nodeBar);
+    ReleasePaletteButtons(NodeForm::Loaded());
+    PressButton(EdgeForm::Instance().ToolBar(), key);
+    DrawMode = key;
+    activateWindow();
+}
+
+void MDIForm1::NodeBar_ButtonClick(const QString& key)
+{
+    ReleaseButtons(*m_arrowBar);
+    ReleaseButtons(*m_edgeBar);
+    ReleasePaletteButtons(EdgeForm::Loaded());
+    PressButton(NodeForm::Instance().ToolBar(), key);
+    DrawMode = key;
+}
+
+void MDIForm1::MainBar_MouseMove(int button, int, double x, double y)
+{
+    if (button != 1 || y <= MainBarHeight() + 300)
+        return;
+    if (!ToolChange) {
+        // A move with the button down comes from the band it was pressed on.
+        if (m_pressedBand) {
+            MoveBand = m_pressedBand;
+            ToolChange = true;
+        }
+        return;
+    }
+    const QPoint screenPos = mapToGlobal(MainBarGeometry().topLeft() + QPoint(PixelX(x), PixelY(y)));
+    LetGoOfBand(screenPos);
+    MovePointerOver(screenPos);
+}
 
 void MDIForm1::MDIForm_MouseMove(int, int, double x, double y)
 {
@@ -464,7 +585,13 @@ void MDIForm1::EndBandDrag(QPoint screenPos)
     MoveBand = nullptr;
 }
 
-void MDIForm1::ShowPalette(const QString&, QPoint) {}
+void MDIForm1::ShowPalette(const QString& key, QPoint screenPos)
+{
+    ToolPalette& palette = key == QLatin1String("Edge") ? static_cast<ToolPalette&>(EdgeForm::Instance())
+                                                         : NodeForm::Instance();
+    palette.move(screenPos);
+    palette.show();
+}
 
 void MDIForm1::checkSlot(int slot)
 {

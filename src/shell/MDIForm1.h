@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
+class QMouseEvent;
 class QPlainTextEdit;
 class QStatusBar;
 class QToolBar;
@@ -83,8 +84,13 @@ public:
     QToolBar& ArrowBar() const { return *m_arrowBar; }
     QToolBar& NodeBar() const { return *m_nodeBar; }
     QToolBar& EdgeBar() const { return *m_edgeBar; }
-    // A button of one of the bars by its key; null when the bar has none.
-    static QAction* BarButton(const QToolBar& bar, const QString& key);
+    // A button of one of the bars, or of a palette's bar, by its key; null
+    // when the bar has none.
+    static QAction* BarButton(const QWidget& bar, const QString& key);
+    // Presses the bar's button of that key (keys compare exactly) and
+    // releases every other one; ReleaseButtons releases them all.
+    static void PressButton(const QWidget& bar, const QString& key);
+    static void ReleaseButtons(const QWidget& bar);
     // The buttons of MenuBar by key: "New", "Load", "Save", "Print", "Undo".
     QAction* MenuBarButton(const QString& key) const;
     // The vertical cool bar on the left and the vertical menu in it.
@@ -116,14 +122,18 @@ public:
 
     // ---- Handlers of the bars and the vertical menu ---------------------------
     // Button clicks by the button's key. MenuBar runs its commands; a tool
-    // click makes its key the current tool (the bar itself releases its other
-    // buttons).
+    // click makes its key the current tool, leaving exactly that tool pressed
+    // among the arrow, node and edge bars, the palettes' bars showing the same
+    // node or edge tool (the bar itself releases its other buttons).
     void MenuBar_ButtonClick(const QString& key);
     void ArrowBar_ButtonClick(const QString& key);
     void NodeBar_ButtonClick(const QString& key);
     void EdgeBar_ButtonClick(const QString& key);
     // Pointer moves over MainBar and over the client area, x and y in twips
     // from their top left corner; button 1 left, 2 right, 4 middle (summed).
+    // A band dragged with the left button more than 300 twips below MainBar
+    // is taken for a drag-out; the next such move lets go of the band and
+    // hands the move to the window under the pointer, which ends the drag-out.
     void MainBar_MouseMove(int button, int shift, double x, double y);
     void MDIForm_MouseMove(int button, int shift, double x, double y);
     // Ends a band drag-out with the pointer at that screen position, when
@@ -153,9 +163,16 @@ private:
     void buildMenus();
     QToolBar* addBand(const QString& key, bool newRow, QSize iconSize, void (MDIForm1::*click)(const QString&));
     void placeAtDesignPosition();
-    // Shows the floating palette of the band key ("Edge", "Node") at that
-    // screen position; there are no palettes yet.
+    // Shows the floating palette of the band key ("Edge", "Node") with its
+    // top left corner at that screen position.
     void ShowPalette(const QString& key, QPoint screenPos);
+    // Band drags are tracked here, never by moving the real pointer: a left
+    // press on a band starts one, its release ends it.
+    void TrackBandButton(QToolBar* band, const QMouseEvent& event);
+    // Ends the cool bar's own drag of the band as a release would.
+    void LetGoOfBand(QPoint screenPos);
+    // What the window under the pointer would get from a move there.
+    static void MovePointerOver(QPoint screenPos);
     static void checkSlot(int slot);
 
     QMdiArea* m_mdiArea = nullptr;
@@ -171,6 +188,10 @@ private:
     QPlainTextEdit* m_txtLDL = nullptr;
     // Set while the floating palettes are hidden because the window is minimised.
     bool PalettesHidden = false;
+    // The band the left button was pressed on, until its release.
+    QPointer<QToolBar> m_pressedBand;
+    // The drag-out let go of the band while the button is still down.
+    bool m_bandLetGo = false;
     std::array<QPointer<DrawForm>, ScenarioSlotCount> m_drawForms;
     std::array<bool, ScenarioSlotCount> m_slotUsed{};
 };

@@ -1,18 +1,51 @@
 #pragma once
 
+#include <span>
+
 // The tool state of the program: which kind of drawing window the tool
 // buttons are set for. Both false: none; never both true.
 extern bool CanvasToolsOn;
 extern bool ZoomToolsOn;
 
-// Each acts only on a change of state. The bars' buttons are set by the tool
-// bars and palettes once they exist; Save, Print and Undo are set here.
+// Each acts only on a change of state, and never changes the current tool.
+// The node and edge buttons are set alike on the main window's bar and on
+// the palette's (which is created, hidden, when there is none).
 
-// The canvas state: Save and Print enabled, Undo when the active window's
-// deleted-node list is not empty.
+// The canvas state: scenario nodes and edges and the arrows; Save and Print;
+// Undo when the active window's deleted-node list is not empty.
 void EnableDrawTools();
-// The zoom state: Undo disabled when the active window's deleted-node list
-// is not empty.
+// The zoom state: an activity's sub-nodes and relationships; Undo disabled
+// when the active window's deleted-node list is not empty.
 void EnableZoomTools();
-// From the canvas state only: none; Save, Print and Undo disabled.
+// From the canvas state only: no node, edge or arrow tool, no Save, Print or Undo.
 void DisableAllTools();
+
+// ---- The table the three follow --------------------------------------------------
+
+enum class ToolState { None, Canvas, Zoom };
+enum class ToolBarKind { Node, Edge, Arrow, Menu };
+
+// What entering a tool state does to one button. Enabling never presses.
+enum class ButtonSetting {
+    Kept,
+    Enabled,
+    Disabled, // the pressed state is kept
+    DisabledReleased,
+    EnabledWhenUndoable, // when the active window's deleted-node list is not empty; kept otherwise
+    DisabledWhenUndoable,
+};
+
+struct ToolEnabling {
+    ToolBarKind bar;
+    const char* key;
+    ButtonSetting none, canvas, zoom;
+
+    ButtonSetting In(ToolState state) const
+    {
+        return state == ToolState::None ? none : state == ToolState::Canvas ? canvas : zoom;
+    }
+};
+
+// Every button the tool states set, bar by bar (node, edge, arrow, menu) in
+// the bars' button order.
+std::span<const ToolEnabling> ToolEnablingTable();
