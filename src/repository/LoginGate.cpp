@@ -4,6 +4,8 @@
 #include "repository/ReposForm.h"
 #include "repository/UserLogin.h"
 
+#include <QMetaObject>
+
 bool TestStoredConnectionSilently()
 {
     const bool usable = ReposForm::Instance().ConnectionSucess(true);
@@ -23,4 +25,7 @@ void ShowUserLogin()
     login.show();
     login.raise();
     login.activateWindow();
+    // At start-up the main window shows after the login dialog; where no
+    // window manager keeps the dialog on top, it would end up beneath.
+    QMetaObject::invokeMethod(&login, [&login] { login.raise(); login.activateWindow(); }, Qt::QueuedConnection);
 }
