@@ -1,5 +1,6 @@
 #include "platform/QtPrompts.h"
 #include "platform/ScreenTwips.h"
+#include "repository/EmbeddedRepository.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
     QtPrompts qtPrompts;
     setPrompts(&qtPrompts);
     InitTwipsFromScreen();
+    // A new user starts in a repository of their own, with nothing to set up.
+    PrepareEmbeddedRepository();
 
     MDIForm1::Instance().StartUp();
     const int code = app.exec();

@@ -1,10 +1,14 @@
 #include "MainWindowFixture.h"
 #include "ShellShots.h"
+#include "TestEnvironment.h"
 #include "canvas/DrawForm.h"
 #include "editors/frmDBLogin.h"
 #include "metrics/MetricsForm.h"
+#include "model/HelpingFunctions.h"
 #include "model/OptionsData.h"
+#include "platform/SettingsStore.h"
 #include "platform/Twips.h"
+#include "repository/UserLogin.h"
 #include "shell/AboutForm.h"
 #include "shell/MainFunctions.h"
 #include "shell/MainVerticalMenu.h"
@@ -33,9 +37,24 @@ int Py(double twips) { return int(std::lround(twips / Twips::TY())); }
 
 // ---- Start-up ----------------------------------------------------------------------
 
+// Started on a working repository, so the start-up asks nothing; the login
+// dialog it leaves open goes without its closing rule, which ends the program.
 class MainWindowStartUp : public ::testing::Test {
 protected:
-    void TearDown() override { MDIForm1::Destroy(); }
+    void SetUp() override
+    {
+        repository.create();
+        SettingsStore::SaveSetting("DB", "ReposConnString", repository.dataSource());
+        SettingsStore::SaveSetting("DB", "ReposLogin", repository.login());
+        SettingsStore::SaveSetting("DB", "ReposPasw", ScramblePassword(repository.password()));
+    }
+    void TearDown() override
+    {
+        delete UserLogin::Loaded();
+        MDIForm1::Destroy();
+        TestEnvironment::ClearSettings();
+    }
+    TestRepository repository{TestDatabase::SQLite};
     ScriptedPrompts prompts;
 };
 
@@ -50,6 +69,7 @@ TEST_F(MainWindowStartUp, PlacesTheWindowShowsGeneralAndArrowHidesNodeAndEdgeAnd
     EXPECT_TRUE(prompts.calls().empty()) << "nothing is asked before the login";
     EXPECT_EQ(main.windowTitle(), "VELKOR II - Graph");
     EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(main.isEnabled()) << "beneath the login dialog";
     EXPECT_EQ(main.pos(), QPoint(Px(500), Py(500)));
     EXPECT_EQ(main.size(), QSize(Px(10000), Py(8000)));
 
@@ -264,7 +284,7 @@ TEST_F(MainWindow, MenuItemsRunTheirCommands)
 
     // The windows these open come later; until then they do nothing visible.
     prompts.clear();
-    for (const char* name : {"LoadScenarioM", "DeleteScenarioM", "LoginM", "ShowDataTypesM", "ShowFunctionTypesM",
+    for (const char* name : {"LoadScenarioM", "DeleteScenarioM", "ShowDataTypesM", "ShowFunctionTypesM",
                              "ShowActivityTypesM", "LoadTestGraph", "HelpAboutM"})
         item(name)->trigger();
     EXPECT_TRUE(prompts.calls().empty());

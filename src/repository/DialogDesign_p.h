@@ -1,0 +1,55 @@
+#pragma once
+
+#include "canvas/TwipsGeometry.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QWidget>
+
+// The design of the connection and login dialogs: controls placed in twips,
+// buttons and labels in their bold face.
+namespace DialogDesign {
+
+inline void Place(QWidget& control, double left, double top, double width, double height)
+{
+    control.setGeometry(TwipsGeometry::PixelRect(left, top, width, height));
+}
+
+inline QSize ClientSize(double width, double height)
+{
+    return {TwipsGeometry::PixelX(width), TwipsGeometry::PixelY(height)};
+}
+
+// Where the face is missing, the program's own face stands in (the font
+// system would offer a look-alike that looks nothing like it).
+inline QFont CaptionFont()
+{
+    const QString face = QStringLiteral("Comic Sans MS");
+    QFont font = QApplication::font();
+    if (QFontDatabase::hasFamily(face))
+        font.setFamily(face);
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    return font;
+}
+
+// Room a push button keeps beside its caption, in pixels.
+inline constexpr int kButtonMargin = 8;
+
+// Gives the control the caption face, a little smaller where its caption
+// would not fit: the design's sizes were made for the face, and a stand-in
+// may run wider. margin: the pixels the control keeps beside its caption.
+inline void SetCaptionFont(QWidget& control, const QString& caption, int margin)
+{
+    QFont font = CaptionFont();
+    QString shown = caption;
+    shown.remove(QLatin1Char('&'));
+    const int room = control.width() - margin;
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(shown) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    control.setFont(font);
+}
+
+} // namespace DialogDesign

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The repository a new user works in without configuring anything: an SQLite
+// file in the user's data folder, reached through a user data source of the
+// "SQLite3" ODBC driver.
+
+// The name of that data source.
+QString EmbeddedDataSourceName();
+// The database file it names.
+QString EmbeddedDatabasePath();
+
+// What PrepareEmbeddedRepository found and did.
+struct EmbeddedRepositorySetup {
+    // The data source was registered now.
+    bool registered = false;
+    // The settings named no data source and now name it.
+    bool selected = false;
+};
+
+// Runs before the settings are loaded. Registers the data source in the user
+// data sources of the driver manager (the file ODBCINI names, else
+// ~/.odbc.ini of the user's own home) when no data source of that name
+// exists yet and the SQLite3 driver is installed, and makes it the stored
+// repository when the settings name none. A data source of that name that is
+// already there, the user's or the system's, is left as it is.
+EmbeddedRepositorySetup PrepareEmbeddedRepository();

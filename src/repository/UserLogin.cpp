@@ -1,0 +1,117 @@
+#include "repository/UserLogin.h"
+
+#include "model/OptionsData.h"
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+#include "repository/DialogDesign_p.h"
+#include "repository/ReposForm.h"
+#include "shell/MDIForm1.h"
+#include "shell/MainFunctions.h"
+#include "shell/MainVerticalMenu.h"
+#include "shell/VerticalMenu.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using DialogDesign::Place;
+
+namespace {
+
+void refuseLogin(const char* reason)
+{
+    prompts().message(QStringLiteral("UNABLE TO LOGIN!\r\n") + QLatin1String(reason), QStringLiteral("Unable To Login"),
+                      MsgIcon::Exclamation);
+}
+
+} // namespace
+
+UserLogin::UserLogin()
+{
+    setWindowTitle(QStringLiteral("Login"));
+    setWindowFlags(Qt::Window);
+    resize(DialogDesign::ClientSize(3810, 1215));
+
+    m_txtRepos = new QLineEdit(this);
+    m_txtRepos->setObjectName(QStringLiteral("txtRepos"));
+    m_txtRepos->setEnabled(false);
+    // Shows a long name from its beginning.
+    connect(m_txtRepos, &QLineEdit::textChanged, m_txtRepos, [this] { m_txtRepos->setCursorPosition(0); });
+    Place(*m_txtRepos, 0, 90, 1725, 330);
+    m_changeRepos = new QPushButton(QStringLiteral("Change Repository"), this);
+    m_changeRepos->setObjectName(QStringLiteral("ChangeRepos"));
+    Place(*m_changeRepos, 1800, 90, 1995, 330);
+    DialogDesign::SetCaptionFont(*m_changeRepos, m_changeRepos->text(), DialogDesign::kButtonMargin);
+    m_lblUser = new QLabel(QStringLiteral("USERNAME:"), this);
+    m_lblUser->setObjectName(QStringLiteral("lblUser"));
+    Place(*m_lblUser, 0, 495, 1230, 240);
+    DialogDesign::SetCaptionFont(*m_lblUser, m_lblUser->text(), 0);
+    m_txtUser = new QLineEdit(this);
+    m_txtUser->setObjectName(QStringLiteral("txtUser"));
+    Place(*m_txtUser, 0, 810, 1725, 330);
+    m_login = new QPushButton(QStringLiteral("Login"), this);
+    m_login->setObjectName(QStringLiteral("Login"));
+    m_login->setDefault(true);
+    Place(*m_login, 1800, 810, 1995, 330);
+    DialogDesign::SetCaptionFont(*m_login, m_login->text(), DialogDesign::kButtonMargin);
+
+    connect(m_changeRepos, &QPushButton::clicked, this, &UserLogin::ChangeRepos_Click);
+    connect(m_login, &QPushButton::clicked, this, &UserLogin::Login_Click);
+
+    // The load: on top, the main window disabled beneath it.
+    SetTopMost(*this);
+    if (MDIForm1* main = MDIForm1::Loaded())
+        main->setEnabled(false);
+    m_txtRepos->setText(ReposConnStr);
+    m_txtUser->setText(CurrentUser);
+    m_txtUser->setFocus();
+}
+
+void UserLogin::ChangeRepos_Click()
+{
+    ReposForm& form = ReposForm::Instance();
+    form.show();
+    form.raise();
+    form.activateWindow();
+}
+
+void UserLogin::Login_Click()
+{
+    // The repository in use, not the box, decides.
+    if (ReposConnStr.isEmpty()) {
+        refuseLogin("NO REPOSITORY SELECTED!!");
+        return;
+    }
+    const QString user = m_txtUser->text();
+    if (user.isEmpty()) {
+        refuseLogin("NO USERNAME PROVIDED!!");
+        return;
+    }
+    SettingsStore::SaveSetting(QStringLiteral("DB"), QStringLiteral("User"), user);
+    CurrentUser = user;
+    m_loggedIn = true;
+    close();
+}
+
+void UserLogin::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    MDIForm1* main = MDIForm1::Loaded();
+    if (main)
+        main->setEnabled(true);
+    if (m_loggedIn && !ReposConnStr.isEmpty()) {
+        if (!main)
+            return;
+        if (!main->isMinimized() && !main->isMaximized())
+            main->resize(main->width() + TwipsGeometry::PixelX(100), main->height());
+        main->VerticalMenu().setCurrentGroup(MainMenuGroup::General);
+        main->showMaximized();
+        return;
+    }
+    // Without a login there is nothing to work in. A canvas that refuses to
+    // close keeps the main window, and the program with it.
+    if (main && !main->close())
+        return;
+    prompts().exitProgram(0);
+}

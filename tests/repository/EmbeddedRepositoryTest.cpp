@@ -1,0 +1,99 @@
+#include "repository/EmbeddedRepository.h"
+
+#include "TestEnvironment.h"
+#include "TestOdbc.h"
+#include "UserDataSourcesFile.h"
+
+#include "platform/SettingsStore.h"
+#include "repository/OdbcDataSources.h"
+#include "repository/ReposConnection.h"
+#include "repository/RepositoryTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDB = QStringLiteral("DB");
+const QString kConnString = QStringLiteral("ReposConnString");
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class EmbeddedRepositoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::ClearSettings();
+        QFile::remove(userFile);
+        QFile::remove(EmbeddedDatabasePath());
+        QDir().rmpath(QFileInfo(EmbeddedDatabasePath()).absolutePath());
+    }
+    // A new user: no data source file at all yet.
+    const QString userFile = TestEnvironment::PathFor(QStringLiteral("fresh-home/.odbc.ini"));
+    const bool folder = QDir().mkpath(QFileInfo(userFile).absolutePath());
+    ScopedUserDataSourcesFile scoped{userFile};
+};
+
+TEST_F(EmbeddedRepositoryTest, FirstStartRegistersAListedSQLiteDataSourceAndSelectsIt)
+{
+    ASSERT_FALSE(QFile::exists(userFile));
+    const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+    EXPECT_TRUE(setup.registered);
+    EXPECT_TRUE(setup.selected);
+    EXPECT_EQ(SettingsStore::GetSetting(kDB, kConnString), EmbeddedDataSourceName());
+
+    const QString text = readText(userFile);
+    EXPECT_TRUE(text.contains(QStringLiteral("[VelkorII]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Driver\\s*=\\s*SQLite3")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Timeout\\s*=\\s*5000")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(EmbeddedDatabasePath())) << text.toStdString();
+    EXPECT_TRUE(EmbeddedDatabasePath().startsWith(TestEnvironment::Root())) << "in the user's data folder";
+
+    EXPECT_TRUE(GetDSNsAndDrivers().contains(EmbeddedDataSourceName()));
+    ReposConnection connection(EmbeddedDataSourceName(), QString(), QString());
+    EXPECT_EQ(connection.dialect(), SqlDialect::SQLite);
+    EXPECT_EQ(MissingRepositoryTables(connection), InitRequiredTables()) << "the table check follows";
+    EXPECT_TRUE(QFile::exists(EmbeddedDatabasePath()));
+}
+
+TEST_F(EmbeddedRepositoryTest, LaterStartsChangeNothing)
+{
+    PrepareEmbeddedRepository();
+    const QString before = readText(userFile);
+    const EmbeddedRepositorySetup again = PrepareEmbeddedRepository();
+    EXPECT_FALSE(again.registered);
+    EXPECT_FALSE(again.selected);
+    EXPECT_EQ(readText(userFile), before);
+}
+
+TEST_F(EmbeddedRepositoryTest, StoredDataSourceStaysSelected)
+{
+    SettingsStore::SaveSetting(kDB, kConnString, QStringLiteral("Elsewhere"));
+    const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+    EXPECT_TRUE(setup.registered) << "offered in the list all the same";
+    EXPECT_FALSE(setup.selected);
+    EXPECT_EQ(SettingsStore::GetSetting(kDB, kConnString), QStringLiteral("Elsewhere"));
+}
+
+TEST_F(EmbeddedRepositoryTest, DataSourceOfThatNameIsTheUsersAndIsLeftAlone)
+{
+    const TestOdbc::ScopedUserDataSources own({{EmbeddedDataSourceName(), QStringLiteral("PostgreSQL Unicode"),
+                                                {{QStringLiteral("Servername"), QStringLiteral("db.example")}}}});
+    const QString file = QString::fromLocal8Bit(qgetenv("ODBCINI"));
+    const QString before = readText(file);
+    const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+    EXPECT_FALSE(setup.registered);
+    EXPECT_TRUE(setup.selected);
+    EXPECT_EQ(readText(file), before);
+    EXPECT_FALSE(QFile::exists(EmbeddedDatabasePath()));
+}
+
+} // namespace

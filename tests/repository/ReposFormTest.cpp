@@ -1,0 +1,266 @@
+#include "LoginDialogsFixture.h"
+#include "TestOdbc.h"
+#include "TestRepository.h"
+
+#include "repository/RepositoryTables.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kQuestion = QStringLiteral(
+    "SOME OF THE NECESSERY TABLES WERE NOT FOUND!!\r\nWOULD YOU LIKE THEM TO BE CREATED?\r\n(Creating the repository "
+    "will cause the loosing of any existing data.\r\nChoosing Cancel will disable this connection)");
+
+void ExpectBox(const PromptCall& call, const QString& text, const QString& title, MsgIcon icon,
+               MsgButtons buttons = MsgButtons::OK)
+{
+    EXPECT_EQ(call.kind, PromptCall::Message);
+    EXPECT_EQ(call.text, text);
+    EXPECT_EQ(call.title, title);
+    EXPECT_EQ(call.icon, icon) << ToString(call.icon);
+    EXPECT_EQ(call.buttons, buttons) << ToString(call.buttons);
+}
+
+void Click(QPushButton& button) { QTest::mouseClick(&button, Qt::LeftButton); }
+
+void Choose(QComboBox& list, const QString& text)
+{
+    const int at = list.findText(text);
+    ASSERT_GE(at, 0) << text.toStdString();
+    list.setCurrentIndex(at);
+}
+
+// The dialog opened on the test's repository, as the login dialog opens it.
+class ReposFormTest : public RepositoryTest, protected LoginDialogsFixture {
+protected:
+    void SetUp() override
+    {
+        RepositoryTest::SetUp();
+        repository().useAsRepository();
+    }
+
+    ReposForm& open()
+    {
+        ReposForm& form = ReposForm::Instance();
+        form.show();
+        return form;
+    }
+
+    StoredConnection repositoryValues() { return {repository().dataSource(), repository().login(), repository().password()}; }
+
+    void dropDataTypes()
+    {
+        repository().create();
+        repository().connect().exec(GetParam() == TestDatabase::PostgreSQL ? QStringLiteral("DROP TABLE DataTypes CASCADE")
+                                                                          : QStringLiteral("DROP TABLE DataTypes"));
+    }
+};
+INSTANTIATE_REPOSITORY_TEST(ReposFormTest);
+
+TEST_P(ReposFormTest, LoadsTheStoredConnectionVerifiedOnTopOfTheDisabledLogin)
+{
+    ReposForm& form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_EQ(form.windowTitle(), "Select Repository");
+    EXPECT_EQ(form.size(), QSize(276, 106)); // 4140 x 1590 twips
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinMaxButtonsHint);
+
+    EXPECT_EQ(form.DSNNames().itemText(0), "(None)");
+    EXPECT_EQ(form.DSNNames().currentText(), repository().dataSource());
+    EXPECT_EQ(form.txtUserName().text(), repository().login());
+    EXPECT_EQ(form.txtPassword().text(), repository().password());
+    EXPECT_EQ(form.txtPassword().echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(form.Verified);
+    EXPECT_TRUE(form.cmdOK().isDefault());
+    const auto texts = [&] {
+        QStringList t;
+        for (const QPushButton* b : {&form.TestConn(), &form.cmdOK(), &form.cmdCancel()})
+            t << b->text();
+        return t;
+    };
+    EXPECT_EQ(texts(), QStringList({"TEST", "OK", "Cancel"}));
+    EXPECT_EQ(form.TestConn().geometry(), QRect(3, 78, 76, 26));
+
+    UserLogin* login = UserLogin::Loaded();
+    ASSERT_NE(login, nullptr) << "the connection dialog's load makes the login dialog";
+    EXPECT_FALSE(login->isEnabled());
+    EXPECT_FALSE(login->isVisible());
+    form.grab().save(ShotPath("repos-form.png"));
+}
+
+TEST_P(ReposFormTest, MissingDataTypesAsksTheFourLinesAndCancelFailsWithNoOtherBox)
+{
+    dropDataTypes();
+    ReposForm& form = open();
+    prompts.answer(MsgResult::Cancel);
+    Click(form.TestConn());
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    ExpectBox(prompts.last(), kQuestion, "TABLES MISSING", MsgIcon::Exclamation, MsgButtons::OKCancel);
+    EXPECT_FALSE(form.Verified);
+    ReposConnection c = repository().connect();
+    EXPECT_EQ(MissingRepositoryTables(c), QStringList{"DataTypes"});
+}
+
+TEST_P(ReposFormTest, AcceptingTheQuestionCreatesTheTablesAndSaysSo)
+{
+    dropDataTypes();
+    ReposForm& form = open();
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK).answer(MsgResult::OK);
+    Click(form.TestConn());
+    const auto boxes = prompts.messages();
+    ASSERT_EQ(boxes.size(), 3u);
+    ExpectBox(boxes[0], kQuestion, "TABLES MISSING", MsgIcon::Exclamation, MsgButtons::OKCancel);
+    ExpectBox(boxes[1], "REPOSITORY CREATED!!", "Repositopry Created", MsgIcon::Information);
+    ExpectBox(boxes[2], "Connection Suceeded", "Testing Connection", MsgIcon::Information);
+    EXPECT_TRUE(form.Verified);
+    ReposConnection c = repository().connect();
+    EXPECT_TRUE(MissingRepositoryTables(c).isEmpty());
+}
+
+TEST_P(ReposFormTest, SilentModeLeavesOutOnlyTheSuccessMessage)
+{
+    dropDataTypes();
+    ReposForm& form = ReposForm::Instance(); // hidden, as at start-up
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK);
+    EXPECT_TRUE(form.ConnectionSucess(true));
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.last().text, "REPOSITORY CREATED!!");
+
+    prompts.clear();
+    EXPECT_TRUE(form.ConnectionSucess(true));
+    EXPECT_TRUE(prompts.calls().empty());
+
+    prompts.answer(MsgResult::OK);
+    EXPECT_TRUE(form.ConnectionSucess());
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    ExpectBox(prompts.last(), "Connection Suceeded", "Testing Connection", MsgIcon::Information);
+    EXPECT_EQ(ConnectionInMemory(), repositoryValues()) << "a test changes no connection value";
+}
+
+TEST_P(ReposFormTest, OkStoresTheValuesThePasswordProtectedAndHandsTheRepositoryToTheLogin)
+{
+    repository().create();
+    ReposConnStr.clear();
+    ReposForm& form = open();
+    Choose(form.DSNNames(), repository().dataSource());
+    EXPECT_FALSE(form.Verified);
+    prompts.answer(MsgResult::OK);
+    Click(form.cmdOK());
+    ASSERT_EQ(prompts.calls().size(), 1u) << "an edited connection is tested first";
+    EXPECT_EQ(prompts.last().text, "Connection Suceeded");
+
+    EXPECT_EQ(ReposForm::Loaded(), nullptr);
+    EXPECT_EQ(ConnectionInMemory(), repositoryValues());
+    EXPECT_EQ(StoredConnection::Read(), repositoryValues());
+    EXPECT_NE(SettingsStore::GetSetting("DB", "ReposPasw"), repository().password()) << "never stored in the clear";
+    UserLogin* login = UserLogin::Loaded();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->txtRepos().text(), repository().dataSource());
+    EXPECT_TRUE(login->isEnabled());
+}
+
+TEST_P(ReposFormTest, OkTestsAgainAfterAFailureAndNotAfterASuccessfulTest)
+{
+    repository().create();
+    ReposForm& form = open();
+
+    Choose(form.DSNNames(), "(None)");
+    prompts.answer(MsgResult::OK);
+    Click(form.cmdOK());
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().title, "Unable To Establish Connection!");
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(prompts.last().text.isEmpty()) << "the driver manager's own message";
+    EXPECT_NE(ReposForm::Loaded(), nullptr) << "a failed test keeps the dialog open";
+    EXPECT_EQ(StoredConnection::Read(), StoredConnection{}) << "and stores nothing";
+    EXPECT_EQ(ConnectionInMemory(), repositoryValues());
+
+    Choose(form.DSNNames(), repository().dataSource());
+    prompts.answer(MsgResult::OK);
+    Click(form.TestConn());
+    EXPECT_TRUE(form.Verified);
+    prompts.clear();
+    Click(form.cmdOK());
+    EXPECT_TRUE(prompts.calls().empty()) << "a verified connection is not tested again";
+    EXPECT_EQ(StoredConnection::Read(), repositoryValues());
+}
+
+TEST_P(ReposFormTest, EveryEditClearsVerified)
+{
+    ReposForm& form = open();
+    const std::function<void()> edits[] = {
+        [&] { QTest::keyClick(&form.txtUserName(), Qt::Key_X); },
+        [&] { QTest::keyClick(&form.txtPassword(), Qt::Key_X); },
+        [&] { Choose(form.DSNNames(), "(None)"); },
+    };
+    for (const auto& edit : edits) {
+        form.Verified = true;
+        edit();
+        EXPECT_FALSE(form.Verified);
+    }
+}
+
+TEST_P(ReposFormTest, CancelAndEscapeStoreNothingAndEnableTheLoginAgain)
+{
+    for (const bool escape : {false, true}) {
+        UserLogin& login = UserLogin::Instance();
+        login.show();
+        Click(login.ChangeRepos());
+        ReposForm* form = ReposForm::Loaded();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(login.isEnabled());
+        form->txtUserName().setText("someone else");
+        Choose(form->DSNNames(), "(None)");
+        if (escape)
+            QTest::keyClick(form, Qt::Key_Escape);
+        else
+            Click(form->cmdCancel());
+        EXPECT_EQ(ReposForm::Loaded(), nullptr) << escape;
+        EXPECT_TRUE(login.isEnabled());
+        EXPECT_EQ(login.txtRepos().text(), repository().dataSource());
+        EXPECT_EQ(ConnectionInMemory(), repositoryValues());
+        EXPECT_EQ(StoredConnection::Read(), StoredConnection{});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// Without a repository of its own: what the dialog shows and stores when
+// none is chosen.
+class ReposFormWithoutRepository : public ::testing::Test, protected LoginDialogsFixture {};
+
+TEST_F(ReposFormWithoutRepository, StoredDataSourceMissingFromTheListSelectsNone)
+{
+    const TestOdbc::ScopedUserDataSources sources({{QStringLiteral("Listed"), QStringLiteral("SQLite3"), {}}});
+    for (const char* stored : {"", "Gone", "listed"}) {
+        ReposConnStr = QLatin1String(stored);
+        ReposForm& form = ReposForm::Instance();
+        EXPECT_EQ(form.DSNNames().currentIndex(), 0) << stored;
+        EXPECT_TRUE(form.Verified) << stored;
+        delete &form;
+    }
+}
+
+// "(None)" is a list entry, never a data source name.
+TEST_F(ReposFormWithoutRepository, OkWithNoneStoresNoDataSource)
+{
+    ReposUser = QStringLiteral("scott");
+    ReposForm& form = ReposForm::Instance();
+    form.show();
+    ASSERT_EQ(form.DSNNames().currentText(), "(None)");
+    Click(form.cmdOK());
+    EXPECT_TRUE(prompts.calls().empty()) << "verified at load, so not tested";
+    EXPECT_EQ(ReposConnStr, "");
+    EXPECT_TRUE(SettingsStore::HasSetting("DB", "ReposConnString"));
+    EXPECT_EQ(StoredConnection::Read(), (StoredConnection{"", "scott", ""}));
+    EXPECT_EQ(UserLogin::Instance().txtRepos().text(), "");
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+#include "LoginDialogsFixture.h"
+#include "TestOdbc.h"
+#include "TestRepository.h"
+#include "UserDataSourcesFile.h"
+
+#include "canvas/DrawForm.h"
+#include "repository/LoginGate.h"
+#include "repository/EmbeddedRepository.h"
+#include "repository/RepositoryTables.h"
+#include "shell/MainFunctions.h"
+#include "shell/MainVerticalMenu.h"
+#include "shell/MenuHandlers.h"
+#include "shell/VerticalMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kQuestionTitle = QStringLiteral("TABLES MISSING");
+
+void Click(QPushButton& button) { QTest::mouseClick(&button, Qt::LeftButton); }
+
+void TypeUser(UserLogin& login, const QString& name)
+{
+    login.txtUser().clear();
+    QTest::keyClicks(&login.txtUser(), name);
+}
+
+QStringList Titles(const ScriptedPrompts& prompts)
+{
+    QStringList titles;
+    for (const PromptCall& call : prompts.messages())
+        titles << call.title;
+    return titles;
+}
+
+bool AnyBoxSays(const ScriptedPrompts& prompts, const QString& text)
+{
+    for (const PromptCall& call : prompts.messages())
+        if (call.text == text)
+            return true;
+    return false;
+}
+
+// After the start-up: the login dialog shown on top of the disabled main
+// window, the connection dialog gone.
+UserLogin& ExpectWaitingForTheLogin(const MDIForm1& main)
+{
+    EXPECT_EQ(ReposForm::Loaded(), nullptr) << "the start-up's connection dialog goes again";
+    UserLogin* login = UserLogin::Loaded();
+    EXPECT_NE(login, nullptr);
+    if (!login)
+        throw std::runtime_error("no login dialog");
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_TRUE(login->isEnabled());
+    EXPECT_TRUE(login->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(main.isEnabled());
+    return *login;
+}
+
+// ---- Start-up -------------------------------------------------------------------
+
+// A data source the listing offers but nobody answers on.
+struct UnreachableSource {
+    const char* label;
+    TestOdbc::DataSource source;
+};
+
+const UnreachableSource kUnreachable[] = {
+    {"SQLiteFileInAFolderThatIsGone",
+     {QStringLiteral("GoneSQLite"),
+      QStringLiteral("SQLite3"),
+      {{QStringLiteral("Database"), QStringLiteral("/nonexistent-velkor-folder/repository.sqlite")}}}},
+    {"PostgreSQLServerNotListening",
+     {QStringLiteral("GonePostgres"),
+      QStringLiteral("PostgreSQL Unicode"),
+      {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+       {QStringLiteral("Port"), QStringLiteral("1")},
+       {QStringLiteral("Database"), QStringLiteral("velkor")}}}},
+};
+
+class StartUpUnreachable : public ::testing::TestWithParam<UnreachableSource>, protected LoginDialogsFixture {};
+INSTANTIATE_TEST_SUITE_P(Sources, StartUpUnreachable, ::testing::ValuesIn(kUnreachable),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_P(StartUpUnreachable, ShowsTheErrorThenTheLoginWithAnEmptyRepositoryThatRefusesToLogIn)
+{
+    const TestOdbc::ScopedUserDataSources sources({GetParam().source});
+    const StoredConnection stored{GetParam().source.name, QStringLiteral("scott"), QStringLiteral("ti;ger")};
+    stored.store();
+    SettingsStore::SaveSetting("DB", "User", "Ann");
+
+    prompts.answer(MsgResult::OK);
+    MDIForm1& main = MDIForm1::Instance();
+    main.StartUp();
+
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().title, "Unable To Establish Connection!");
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(prompts.last().text.isEmpty()) << "the database's own message";
+    EXPECT_FALSE(prompts.last().text.contains(stored.password)) << "the password is never shown";
+
+    UserLogin& login = ExpectWaitingForTheLogin(main);
+    EXPECT_EQ(login.txtRepos().text(), "");
+    EXPECT_EQ(login.txtUser().text(), "Ann");
+    EXPECT_EQ(ConnectionInMemory(), StoredConnection{}) << "forgotten for this run";
+    EXPECT_EQ(StoredConnection::Read(), stored) << "kept for the next";
+
+    prompts.answer(MsgResult::OK);
+    Click(login.Login());
+    ASSERT_EQ(prompts.calls().size(), 2u);
+    EXPECT_EQ(prompts.last().text, "UNABLE TO LOGIN!\r\nNO REPOSITORY SELECTED!!");
+    EXPECT_EQ(prompts.last().title, "Unable To Login");
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(UserLogin::Loaded(), &login);
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_FALSE(AnyBoxSays(prompts, "Connection Suceeded"));
+}
+
+class StartUpTest : public RepositoryTest, protected LoginDialogsFixture {
+protected:
+    void SetUp() override
+    {
+        RepositoryTest::SetUp();
+        repository().create();
+        stored().store();
+    }
+    StoredConnection stored() { return {repository().dataSource(), repository().login(), repository().password()}; }
+};
+INSTANTIATE_REPOSITORY_TEST(StartUpTest);
+
+TEST_P(StartUpTest, UsableRepositoryAsksNothingAndTheLoginOpensTheMainWindow)
+{
+    SettingsStore::SaveSetting("DB", "User", "Ann");
+    MDIForm1& main = MDIForm1::Instance();
+    main.StartUp();
+    EXPECT_TRUE(prompts.calls().empty());
+    UserLogin& login = ExpectWaitingForTheLogin(main);
+    EXPECT_EQ(login.txtRepos().text(), repository().dataSource());
+    EXPECT_FALSE(login.txtRepos().isEnabled());
+    EXPECT_EQ(login.txtUser().text(), "Ann");
+    EXPECT_EQ(ConnectionInMemory(), stored());
+    login.grab().save(ShotPath(QStringLiteral("user-login.png")));
+
+    const QSize normal = main.size();
+    const QString typed = QStringLiteral("  Bob Smith ");
+    TypeUser(login, typed);
+    Click(login.Login());
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_EQ(UserLogin::Loaded(), nullptr);
+    EXPECT_EQ(CurrentUser, typed);
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(main.isMaximized());
+    EXPECT_EQ(main.normalGeometry().width(), normal.width() + 7) << "widened by 100 twips first";
+    EXPECT_EQ(main.VerticalMenu().currentGroup(), MainMenuGroup::General);
+
+    CurrentUser.clear();
+    LoadOptions();
+    EXPECT_EQ(CurrentUser, typed) << "stored as typed and offered at the next start";
+}
+
+TEST_P(StartUpTest, MissingTablesAreOfferedAndTheAnswerDecidesTheRepositoryInUse)
+{
+    repository().connect().exec(GetParam() == TestDatabase::PostgreSQL ? QStringLiteral("DROP TABLE DataTypes CASCADE")
+                                                                      : QStringLiteral("DROP TABLE DataTypes"));
+    for (const MsgResult answer : {MsgResult::Cancel, MsgResult::OK}) {
+        prompts.clear();
+        prompts.answer(answer);
+        if (answer == MsgResult::OK)
+            prompts.answer(MsgResult::OK);
+        MDIForm1& main = MDIForm1::Instance();
+        main.StartUp();
+
+        const QStringList expected = answer == MsgResult::OK
+                                         ? QStringList{kQuestionTitle, QStringLiteral("Repositopry Created")}
+                                         : QStringList{kQuestionTitle};
+        EXPECT_EQ(Titles(prompts), expected) << "never \"Connection Suceeded\" at start-up";
+        UserLogin& login = ExpectWaitingForTheLogin(main);
+        EXPECT_EQ(login.txtRepos().text(), answer == MsgResult::OK ? repository().dataSource() : QString());
+        ReposConnection c = repository().connect();
+        EXPECT_EQ(MissingRepositoryTables(c).isEmpty(), answer == MsgResult::OK);
+
+        delete &login;
+        MDIForm1::Destroy();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_P(StartUpTest, ChangingTheRepositoryDisablesTheLoginUntilTheConnectionDialogCloses)
+{
+    StoredConnection{}.store(); // a new user: nothing stored yet
+    prompts.answer(MsgResult::OK);
+    MDIForm1& main = MDIForm1::Instance();
+    main.StartUp();
+    EXPECT_EQ(Titles(prompts), QStringList{"Unable To Establish Connection!"}) << "\"(None)\" is no data source";
+    UserLogin& login = ExpectWaitingForTheLogin(main);
+
+    Click(login.ChangeRepos());
+    ReposForm* form = ReposForm::Loaded();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(login.isEnabled());
+    form->DSNNames().setCurrentIndex(form->DSNNames().findText(repository().dataSource()));
+    form->txtUserName().setText(repository().login());
+    form->txtPassword().setText(repository().password());
+    prompts.clear();
+    prompts.answer(MsgResult::OK);
+    Click(form->cmdOK());
+    EXPECT_EQ(Titles(prompts), QStringList{"Testing Connection"});
+    EXPECT_TRUE(login.isEnabled());
+    EXPECT_EQ(login.txtRepos().text(), repository().dataSource());
+
+    TypeUser(login, "Ann");
+    QTest::keyClick(&login.txtUser(), Qt::Key_Return); // Login is the default button
+    EXPECT_EQ(UserLogin::Loaded(), nullptr);
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(StoredConnection::Read(), stored());
+}
+
+// ---- The login dialog ---------------------------------------------------------------
+
+class UserLoginTest : public ::testing::Test, protected LoginDialogsFixture {
+protected:
+    UserLoginTest()
+    {
+        main = &MDIForm1::Instance();
+        main->show();
+    }
+    MDIForm1* main = nullptr;
+};
+
+TEST_F(UserLoginTest, RefusesWithoutARepositoryOrAUserName)
+{
+    const struct {
+        const char* repository;
+        const char* user;
+        const char* reason;
+    } cases[] = {
+        {"", "Ann", "NO REPOSITORY SELECTED!!"},
+        {"", "", "NO REPOSITORY SELECTED!!"},
+        {"Repository", "", "NO USERNAME PROVIDED!!"},
+    };
+    for (const auto& c : cases) {
+        ReposConnStr = QLatin1String(c.repository);
+        ShowUserLogin();
+        UserLogin& login = *UserLogin::Loaded();
+        login.txtRepos().setText("Repository"); // the box does not decide
+        TypeUser(login, QLatin1String(c.user));
+        prompts.clear();
+        prompts.answer(MsgResult::OK);
+        Click(login.Login());
+        ASSERT_EQ(prompts.calls().size(), 1u) << c.reason;
+        EXPECT_EQ(prompts.last().text, QStringLiteral("UNABLE TO LOGIN!\r\n") + QLatin1String(c.reason));
+        EXPECT_EQ(prompts.last().title, "Unable To Login");
+        EXPECT_EQ(prompts.last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(UserLogin::Loaded(), &login);
+        EXPECT_FALSE(main->isEnabled());
+        EXPECT_FALSE(SettingsStore::HasSetting("DB", "User"));
+    }
+}
+
+TEST_F(UserLoginTest, ClosingItAnyOtherWayEndsTheProgram)
+{
+    ReposConnStr = QStringLiteral("Repository");
+    ShowUserLogin();
+    TypeUser(*UserLogin::Loaded(), "Ann");
+    QTest::keyClick(UserLogin::Loaded(), Qt::Key_Escape); // no cancel button: nothing happens
+    ASSERT_NE(UserLogin::Loaded(), nullptr);
+
+    UserLogin::Loaded()->close();
+    EXPECT_TRUE(prompts.exited());
+    EXPECT_EQ(prompts.exitCode(), 0);
+    EXPECT_FALSE(main->isVisible()) << "the main window is closed";
+    EXPECT_FALSE(SettingsStore::HasSetting("DB", "User"));
+}
+
+TEST_F(UserLoginTest, FileMenuLoginShowsItOverOpenCanvasWindowsWhichStay)
+{
+    const TestRepository repository(TestDatabase::SQLite); // a canvas reads the data types
+    repository.create();
+    repository.useAsRepository();
+    prompts.answerInput("Open scenario");
+    NewScenario(QString());
+    ASSERT_NE(LoadedDrawForm(0), nullptr);
+    main->showMaximized();
+    main->findChild<QAction*>("LoginM")->trigger();
+
+    UserLogin* login = UserLogin::Loaded();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_FALSE(main->isEnabled());
+    EXPECT_NE(LoadedDrawForm(0), nullptr);
+
+    const int width = main->normalGeometry().width();
+    TypeUser(*login, "Ann");
+    Click(login->Login());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_EQ(main->normalGeometry().width(), width) << "a maximised window is not widened";
+    EXPECT_NE(LoadedDrawForm(0), nullptr);
+    EXPECT_EQ(prompts.calls().size(), 1u);
+}
+
+// ---- The first start -------------------------------------------------------------
+
+// A new user with nothing configured: the program registers its embedded
+// repository, the start-up offers to create it, and the user logs in.
+class FirstStart : public ::testing::Test, protected LoginDialogsFixture {};
+
+TEST_F(FirstStart, CreatesTheEmbeddedRepositoryAndLogsIn)
+{
+    const QString userFile = TestEnvironment::PathFor(QStringLiteral("first-start/.odbc.ini"));
+    QDir().mkpath(QFileInfo(userFile).absolutePath());
+    QFile::remove(EmbeddedDatabasePath());
+    const ScopedUserDataSourcesFile scoped(userFile);
+
+    PrepareEmbeddedRepository(); // as the program does before its main window
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK);
+    MDIForm1* main = &MDIForm1::Instance();
+    main->StartUp();
+    EXPECT_EQ(Titles(prompts), QStringList({kQuestionTitle, QStringLiteral("Repositopry Created")}));
+    UserLogin& login = ExpectWaitingForTheLogin(*main);
+    EXPECT_EQ(login.txtRepos().text(), EmbeddedDataSourceName());
+    TypeUser(login, "designer");
+    Click(login.Login());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(main->isMaximized());
+    {
+        ReposConnection c(EmbeddedDataSourceName(), QString(), QString());
+        EXPECT_TRUE(MissingRepositoryTables(c).isEmpty());
+    }
+
+    // The next start asks nothing and offers the same repository and user.
+    MDIForm1::Destroy();
+    prompts.clear();
+    PrepareEmbeddedRepository();
+    main = &MDIForm1::Instance();
+    main->StartUp();
+    EXPECT_TRUE(prompts.calls().empty());
+    UserLogin& again = ExpectWaitingForTheLogin(*main);
+    EXPECT_EQ(again.txtRepos().text(), EmbeddedDataSourceName());
+    EXPECT_EQ(again.txtUser().text(), "designer");
+}
+
+} // namespace
