@@ -24,7 +24,8 @@ QString ScramblePassword(const QString& text)
 {
     if (text.isEmpty())
         return QString();
-    const std::optional<QByteArray> sealed = DataProtection::Protect(text.toLatin1());
+    // The protected form is ours: UTF-8 keeps every character of the password.
+    const std::optional<QByteArray> sealed = DataProtection::Protect(text.toUtf8());
     if (!sealed)
         return QString();
     return kProtectedMarker + QString::fromLatin1(sealed->toBase64());
@@ -41,7 +42,7 @@ QString StoredPasswordToClear(const QString& stored)
     if (!decoded)
         return QString();
     const std::optional<QByteArray> plain = DataProtection::Unprotect(decoded.decoded);
-    return plain ? QString::fromLatin1(*plain) : QString();
+    return plain ? QString::fromUtf8(*plain) : QString();
 }
 
 QString LegacyScramble(const QString& text, quint8 constant)

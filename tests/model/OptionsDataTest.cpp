@@ -108,6 +108,11 @@ TEST_F(OptionsDataTest, ProtectedPasswordRoundTripsWithoutShowingIt)
     Save("DB", "ReposPasw", stored);
     LoadOptions();
     EXPECT_EQ(ReposPassword, "s3cret;}=pw");
+
+    const QString wide = QString::fromUtf8("p\u00e4ss\u20ac\u4e2d");
+    Save("DB", "ReposPasw", ScramblePassword(wide));
+    LoadOptions();
+    EXPECT_EQ(ReposPassword, wide);
 }
 
 TEST_F(OptionsDataTest, LegacyValueReloadsToTheSamePassword)
