@@ -1,14 +1,57 @@
 #include "canvas/DrawForm.h"
 
+#include "canvas/Cropping.h"
+#include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
+#include "canvas/LabelsResize.h"
+#include "canvas/LinesCollection.h"
+#include "canvas/LinesD.h"
+#include "canvas/SelectedLabelsCollection.h"
+#include "canvas/SelectedLinesCollection.h"
 #include "canvas/TwipsGeometry.h"
 #include "model/MemberKinds.h"
+#include "model/NodeRecords.h"
+#include "model/OptionsData.h"
 #include "model/TypesLoadFunctions.h"
 #include "platform/Prompts.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
+#include "shell/MenuHandlers.h"
 #include "shell/ToolBarEnableFunctions.h"
 
+#include "TMark.h"
+
 #include <QCloseEvent>
+
+#include <array>
+
+namespace {
+
+// Pointer and shift codes of the handlers.
+constexpr int LeftButton = 1;
+constexpr int RightButton = 2;
+constexpr int CtrlAlone = 2;
+// System pointers: the default, the arrow and the four-way arrow.
+constexpr int DefaultPointer = 0;
+constexpr int ArrowPointer = 1;
+constexpr int MovePointer = 5;
+// A comment shows its popup only this near its right border, in twips.
+constexpr double CommentPopupReach = 200;
+
+struct NodePopupRow {
+    int nodeType;
+    DrawForm::Popup menu;
+    const char* defaultItem;
+    bool nearRightBorderOnly;
+};
+const std::array<NodePopupRow, 4> NodePopups{{
+    {TMark::Recordset, DrawForm::Popup::RecordSetM, "RecordSetPropertiesM", false},
+    {TMark::Activity, DrawForm::Popup::ActivityM, "ActivityPropertiesM", false},
+    {TMark::Log, DrawForm::Popup::LogM, "", false},
+    {TMark::Comment, DrawForm::Popup::CommentM, "", true},
+}};
+
+} // namespace
 
 DrawForm::DrawForm(QWidget* parent) : DrawingWindow(parent)
 {
@@ -34,11 +77,334 @@ void DrawForm::Form_Load()
 
 void DrawForm::ControlGotFocus() { EnableDrawTools(); }
 
-void DrawForm::PicForm_MouseMove(int, int, double x, double y)
+std::shared_ptr<LabelsD> DrawForm::NodeAt(int index) const { return Labels().Item(QString::number(index)); }
+
+// ---- The surface -------------------------------------------------------------
+
+void DrawForm::PicForm_MouseDown(int button, int shift, double x, double y)
 {
+    if (button != LeftButton)
+        return;
+    if (shift != CtrlAlone) {
+        ClearCrop(*this);
+        SelectedLines().Clear();
+    }
+    FocusDummy()->setFocus();
+    CurrentNode = -1;
+    x = SnapToGrid(x);
+    y = SnapToGrid(y);
+    const DrawTool tool = CurrentDrawTool();
+    if (tool == DrawTool::Crop)
+        StartCrop(*this, x, y);
+    else
+        PlaceNode(tool, x, y);
+}
+
+void DrawForm::PlaceNode(DrawTool tool, double x, double y)
+{
+    // Recordsets and activities are numbered by counters of their own, which
+    // go up first; comments and logs by the highest node index so far.
+    struct Kind {
+        DrawTool tool;
+        int nodeType;
+        const double* width;
+        const double* height;
+        const char* stem;
+        int DrawForm::*counter;
+        void (*editor)();
+    };
+    static const std::array<Kind, 4> Kinds{{
+        {DrawTool::RecordSet, TMark::Recordset, &RecordSetWidth, &RecordSetHeight, "RecordSet",
+         &DrawForm::RecordSetCount, ShowRecordSetProperties},
+        {DrawTool::Activity, TMark::Activity, &ActivityWidth, &ActivityHeight, "Activity", &DrawForm::ActivityCount,
+         ShowActivityProperties},
+        {DrawTool::Comment, TMark::Comment, &CommentWidth, &CommentHeight, "Comment", nullptr, nullptr},
+        {DrawTool::Log, TMark::Log, &LogWidth, &LogHeight, "LOG", nullptr, nullptr},
+    }};
+    for (const Kind& kind : Kinds) {
+        if (kind.tool != tool)
+            continue;
+        const int number = kind.counter ? ++(this->*kind.counter) : LabelsNo;
+        const double w = *kind.width;
+        const double h = *kind.height;
+        // Labels.Add makes the new node the ActiveLabel the editor opens for.
+        Labels().Add(MaxSingle(x - w / 2, 0), w, MaxSingle(y - h / 2, 0), h,
+                     QString::fromLatin1(kind.stem) + QString::number(number), kind.nodeType);
+        if (kind.editor)
+            kind.editor();
+        return;
+    }
+}
+
+void DrawForm::PicForm_MouseMove(int button, int, double x, double y)
+{
+    if (PointerOnNode) {
+        Grabber().setVisible(false);
+        if (ActiveLabel > 0)
+            if (const std::shared_ptr<LabelsD> node = NodeAt(ActiveLabel))
+                node->setMousePointer(DefaultPointer);
+        PointerOnNode = false;
+    }
+    if (EdgeHighlighted) {
+        CurrentEdge = -1;
+        if (ActiveEdge != -1)
+            if (const std::shared_ptr<LinesD> edge = Lines().Item(QString::number(ActiveEdge)))
+                edge->setHighLighted(false);
+        EdgeHighlighted = false;
+    }
+    if (button == LeftButton && CurrentDrawTool() == DrawTool::Crop)
+        UpdateCrop(*this, x, y);
+    EdgeToolSurfaceMove(button, x, y);
     if (MDIForm1* main = MDIForm1::Loaded())
         main->EndBandDrag(PicForm()->mapToGlobal(TwipsGeometry::PixelPoint(x, y)).toPoint());
 }
+
+void DrawForm::PicForm_MouseUp(int button, int, double, double)
+{
+    if (button == LeftButton && CurrentDrawTool() == DrawTool::Crop)
+        setMousePointer(ArrowPointer);
+}
+
+void DrawForm::PicForm_DragDrop(const DragSource& source, double x, double y)
+{
+    if (source.kind == DragSource::Kind::EdgeBox) {
+        BoxDroppedOnSurface(source.index, x, y);
+        return;
+    }
+    const NodeControl* control = FormLabels().Item(source.index);
+    const std::shared_ptr<LabelsD> node = control ? Labels().Item(control->Tag) : nullptr;
+    if (!node)
+        return;
+    // The node's writers carry the ends of its edges along.
+    node->setTop(SnapToGrid(y - PressY));
+    node->setLeft(SnapToGrid(x - PressX));
+}
+
+// ---- The nodes ------------------------------------------------------------------
+
+void DrawForm::FormLabels_MouseDown(int index, int button, int shift, double x, double y)
+{
+    const std::shared_ptr<LabelsD> node = NodeAt(index);
+    if (!node)
+        return;
+    CurrentNode = index;
+    FormLabels()[index]->setFocus();
+    const DrawTool tool = CurrentDrawTool();
+    if (button == RightButton) {
+        if (IsEdgeTool(tool) && EdgeDrawing) {
+            EdgeMiddlePoint(index, x, y);
+            return;
+        }
+        if (!SelectedLabels().Item(QString::number(index))) {
+            ClearCrop(*this);
+            SelectedLabels().Add(index);
+        }
+        PopupMenu(NodePopupAt(node->NodeType(), FormLabels()[index].Width(), x));
+        return;
+    }
+    if (button != LeftButton)
+        return;
+    SelectPressedNode(index, shift);
+    SelectedLines().Clear();
+    switch (tool) {
+    case DrawTool::Resize:
+        StartResize(*this, index, x, y);
+        break;
+    case DrawTool::Move:
+        PressX = x;
+        PressY = y;
+        node->Drag(1);
+        break;
+    case DrawTool::Provider:
+    case DrawTool::Description:
+        EdgeToolNodePress(index, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawForm::SelectPressedNode(int index, int shift)
+{
+    if (shift != CtrlAlone) {
+        ClearCrop(*this);
+        SelectedLabels().Add(index);
+    } else if (!SelectedLabels().Add(index)) {
+        SelectedLabels().Remove(index);
+    }
+}
+
+void DrawForm::FormLabels_MouseMove(int index, int button, int, double x, double y)
+{
+    const std::shared_ptr<LabelsD> node = NodeAt(index);
+    if (!node)
+        return;
+    if (EdgeHighlighted) {
+        if (ActiveEdge != -1)
+            if (const std::shared_ptr<LinesD> edge = Lines().Item(QString::number(ActiveEdge)))
+                edge->setHighLighted(false);
+        EdgeHighlighted = false;
+    }
+    PointerOnNode = true;
+    ActiveLabel = index;
+    switch (CurrentDrawTool()) {
+    case DrawTool::Resize:
+        if (button == 0)
+            SetResizeCursor(*this, index, x, y);
+        else if (button == LeftButton && ResizeLabel().Visible())
+            ResizeMove(*this, index, x, y);
+        break;
+    case DrawTool::Move:
+        node->setMousePointer(MovePointer);
+        break;
+    case DrawTool::Provider:
+    case DrawTool::Description:
+        EdgeToolNodeMove(index, button, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawForm::FormLabels_MouseUp(int index, int button, int, double x, double y)
+{
+    if (!NodeAt(index))
+        return;
+    const DrawTool tool = CurrentDrawTool();
+    if (tool == DrawTool::Resize && button == LeftButton && ResizeLabel().Visible())
+        EndResize(*this, index, x, y);
+    else if (IsEdgeTool(tool))
+        EdgeToolNodeRelease(index, button, x, y);
+}
+
+void DrawForm::FormLabels_DragDrop(int index, const DragSource& source, double x, double y)
+{
+    if (source.kind == DragSource::Kind::EdgeBox) {
+        BoxDroppedOnNode(index, source.index, x, y);
+        return;
+    }
+    const NodeControl& under = FormLabels()[index];
+    PicForm_DragDrop(source, x + under.Left(), y + under.Top());
+}
+
+void DrawForm::FormLabels_DblClick(int index)
+{
+    const std::shared_ptr<LabelsD> node = NodeAt(index);
+    if (!node)
+        return;
+    if (node->NodeType() == TMark::Recordset)
+        NodeCommand(TMark::Recordset, ShowRecordSetProperties);
+    else if (node->NodeType() == TMark::Activity)
+        NodeCommand(TMark::Activity, ShowActivityProperties);
+}
+
+void DrawForm::NodeCommand(int nodeType, void (*command)())
+{
+    if (CurrentNode <= 0)
+        return;
+    const std::shared_ptr<LabelsD> node = NodeAt(CurrentNode);
+    if (node && node->NodeType() == nodeType)
+        command();
+}
+
+void DrawForm::FormLabels_KeyUp(int, int keyCode, int)
+{
+    // The focus is on a node after a press on one: its selected edges stay.
+    if (keyCode == DeleteKey)
+        DeleteSelectedNodes(*this, 0);
+}
+
+void DrawForm::FocusDummy_KeyUp(int keyCode, int)
+{
+    if (keyCode != DeleteKey)
+        return;
+    DeleteSelectedNodes(*this, 0);
+    DeleteSelectedEdges(*this);
+}
+
+void DrawForm::FormLabels_TextChange(int index)
+{
+    const std::shared_ptr<LabelsD> node = NodeAt(index);
+    auto* record = node ? dynamic_cast<CommentProperties*>(node->Properties().get()) : nullptr;
+    if (!record)
+        return;
+    record->Comment = FormLabels()[index]->Text();
+    record->Changed = true;
+}
+
+DrawForm::PopupChoice DrawForm::NodePopupAt(int nodeType, double nodeWidth, double x)
+{
+    for (const NodePopupRow& row : NodePopups) {
+        if (row.nodeType != nodeType)
+            continue;
+        if (row.nearRightBorderOnly && !(x > nodeWidth - CommentPopupReach))
+            return {};
+        return {row.menu, QLatin1String(row.defaultItem)};
+    }
+    return {};
+}
+
+void DrawForm::PopupMenu(const PopupChoice&) {}
+
+// ---- The edges' boxes -------------------------------------------------------------
+
+void DrawForm::LineEnds_MouseDown(int index, int button, int shift, double, double)
+{
+    FocusDummy()->setFocus();
+    const EdgeBoxControl* box = LineEnds().Item(index);
+    if (!box)
+        return;
+    const int edge = box->Tag.toInt();
+    CurrentEdge = edge;
+    if (button == RightButton) {
+        PopupMenu({Popup::EdgesM, QString()});
+        return;
+    }
+    if (shift != CtrlAlone) {
+        SelectedLines().Clear();
+        SelectedLines().Add(edge);
+    } else if (!SelectedLines().Add(edge)) {
+        SelectedLines().Remove(edge);
+    }
+    ClearCrop(*this);
+}
+
+// ---- Drawing edges by hand ----------------------------------------------------------
+
+void DrawForm::EdgeToolNodePress(int, double, double) {}
+void DrawForm::EdgeToolNodeMove(int, int, double, double) {}
+void DrawForm::EdgeToolNodeRelease(int, int, double, double) {}
+void DrawForm::EdgeToolSurfaceMove(int, double, double) {}
+void DrawForm::EdgeMiddlePoint(int, double, double) {}
+void DrawForm::BoxDroppedOnSurface(int, double, double) {}
+void DrawForm::BoxDroppedOnNode(int, int, double, double) {}
+
+void DrawForm::CancelEdge()
+{
+    const QString key = QString::number(LinesNo);
+    if (Lines().Item(key)) {
+        Lines().Remove(key);
+        ForgetEdges({LinesNo});
+    }
+    EdgeDrawing = false;
+    EdgePending = false;
+}
+
+void DrawForm::NodeRemoved(int index, const QList<int>& edges)
+{
+    const bool underPointer = ActiveLabel == index;
+    DrawingWindow::NodeRemoved(index, edges);
+    if (underPointer && PointerOnNode) {
+        Grabber().setVisible(false);
+        PointerOnNode = false;
+    }
+    // The edge being drawn is on no node's lists, so it outlives its start
+    // node unless it goes here.
+    if (EdgeDrawing && EdgeStartNode == index)
+        CancelEdge();
+}
+
+// ---- Closing ---------------------------------------------------------------------------
 
 bool DrawForm::Form_QueryUnload()
 {

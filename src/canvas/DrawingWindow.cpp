@@ -341,6 +341,28 @@ std::optional<int> DrawingWindow::EdgeType(int edgeNo) const
 
 void DrawingWindow::RemoveFull(int edgeNo) { Lines().RemoveFull(QString::number(edgeNo)); }
 
+void DrawingWindow::NodeRemoved(int index, const QList<int>& edges)
+{
+    if (ActiveLabel == index)
+        ActiveLabel = -1;
+    if (CurrentNode == index)
+        CurrentNode = -1;
+    ForgetEdges(edges);
+}
+
+void DrawingWindow::ForgetEdges(const QList<int>& edges)
+{
+    for (const int edge : edges) {
+        // The selection lets go of the number even though the edge is gone.
+        if (m_selectedLines)
+            m_selectedLines->Remove(edge);
+        if (CurrentEdge == edge)
+            CurrentEdge = -1;
+        if (ActiveEdge == edge)
+            ActiveEdge = -1;
+    }
+}
+
 // ---- Scrolling and the corner handle ------------------------------------------------------
 
 void DrawingWindow::ScrollForDraggedNode(double x, double y, double w, double h)

@@ -121,6 +121,11 @@ public:
     void Drag(const DragSource& source);
     bool Dragging() const { return m_drag.has_value(); }
 
+    // A node left the window with the edges that were attached to it
+    // (LabelsCollection tells it): nothing the window keeps may name them
+    // any longer, so the indexes that did are cleared.
+    virtual void NodeRemoved(int index, const QList<int>& edges);
+
     // ---- DrawingWindowContract ---------------------------------------------------
     std::shared_ptr<NodeRecord> NodeProperties(int nodeIndex) const override;
     QList<int> EndingLines(int nodeIndex) const override;
@@ -153,6 +158,8 @@ protected:
     void Unload();
 
     // ---- Shared behaviour ------------------------------------------------------------
+    // Edges that are gone leave the edge selection, CurrentEdge and ActiveEdge.
+    void ForgetEdges(const QList<int>& edges);
     // One step of the automatic scrolling and growth while a node of width
     // w and height h is dragged with the pointer at x, y of the surface.
     void ScrollForDraggedNode(double x, double y, double w, double h);

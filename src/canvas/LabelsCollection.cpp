@@ -249,6 +249,7 @@ void LabelsCollection::remove(const std::shared_ptr<LabelsD>& node)
     };
     // Each edge leaves the list of its other end; an edge to the node itself
     // leaves the node's own EndingLines in the first walk, so goes once.
+    QList<int> removed;
     const auto removeEdges = [&](const EdgeNumbers& edges, bool starting) {
         for (const int number : edges.Snapshot()) {
             const QString key = QString::number(number);
@@ -260,6 +261,7 @@ void LabelsCollection::remove(const std::shared_ptr<LabelsD>& node)
             else
                 nodeOf(edge->FromLabel())->StartingLines().Take(key);
             lines.Remove(key);
+            removed.append(number);
             if (number == window.ActiveEdge)
                 window.ActiveEdge = -1;
         }
@@ -269,6 +271,7 @@ void LabelsCollection::remove(const std::shared_ptr<LabelsD>& node)
     window.FormLabels().Unload(node->Index());
     window.NamesColl().Remove(node->KeyName());
     m_nodes.Take(QString::number(node->Index()));
+    window.NodeRemoved(node->Index(), removed);
 }
 
 void LabelsCollection::Clear()

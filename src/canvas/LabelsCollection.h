@@ -37,9 +37,10 @@ public:
     int Count() const { return m_nodes.Count(); }
 
     // Takes the node out with its edges (off the other nodes' lists, out of
-    // Lines), its control and its name. An absent key raises before anything
-    // changes. The selections keep its index: callers that delete selected
-    // nodes update them.
+    // Lines), its control and its name; then the window lets go of the
+    // indexes naming them (NodeRemoved). An absent key raises before
+    // anything changes. The node selection keeps its index: callers that
+    // delete selected nodes update it.
     void Remove(const QString& key);
     void Remove(int position);
     // Removes every node, the last added first.

@@ -318,13 +318,23 @@ void LabelsD::setWidth(double width)
 {
     m_width = MaxSingle(width, MinimumWidth);
     control().setWidth(m_width);
-    geometryWritten();
+    sizeWritten();
 }
 
 void LabelsD::setHeight(double height)
 {
     m_height = MaxSingle(height, MinimumHeight);
     control().setHeight(m_height);
+    sizeWritten();
+}
+
+void LabelsD::sizeWritten()
+{
+    // The control redraws its shape in the type's colour when its size
+    // changes; the node's own colour carries its selected or not-ready look.
+    // A node not yet typed has no colour of its own.
+    if (m_nodeType != TMark::Nothing)
+        control()->setBackColor(m_color);
     geometryWritten();
 }
 

@@ -95,7 +95,7 @@ public:
 
     // Twips of the surface. Width stays at least 201, Height at least 152.
     // Writing moves the control, marks a stored record changed and moves the
-    // ends of the node's edges.
+    // ends of the node's edges; a new size keeps the node's Color.
     double Height() const { return m_height; }
     double Top() const { return m_top; }
     double Left() const { return m_left; }
@@ -136,6 +136,8 @@ private:
     bool isActivity() const;
     // The geometry writers' common part, once the value is stored.
     void geometryWritten();
+    // The size writers' part: the node keeps its colour.
+    void sizeWritten();
     // Puts the ends of the node's edges on its grab points.
     void UpdateLines();
     // A taken name: the next free number for comments and logs, else refused.

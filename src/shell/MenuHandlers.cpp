@@ -1,6 +1,13 @@
 #include "shell/MenuHandlers.h"
 
+#include "canvas/Cropping.h"
 #include "canvas/DrawForm.h"
+#include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
+#include "canvas/LinesCollection.h"
+#include "canvas/LinesD.h"
+#include "canvas/SelectedLabelsCollection.h"
+#include "canvas/SelectedLinesCollection.h"
 #include "platform/Prompts.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
@@ -8,6 +15,8 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <vector>
 
 namespace {
 
@@ -76,3 +85,32 @@ void PrintScenario() {}
 void OpenDataTypesWindow() {}
 void OpenFunctionTypesWindow() {}
 void OpenActivityTypesWindow() {}
+void ShowRecordSetProperties() {}
+void ShowActivityProperties() {}
+
+void DeleteSelectedNodes(DrawingWindow& window, int nodeType)
+{
+    const SelectedLabelsCollection& selected = window.SelectedLabels();
+    std::vector<int> doomed;
+    for (int position = 1; position <= selected.Count(); ++position) {
+        const std::shared_ptr<LabelsD> node = selected.Item(position);
+        if (node && (nodeType == 0 || node->NodeType() == nodeType))
+            doomed.push_back(node->Index());
+    }
+    for (const int index : doomed)
+        window.Labels().Remove(QString::number(index));
+    ClearCrop(window);
+}
+
+void DeleteSelectedEdges(DrawingWindow& window)
+{
+    window.ActiveEdge = -1;
+    SelectedLinesCollection& selected = window.SelectedLines();
+    std::vector<int> doomed;
+    for (int position = 1; position <= selected.Count(); ++position)
+        if (const std::shared_ptr<LinesD> edge = selected.Item(position))
+            doomed.push_back(edge->Index());
+    for (const int number : doomed)
+        window.Lines().RemoveFull(QString::number(number));
+    selected.Clear();
+}

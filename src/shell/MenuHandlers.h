@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class DrawingWindow;
+
 // The scenario commands shared by the main window and the drawing windows.
 
 // Opens a new canvas in the first free slot and answers the slot; -1 when
@@ -29,3 +31,16 @@ void PrintScenario();
 void OpenDataTypesWindow();
 void OpenFunctionTypesWindow();
 void OpenActivityTypesWindow();
+
+// Show the recordset or the activity editor, without blocking, for the
+// ActiveLabel of the active window. The editors are not built yet: nothing
+// shows for now.
+void ShowRecordSetProperties();
+void ShowActivityProperties();
+
+// Deletes the window's selected nodes, all of them for node type 0, else
+// those of that node type, with their edges and names; then the rubber band
+// goes and no node stays selected.
+void DeleteSelectedNodes(DrawingWindow& window, int nodeType);
+// Deletes the window's selected edges; ActiveEdge becomes -1.
+void DeleteSelectedEdges(DrawingWindow& window);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The tool the user has chosen, as the main window's DrawMode key names it.
+// The mouse handlers read it afresh at every event.
+enum class DrawTool {
+    None, // selection only; also every key the table does not know
+    Move,
+    Resize,
+    Crop,
+    RecordSet,
+    Activity,
+    Comment,
+    Log,
+    Function,
+    Constant,
+    Attribute,
+    Parameter,
+    Provider,
+    Description,
+    Regulator,
+    PartOf,
+};
+
+// The tool of a DrawMode key, compared exactly; None for any other key.
+DrawTool DrawToolOf(const QString& key);
+// The tool chosen now; None while there is no main window.
+DrawTool CurrentDrawTool();
+
+// The tools that draw edges by hand on a canvas.
+inline bool IsEdgeTool(DrawTool tool) { return tool == DrawTool::Provider || tool == DrawTool::Description; }
