@@ -82,7 +82,7 @@ TEST_F(CanvasZoom, AWrongAnswerAndATooSmallRatioAreAskedAgainThenTheNodesGrow)
     EXPECT_TRUE(main->StatusPanel().text().isEmpty());
     EXPECT_EQ(form->MousePointer(), 1);
     EXPECT_TRUE(form->updatesEnabled());
-    form->grab().save(ShotPath("zoomed-in-by-3.png"));
+    main->grab().save(ShotPath("zoomed-in-by-3.png"));
 }
 
 TEST_F(CanvasZoom, ARatioReadsWithAPointOrACommaInAnyLocale)
