@@ -55,7 +55,8 @@ void PrintWindowImage(QPrinter& printer, QWidget& window)
         return;
     const double scaleX = double(printer.logicalDpiX()) / window.logicalDpiX();
     const double scaleY = double(printer.logicalDpiY()) / window.logicalDpiY();
-    QSizeF size(image.width() * scaleX, image.height() * scaleY);
+    const QSizeF onScreen = image.deviceIndependentSize();
+    QSizeF size(onScreen.width() * scaleX, onScreen.height() * scaleY);
     const QSizeF page(printer.width(), printer.height());
     if (size.width() > page.width() || size.height() > page.height())
         size.scale(page, Qt::KeepAspectRatio);
