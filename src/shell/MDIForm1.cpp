@@ -545,12 +545,6 @@ void MDIForm1::MDIForm_MouseMove(int, int, double x, double y)
         EndBandDrag(m_mdiArea->viewport()->mapToGlobal(QPoint(PixelX(x), PixelY(y))));
 }
 
-void MDIForm1::VerticalMenu_ItemClick(int, int) {}
-
-void MDIForm1::Zoom(bool, double) {}
-
-double MDIForm1::GetRatio(const QString&) { return 1; }
-
 // ---- MDI children ------------------------------------------------------------------
 
 DrawingWindow* MDIForm1::ActiveForm() const

@@ -67,11 +67,19 @@ public:
     // palettes hide with the minimised window and come back with it, and the
     // docked ones follow the window's edges.
     void MDIForm_Resize();
-    // Scales the active child's nodes by the ratio (multiplies when zooming
-    // in), and asks the ratio for "IN" or "OUT" (1 when none is given). Not
-    // built yet: Zoom does nothing, GetRatio asks nothing and answers 1.
+    // Scales the positions and sizes of the active child's nodes by the
+    // ratio (multiplies when zooming in, divides when out), their edges
+    // following, and fits the drawing surface to them: zooming in grows it
+    // where the nodes pass it, zooming out shrinks it to the room the main
+    // window gives, or to the nodes where they need more. A zoom in that
+    // would carry a node past ZoomExtentLimit twips is cut to the ratio that
+    // stops it there. Nothing happens without an active child.
     void Zoom(bool zoomIn, double by);
+    // Asks for the ratio to zoom "IN" or "OUT", until the answer is a number
+    // above 1 ("." and "," both read as the decimal point); 1 for an empty
+    // answer or Cancel.
     double GetRatio(const QString& inOut);
+    static constexpr double ZoomExtentLimit = 1e6;
 
     // ---- Controls ----------------------------------------------------------
     // The bands of MainBar by key; null for any other key.

@@ -2,19 +2,32 @@
 
 #include "canvas/Cropping.h"
 #include "canvas/DrawForm.h"
+#include "canvas/DrawFormScenario.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
+#include "model/CanvasBookkeeping.h"
+#include "model/MemberKinds.h"
+#include "model/ModelError.h"
+#include "model/NodeRecords.h"
 #include "platform/Prompts.h"
+#include "repository/ScenarioLoadSave.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
+#include "zoomview/ZoomForm.h"
+
+#include "TMark.h"
 
 #include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+
+#include <array>
+#include <span>
 
 #include <vector>
 
@@ -35,7 +48,245 @@ int FirstFreeSlot()
     return -1;
 }
 
+// The window's image, at its size on the screen where the page has room,
+// else shrunk to the page, at the top left of the printable area.
+void PrintWindowImage(QPrinter& printer, QWidget& window)
+{
+    const QPixmap image = window.grab();
+    QPainter painter;
+    if (image.isNull() || !painter.begin(&printer))
+        return;
+    const double scaleX = double(printer.logicalDpiX()) / window.logicalDpiX();
+    const double scaleY = double(printer.logicalDpiY()) / window.logicalDpiY();
+    const QSizeF onScreen = image.deviceIndependentSize();
+    QSizeF size(onScreen.width() * scaleX, onScreen.height() * scaleY);
+    const QSizeF page(printer.width(), printer.height());
+    if (size.width() > page.width() || size.height() > page.height())
+        size.scale(page, Qt::KeepAspectRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF(0, 0), size), image, QRectF(image.rect()));
+    painter.end();
+}
+
+// ---- Node deletion ---------------------------------------------------------------
+
+// Removes the relationships of a member, function or node record on their
+// other ends, with the edges drawn for them, and empties the record's own
+// relationship lists. The relationship removal is not built yet: until it
+// is, this does nothing and the entries on the other ends stay.
+void RemoveRelationshipsOnBothEnds(DrawingWindow&, StoredRecord&) {}
+
+std::shared_ptr<LabelsD> RequireNode(DrawingWindow& form, int labelIndex)
+{
+    const QString key = QString::number(labelIndex);
+    std::shared_ptr<LabelsD> node = form.Labels().Item(key);
+    if (!node)
+        throw ModelError::MissingKey(key);
+    return node;
+}
+
+// The node named so on the window; null when it has none.
+std::shared_ptr<LabelsD> NodeNamed(DrawingWindow& form, const QString& name)
+{
+    return form.Labels().Item(QString::number(form.NamesColl().Item(name)));
+}
+
+template <typename Record>
+Record& RecordOf(const LabelsD& node)
+{
+    auto* record = dynamic_cast<Record*>(node.Properties().get());
+    if (!record)
+        throw ModelError(ModelError::Kind::InvalidArgument,
+                         QStringLiteral("The node \"%1\" holds no record of its node type %2.")
+                             .arg(node.KeyName())
+                             .arg(node.NodeType()));
+    return *record;
+}
+
+// The record of the node that owns a member.
+template <typename Record>
+Record& OwnerRecord(DrawingWindow& form, const QString& parentKeyName)
+{
+    const std::shared_ptr<LabelsD> owner = NodeNamed(form, parentKeyName);
+    if (!owner)
+        throw ModelError::MissingKey(parentKeyName);
+    return RecordOf<Record>(*owner);
+}
+
+// The owner's stored row of the member goes into the deleted-node list
+// (taken from the owner's list, which holds the stored id), then the member
+// leaves that list.
+template <typename Members>
+void RecordAndRemoveMember(DrawingWindow& form, Members& members, const MemberRecord& record)
+{
+    const auto member = members.Item(record.Key);
+    if (!member)
+        throw ModelError::MissingKey(record.Key);
+    form.DeletedNodes().Add(member->SubNode_ID, record.NodeKind);
+    members.Remove(record.Key);
+}
+
+// What deleting a selected node of one node type does to the records; true
+// when the node itself goes.
+using NodeDeletion = bool (*)(DrawingWindow& form, LabelsD& node);
+
+bool KeepNode(DrawingWindow&, LabelsD&) { return false; }
+
+bool DeleteConstant(DrawingWindow& form, LabelsD& node)
+{
+    RemoveRelationshipsOnBothEnds(form, RecordOf<ParameterProperties>(node));
+    return true;
+}
+
+bool DeleteAttribute(DrawingWindow& form, LabelsD& node)
+{
+    auto& attribute = RecordOf<AttributeProperties>(node);
+    switch (attribute.NodeKind) {
+    case NodeKindActivityInput:
+        RemoveRelationshipsOnBothEnds(form, attribute);
+        RecordAndRemoveMember(form, *OwnerRecord<ActivityProperties>(form, attribute.ParentKeyName).Act_Inputs(),
+                              attribute);
+        return true;
+    case NodeKindActivityOutput:
+        RemoveRelationshipsOnBothEnds(form, attribute);
+        RecordAndRemoveMember(form, *OwnerRecord<ActivityProperties>(form, attribute.ParentKeyName).Act_Outputs(),
+                              attribute);
+        return true;
+    case NodeKindRecordSetOutput:
+        RemoveRelationshipsOnBothEnds(form, attribute);
+        RecordAndRemoveMember(
+            form, *OwnerRecord<RecordSetProperties>(form, attribute.ParentKeyName).RecordSet_Outputs(), attribute);
+        return true;
+    default: // drawn but in no member list yet
+        return true;
+    }
+}
+
+bool DeleteParameter(DrawingWindow& form, LabelsD& node)
+{
+    auto& parameter = RecordOf<ParameterProperties>(node);
+    switch (parameter.NodeKind) {
+    case NodeKindActivityParameter:
+        RecordAndRemoveMember(
+            form, *OwnerRecord<ActivityProperties>(form, parameter.ParentKeyName).Act_Parameters(), parameter);
+        RemoveRelationshipsOnBothEnds(form, parameter);
+        return true;
+    case 0: // drawn but in no member list yet
+        return true;
+    default: // a function's input or output goes only with its function
+        return false;
+    }
+}
+
+bool DeleteFunction(DrawingWindow& form, LabelsD& node)
+{
+    auto& function = RecordOf<FunctionProperties>(node);
+    form.DeletedNodes().Add(function.FunctionID, NodeKindFunction);
+    // Collapsed first, so its parameter nodes go back into it rather than
+    // being deleted on their own.
+    CollapseFunction(node.Index());
+    RemoveRelationshipsOnBothEnds(form, function);
+    const std::shared_ptr<LabelsD> owner = NodeNamed(form, function.ParentKeyName());
+    if (ZoomForm* zoom = ZoomForm::Loaded())
+        zoom->DetachFunctionFromActivity(node, owner.get());
+    return true;
+}
+
+// An activity or a recordset; those of the zoom window are copies of canvas
+// nodes and stay.
+template <typename Record, int Kind>
+bool DeleteScenarioNode(DrawingWindow& form, LabelsD& node)
+{
+    if (form.IsZoomWindow())
+        return false;
+    auto& record = RecordOf<Record>(node);
+    form.DeletedNodes().Add(record.NodeID, Kind);
+    RemoveRelationshipsOnBothEnds(form, record);
+    return true;
+}
+
+bool DeleteLog(DrawingWindow& form, LabelsD& node)
+{
+    form.DeletedNodes().Add(RecordOf<LogRecord>(node).NodeID, DeletedKindLog);
+    return true;
+}
+
+bool DeleteComment(DrawingWindow& form, LabelsD& node)
+{
+    form.DeletedNodes().Add(RecordOf<CommentProperties>(node).NodeID, DeletedKindComment);
+    return true;
+}
+
+// By node type (TMark::Node).
+constexpr std::array<NodeDeletion, 11> kNodeDeletions{
+    KeepNode,                                                      // 0 nothing
+    KeepNode,                                                      // 1 data type
+    KeepNode,                                                      // 2 function type
+    DeleteConstant,                                                // 3 constant
+    DeleteAttribute,                                               // 4 attribute
+    DeleteScenarioNode<RecordSetProperties, DeletedKindRecordSet>, // 5 recordset
+    DeleteFunction,                                                // 6 function
+    DeleteParameter,                                               // 7 parameter
+    DeleteScenarioNode<ActivityProperties, DeletedKindActivity>,   // 8 activity
+    DeleteLog,                                                     // 9 log
+    DeleteComment,                                                 // 10 comment
+};
+
+NodeDeletion DeletionOf(int nodeType)
+{
+    return nodeType >= 0 && nodeType < int(kNodeDeletions.size()) ? kNodeDeletions[size_t(nodeType)] : KeepNode;
+}
+
+// A part-of edge joins a member to its node and goes with the member; only
+// an activity's part-of edge to a function can be deleted by itself.
+bool EdgeDeletable(const DrawingWindow& form, const LinesD& edge)
+{
+    if (edge.EdgeType() != EdgeTypePartOf)
+        return true;
+    const std::shared_ptr<LabelsD> from = form.Labels().Item(QString::number(edge.FromLabel()));
+    const std::shared_ptr<LabelsD> to = form.Labels().Item(QString::number(edge.ToLabel()));
+    return from && to && from->NodeType() == TMark::Activity && to->NodeType() == TMark::Function_;
+}
+
+// ---- Expansion on the zoom window ----------------------------------------------------
+
+using ZoomStep = void (ZoomForm::*)(int labelIndex);
+
+// Expanding an activity marks it before its members are laid out; every
+// other procedure sets the flag last. Collapsing takes the members in the
+// reverse order of expanding.
+struct ExpansionProcedure {
+    bool markFirst;
+    bool expanded;
+    std::span<const ZoomStep> steps;
+};
+
+constexpr ZoomStep kExpandActivity[] = {&ZoomForm::ExpandActivityInputs, &ZoomForm::ExpandActivityOutputs,
+                                        &ZoomForm::ExpandActivityParameters, &ZoomForm::ExpandActivityFunctions};
+constexpr ZoomStep kCollapseActivity[] = {&ZoomForm::CollapseActivityFunctions, &ZoomForm::CollapseActivityParameters,
+                                          &ZoomForm::CollapseActivityOutputs, &ZoomForm::CollapseActivityInputs};
+constexpr ZoomStep kExpandFunction[] = {&ZoomForm::ExpandFunctionInputs, &ZoomForm::ExpandFunctionOutputs};
+constexpr ZoomStep kCollapseFunction[] = {&ZoomForm::CollapseFunctionInputs, &ZoomForm::CollapseFunctionOutputs};
+constexpr ZoomStep kExpandRecordSet[] = {&ZoomForm::ExpandRecordSetOutputs};
+constexpr ZoomStep kCollapseRecordSet[] = {&ZoomForm::CollapseRecordSetOutputs};
+
+void RunOnZoomWindow(int labelIndex, const ExpansionProcedure& procedure)
+{
+    ZoomForm* zoom = ZoomForm::Loaded();
+    if (!zoom)
+        throw ModelError(ModelError::Kind::InvalidArgument, QStringLiteral("There is no zoom window open."));
+    const std::shared_ptr<LabelsD> node = RequireNode(*zoom, labelIndex);
+    if (procedure.markFirst)
+        node->setExpanded(procedure.expanded);
+    for (const ZoomStep step : procedure.steps)
+        (zoom->*step)(labelIndex);
+    if (!procedure.markFirst)
+        node->setExpanded(procedure.expanded);
+}
+
 } // namespace
+
+// ---- Scenario commands -------------------------------------------------------------
 
 int NewScenario(const QString& name)
 {
@@ -78,39 +329,100 @@ void CloseScenario()
         EnableSaveAndPrint(false);
 }
 
+void SaveActiveScenario()
+{
+    DrawingWindow* active = MDIForm1::Instance().ActiveForm();
+    if (!active)
+        return;
+    auto* zoom = qobject_cast<ZoomForm*>(active);
+    if (zoom)
+        zoom->ApplyZoomChanges(true);
+    DrawForm* canvas = zoom ? zoom->ParForm() : qobject_cast<DrawForm*>(active);
+    if (!canvas)
+        return;
+    if (canvas->ScenarioID == 0) {
+        SaveScenarioAs();
+        return;
+    }
+    DrawFormScenario scenario(*canvas);
+    SaveScenario(scenario, false);
+    if (zoom)
+        zoom->UpdateZoomSubNodeIDs();
+}
+
+void SaveScenarioAs() {}
 void ChooseScenarioToLoad() {}
 void ChooseScenarioToDelete() {}
-void SaveActiveScenario() {}
-void PrintScenario() {}
+
+void PrintScenario()
+{
+    QPrinter printer;
+    if (!prompts().choosePrinter(&printer))
+        return;
+    if (DrawingWindow* active = MDIForm1::Instance().ActiveForm())
+        PrintWindowImage(printer, *active);
+}
+
+// ---- Canvas edit commands ----------------------------------------------------------
+
+void ShowActivityProperties() {}
+void ShowRecordSetProperties() {}
+void ShowFunctionProperties() {}
+void ShowConstantProperties() {}
+void ShowAttributeProperties() {}
+void ShowParameterProperties() {}
+
+void ExpandActivity(int labelIndex) { RunOnZoomWindow(labelIndex, {true, true, kExpandActivity}); }
+void CollapseActivity(int labelIndex) { RunOnZoomWindow(labelIndex, {false, false, kCollapseActivity}); }
+void ExpandFunction(int labelIndex) { RunOnZoomWindow(labelIndex, {false, true, kExpandFunction}); }
+void CollapseFunction(int labelIndex) { RunOnZoomWindow(labelIndex, {false, false, kCollapseFunction}); }
+void ExpandRecordSet(int labelIndex) { RunOnZoomWindow(labelIndex, {false, true, kExpandRecordSet}); }
+void CollapseRecordSet(int labelIndex) { RunOnZoomWindow(labelIndex, {false, false, kCollapseRecordSet}); }
+
+void DeleteSelectedNodes(DrawingWindow& form, int nodeType)
+{
+    form.ActiveLabel = -1;
+    // The selection keeps the numbers of the nodes deleted, so positions
+    // stay put while the loop runs.
+    const int count = form.SelectedLabels().Count();
+    for (int position = 1; position <= count; ++position) {
+        const std::shared_ptr<LabelsD> node = form.SelectedLabels().Item(position);
+        // A node an earlier deletion took with it is gone.
+        if (!node || (nodeType != 0 && node->NodeType() != nodeType))
+            continue;
+        if (!DeletionOf(node->NodeType())(form, *node))
+            continue;
+        const QString key = QString::number(node->Index());
+        if (form.Labels().Item(key)) {
+            node->setVisible(false);
+            form.Labels().Remove(key);
+        }
+    }
+    ClearCrop(form);
+}
+
+void DeleteSelectedEdges(DrawingWindow& form)
+{
+    form.ActiveEdge = -1;
+    for (int position = form.SelectedLines().Count(); position >= 1; --position) {
+        const std::shared_ptr<LinesD> edge = form.SelectedLines().Item(position);
+        if (!edge || !EdgeDeletable(form, *edge))
+            continue;
+        const int number = edge->Index();
+        if (auto* zoom = qobject_cast<ZoomForm*>(&form))
+            zoom->RemoveRelationship(number);
+        const QString key = QString::number(number);
+        // The relationship's removal may have taken the edge already.
+        if (form.Lines().Item(key)) {
+            edge->setVisible(false);
+            form.Lines().RemoveFull(key);
+        }
+        form.SelectedLines().Remove(number);
+    }
+}
+
+void SetNodeNotReady(DrawingWindow& form, int labelIndex) { RequireNode(form, labelIndex)->setReady(false); }
+
 void OpenDataTypesWindow() {}
 void OpenFunctionTypesWindow() {}
 void OpenActivityTypesWindow() {}
-void ShowRecordSetProperties() {}
-void ShowActivityProperties() {}
-
-void DeleteSelectedNodes(DrawingWindow& window, int nodeType)
-{
-    const SelectedLabelsCollection& selected = window.SelectedLabels();
-    std::vector<int> doomed;
-    for (int position = 1; position <= selected.Count(); ++position) {
-        const std::shared_ptr<LabelsD> node = selected.Item(position);
-        if (node && (nodeType == 0 || node->NodeType() == nodeType))
-            doomed.push_back(node->Index());
-    }
-    for (const int index : doomed)
-        window.Labels().Remove(QString::number(index));
-    ClearCrop(window);
-}
-
-void DeleteSelectedEdges(DrawingWindow& window)
-{
-    window.ActiveEdge = -1;
-    SelectedLinesCollection& selected = window.SelectedLines();
-    std::vector<int> doomed;
-    for (int position = 1; position <= selected.Count(); ++position)
-        if (const std::shared_ptr<LinesD> edge = selected.Item(position))
-            doomed.push_back(edge->Index());
-    for (const int number : doomed)
-        window.Lines().RemoveFull(QString::number(number));
-    selected.Clear();
-}

@@ -4,7 +4,9 @@
 
 class DrawingWindow;
 
-// The scenario commands shared by the main window and the drawing windows.
+// The commands shared by the main window and the drawing windows.
+
+// ---- Scenario commands: on the active MDI child ------------------------------------
 
 // Opens a new canvas in the first free slot and answers the slot; -1 when
 // every slot is in use (after saying so) or when the user gives no name. An
@@ -15,32 +17,62 @@ int NewScenario(const QString& name);
 // own question first. With no child left, Save and Print are disabled.
 void CloseScenario();
 
-// The commands below are named here for the menus and tool bars to call; the
-// scenario dialog, the save, the printing and the catalog windows they open
-// are not built yet, so each does nothing for now.
-
-// Opens the scenario dialog to load a scenario.
-void ChooseScenarioToLoad();
-// Opens the scenario dialog to delete a scenario.
-void ChooseScenarioToDelete();
-// Saves the scenario of the active MDI child.
+// Saves the scenario of the active canvas, or of the canvas the active zoom
+// window belongs to once the zoom window's changes are applied to it: a
+// scenario never stored goes to the scenario dialog's Save As, a stored one
+// is saved under its id at once.
 void SaveActiveScenario();
-// Prints the active MDI child.
+
+// Open the scenario dialog to save the active scenario under a name, to load
+// a scenario or to delete one. The dialog is not built yet: they do nothing.
+void SaveScenarioAs();
+void ChooseScenarioToLoad();
+void ChooseScenarioToDelete();
+
+// Prints the active MDI child as an image of its window on the printer,
+// orientation and copies chosen in the print dialog. Cancel in the dialog,
+// and any failure, print nothing.
 void PrintScenario();
-// Show the catalog windows of data, function and activity types.
+
+// ---- Canvas edit commands ---------------------------------------------------------
+
+// Show the property window of the active child's ActiveLabel; a window
+// already open is only brought forward. The editors are not built yet:
+// they do nothing.
+void ShowActivityProperties();
+void ShowRecordSetProperties();
+void ShowFunctionProperties();
+void ShowConstantProperties();
+void ShowAttributeProperties();
+void ShowParameterProperties();
+
+// Expand or collapse the node with that index of the zoom window: its
+// members shown as nodes of their own, or given back to its record, with the
+// node's Expanded set. No zoom window, or no such node, raises.
+void ExpandActivity(int labelIndex);
+void CollapseActivity(int labelIndex);
+void ExpandFunction(int labelIndex);
+void CollapseFunction(int labelIndex);
+void ExpandRecordSet(int labelIndex);
+void CollapseRecordSet(int labelIndex);
+
+// Deletes the selected nodes of the window of that node type (0: of every
+// type): each stored row goes into the window's DeletedNodes with its
+// DeletedKindCode, a member leaves its owner's list, and the node goes with
+// its edges and its name. Nodes that cannot be deleted there (the zoom
+// window's activities and recordsets, a function's parameters, data types)
+// stay. The rubber band and the node selection are cleared afterwards. A
+// member whose owner node or owner's member is missing raises.
+void DeleteSelectedNodes(DrawingWindow& form, int nodeType);
+// Deletes the selected edges, but part-of edges other than an activity's to
+// a function, which stay selected; on the zoom window the relationship an
+// edge stands for goes first.
+void DeleteSelectedEdges(DrawingWindow& form);
+// Marks the node with that index not ready; no such node raises.
+void SetNodeNotReady(DrawingWindow& form, int labelIndex);
+
+// Show the catalog windows of data, function and activity types. They are
+// not built yet: they do nothing.
 void OpenDataTypesWindow();
 void OpenFunctionTypesWindow();
 void OpenActivityTypesWindow();
-
-// Show the recordset or the activity editor, without blocking, for the
-// ActiveLabel of the active window. The editors are not built yet: nothing
-// shows for now.
-void ShowRecordSetProperties();
-void ShowActivityProperties();
-
-// Deletes the window's selected nodes, all of them for node type 0, else
-// those of that node type, with their edges and names; then the rubber band
-// goes and no node stays selected.
-void DeleteSelectedNodes(DrawingWindow& window, int nodeType);
-// Deletes the window's selected edges; ActiveEdge becomes -1.
-void DeleteSelectedEdges(DrawingWindow& window);

@@ -52,3 +52,22 @@ void ZoomForm::closeEvent(QCloseEvent* event)
     Unload();
     event->accept();
 }
+
+void ZoomForm::ApplyZoomChanges(bool) {}
+void ZoomForm::UpdateZoomSubNodeIDs() {}
+void ZoomForm::RemoveRelationship(int) {}
+void ZoomForm::DetachFunctionFromActivity(LabelsD&, LabelsD*) {}
+void ZoomForm::ExpandActivityInputs(int) {}
+void ZoomForm::ExpandActivityOutputs(int) {}
+void ZoomForm::ExpandActivityParameters(int) {}
+void ZoomForm::ExpandActivityFunctions(int) {}
+void ZoomForm::CollapseActivityFunctions(int) {}
+void ZoomForm::CollapseActivityParameters(int) {}
+void ZoomForm::CollapseActivityOutputs(int) {}
+void ZoomForm::CollapseActivityInputs(int) {}
+void ZoomForm::ExpandFunctionInputs(int) {}
+void ZoomForm::ExpandFunctionOutputs(int) {}
+void ZoomForm::CollapseFunctionInputs(int) {}
+void ZoomForm::CollapseFunctionOutputs(int) {}
+void ZoomForm::ExpandRecordSetOutputs(int) {}
+void ZoomForm::CollapseRecordSetOutputs(int) {}

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class LabelsD;
 class New2OldIndexCollection;
 
 // The zoom window: one activity of a canvas with its neighbours, on the same
@@ -32,6 +33,38 @@ public:
     double BiggestHeight = 0;
 
     bool IsZoomWindow() const override { return true; }
+
+    // ---- The zoom view's work on its nodes ---------------------------------------
+    // The zoom view is not built yet: each of these does nothing for now.
+
+    // Writes the zoom window's records back to its canvas; with reExpand the
+    // nodes that were expanded are expanded again.
+    void ApplyZoomChanges(bool reExpand);
+    // After a save: the ids the canvas's records now hold, into the member nodes.
+    void UpdateZoomSubNodeIDs();
+    // Undoes what the edge stands for in the records before it is deleted;
+    // may remove the edge itself.
+    void RemoveRelationship(int lineIndex);
+    // Takes the function of functionNode out of the activity of activityNode;
+    // a null activityNode changes nothing.
+    void DetachFunctionFromActivity(LabelsD& functionNode, LabelsD* activityNode);
+
+    // Show the members of the node with that index as nodes of their own, or
+    // give them back to its record.
+    void ExpandActivityInputs(int labelIndex);
+    void ExpandActivityOutputs(int labelIndex);
+    void ExpandActivityParameters(int labelIndex);
+    void ExpandActivityFunctions(int labelIndex);
+    void CollapseActivityFunctions(int labelIndex);
+    void CollapseActivityParameters(int labelIndex);
+    void CollapseActivityOutputs(int labelIndex);
+    void CollapseActivityInputs(int labelIndex);
+    void ExpandFunctionInputs(int labelIndex);
+    void ExpandFunctionOutputs(int labelIndex);
+    void CollapseFunctionInputs(int labelIndex);
+    void CollapseFunctionOutputs(int labelIndex);
+    void ExpandRecordSetOutputs(int labelIndex);
+    void CollapseRecordSetOutputs(int labelIndex);
 
 protected:
     void ControlGotFocus() override;

@@ -211,13 +211,19 @@ TEST_F(MainWindow, MenuBarRunsItsCommandsAndUndoOnlySaysUndo)
     EXPECT_EQ(prompts.last().icon, MsgIcon::None);
     EXPECT_EQ(prompts.last().buttons, MsgButtons::OK);
 
-    // Not built yet: asked for, they do nothing and say nothing.
+    // The scenario dialog is not built yet: Load, and Save of a scenario never
+    // stored, do nothing and say nothing.
     prompts.clear();
-    for (const char* key : {"Load", "Save", "Print"}) {
+    for (const char* key : {"Load", "Save"}) {
         main->MenuBarButton(QLatin1String(key))->setEnabled(true);
         main->MenuBarButton(QLatin1String(key))->trigger();
     }
     EXPECT_TRUE(prompts.calls().empty());
+
+    prompts.answerPrinter([](QPrinter*) { return false; });
+    main->MenuBarButton("Print")->trigger();
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().kind, PromptCall::Printer);
 }
 
 struct DesignedMenuItem {

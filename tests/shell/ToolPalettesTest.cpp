@@ -37,7 +37,7 @@ struct PaletteDesign {
 
 const PaletteDesign kPalettes[] = {
     {"NodeForm",
-     [] -> ToolPalette& { return NodeForm::Instance(); },
+     []() -> ToolPalette& { return NodeForm::Instance(); },
      "Nodes",
      "NodeBar",
      5040,
@@ -48,7 +48,7 @@ const PaletteDesign kPalettes[] = {
      "Node",
      &MDIForm1::NodeFormActive},
     {"EdgeForm",
-     [] -> ToolPalette& { return EdgeForm::Instance(); },
+     []() -> ToolPalette& { return EdgeForm::Instance(); },
      "Edges",
      "EdgeBar",
      2535,

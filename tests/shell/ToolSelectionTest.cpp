@@ -192,8 +192,9 @@ protected:
         EXPECT_FALSE(band.isWindow()) << band.objectName().toStdString() << " never floats on its own";
         EXPECT_EQ(main->toolBarArea(const_cast<QToolBar*>(&band)), Qt::TopToolBarArea);
         EXPECT_EQ(band.isVisible(), shown) << band.objectName().toStdString();
-        if (shown)
+        if (shown) {
             EXPECT_TRUE(main->MainBarGeometry().contains(band.geometry()));
+        }
     }
 };
 

@@ -1,0 +1,165 @@
+#include "MainWindowFixture.h"
+#include "canvas/DrawForm.h"
+#include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
+#include "canvas/SelectedLabelsCollection.h"
+#include "metrics/MetricsForm.h"
+#include "shell/MainFunctions.h"
+#include "shell/MainVerticalMenu.h"
+#include "shell/MenuHandlers.h"
+#include "shell/ToolPalettes.h"
+#include "shell/VerticalMenu.h"
+#include "zoomview/ZoomForm.h"
+
+#include "TMark.h"
+
+#include <QToolBar>
+
+namespace {
+
+using namespace MainMenuGroup;
+
+const QString kLoginQuestion = QStringLiteral(
+    "All active Scenarios must close in order to login as a different user!\r\nAre you sure you want to continue?");
+
+class VerticalMenuCommands : public MainWindowFixture {
+protected:
+    void Click(int group, int item) { main->VerticalMenu_ItemClick(group, item); }
+    void ClickLogin() { Click(General, 3); }
+
+    DrawForm* Open(const QString& name)
+    {
+        const int slot = NewScenario(name);
+        return slot < 0 ? nullptr : LoadedDrawForm(slot);
+    }
+
+    bool BandShown(const char* key) const { return !main->MainBarBand(QLatin1String(key))->isHidden(); }
+};
+
+TEST_F(VerticalMenuCommands, TheClickedItemBecomesCurrentAndAnUnknownItemDoesNothing)
+{
+    Click(Drawing, 9);
+    EXPECT_EQ(main->VerticalMenu().currentGroup(), Drawing);
+    EXPECT_TRUE(main->VerticalMenu().currentItemKey().isEmpty());
+    EXPECT_TRUE(prompts.calls().empty());
+
+    Click(Metrics, 2);
+    EXPECT_EQ(main->VerticalMenu().currentGroup(), Metrics);
+    EXPECT_EQ(main->VerticalMenu().currentItemKey(), "Metrics");
+}
+
+TEST_F(VerticalMenuCommands, NodesAndEdgesToggleTheirBandOrTheirFloatingPalette)
+{
+    const struct {
+        int item;
+        const char* band;
+        bool MDIForm1::*paletteActive;
+        ToolPalette& (*palette)();
+    } kinds[] = {
+        {1, "Node", &MDIForm1::NodeFormActive,
+         []() -> ToolPalette& { return NodeForm::Instance(); }},
+        {2, "Edge", &MDIForm1::EdgeFormActive,
+         []() -> ToolPalette& { return EdgeForm::Instance(); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.band);
+        main->MainBarBand(QLatin1String(kind.band))->hide();
+        Click(General, kind.item);
+        EXPECT_TRUE(BandShown(kind.band));
+        Click(General, kind.item);
+        EXPECT_FALSE(BandShown(kind.band));
+
+        // Floating, the palette is shown and hidden instead; the band stays hidden.
+        main->*kind.paletteActive = true;
+        ToolPalette& palette = kind.palette();
+        palette.show();
+        Click(General, kind.item);
+        EXPECT_FALSE(palette.isVisible());
+        Click(General, kind.item);
+        EXPECT_TRUE(palette.isVisible());
+        EXPECT_FALSE(BandShown(kind.band));
+    }
+}
+
+TEST_F(VerticalMenuCommands, LoginWithoutAnOpenScenarioAsksNothing)
+{
+    ClickLogin();
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(VerticalMenuCommands, LoginRefusesWhileAScenarioIsDisabledByAnEditor)
+{
+    Open("S0");
+    DrawForm* busy = Open("S1");
+    busy->setEnabled(false);
+    prompts.clear();
+
+    prompts.answer(MsgResult::OK);
+    ClickLogin();
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().text, "Please Close All Property Forms Before Login Out!");
+    EXPECT_EQ(prompts.last().title, "Property Form(s) Open!");
+    EXPECT_EQ(prompts.last().icon, MsgIcon::None);
+    EXPECT_EQ(prompts.last().buttons, MsgButtons::OK);
+    EXPECT_NE(LoadedDrawForm(0), nullptr);
+    EXPECT_NE(LoadedDrawForm(1), nullptr);
+}
+
+TEST_F(VerticalMenuCommands, LoginCancelledClosesNothing)
+{
+    Open("S0");
+    prompts.clear();
+    prompts.answer(MsgResult::Cancel);
+    ClickLogin();
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().text, kLoginQuestion);
+    EXPECT_EQ(prompts.last().title, "Login");
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Information);
+    EXPECT_EQ(prompts.last().buttons, MsgButtons::OKCancel);
+    EXPECT_NE(LoadedDrawForm(0), nullptr);
+    EXPECT_TRUE(ButtonEnabled("Save"));
+}
+
+TEST_F(VerticalMenuCommands, LoginConfirmedClosesTheScenariosInSlotOrderAndTurnsSaveAndPrintOff)
+{
+    for (const char* name : {"S0", "S1", "S2"})
+        Open(QLatin1String(name));
+    prompts.clear();
+
+    // S1 refuses its close and keeps its slot.
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK).answer(MsgResult::Cancel).answer(MsgResult::OK);
+    ClickLogin();
+    const auto& calls = prompts.calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].text, kLoginQuestion);
+    const char* asked[] = {"S0", "S1", "S2"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(calls[size_t(i) + 1].text,
+                  QStringLiteral("ARE YOU SURE YOU WANT TO CLOSE %1 ?").arg(QLatin1String(asked[i])));
+    EXPECT_EQ(LoadedDrawForm(0), nullptr);
+    EXPECT_NE(LoadedDrawForm(1), nullptr);
+    EXPECT_TRUE(ScenarioSlotUsed(1));
+    EXPECT_EQ(LoadedDrawForm(2), nullptr);
+    EXPECT_FALSE(ButtonEnabled("Save"));
+    EXPECT_FALSE(ButtonEnabled("Print"));
+}
+
+TEST_F(VerticalMenuCommands, MetricsAreForACanvasNotForTheZoomWindow)
+{
+    DrawForm* canvas = Open("S0");
+    auto node = canvas->Labels().Add(100, 1050, 100, 450, "A1", TMark::Activity);
+    canvas->SelectedLabels().Add(node->Index());
+    ZoomForm& zoom = ZoomForm::Instance();
+    zoom.SetParForm(canvas);
+    zoom.ShowWindow();
+
+    Click(Metrics, 2);
+    EXPECT_EQ(MetricsForm::Loaded(), nullptr) << "not for the zoom window";
+
+    canvas->ShowWindow();
+    Click(Metrics, 2);
+    EXPECT_NE(MetricsForm::Loaded(), nullptr);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+} // namespace
