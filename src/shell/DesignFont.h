@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QString>
 
 // The font a window's design names, at its size and weight. A family the
@@ -13,5 +14,15 @@ inline QFont DesignFont(const QString& family, double points, bool bold = false)
     QFont font = QFontDatabase::hasFamily(family) ? QFont(family) : QApplication::font();
     font.setPointSizeF(points);
     font.setBold(bold);
+    return font;
+}
+
+// The font made smaller, a quarter point at a time down to 6 points, until
+// the text fits the width in pixels: a substituted font may run wider than
+// the design's, and a caption should not run into the next control.
+inline QFont FittingFont(QFont font, const QString& text, int width)
+{
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
     return font;
 }

@@ -10,7 +10,6 @@
 #include "shell/ToolIcons.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -233,20 +232,12 @@ private:
 
 QRect LabelRect(const LabelDesign& d) { return PixelRect(d.left, d.top, d.right - d.left, kLabelHeight); }
 
-// The substituted font may run wider than the design's: every label then
-// takes the one smaller size at which all of them fit their room, rather
-// than run into the next control.
+// One size for every label: the largest at which all of them fit.
 QFont LabelFont()
 {
     QFont font = CaptionFont();
-    const auto fits = [&] {
-        const QFontMetrics metrics(font);
-        return std::ranges::all_of(kLabels, [&](const LabelDesign& d) {
-            return metrics.horizontalAdvance(QLatin1String(d.text)) <= LabelRect(d).width();
-        });
-    };
-    while (font.pointSizeF() > 6 && !fits())
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    for (const LabelDesign& d : kLabels)
+        font = FittingFont(font, QLatin1String(d.text), LabelRect(d).width());
     return font;
 }
 

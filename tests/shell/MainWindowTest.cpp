@@ -265,12 +265,16 @@ TEST_F(MainWindow, MenuItemsRunTheirCommands)
     // The windows these open come later; until then they do nothing visible.
     prompts.clear();
     for (const char* name : {"LoadScenarioM", "DeleteScenarioM", "LoginM", "ShowDataTypesM", "ShowFunctionTypesM",
-                             "ShowActivityTypesM", "LoadTestGraph", "HelpAboutM"})
+                             "ShowActivityTypesM", "LoadTestGraph"})
         item(name)->trigger();
     EXPECT_TRUE(prompts.calls().empty());
-    EXPECT_EQ(AboutForm::Loaded(), nullptr);
     EXPECT_EQ(main->MdiArea().subWindowList().size(), 1);
     EXPECT_TRUE(main->isEnabled());
+
+    item("HelpAboutM")->trigger();
+    ASSERT_NE(AboutForm::Loaded(), nullptr);
+    EXPECT_TRUE(AboutForm::Loaded()->isVisible());
+    AboutForm::Unload();
 }
 
 TEST_F(MainWindow, TheVerticalMenuFillsItsBarLessFiftyTwipsAndFollowsItsHeight)
