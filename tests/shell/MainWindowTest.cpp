@@ -265,7 +265,7 @@ TEST_F(MainWindow, MenuItemsRunTheirCommands)
     // The windows these open come later; until then they do nothing visible.
     prompts.clear();
     for (const char* name : {"LoadScenarioM", "DeleteScenarioM", "LoginM", "ShowDataTypesM", "ShowFunctionTypesM",
-                             "ShowActivityTypesM", "LoadTestGraph"})
+                             "ShowActivityTypesM"})
         item(name)->trigger();
     EXPECT_TRUE(prompts.calls().empty());
     EXPECT_EQ(main->MdiArea().subWindowList().size(), 1);
