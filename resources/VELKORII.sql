@@ -226,3 +226,44 @@ INSERT OR IGNORE INTO RepositorySequences VALUES ('Scenario_ID_seq', 0);
 INSERT OR IGNORE INTO RepositorySequences VALUES ('Node_ID_seq', 0);
 INSERT OR IGNORE INTO RepositorySequences VALUES ('SubNode_ID_seq', 0);
 INSERT OR IGNORE INTO RepositorySequences VALUES ('Function_ID_seq', 0);
+
+/* The starter catalog: the data types, function types and activity types a
+   new repository begins with, the built-in demo scenario's among them. The
+   demo names types by their place in the catalog (data types 2, 6 and 7,
+   function type 0, activity types 0 to 2) and members by name. Each row is a
+   statement of its own, so on a second run the unique keys refuse each one
+   and the rows a user has added or kept stay as they are. */
+
+INSERT INTO DataTypes (DataType_name) VALUES ('[DEFINED BY SOURCE]');
+INSERT INTO DataTypes (DataType_name) VALUES ('BOOLEAN');
+INSERT INTO DataTypes (DataType_name) VALUES ('CHAR');
+INSERT INTO DataTypes (DataType_name) VALUES ('DATE');
+INSERT INTO DataTypes (DataType_name) VALUES ('DECIMAL');
+INSERT INTO DataTypes (DataType_name) VALUES ('FLOAT');
+INSERT INTO DataTypes (DataType_name) VALUES ('INTEGER');
+INSERT INTO DataTypes (DataType_name) VALUES ('VARCHAR');
+
+INSERT INTO FunctionTypes (FunctionType_name, FunctionType_descr) VALUES ('Transform', 'Two inputs give two outputs');
+INSERT INTO FunctionTypesParams (FunctionType_name, Param_name, Param_type, param_kind) VALUES ('Transform', 'Input11', 'VARCHAR', 'INPUT');
+INSERT INTO FunctionTypesParams (FunctionType_name, Param_name, Param_type, param_kind) VALUES ('Transform', 'Input12', 'VARCHAR', 'INPUT');
+INSERT INTO FunctionTypesParams (FunctionType_name, Param_name, Param_type, param_kind) VALUES ('Transform', 'Output11', 'VARCHAR', 'OUTPUT');
+INSERT INTO FunctionTypesParams (FunctionType_name, Param_name, Param_type, param_kind) VALUES ('Transform', 'Output12', 'VARCHAR', 'OUTPUT');
+INSERT INTO FunctionTypes (FunctionType_name, FunctionType_descr) VALUES ('Combine', 'Combines two inputs into two outputs');
+INSERT INTO FunctionTypesParams (FunctionType_name, Param_name, Param_type, param_kind) VALUES ('Combine', 'Input21', '[DEFINED BY SOURCE]', 'INPUT');
+INSERT INTO FunctionTypesParams (FunctionType_name, Param_name, Param_type, param_kind) VALUES ('Combine', 'Input22', 'VARCHAR', 'INPUT');
+INSERT INTO FunctionTypesParams (FunctionType_name, Param_name, Param_type, param_kind) VALUES ('Combine', 'Output21', 'VARCHAR', 'OUTPUT');
+INSERT INTO FunctionTypesParams (FunctionType_name, Param_name, Param_type, param_kind) VALUES ('Combine', 'Output22', 'VARCHAR', 'OUTPUT');
+INSERT INTO FunctionTypes (FunctionType_name, FunctionType_descr) VALUES ('[EMPTY]', 'The type of functions made from LDL variables');
+
+INSERT INTO ActivityTypes (ActivityType_name, ActivityType_descr, ActivityType_SQL, ActivityType_SchemaNo, ActivityType_ProviderSem, ActivityType_ConsumerSem, ActivityType_LDL) VALUES ('Transformation', 'Transforms the rows of one input', '', 1, 0, 0, '');
+INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Transformation', 'Param11', 'INTEGER', 'PARAM');
+INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Transformation', 'Output11', 'VARCHAR', 'OUTPUT');
+INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Transformation', 'Output12', 'CHAR', 'OUTPUT');
+INSERT INTO ActivityTypesFunctions (ActivityType_name, Function_name, Function_type) VALUES ('Transformation', 'Fun11', 'Transform');
+INSERT INTO ActivityTypes (ActivityType_name, ActivityType_descr, ActivityType_SQL, ActivityType_SchemaNo, ActivityType_ProviderSem, ActivityType_ConsumerSem, ActivityType_LDL) VALUES ('Combination', 'Combines the rows of several inputs', '', 2, 0, 0, '');
+INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Combination', 'Param21', 'INTEGER', 'PARAM');
+INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Combination', 'Output21', 'VARCHAR', 'OUTPUT');
+INSERT INTO ActivityTypesFunctions (ActivityType_name, Function_name, Function_type) VALUES ('Combination', 'Fun21', 'Transform');
+INSERT INTO ActivityTypesFunctions (ActivityType_name, Function_name, Function_type) VALUES ('Combination', 'Fun22', 'Combine');
+INSERT INTO ActivityTypes (ActivityType_name, ActivityType_descr, ActivityType_SQL, ActivityType_SchemaNo, ActivityType_ProviderSem, ActivityType_ConsumerSem, ActivityType_LDL) VALUES ('Selection', 'Keeps the rows that meet a condition', '', 1, 0, 0, '');
+INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Selection', 'Output31', 'VARCHAR', 'OUTPUT');

@@ -12,6 +12,7 @@
 #include "metrics/MetricsForm.h"
 #include "platform/Prompts.h"
 #include "repository/LoginGate.h"
+#include "shell/OptionsForm.h"
 #include "shell/ToolPalettes.h"
 #include "shell/VerticalMenu.h"
 #include "zoomview/ZoomActivity.h"
@@ -85,8 +86,7 @@ void LoginAnew(MDIForm1& main)
     ShowUserLogin();
 }
 
-// The options dialog is not built yet: until it is, "Options" shows nothing.
-void ShowOptionsForm(MDIForm1&) {}
+void OpenOptions(MDIForm1&) { ShowOptionsForm(); }
 
 // The canvas of the active child; null for none and for the zoom window.
 DrawForm* ActiveCanvas(const MDIForm1& main) { return qobject_cast<DrawForm*>(main.ActiveForm()); }
@@ -144,7 +144,7 @@ constexpr struct {
     {"Nodes", ToggleNodeTools},
     {"Edges", ToggleEdgeTools},
     {"Login", LoginAnew},
-    {"Options", ShowOptionsForm},
+    {"Options", OpenOptions},
     {"ActivityZoom", ZoomSelectedActivity},
     {"ZoomIn", ZoomActiveIn},
     {"ZoomOut", ZoomActiveOut},

@@ -291,12 +291,16 @@ TEST_F(MainWindow, MenuItemsRunTheirCommands)
     // The windows these open come later; until then they do nothing visible.
     prompts.clear();
     for (const char* name : {"LoadScenarioM", "DeleteScenarioM", "ShowDataTypesM", "ShowFunctionTypesM",
-                             "ShowActivityTypesM", "LoadTestGraph", "HelpAboutM"})
+                             "ShowActivityTypesM"})
         item(name)->trigger();
     EXPECT_TRUE(prompts.calls().empty());
-    EXPECT_EQ(AboutForm::Loaded(), nullptr);
     EXPECT_EQ(main->MdiArea().subWindowList().size(), 1);
     EXPECT_TRUE(main->isEnabled());
+
+    item("HelpAboutM")->trigger();
+    ASSERT_NE(AboutForm::Loaded(), nullptr);
+    EXPECT_TRUE(AboutForm::Loaded()->isVisible());
+    AboutForm::Unload();
 }
 
 TEST_F(MainWindow, TheVerticalMenuFillsItsBarLessFiftyTwipsAndFollowsItsHeight)

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -117,13 +118,34 @@ void TestRepository::useAsRepository() const
     ReposPassword = password_;
 }
 
-void TestRepository::create() const
+namespace {
+
+QStringList CreationScriptStatements()
 {
     QFile script(CreationScriptPath());
     if (!script.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + CreationScriptPath().toStdString());
+    return ReadScriptStatements(script.readAll());
+}
+
+} // namespace
+
+void TestRepository::create() const
+{
+    static const QRegularExpression catalogRow(
+        QStringLiteral("^\\s*(/\\*.*?\\*/\\s*)*INSERT\\s+INTO\\s+(DataTypes|FunctionTypes|FunctionTypesParams|"
+                       "ActivityTypes|ActivityTypesParams|ActivityTypesFunctions)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QStringList statements = CreationScriptStatements();
+    statements.removeIf([](const QString& statement) { return catalogRow.match(statement).hasMatch(); });
     ReposConnection connection = connect();
-    RunScriptStatements(connection, ReadScriptStatements(script.readAll()));
+    RunScriptStatements(connection, statements);
+}
+
+void TestRepository::createAsShipped() const
+{
+    ReposConnection connection = connect();
+    RunScriptStatements(connection, CreationScriptStatements());
 }
 
 QString CreationScriptPath() { return ProgramFolder() + QStringLiteral("/VELKORII.sql"); }

@@ -35,8 +35,12 @@ public:
     ReposConnection connect() const;
     // Makes it the repository of the global connection values.
     void useAsRepository() const;
-    // Runs the program's creation script on it.
+    // Runs the program's creation script on it, all but the rows of its
+    // starter catalog: the tests seed catalogs of their own.
     void create() const;
+    // Runs the whole creation script, starter catalog included, as the
+    // program does.
+    void createAsShipped() const;
 
 private:
     TestDatabase db_;
