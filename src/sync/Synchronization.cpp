@@ -6,6 +6,8 @@
 #include "model/NodeRecords.h"
 #include "sync/MirrorRules.h"
 
+#include <QHash>
+
 #include <type_traits>
 
 namespace {
@@ -271,6 +273,30 @@ void MemberSync::Mirror(const MirrorTable& table, Entry& entry)
         DrawRelationshipLine(m_window, target->LabelIndex, m_member.LabelIndex, table.edgeType, *stored, entry);
 }
 
+// The window's nodes as one synchronization sees them: synchronization adds
+// and renames no node, so each name is looked up once per call.
+class RememberedNodes final : public SyncWindow {
+public:
+    explicit RememberedNodes(SyncWindow& window) : m_window(window) {}
+
+    std::optional<SyncNode> NodeNamed(const QString& name) override
+    {
+        auto it = m_nodes.find(name);
+        if (it == m_nodes.end())
+            it = m_nodes.insert(name, m_window.NodeNamed(name));
+        return *it;
+    }
+    bool HasEdge(int lineIndex) override { return m_window.HasEdge(lineIndex); }
+    int DrawRelationshipEdge(int fromLabel, int toLabel, int edgeType) override
+    {
+        return m_window.DrawRelationshipEdge(fromLabel, toLabel, edgeType);
+    }
+
+private:
+    SyncWindow& m_window;
+    QHash<QString, std::optional<SyncNode>> m_nodes;
+};
+
 void SynchronizeMember(SyncWindow& form, AttributeProperties& attr, bool inEditor)
 {
     MemberSync sync(form, attr, inEditor);
@@ -306,8 +332,9 @@ void SynchronizeParameter(SyncWindow& form, ParameterProperties& param, bool inE
     SynchronizeMember(form, param, inEditor);
 }
 
-void SynchronizeActivity(SyncWindow& form, ActivityProperties& act, bool inEditor)
+void SynchronizeActivity(SyncWindow& window, ActivityProperties& act, bool inEditor)
 {
+    RememberedNodes form(window);
     SynchronizeMembers(form, *act.Act_Inputs(), inEditor);
     SynchronizeMembers(form, *act.Act_Outputs(), inEditor);
     SynchronizeMembers(form, *act.Act_Parameters(), inEditor);
@@ -320,8 +347,9 @@ void SynchronizeActivity(SyncWindow& form, ActivityProperties& act, bool inEdito
     }
 }
 
-void SynchronizeRecordSet(SyncWindow& form, RecordSetProperties& recordSet)
+void SynchronizeRecordSet(SyncWindow& window, RecordSetProperties& recordSet)
 {
+    RememberedNodes form(window);
     SynchronizeMembers(form, *recordSet.RecordSet_Outputs(), false);
 }
 
