@@ -1,0 +1,169 @@
+#include "sync/MirrorRules.h"
+
+#include "model/HelpingFunctions.h"
+#include "model/MemberKinds.h"
+#include "model/MemberRecords.h"
+
+#include <array>
+
+namespace {
+
+using enum MemberCollectionCode;
+using enum KeyPartCode;
+using enum ShownFlagCode;
+using enum MemberNodeCode;
+using enum CounterpartKeyCode;
+using enum OwnerTypeCode;
+
+// Provider relationships. Kind 1 joins a recordset attribute and an activity
+// member, so its row follows the other owner's node type; kinds 3 and 4 join
+// an input and an output of one activity, which name each other by their keys
+// within the activity and are the only ones completed inside the activity
+// editor's working copy.
+constexpr std::array ProvidedFromRows{
+    MirrorRule{.kinds = Kinds({1}), .ownerType = NotActivity, .collapsed = {RecordSetOutputs, AfterFirstDot},
+               .shownBy = NodeExpanded, .visibleNode = EntryKey},
+    MirrorRule{.kinds = Kinds({1}), .ownerType = Activity, .collapsed = {ActOutputs, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryKey},
+    MirrorRule{.kinds = Kinds({2}), .collapsed = {ActOutputs, AfterSecondDot}, .shownBy = CollectionExpanded,
+               .visibleNode = EntryKey},
+    MirrorRule{.kinds = Kinds({3, 4}), .key = ShortKey, .collapsed = {ActInputs, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryNameAndKey,
+               .inEditor = {ActInputs, AfterSecondDot}, .editorKey = ShortKey},
+};
+
+constexpr std::array ProviderForRows{
+    MirrorRule{.kinds = Kinds({1}), .ownerType = NotActivity, .collapsed = {RecordSetOutputs, AfterFirstDot},
+               .shownBy = NodeExpanded, .visibleNode = EntryKey},
+    MirrorRule{.kinds = Kinds({1}), .ownerType = Activity, .collapsed = {ActInputs, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryKey},
+    MirrorRule{.kinds = Kinds({2}), .collapsed = {ActInputs, AfterSecondDot}, .shownBy = CollectionExpanded,
+               .visibleNode = EntryKey},
+    MirrorRule{.kinds = Kinds({3, 4}), .key = ShortKey, .collapsed = {ActOutputs, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryNameAndKey,
+               .inEditor = {ActOutputs, AfterSecondDot}, .editorKey = ShortKey},
+};
+
+// Regulator relationships are mirrored by rows of the same shape; until
+// they are given, every regulator entry is a kind the tables do not list.
+constexpr std::span<const MirrorRule> NoRows{};
+
+const MirrorTable ProvidedFromTable{EntryList::ProvidedFrom, ProviderEdgeType, ProvidedFromRows};
+const MirrorTable ProviderForTable{EntryList::ProviderFor, ProviderEdgeType, ProviderForRows};
+const MirrorTable RegulatedFromTable{EntryList::RegulatedFrom, RegulatorEdgeType, NoRows};
+const MirrorTable RegulatorForTable{EntryList::RegulatorFor, RegulatorEdgeType, NoRows};
+
+bool ForOwner(OwnerTypeCode ownerType, std::optional<int> nodeType)
+{
+    if (ownerType == Any || !nodeType)
+        return true;
+    return (*nodeType == ActivityNodeType) == (ownerType == Activity);
+}
+
+// KeySeparators at the member's kind; nothing outside the array, where the
+// member names no kind with a separator.
+std::optional<QString> SeparatorOf(const MemberRecord& member)
+{
+    if (member.NodeKind < 0 || member.NodeKind >= int(KeySeparators.size()))
+        return std::nullopt;
+    return KeySeparators[std::size_t(member.NodeKind)];
+}
+
+bool HasTwoDots(const QString& key) { return key.count(QLatin1Char('.')) >= 2; }
+
+} // namespace
+
+const MirrorTable& ProvidedFromRules() { return ProvidedFromTable; }
+const MirrorTable& ProviderForRules() { return ProviderForTable; }
+const MirrorTable& RegulatedFromRules() { return RegulatedFromTable; }
+const MirrorTable& RegulatorForRules() { return RegulatorForTable; }
+
+const MirrorRule* RuleFor(const MirrorTable& table, int kind, std::optional<int> ownerNodeType)
+{
+    for (const MirrorRule& rule : table.rules) {
+        if (HoldsKind(rule.kinds, kind) && ForOwner(rule.ownerType, ownerNodeType))
+            return &rule;
+    }
+    return nullptr;
+}
+
+QString KeyPart(KeyPartCode part, const QString& key)
+{
+    switch (part) {
+    case AfterFirstDot:
+        return KeyAfterFirstDot(key);
+    case AfterSecondDot:
+        return KeyAfterSecondDot(key);
+    case AfterLastDot:
+        return KeyAfterLastDot(key);
+    }
+    return key;
+}
+
+std::optional<QString> CounterpartKey(CounterpartKeyCode form, const MemberRecord& member,
+                                      const QString& ownerNodeName)
+{
+    if (form == ConstantKey)
+        return member.Key;
+    const std::optional<QString> separator = SeparatorOf(member);
+    if (!separator)
+        return std::nullopt;
+    switch (form) {
+    case FullKey:
+        return ownerNodeName + *separator + member.Key;
+    case ShortKey:
+        return *separator + member.Key;
+    case ParentKey:
+        return member.ParentKeyName + *separator + member.Key;
+    case FunctionInputKey: {
+        // A function the activity type brought is keyed "Activity2.Fun22"; one
+        // taken from the graph by its node's name, so its activity is added.
+        if (!KeyBeforeFirstDot(member.ParentKeyName).isEmpty())
+            return member.ParentKeyName + *separator + member.Key;
+        const auto* parameter = dynamic_cast<const ParameterProperties*>(&member);
+        if (!parameter)
+            return std::nullopt;
+        return member.ParentKeyName + QLatin1Char('.') + parameter->ParentFunctionActivity + QLatin1Char('.') +
+               member.Key;
+    }
+    case ConstantKey:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString MemberNodeName(MemberNodeCode form, const QString& entryName, const QString& entryKey)
+{
+    switch (form) {
+    case EntryKey:
+        return entryKey;
+    case EntryNameAndKey:
+        return entryName + entryKey;
+    case EntryName:
+        return entryName;
+    case FunctionInput:
+        // The separator is fixed here: the key names the input by its activity, not its kind.
+        if (!KeyBeforeFirstDot(entryName).isEmpty())
+            return entryKey;
+        return entryName + QStringLiteral(".IN.") + KeyAfterLastDot(entryKey);
+    }
+    return entryKey;
+}
+
+QString AbsentOwnerActivityName(AbsentOwnerCode code, const QString& entryName, const QString& entryKey)
+{
+    switch (code) {
+    case AbsentOwnerCode::ActivityOfName:
+        return KeyBeforeFirstDot(entryName);
+    case AbsentOwnerCode::ActivityOfFunctionInput: {
+        const QString activity = KeyBeforeFirstDot(entryName);
+        if (!activity.isEmpty() || !HasTwoDots(entryKey))
+            return activity;
+        return KeySecondPart(entryKey);
+    }
+    case AbsentOwnerCode::Skip:
+    case AbsentOwnerCode::OwnOwner:
+        break;
+    }
+    return QString();
+}

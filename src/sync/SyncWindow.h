@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class NodeRecord;
+
+// A node of the window as synchronization reads it.
+struct SyncNode {
+    int Index = 0;
+    int NodeType = 0; // as the node control numbers it; ActivityNodeType for an activity
+    QString KeyName;
+    bool Expanded = false; // a recordset's or function node's members are nodes of the window
+    std::shared_ptr<NodeRecord> Properties;
+};
+
+// What synchronization reaches of the window it is given: its nodes by name,
+// its edges by index, and the zoom window, where relationship edges are
+// drawn. The drawing windows give it through DrawingWindowSync; tests can give
+// plain records.
+class SyncWindow {
+public:
+    virtual ~SyncWindow() = default;
+
+    // The node registered under the name; nothing when the name is not
+    // registered or names no node.
+    virtual std::optional<SyncNode> NodeNamed(const QString& name) = 0;
+    // Whether the window's edges hold one with that index (0 and -1 name none).
+    virtual bool HasEdge(int lineIndex) = 0;
+    // A straight edge of the type on the zoom window, from grab point 3 of
+    // node fromLabel to grab point 1 of node toLabel: its index, or -1 when
+    // none could be made.
+    virtual int DrawRelationshipEdge(int fromLabel, int toLabel, int edgeType) = 0;
+
+protected:
+    SyncWindow() = default;
+    SyncWindow(const SyncWindow&) = default;
+    SyncWindow& operator=(const SyncWindow&) = default;
+};
