@@ -20,6 +20,7 @@
 #include "shell/MainFunctions.h"
 
 #include "TMark.h"
+#include "sync/WindowSynchronization.h"
 
 #include <QMdiSubWindow>
 
@@ -408,10 +409,14 @@ void ReportCannotBuild(const QString& why)
 
 int NodeIndex(DrawForm& form, const char* caption) { return form.NamesColl().Item(QLatin1String(caption)); }
 
-// Relationship synchronization is not part of this build yet: once it is,
-// this writes the other halves, SynchronizeActivity(form, activity, false)
-// for an activity and SynchronizeRecordSet(form, recordSet) for a recordset.
-void MirrorRelationships([[maybe_unused]] DrawForm& form, [[maybe_unused]] NodeRecord& record) {}
+// The demo writes one half of each relationship; mirroring writes the other.
+void MirrorRelationships(DrawForm& form, NodeRecord& record)
+{
+    if (auto* activity = dynamic_cast<ActivityProperties*>(&record))
+        SynchronizeActivity(form, *activity, false);
+    else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(&record))
+        SynchronizeRecordSet(form, *recordSet);
+}
 
 } // namespace
 

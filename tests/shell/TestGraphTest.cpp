@@ -216,8 +216,6 @@ TEST_F(DemoScenario, RecordsHoldTheMembersFunctionsAndRelationshipHalvesOfTheDem
 
 TEST_F(DemoScenario, MirroringWritesTheHalvesTheDemoLeavesOut)
 {
-    GTEST_SKIP() << "Relationship synchronization is not in this build yet: enable this test once "
-                    "SynchronizeTestGraph calls SynchronizeActivity and SynchronizeRecordSet";
     BuildTestGraph(10);
     DrawForm& form = *LoadedDrawForm(10);
     const auto activity4 = RecordOf<ActivityProperties>(form, "Activity4");
