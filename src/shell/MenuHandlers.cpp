@@ -8,6 +8,7 @@
 #include "canvas/LinesD.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
+#include "model/ModelError.h"
 #include "platform/Prompts.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
@@ -81,6 +82,7 @@ void CloseScenario()
 void ChooseScenarioToLoad() {}
 void ChooseScenarioToDelete() {}
 void SaveActiveScenario() {}
+void SaveScenarioAs() {}
 void PrintScenario() {}
 void OpenDataTypesWindow() {}
 void OpenFunctionTypesWindow() {}
@@ -113,4 +115,13 @@ void DeleteSelectedEdges(DrawingWindow& window)
     for (const int number : doomed)
         window.Lines().RemoveFull(QString::number(number));
     selected.Clear();
+}
+
+void SetNodeNotReady(DrawingWindow& form, int labelIndex)
+{
+    const QString key = QString::number(labelIndex);
+    const std::shared_ptr<LabelsD> node = form.Labels().Item(key);
+    if (!node)
+        throw ModelError::MissingKey(key);
+    node->setReady(false);
 }

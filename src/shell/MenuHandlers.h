@@ -25,6 +25,8 @@ void ChooseScenarioToLoad();
 void ChooseScenarioToDelete();
 // Saves the scenario of the active MDI child.
 void SaveActiveScenario();
+// Opens the scenario dialog to save the active scenario under a name.
+void SaveScenarioAs();
 // Prints the active MDI child.
 void PrintScenario();
 // Show the catalog windows of data, function and activity types.
@@ -44,3 +46,5 @@ void ShowActivityProperties();
 void DeleteSelectedNodes(DrawingWindow& window, int nodeType);
 // Deletes the window's selected edges; ActiveEdge becomes -1.
 void DeleteSelectedEdges(DrawingWindow& window);
+// Marks the node with that index not ready; no such node raises.
+void SetNodeNotReady(DrawingWindow& form, int labelIndex);
