@@ -1,6 +1,7 @@
 #include "canvas/DrawForm.h"
 
 #include "canvas/Cropping.h"
+#include "canvas/EdgeRules.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LabelsResize.h"
@@ -10,6 +11,7 @@
 #include "canvas/SelectedLinesCollection.h"
 #include "canvas/TwipsGeometry.h"
 #include "model/MemberKinds.h"
+#include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
 #include "model/TypesLoadFunctions.h"
@@ -22,6 +24,7 @@
 #include "TMark.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 
 #include <array>
 
@@ -51,11 +54,25 @@ const std::array<NodePopupRow, 4> NodePopups{{
     {TMark::Comment, DrawForm::Popup::CommentM, "", true},
 }};
 
+const char* PopupMenuName(DrawForm::Popup popup)
+{
+    switch (popup) {
+    case DrawForm::Popup::RecordSetM: return "RecordSetM";
+    case DrawForm::Popup::ActivityM: return "ActivityM";
+    case DrawForm::Popup::LogM: return "LogM";
+    case DrawForm::Popup::CommentM: return "CommentM";
+    case DrawForm::Popup::EdgesM: return "EdgesM";
+    case DrawForm::Popup::None: break;
+    }
+    return "";
+}
+
 } // namespace
 
 DrawForm::DrawForm(QWidget* parent) : DrawingWindow(parent)
 {
     setCaption(QStringLiteral("Drawing"));
+    buildMenus();
     Form_Load();
 }
 
@@ -136,15 +153,19 @@ void DrawForm::PlaceNode(DrawTool tool, double x, double y)
     }
 }
 
+void DrawForm::PointerLeftNode()
+{
+    if (!PointerOnNode)
+        return;
+    Grabber().setVisible(false);
+    if (const std::shared_ptr<LabelsD> node = NodeAt(ActiveLabel))
+        node->setMousePointer(DefaultPointer);
+    PointerOnNode = false;
+}
+
 void DrawForm::PicForm_MouseMove(int button, int, double x, double y)
 {
-    if (PointerOnNode) {
-        Grabber().setVisible(false);
-        if (ActiveLabel > 0)
-            if (const std::shared_ptr<LabelsD> node = NodeAt(ActiveLabel))
-                node->setMousePointer(DefaultPointer);
-        PointerOnNode = false;
-    }
+    PointerLeftNode();
     if (EdgeHighlighted) {
         CurrentEdge = -1;
         if (ActiveEdge != -1)
@@ -191,7 +212,7 @@ void DrawForm::FormLabels_MouseDown(int index, int button, int shift, double x, 
     FormLabels()[index]->setFocus();
     const DrawTool tool = CurrentDrawTool();
     if (button == RightButton) {
-        if (IsEdgeTool(tool) && EdgeDrawing) {
+        if (IsEdgeTool(tool) && EdgeState() != EdgeDrawingState::Idle) {
             EdgeMiddlePoint(index, x, y);
             return;
         }
@@ -199,7 +220,8 @@ void DrawForm::FormLabels_MouseDown(int index, int button, int shift, double x, 
             ClearCrop(*this);
             SelectedLabels().Add(index);
         }
-        PopupMenu(NodePopupAt(node->NodeType(), FormLabels()[index].Width(), x));
+        PopupMenu(NodePopupAt(node->NodeType(), FormLabels()[index].Width(), x),
+                  FormLabels()[index]->mapToGlobal(TwipsGeometry::PixelPoint(x, y)).toPoint());
         return;
     }
     if (button != LeftButton)
@@ -298,7 +320,7 @@ void DrawForm::FormLabels_DblClick(int index)
         NodeCommand(TMark::Activity, ShowActivityProperties);
 }
 
-void DrawForm::NodeCommand(int nodeType, void (*command)())
+void DrawForm::NodeCommand(int nodeType, const std::function<void()>& command)
 {
     if (CurrentNode <= 0)
         return;
@@ -344,11 +366,19 @@ DrawForm::PopupChoice DrawForm::NodePopupAt(int nodeType, double nodeWidth, doub
     return {};
 }
 
-void DrawForm::PopupMenu(const PopupChoice&) {}
+void DrawForm::PopupMenu(const PopupChoice& popup, QPoint screenPos)
+{
+    QMenu* menu = Menu(QLatin1String(PopupMenuName(popup.menu)));
+    if (!menu)
+        return;
+    // The bold item is the popup's own; the menu bar shows none.
+    menu->setDefaultAction(MenuItem(popup.defaultItem));
+    ShowPopup(*menu, screenPos);
+}
 
 // ---- The edges' boxes -------------------------------------------------------------
 
-void DrawForm::LineEnds_MouseDown(int index, int button, int shift, double, double)
+void DrawForm::LineEnds_MouseDown(int index, int button, int shift, double x, double y)
 {
     FocusDummy()->setFocus();
     const EdgeBoxControl* box = LineEnds().Item(index);
@@ -357,7 +387,7 @@ void DrawForm::LineEnds_MouseDown(int index, int button, int shift, double, doub
     const int edge = box->Tag.toInt();
     CurrentEdge = edge;
     if (button == RightButton) {
-        PopupMenu({Popup::EdgesM, QString()});
+        PopupMenu({Popup::EdgesM, QString()}, (*box)->mapToGlobal(TwipsGeometry::PixelPoint(x, y)).toPoint());
         return;
     }
     if (shift != CtrlAlone) {
@@ -369,23 +399,245 @@ void DrawForm::LineEnds_MouseDown(int index, int button, int shift, double, doub
     ClearCrop(*this);
 }
 
+// ---- The edges' boxes: hover and dragging -----------------------------------------
+
+void DrawForm::LineEnds_MouseMove(int index, int button, int, double, double)
+{
+    PointerLeftNode();
+    const EdgeBoxControl* box = LineEnds().Item(index);
+    const std::shared_ptr<LinesD> edge = box ? Lines().Item(box->Tag) : nullptr;
+    if (!edge)
+        return;
+    ActiveEdge = edge->Index();
+    EdgeHighlighted = !SelectedLines().Item(box->Tag);
+    if (EdgeHighlighted)
+        edge->setHighLighted(true);
+    if (button == LeftButton)
+        Drag({DragSource::Kind::EdgeBox, index});
+}
+
+void DrawForm::FormLabels_DragOver(int index, const DragSource& source, double x, double y, int state)
+{
+    if (source.kind == DragSource::Kind::EdgeBox)
+        Grabber().setVisible(false);
+    else
+        DrawingWindow::FormLabels_DragOver(index, source, x, y, state);
+}
+
+void DrawForm::BoxDroppedOnSurface(int box, double x, double y)
+{
+    const EdgeBoxControl* control = LineEnds().Item(box);
+    const std::shared_ptr<LinesD> edge = control ? Lines().Item(control->Tag) : nullptr;
+    // Only the middle point is free to lie anywhere; ends belong on nodes.
+    if (edge && box == edge->MidBox()) {
+        edge->setXm(x);
+        edge->setYm(y);
+    }
+}
+
+void DrawForm::BoxDroppedOnNode(int index, int box, double x, double y)
+{
+    FocusDummy()->setFocus();
+    const std::shared_ptr<LabelsD> node = NodeAt(index);
+    if (!node)
+        return;
+    GrabPos = node->DrawRect(x, y);
+    const EdgeBoxControl* control = LineEnds().Item(box);
+    const std::shared_ptr<LinesD> edge = control ? Lines().Item(control->Tag) : nullptr;
+    // The edge being drawn is on no node's lists: it has no end to move yet.
+    if (!edge || edge->Index() == EdgeBeingDrawn())
+        return;
+    const QString key = control->Tag;
+    const auto nodeOf = [this](int nodeIndex) {
+        const std::shared_ptr<LabelsD> other = NodeAt(nodeIndex);
+        if (!other)
+            throw ModelError::MissingKey(QString::number(nodeIndex));
+        return other;
+    };
+    if (box == edge->EndBox()) {
+        if (edge->FromLabel() == index)
+            return;
+        const int old = edge->ToLabel();
+        edge->setToLabel(index);
+        edge->setX2(GrabPos.x);
+        edge->setY2(GrabPos.y);
+        edge->setToGrabbingPoint(GrabbingPoint);
+        nodeOf(old)->EndingLines().Take(key);
+        node->EndingLines().Add(edge->Index(), key);
+    } else if (box == edge->MidBox()) {
+        if (index == edge->FromLabel() || index == edge->ToLabel())
+            edge->setAngle(AngleStraight);
+    } else if (box == edge->StartBox()) {
+        if (edge->ToLabel() == index)
+            return;
+        const int old = edge->FromLabel();
+        edge->setFromLabel(index);
+        edge->setX1(GrabPos.x);
+        edge->setY1(GrabPos.y);
+        edge->setFromGrabbingPoint(GrabbingPoint);
+        nodeOf(old)->StartingLines().Take(key);
+        node->StartingLines().Add(edge->Index(), key);
+    }
+}
+
 // ---- Drawing edges by hand ----------------------------------------------------------
 
-void DrawForm::EdgeToolNodePress(int, double, double) {}
-void DrawForm::EdgeToolNodeMove(int, int, double, double) {}
-void DrawForm::EdgeToolNodeRelease(int, int, double, double) {}
-void DrawForm::EdgeToolSurfaceMove(int, double, double) {}
-void DrawForm::EdgeMiddlePoint(int, double, double) {}
-void DrawForm::BoxDroppedOnSurface(int, double, double) {}
-void DrawForm::BoxDroppedOnNode(int, int, double, double) {}
+DrawForm::EdgeDrawingState DrawForm::EdgeState() const
+{
+    // An edge deleted meanwhile is drawn no longer.
+    if (!EdgeDrawing || !Lines().Item(QString::number(m_edgeBeingDrawn)))
+        return EdgeDrawingState::Idle;
+    return EdgePending ? EdgeDrawingState::Pending : EdgeDrawingState::Drawing;
+}
+
+int DrawForm::EdgeBeingDrawn() const { return EdgeState() == EdgeDrawingState::Idle ? 0 : m_edgeBeingDrawn; }
+
+std::shared_ptr<LinesD> DrawForm::EdgeUnderConstruction()
+{
+    if (!EdgeDrawing)
+        return nullptr;
+    std::shared_ptr<LinesD> edge = Lines().Item(QString::number(m_edgeBeingDrawn));
+    if (!edge) {
+        m_edgeBeingDrawn = 0;
+        EdgeDrawing = false;
+        EdgePending = false;
+    }
+    return edge;
+}
+
+void DrawForm::EdgeToolNodePress(int index, double, double)
+{
+    const std::shared_ptr<LabelsD> node = NodeAt(index);
+    const int edgeType = node ? EdgeTypeStarted(CurrentDrawTool(), node->NodeType()) : -1;
+    if (edgeType < 0)
+        return;
+    // An edge still pending would be left with no end for good.
+    if (EdgeUnderConstruction())
+        CancelEdge();
+    EdgeStartNode = index;
+    StartEdge(GrabPos.x, GrabPos.y, edgeType);
+}
+
+void DrawForm::StartEdge(double x, double y, int edgeType)
+{
+    const std::shared_ptr<LinesD> edge = Lines().Add(x, y, x, y, x, y, EdgeStartNode, edgeType);
+    m_edgeBeingDrawn = edge->Index();
+    edge->setFromGrabbingPoint(GrabbingPoint);
+    EdgeDrawing = true;
+}
+
+void DrawForm::EdgeToolNodeMove(int index, int button, double x, double y)
+{
+    const std::shared_ptr<LabelsD> node = NodeAt(index);
+    if (button == 0) {
+        Grabber().setVisible(true);
+        GrabPos = node->DrawRect(x, y);
+        if (EdgePending)
+            CompleteEdge(index);
+    } else if (button == LeftButton && EdgeState() == EdgeDrawingState::Drawing) {
+        // The start node holds the pointer while the button is down.
+        DragEdgeEnd(node->Left() + x, node->Top() + y);
+    }
+}
+
+void DrawForm::DragEdgeEnd(double x, double y)
+{
+    const std::shared_ptr<LinesD> edge = EdgeUnderConstruction();
+    if (!edge || (edge->X2() == x && edge->Y2() == y))
+        return;
+    edge->setX2(x);
+    edge->setY2(y);
+    FormLines()[2 * edge->Index() - 1].Refresh();
+}
+
+void DrawForm::SetEdgeEnd(double x, double y)
+{
+    if (const std::shared_ptr<LinesD> edge = EdgeUnderConstruction()) {
+        edge->setX2(x);
+        edge->setY2(y);
+    }
+    EdgeDrawing = false;
+}
+
+void DrawForm::EdgeToolNodeRelease(int, int button, double, double)
+{
+    if (button != LeftButton || EdgeState() != EdgeDrawingState::Drawing)
+        return;
+    const std::shared_ptr<LinesD> edge = EdgeUnderConstruction();
+    if (!edge)
+        return;
+    EdgePending = true;
+    LineEnds()[edge->EndBox()].setVisible(false);
+}
+
+void DrawForm::CompleteEdge(int index)
+{
+    const std::shared_ptr<LinesD> edge = EdgeUnderConstruction();
+    if (!edge)
+        return;
+    SetEdgeEnd(GrabPos.x, GrabPos.y);
+    if (index == EdgeStartNode) {
+        CancelEdge();
+        return;
+    }
+    const std::shared_ptr<LabelsD> start = NodeAt(EdgeStartNode);
+    const std::shared_ptr<LabelsD> end = NodeAt(index);
+    const int number = edge->Index();
+    const QString key = QString::number(number);
+    edge->setToLabel(index);
+    edge->setToGrabbingPoint(GrabbingPoint);
+    start->StartingLines().Add(number, key);
+    end->EndingLines().Add(number, key);
+    LineEnds()[edge->EndBox()].setVisible(true);
+    m_edgeBeingDrawn = 0;
+    EdgePending = false;
+    ValidateEdge(number);
+}
+
+void DrawForm::ValidateEdge(int lineNo)
+{
+    const QString key = QString::number(lineNo);
+    const std::shared_ptr<LinesD> edge = Lines().Item(key);
+    if (!edge)
+        throw ModelError::MissingKey(key);
+    const std::shared_ptr<LabelsD> from = NodeAt(edge->FromLabel());
+    const std::shared_ptr<LabelsD> to = NodeAt(edge->ToLabel());
+    if (!from || !to)
+        throw ModelError::MissingKey(QString::number(from ? edge->ToLabel() : edge->FromLabel()));
+    if (ValidEdge(edge->EdgeType(), from->NodeType(), to->NodeType()))
+        return;
+    Lines().RemoveFull(key);
+    ForgetEdges({lineNo});
+    prompts().message(QStringLiteral("This Relationship Is Not Valid"), QString(), MsgIcon::Exclamation,
+                      MsgButtons::OK);
+}
+
+void DrawForm::EdgeToolSurfaceMove(int button, double x, double y)
+{
+    if (button != 0 || !IsEdgeTool(CurrentDrawTool()) || !EdgeUnderConstruction())
+        return;
+    SetEdgeEnd(x, y);
+    CancelEdge();
+}
+
+void DrawForm::EdgeMiddlePoint(int index, double x, double y)
+{
+    const std::shared_ptr<LabelsD> node = NodeAt(index);
+    const std::shared_ptr<LinesD> edge = EdgeUnderConstruction();
+    if (!node || !edge)
+        return;
+    edge->setXm(node->Left() + x);
+    edge->setYm(node->Top() + y);
+}
 
 void DrawForm::CancelEdge()
 {
-    const QString key = QString::number(LinesNo);
-    if (Lines().Item(key)) {
+    const QString key = QString::number(m_edgeBeingDrawn);
+    if (m_edgeBeingDrawn > 0 && Lines().Item(key)) {
         Lines().Remove(key);
-        ForgetEdges({LinesNo});
+        ForgetEdges({m_edgeBeingDrawn});
     }
+    m_edgeBeingDrawn = 0;
     EdgeDrawing = false;
     EdgePending = false;
 }

@@ -16,9 +16,11 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <cmath>
+#include <utility>
 
 using namespace TwipsGeometry;
 
@@ -55,6 +57,12 @@ void ScrollAxisForDrag(double pointer, double size, double visible, double offse
     } else if (pointer - size < -offset && bar.Value() >= DragScrollStep + 1) {
         bar.setValue(bar.Value() - int(DragScrollStep));
     }
+}
+
+DrawingWindow::PopupShower& InstalledPopupShower()
+{
+    static DrawingWindow::PopupShower shower;
+    return shower;
 }
 
 TMark* NewNodeControlWidget(QWidget* parent)
@@ -314,6 +322,19 @@ bool DrawingWindow::CloseWindow()
 {
     QMdiSubWindow* sub = SubWindow();
     return sub ? sub->close() : close();
+}
+
+DrawingWindow::PopupShower DrawingWindow::SetPopupShower(PopupShower shower)
+{
+    return std::exchange(InstalledPopupShower(), std::move(shower));
+}
+
+void DrawingWindow::ShowPopup(QMenu& menu, QPoint screenPos)
+{
+    if (const PopupShower& shower = InstalledPopupShower())
+        shower(menu, screenPos);
+    else
+        menu.popup(screenPos);
 }
 
 // ---- The contract ---------------------------------------------------------------------

@@ -5,10 +5,13 @@
 #include "canvas/PlacedControl.h"
 #include "model/DrawingWindowContract.h"
 
+#include <QList>
+#include <QPoint>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +19,7 @@ class DeletedNodesCollection;
 class LabelsCollection;
 class LinesCollection;
 class Names2IndexColl;
+class QMenu;
 class QMdiSubWindow;
 class SelectedLabelsCollection;
 class SelectedLinesCollection;
@@ -111,6 +115,19 @@ public:
     bool IsUnloaded() const { return m_unloaded; }
     // The sub-window holding it; null while it is in none.
     QMdiSubWindow* SubWindow() const;
+
+    // ---- Menus -------------------------------------------------------------------
+    // The menus the main window's menu bar shows while this is the active
+    // child, in order; none: the main window's own.
+    virtual QList<QMenu*> MenuBarMenus() const { return {}; }
+
+    // Shows a popup menu at a point of the screen without blocking; the item
+    // chosen runs its command. Tests put a shower of their own in place to
+    // pick an item; an empty one brings the default back. Answers the shower
+    // it replaces.
+    using PopupShower = std::function<void(QMenu& menu, QPoint screenPos)>;
+    static PopupShower SetPopupShower(PopupShower shower);
+    static void ShowPopup(QMenu& menu, QPoint screenPos);
 
     // ---- Dragging --------------------------------------------------------------
     // Begins dragging a node control or an edge box, from a press on it. Until

@@ -153,8 +153,12 @@ void LinesCollection::RemoveFull(const QString& key)
     DrawingWindow& window = RequireWindow();
     const std::shared_ptr<LinesD> edge = RequireEdge(*this, key);
     edge->setVisible(false);
-    RequireNode(window, edge->FromLabel())->StartingLines().Take(key);
-    RequireNode(window, edge->ToLabel())->EndingLines().Take(key);
+    // An edge without an end node, one still being drawn, is on no node's
+    // lists yet.
+    if (edge->ToLabel() != LinesD::NoNode) {
+        RequireNode(window, edge->FromLabel())->StartingLines().Take(key);
+        RequireNode(window, edge->ToLabel())->EndingLines().Take(key);
+    }
     m_edges.Take(key);
     unloadControls(window, key.toInt());
 }

@@ -59,8 +59,9 @@ public:
     // lists are touched. An absent key raises before anything changes.
     void Remove(const QString& key);
     // Hides the edge, takes it off its start node's StartingLines and its
-    // end node's EndingLines, then removes it as Remove does. An absent key
-    // raises before anything changes. Neither removal touches the edge
+    // end node's EndingLines, then removes it as Remove does; an edge with no
+    // end node yet is on no lists and only removed. An absent key raises
+    // before anything changes. Neither removal touches the edge
     // selection, ActiveEdge or LinesNo.
     void RemoveFull(const QString& key);
 

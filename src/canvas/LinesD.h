@@ -95,7 +95,10 @@ public:
     int StartBox() const { return m_startBox; }
     void setStartBox(int element) { m_startBox = element; }
 
-    // Node indexes of the two ends.
+    // Node indexes of the two ends. Until an edge drawn by hand is completed
+    // its ToLabel is NoNode, which names no node of any window (element 0 of
+    // FormLabels is the template): such an edge has no end to store or follow.
+    static constexpr int NoNode = 0;
     int ToLabel() const { return m_toLabel; }
     void setToLabel(int node) { m_toLabel = node; }
     int FromLabel() const { return m_fromLabel; }
@@ -158,7 +161,7 @@ private:
     int m_endBox = 0;
     int m_midBox = 0;
     int m_startBox = 0;
-    int m_toLabel = 0;
+    int m_toLabel = NoNode;
     int m_edgeType = 0;
     int m_fromLabel = 0;
     double m_y2 = 0;

@@ -160,6 +160,7 @@ MDIForm1::MDIForm1()
     buildMainBar();
     buildVMenuCoolBar();
     buildMenus();
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { MenusFollowActiveChild(); });
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -172,6 +173,12 @@ MDIForm1::MDIForm1()
     m_txtLDL = new QPlainTextEdit(this);
     m_txtLDL->setObjectName(QStringLiteral("txtLDL"));
     m_txtLDL->hide();
+}
+
+MDIForm1::~MDIForm1()
+{
+    // The client area and its children outlive this part of the window.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
 }
 
 QToolBar* MDIForm1::addBand(const QString& key, bool newRow, QSize iconSize,
@@ -264,6 +271,7 @@ void MDIForm1::buildMenus()
         menu->setObjectName(QLatin1String(m.name));
         menu->menuAction()->setObjectName(QLatin1String(m.name));
         menu->menuAction()->setVisible(m.visible);
+        m_mainMenus.append(menu);
         for (const MenuItemDesign& item : m.items) {
             if (!item.name) {
                 menu->addSeparator();
@@ -274,6 +282,22 @@ void MDIForm1::buildMenus()
             connect(action, &QAction::triggered, this, [run = item.run] { CatchModelErrors(run); });
         }
     }
+}
+
+void MDIForm1::MenusFollowActiveChild()
+{
+    // A child window in Qt has no menu bar of its own.
+    const DrawingWindow* child = ActiveForm();
+    const QList<QMenu*> childMenus = child ? child->MenuBarMenus() : QList<QMenu*>();
+    QList<QAction*> wanted;
+    for (const QMenu* menu : childMenus.isEmpty() ? m_mainMenus : childMenus)
+        wanted.append(menu->menuAction());
+    QMenuBar* bar = menuBar();
+    if (bar->actions() == wanted)
+        return;
+    for (QAction* shown : bar->actions())
+        bar->removeAction(shown);
+    bar->addActions(wanted);
 }
 
 void MDIForm1::StartUp()

@@ -44,6 +44,7 @@ public:
     // Deletes the instance and its windows without asking anything: the end
     // of the program, or of a test.
     static void Destroy();
+    ~MDIForm1() override;
 
     // The program's start: settings, the repository test and the login gate,
     // the window placed at 500, 500 twips, 10000 x 8000, the bands "Node" and
@@ -169,6 +170,9 @@ private:
     void buildMainBar();
     void buildVMenuCoolBar();
     void buildMenus();
+    // The menu bar shows the active child's menus, or the window's own when
+    // the child has none or no child is active.
+    void MenusFollowActiveChild();
     QToolBar* addBand(const QString& key, bool newRow, QSize iconSize, void (MDIForm1::*click)(const QString&));
     void placeAtDesignPosition();
     // Shows the floating palette of the band key ("Edge", "Node") with its
@@ -194,6 +198,7 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_statusPanel = nullptr;
     QPlainTextEdit* m_txtLDL = nullptr;
+    QList<QMenu*> m_mainMenus;
     // Set while the floating palettes are hidden because the window is minimised.
     bool PalettesHidden = false;
     // The band the left button was pressed on, until its release.

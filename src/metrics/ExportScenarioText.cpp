@@ -1,0 +1,3 @@
+#include "metrics/ExportScenarioText.h"
+
+void ExportScenarioText(DrawForm&) {}
