@@ -14,6 +14,7 @@ using enum ShownFlagCode;
 using enum MemberNodeCode;
 using enum CounterpartKeyCode;
 using enum OwnerTypeCode;
+using enum CounterpartNameCode;
 
 // Provider relationships. Kind 1 joins a recordset attribute and an activity
 // member, so its row follows the other owner's node type; kinds 3 and 4 join
@@ -44,14 +45,65 @@ constexpr std::array ProviderForRows{
                .inEditor = {ActOutputs, AfterSecondDot}, .editorKey = ShortKey},
 };
 
-// Regulator relationships are mirrored by rows of the same shape; until
-// they are given, every regulator entry is a kind the tables do not list.
-constexpr std::span<const MirrorRule> NoRows{};
+// Regulator relationships. The entries of a regulated member name the
+// regulating one, those of a regulating member the regulated one, so each
+// table's counterpart has the form the other table reads. A function's
+// parameters are named from their function (ParentKeyName), which need not be
+// a node of the window; where the function is absent, the rows that say so
+// reach it through the activity holding it. A constant is a node by itself.
+constexpr MemberPath OutputOfFunction{FunctionOutputs, AfterLastDot};
+constexpr MemberPath InputOfFunction{FunctionInputs, AfterLastDot};
+
+constexpr std::array RegulatedFromRows{
+    MirrorRule{.kinds = Kinds({1}), .collapsed = {RecordSetOutputs, AfterFirstDot}, .shownBy = NodeExpanded,
+               .visibleNode = EntryKey},
+    MirrorRule{.kinds = Kinds({3, 4}), .key = ShortKey, .collapsed = {ActInputs, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryNameAndKey,
+               .inEditor = {ActInputs, AfterSecondDot}, .editorName = ParentName, .editorKey = ShortKey},
+    MirrorRule{.kinds = Kinds({6}), .shownBy = Always, .visibleNode = EntryName},
+    MirrorRule{.kinds = Kinds({10}), .key = ShortKey, .collapsed = {ActParameters, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryNameAndKey,
+               .inEditor = {ActParameters, AfterSecondDot}, .editorKey = ShortKey},
+    MirrorRule{.kinds = Kinds({11}), .key = ShortKey, .collapsed = OutputOfFunction, .shownBy = NodeExpanded,
+               .visibleNode = EntryKey, .inEditor = OutputOfFunction, .editorKey = ShortKey,
+               .absentOwner = AbsentOwnerCode::OwnOwner, .absent = OutputOfFunction},
+    MirrorRule{.kinds = Kinds({12}), .name = ParentName, .key = FunctionInputKey,
+               .collapsed = {RecordSetOutputs, AfterFirstDot}, .shownBy = NodeExpanded, .visibleNode = EntryKey},
+    MirrorRule{.kinds = Kinds({13}), .name = ParentName, .key = ParentKey, .collapsed = {ActInputs, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryNameAndKey,
+               .inEditor = {ActInputs, AfterSecondDot}, .editorName = ParentName, .editorKey = ParentKey},
+    MirrorRule{.kinds = Kinds({14}), .name = ParentName, .key = ParentKey, .shownBy = Always,
+               .visibleNode = EntryKey},
+};
+
+constexpr std::array RegulatorForRows{
+    MirrorRule{.kinds = Kinds({1}), .collapsed = {ActParameters, AfterSecondDot}, .shownBy = CollectionExpanded,
+               .visibleNode = EntryKey},
+    MirrorRule{.kinds = Kinds({3, 4}), .key = ShortKey, .collapsed = {ActParameters, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryNameAndKey,
+               .inEditor = {ActParameters, AfterSecondDot}, .editorKey = ShortKey},
+    MirrorRule{.kinds = Kinds({6}), .key = ConstantKey, .collapsed = {ActParameters, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryKey},
+    MirrorRule{.kinds = Kinds({10}), .key = ShortKey, .collapsed = {ActOutputs, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryNameAndKey,
+               .inEditor = {ActOutputs, AfterSecondDot}, .editorKey = ShortKey},
+    MirrorRule{.kinds = Kinds({11}), .name = ParentName, .key = ParentKey, .collapsed = {ActOutputs, AfterSecondDot},
+               .shownBy = CollectionExpanded, .visibleNode = EntryNameAndKey,
+               .inEditor = {ActOutputs, AfterSecondDot}, .editorName = ParentName, .editorKey = ParentKey},
+    MirrorRule{.kinds = Kinds({12}), .collapsed = InputOfFunction, .shownBy = NodeExpanded,
+               .visibleNode = FunctionInput,
+               .absentOwner = AbsentOwnerCode::ActivityOfFunctionInput, .absent = InputOfFunction},
+    MirrorRule{.kinds = Kinds({13}), .key = ShortKey, .collapsed = InputOfFunction, .shownBy = NodeExpanded,
+               .visibleNode = EntryKey, .inEditor = InputOfFunction, .editorKey = ShortKey,
+               .absentOwner = AbsentOwnerCode::OwnOwner, .absent = InputOfFunction},
+    MirrorRule{.kinds = Kinds({14}), .key = ConstantKey, .collapsed = InputOfFunction, .shownBy = NodeExpanded,
+               .visibleNode = EntryKey, .absentOwner = AbsentOwnerCode::ActivityOfName, .absent = InputOfFunction},
+};
 
 const MirrorTable ProvidedFromTable{EntryList::ProvidedFrom, ProviderEdgeType, ProvidedFromRows};
 const MirrorTable ProviderForTable{EntryList::ProviderFor, ProviderEdgeType, ProviderForRows};
-const MirrorTable RegulatedFromTable{EntryList::RegulatedFrom, RegulatorEdgeType, NoRows};
-const MirrorTable RegulatorForTable{EntryList::RegulatorFor, RegulatorEdgeType, NoRows};
+const MirrorTable RegulatedFromTable{EntryList::RegulatedFrom, RegulatorEdgeType, RegulatedFromRows};
+const MirrorTable RegulatorForTable{EntryList::RegulatorFor, RegulatorEdgeType, RegulatorForRows};
 
 bool ForOwner(OwnerTypeCode ownerType, std::optional<int> nodeType)
 {

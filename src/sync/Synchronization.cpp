@@ -196,8 +196,12 @@ std::shared_ptr<NodeRecord> MemberSync::AbsentOwnerBase(const MirrorRule& rule, 
         return nullptr;
     if (rule.absentOwner == AbsentOwnerCode::OwnOwner)
         return OwnOwner() ? OwnOwner()->Properties : nullptr;
-    const std::optional<SyncNode> node =
-        m_window.NodeNamed(AbsentOwnerActivityName(rule.absentOwner, entryName, entryKey));
+    // A function taken from the graph names no activity before a dot: such an
+    // entry waits for a window that shows the function.
+    const QString activity = AbsentOwnerActivityName(rule.absentOwner, entryName, entryKey);
+    if (activity.isEmpty())
+        return nullptr;
+    const std::optional<SyncNode> node = m_window.NodeNamed(activity);
     return node ? node->Properties : nullptr;
 }
 

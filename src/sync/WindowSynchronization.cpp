@@ -77,3 +77,9 @@ void DrawProviderLine(int fromLabel, int toLabel, ProviderProperties& entryA, Pr
     DrawingWindowSync zoom(ZoomForm::Instance());
     DrawRelationshipLine(zoom, fromLabel, toLabel, ProviderEdgeType, entryA, entryB);
 }
+
+void DrawRegulatorLine(int fromLabel, int toLabel, RegulatorProperties& entryA, RegulatorProperties& entryB)
+{
+    DrawingWindowSync zoom(ZoomForm::Instance());
+    DrawRelationshipLine(zoom, fromLabel, toLabel, RegulatorEdgeType, entryA, entryB);
+}

@@ -8,6 +8,7 @@ class DrawingWindow;
 class ParameterProperties;
 class RecordSetProperties;
 struct ProviderProperties;
+struct RegulatorProperties;
 
 // Relationship synchronization on a scenario canvas or the zoom window (the
 // rules are those of Synchronization.h). Relationship edges go to the zoom
@@ -24,6 +25,9 @@ void SynchronizeRecordSet(DrawingWindow& form, RecordSetProperties& recordSet);
 // in entryA (of the provider's ProviderFor) and entryB (of the consumer's
 // ProvidedFrom).
 void DrawProviderLine(int fromLabel, int toLabel, ProviderProperties& entryA, ProviderProperties& entryB);
+// The same for a regulator edge, from the regulating member's node (entryA of
+// its RegulatorFor) to the regulated member's (entryB of its RegulatedFrom).
+void DrawRegulatorLine(int fromLabel, int toLabel, RegulatorProperties& entryA, RegulatorProperties& entryB);
 
 // What synchronization reaches of a drawing window: its nodes through
 // NamesColl and Labels, its edges through Lines, and the zoom window's edges.

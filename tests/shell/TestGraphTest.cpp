@@ -229,6 +229,12 @@ TEST_F(DemoScenario, MirroringWritesTheHalvesTheDemoLeavesOut)
     const auto activity2 = RecordOf<ActivityProperties>(form, "Activity2");
     EXPECT_EQ(Entries(*activity2->Act_Outputs()->Item(L("AU_ID"))->ProviderFor()),
               QStringList{L("Activity4|2|Activity4.IN.AU_ID")});
+    // Regulators too: the input that regulates parameter AU_ID learns of it,
+    // and the one whose half is there already keeps it once.
+    EXPECT_EQ(Entries(*activity2->Act_Inputs()->Item(L("AU_ID"))->RegulatorFor()),
+              QStringList{L("Activity2|4|.PARAM.AU_ID")});
+    EXPECT_EQ(Entries(*activity2->Act_Inputs()->Item(L("SONUM"))->RegulatorFor()),
+              QStringList{L("Activity2|3|.PARAM.SONUM")});
 }
 
 TEST_F(DemoScenario, AWindowInSlotTenIsAskedToCloseFirstAndCancelBuildsNothing)

@@ -1,6 +1,6 @@
 // Synchronization on the real windows: a scenario canvas, where the records
 // are completed and nothing is drawn, and the zoom window, where expanded
-// members are joined by provider edges.
+// members are joined by provider and regulator edges.
 
 #include "MainWindowFixture.h"
 #include "ZoomExpansion.h"
@@ -81,20 +81,46 @@ struct WindowScenario {
     std::shared_ptr<LabelsD> rs1, activity2, activity3, rs2;
 };
 
-// The provider edges of the zoom window.
-std::vector<std::shared_ptr<LinesD>> ProviderEdges(DrawingWindow& zoom)
+// The edges of one type on the zoom window.
+std::vector<std::shared_ptr<LinesD>> EdgesOfType(DrawingWindow& zoom, int edgeType)
 {
     std::vector<std::shared_ptr<LinesD>> edges;
     for (const auto& edge : zoom.Lines())
-        if (edge->EdgeType() == EdgeTypeProvider)
+        if (edge->EdgeType() == edgeType)
             edges.push_back(edge);
     return edges;
+}
+
+std::vector<std::shared_ptr<LinesD>> ProviderEdges(DrawingWindow& zoom) { return EdgesOfType(zoom, EdgeTypeProvider); }
+std::vector<std::shared_ptr<LinesD>> RegulatorEdges(DrawingWindow& zoom)
+{
+    return EdgesOfType(zoom, EdgeTypeRegulator);
 }
 
 std::shared_ptr<LabelsD> NodeNamed(DrawingWindow& w, const QString& name)
 {
     return w.Labels().Item(QString::number(w.NamesColl().Item(name)));
 }
+
+// Activity2's parameters: PUB_ID regulated by RS1's AU_ID, AU_ID by the
+// activity's input and regulating its output, LIMIT by a constant.
+struct Regulators {
+    explicit Regulators(WindowScenario& s) : scenario(s)
+    {
+        for (const char* key : {"PUB_ID", "AU_ID", "LIMIT"})
+            Parameters().Add(key, 1, 0, key)->ParentKeyName = "Activity2";
+    }
+    Act_Parameters& Parameters() const { return *WindowScenario::Activity(scenario.activity2).Act_Parameters(); }
+    std::shared_ptr<ParameterProperties> Parameter(const char* key) const { return Parameters().Item(key); }
+
+    // The parameter records that RS1's AU_ID regulates it.
+    std::shared_ptr<RegulatorProperties> RegulatePubIdFromRs1() const
+    {
+        return Parameter("PUB_ID")->RegulatedFrom()->Add("RS1", SourceKindRecordSet, "RS1.AU_ID");
+    }
+
+    WindowScenario& scenario;
+};
 
 // ---- On a scenario canvas ----------------------------------------------------------------------
 
@@ -164,18 +190,21 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    // The one provider edge from the node of one member to that of another,
-    // straight from its right side to the other's left side.
-    void ExpectJoined(const QString& from, const QString& to, const ProviderProperties& a,
-                      const ProviderProperties& b)
+    // The one edge of the type from the node of one member to that of
+    // another, straight from its right side to the other's left side, whose
+    // index both entries of the relationship hold.
+    template <typename Entry>
+    void ExpectJoined(const QString& from, const QString& to, const Entry& a, const Entry& b,
+                      int edgeType = EdgeTypeProvider)
     {
         SCOPED_TRACE((from + " -> " + to).toStdString());
         const auto start = NodeNamed(*zoom, from);
         const auto end = NodeNamed(*zoom, to);
         ASSERT_NE(start, nullptr);
         ASSERT_NE(end, nullptr);
-        const auto edge = zoom->Lines().FindConnectingLine(start->Index(), end->Index(), EdgeTypeProvider);
+        const auto edge = zoom->Lines().FindConnectingLine(start->Index(), end->Index(), edgeType);
         ASSERT_NE(edge, nullptr);
+        EXPECT_EQ(edge->EdgeType(), edgeType);
         EXPECT_EQ(edge->Angle(), AngleStraight);
         EXPECT_EQ(edge->FromGrabbingPoint(), 3);
         EXPECT_EQ(edge->ToGrabbingPoint(), 1);
@@ -295,6 +324,107 @@ TEST_F(OnTheZoomWindow, TheEditorsWorkingCopyIsCompletedWithoutDrawing)
     EXPECT_EQ(s.Input2()->ProviderFor()->Count(), 0) << "the window's record is untouched";
     EXPECT_EQ(s.Rs1Attribute()->ProviderFor()->Count(), 0);
     EXPECT_EQ(zoom->Lines().Count(), edges);
+}
+
+TEST_F(OnTheZoomWindow, ARegulatorIsOneRegulatorEdgeWhicheverEndIsExpandedFirst)
+{
+    for (const bool recordSetFirst : {true, false}) {
+        SCOPED_TRACE(recordSetFirst ? "RS1 expanded first" : "Activity2's parameters expanded first");
+        zoom->Labels().Clear();
+        WindowScenario s(*zoom);
+        Regulators r(s);
+        const auto fromRs1 = r.RegulatePubIdFromRs1();
+
+        if (recordSetFirst) {
+            ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
+            ExpandMembers(*zoom, *s.activity2, MemberRows::Parameters);
+        } else {
+            ExpandMembers(*zoom, *s.activity2, MemberRows::Parameters);
+            ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
+        }
+        const auto toPubId = s.Rs1Attribute()->RegulatorFor()->Item("Activity2.PARAM.PUB_ID");
+        ASSERT_NE(toPubId, nullptr);
+        EXPECT_EQ(toPubId->Regulator_name, "Activity2");
+        EXPECT_EQ(toPubId->Regulator_type, SourceKindRecordSet);
+        ExpectJoined("RS1.AU_ID", "Activity2.PARAM.PUB_ID", *toPubId, *fromRs1, EdgeTypeRegulator);
+        EXPECT_EQ(RegulatorEdges(*zoom).size(), 1u);
+        EXPECT_EQ(zoom->Lines().Item(QString::number(fromRs1->LineIndex))->BorderStyle(), 2) << "dashed";
+
+        SynchronizeActivity(*zoom, WindowScenario::Activity(s.activity2), false);
+        SynchronizeRecordSet(*zoom, dynamic_cast<RecordSetProperties&>(*s.rs1->Properties()));
+        EXPECT_EQ(RegulatorEdges(*zoom).size(), 1u) << "synchronizing again draws nothing more";
+        EXPECT_EQ(s.Rs1Attribute()->RegulatorFor()->Count(), 1);
+    }
+}
+
+TEST_F(OnTheZoomWindow, RegulatorsOfAttributesParametersAndAConstantAreDrawnBetweenTheirNodes)
+{
+    zoom->ShowWindow();
+    zoom->SubWindow()->resize(760, 460);
+    WindowScenario s(*zoom);
+    Regulators r(s);
+    // The constant stands by itself, left of the parameter it regulates.
+    const auto constantNode = zoom->Labels().Add(1500, 450, 2100, 450, "Constant1", TMark::Constant);
+    constantNode->setReady(true);
+    auto& constant = dynamic_cast<ParameterProperties&>(*constantNode->Properties());
+    constant.Key = "Constant1";
+
+    // Each relationship recorded on one of its ends only, as a load leaves them.
+    const auto fromRs1 = r.RegulatePubIdFromRs1();
+    const auto fromInput =
+        r.Parameter("AU_ID")->RegulatedFrom()->Add("Activity2", SourceKindInputFromRecordSet, ".IN.AU_ID");
+    const auto toOutput = r.Parameter("AU_ID")->RegulatorFor()->Add("Activity2", SourceKindParameter, ".OUT.AU_ID");
+    const auto fromConstant = r.Parameter("LIMIT")->RegulatedFrom()->Add("Constant1", SourceKindConstant, "Constant1");
+
+    ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
+    ExpandMembers(*zoom, *s.activity2, MemberRows::Inputs);
+    ExpandMembers(*zoom, *s.activity2, MemberRows::Outputs);
+    ExpandMembers(*zoom, *s.activity2, MemberRows::Parameters);
+    QApplication::processEvents();
+    zoom->grab().save(ShotPath("zoom-regulator-edges.png"));
+
+    ExpectJoined("RS1.AU_ID", "Activity2.PARAM.PUB_ID",
+                 *s.Rs1Attribute()->RegulatorFor()->Item("Activity2.PARAM.PUB_ID"), *fromRs1, EdgeTypeRegulator);
+    ExpectJoined("Activity2.IN.AU_ID", "Activity2.PARAM.AU_ID", *s.Input2()->RegulatorFor()->Item(".PARAM.AU_ID"),
+                 *fromInput, EdgeTypeRegulator);
+    ExpectJoined("Activity2.PARAM.AU_ID", "Activity2.OUT.AU_ID", *toOutput,
+                 *s.Output2()->RegulatedFrom()->Item(".PARAM.AU_ID"), EdgeTypeRegulator);
+    const auto toLimit = constant.RegulatorFor()->Item("Activity2.PARAM.LIMIT");
+    ASSERT_NE(toLimit, nullptr);
+    EXPECT_EQ(toLimit->Regulator_name, "Activity2");
+    ExpectJoined("Constant1", "Activity2.PARAM.LIMIT", *toLimit, *fromConstant, EdgeTypeRegulator);
+    EXPECT_EQ(RegulatorEdges(*zoom).size(), 4u);
+}
+
+TEST_F(OnTheZoomWindow, CollapsedParametersTakeTheCounterpartInTheirRecordWithoutAnEdge)
+{
+    WindowScenario s(*zoom);
+    Regulators r(s);
+    s.Rs1Attribute()->RegulatorFor()->Add("Activity2", SourceKindRecordSet, "Activity2.PARAM.PUB_ID");
+
+    ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
+    const auto fromRs1 = r.Parameter("PUB_ID")->RegulatedFrom()->Item("RS1.AU_ID");
+    ASSERT_NE(fromRs1, nullptr);
+    EXPECT_EQ(fromRs1->LineIndex, 0);
+    EXPECT_TRUE(RegulatorEdges(*zoom).empty());
+}
+
+TEST_F(OnTheZoomWindow, DrawRegulatorLineKeepsTheEdgesIndexOrMinusOneInBothEntries)
+{
+    WindowScenario s(*zoom);
+    RegulatorProperties a, b;
+    DrawRegulatorLine(s.rs1->Index(), s.activity2->Index(), a, b);
+    const auto edge = zoom->Lines().FindConnectingLine(s.rs1->Index(), s.activity2->Index(), EdgeTypeRegulator);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(a.LineIndex, edge->Index());
+    EXPECT_EQ(b.LineIndex, edge->Index());
+    EXPECT_EQ(edge->Angle(), AngleStraight);
+    EXPECT_EQ(edge->FromGrabbingPoint(), 3);
+    EXPECT_EQ(edge->ToGrabbingPoint(), 1);
+
+    DrawRegulatorLine(s.rs1->Index(), 99, a, b);
+    EXPECT_EQ(a.LineIndex, -1);
+    EXPECT_EQ(b.LineIndex, -1);
 }
 
 TEST_F(OnTheZoomWindow, DrawProviderLineKeepsTheEdgesIndexOrMinusOneInBothEntries)
