@@ -37,27 +37,6 @@ constexpr StoredTable ScenarioTables[] = {
 
 using StoredRows = std::vector<std::vector<QVariantList>>; // per table, per row
 
-std::unique_ptr<MemoryScenarioCanvas> Generate(int nodes)
-{
-    auto canvas = std::make_unique<MemoryScenarioCanvas>(QStringLiteral("Bench%1").arg(nodes));
-    const int pairs = nodes / 2;
-    for (int i = 1; i <= pairs; ++i) {
-        auto recordSet = std::make_shared<RecordSetProperties>();
-        auto activity = std::make_shared<ActivityProperties>();
-        bench::FillPair(i, pairs, *recordSet, *activity);
-        const double top = 300.0 + (i - 1) / 20 * 1200.0;
-        const double left = 300.0 + (i - 1) % 20 * 3000.0;
-        canvas->AddNode(StoredNodeRecordSet, bench::RecordSetName(i), recordSet, left, top);
-        canvas->AddNode(StoredNodeActivity, bench::ActivityName(i), activity, left + 1500, top);
-    }
-    for (int i = 1; i <= pairs; ++i) {
-        canvas->AddEdge(bench::RecordSetName(i), bench::ActivityName(i), 0, 3, 1);
-        if (i < pairs)
-            canvas->AddEdge(bench::ActivityName(i), bench::ActivityName(i + 1), 0, 3, 1);
-    }
-    return canvas;
-}
-
 // One repository per database, made once, with the catalog the generated
 // scenarios name.
 struct Database {
@@ -148,7 +127,7 @@ void BM_Save(benchmark::State& state, TestDatabase db)
     Database* database = Prepare(state, db);
     if (!database)
         return;
-    const auto canvas = Generate(int(state.range(0)));
+    const auto canvas = bench::Generate(int(state.range(0)));
     for (auto _ : state) {
         if (!SaveScenario(*canvas, true)) {
             SaveFailed(state);
@@ -167,7 +146,7 @@ void BM_SaveFloor(benchmark::State& state, TestDatabase db)
     Database* database = Prepare(state, db);
     if (!database)
         return;
-    const auto canvas = Generate(int(state.range(0)));
+    const auto canvas = bench::Generate(int(state.range(0)));
     if (!SaveScenario(*canvas, true)) {
         SaveFailed(state);
         return;
@@ -211,7 +190,7 @@ void BM_Load(benchmark::State& state, TestDatabase db)
 {
     if (!Prepare(state, db))
         return;
-    const auto canvas = Generate(int(state.range(0)));
+    const auto canvas = bench::Generate(int(state.range(0)));
     const int id = Stored(state, *canvas);
     if (!id)
         return;
@@ -231,7 +210,7 @@ void BM_LoadFloor(benchmark::State& state, TestDatabase db)
     Database* database = Prepare(state, db);
     if (!database)
         return;
-    const auto canvas = Generate(int(state.range(0)));
+    const auto canvas = bench::Generate(int(state.range(0)));
     if (!Stored(state, *canvas))
         return;
     for (auto _ : state) {

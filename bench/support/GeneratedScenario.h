@@ -6,10 +6,14 @@
 // inputs of A(i+1); every relationship is recorded on the end a load leaves
 // it on. Edges: RSi -> Ai and Ai -> A(i+1).
 
+#include "MemoryScenarioCanvas.h"
+
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace bench {
 
@@ -49,6 +53,28 @@ inline void FillPair(int i, int pairs, RecordSetProperties& recordSet, ActivityP
             output->ProviderFor()->Add(next, SourceKindActivityOutput, next + QStringLiteral(".IN.") + Column(k));
         }
     }
+}
+
+// The scenario of that many nodes on a canvas without a window.
+inline std::unique_ptr<MemoryScenarioCanvas> Generate(int nodes)
+{
+    auto canvas = std::make_unique<MemoryScenarioCanvas>(QStringLiteral("Bench%1").arg(nodes));
+    const int pairs = nodes / 2;
+    for (int i = 1; i <= pairs; ++i) {
+        auto recordSet = std::make_shared<RecordSetProperties>();
+        auto activity = std::make_shared<ActivityProperties>();
+        FillPair(i, pairs, *recordSet, *activity);
+        const double top = 300.0 + (i - 1) / 20 * 1200.0;
+        const double left = 300.0 + (i - 1) % 20 * 3000.0;
+        canvas->AddNode(StoredNodeRecordSet, RecordSetName(i), recordSet, left, top);
+        canvas->AddNode(StoredNodeActivity, ActivityName(i), activity, left + 1500, top);
+    }
+    for (int i = 1; i <= pairs; ++i) {
+        canvas->AddEdge(RecordSetName(i), ActivityName(i), 0, 3, 1);
+        if (i < pairs)
+            canvas->AddEdge(ActivityName(i), ActivityName(i + 1), 0, 3, 1);
+    }
+    return canvas;
 }
 
 } // namespace bench
