@@ -1,14 +1,13 @@
-// Synchronizing every activity of a canvas of 1,000 nodes (500 recordsets of
-// 10 attributes, 500 activities of 10 inputs and 10 outputs, about 15,000
-// provider entries recorded on one end), against one plain pass over the
-// entries of the activities.
+// Synchronizing every activity of the generated scenarios of 10, 100 and
+// 1,000 nodes on a canvas window, against one plain pass over the
+// relationship entries of the activities.
+
+#include "GeneratedScenario.h"
+#include "QuietPrompts.h"
 
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
-#include "model/MemberKinds.h"
-#include "model/NodeRecords.h"
-#include "platform/Prompts.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
@@ -19,55 +18,23 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int Pairs = 500;
-constexpr int Members = 10;
-
-// Answers every box with its first button and keeps the program running:
-// the canvas opens without a repository here.
-class QuietPrompts final : public Prompts {
-public:
-    MsgResult message(const QString&, const QString&, MsgIcon, MsgButtons) override { return MsgResult::OK; }
-    QString input(const QString&, const QString&, const QString& defaultText) override { return defaultText; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    bool chooseColor(quint32&) override { return false; }
-    bool choosePrinter(QPrinter*) override { return false; }
-    void openUrl(const QString&) override {}
-    void exitProgram(int) override {}
-};
-
-QString Column(int k) { return QStringLiteral("C%1").arg(k); }
-
-// Activity Ai takes its inputs from recordset RSi (kind 1), passes each to
-// its output of the same key (kind 3) and feeds the inputs of A(i+1) (kind 2);
-// each relationship recorded on one end only, as a load leaves them.
-struct LargeScenario {
-    LargeScenario()
+struct SyncScenario {
+    explicit SyncScenario(int nodes)
     {
-        InitKeySeparators();
-        form = LoadedDrawForm(NewScenario(QStringLiteral("Large")));
-        for (int i = 1; i <= Pairs; ++i) {
-            const QString rs = QStringLiteral("RS%1").arg(i);
-            const QString act = QStringLiteral("A%1").arg(i);
-            auto& recordSet = RecordOf<RecordSetProperties>(form->Labels().Add(300, 1050, 300, 450, rs, TMark::Recordset));
-            auto& activity = RecordOf<ActivityProperties>(form->Labels().Add(300, 1050, 900, 450, act, TMark::Activity));
-            for (int k = 1; k <= Members; ++k) {
-                recordSet.RecordSet_Outputs()->Add(Column(k), 1, Column(k))->ParentKeyName = rs;
-                const auto input = activity.Act_Inputs()->Add(Column(k), 1, 1, Column(k));
-                input->ParentKeyName = act;
-                input->ProvidedFrom()->Add(rs, SourceKindRecordSet, rs + "." + Column(k));
-                const auto output = activity.Act_Outputs()->Add(Column(k), 1, 3, Column(k));
-                output->ParentKeyName = act;
-                output->ProvidedFrom()->Add(act, SourceKindInputFromRecordSet, ".IN." + Column(k));
-                if (i < Pairs) {
-                    const QString next = QStringLiteral("A%1").arg(i + 1);
-                    output->ProviderFor()->Add(next, SourceKindActivityOutput, next + ".IN." + Column(k));
-                }
-            }
+        form = LoadedDrawForm(NewScenario(QStringLiteral("Sync%1").arg(nodes)));
+        const int pairs = nodes / 2;
+        for (int i = 1; i <= pairs; ++i) {
+            auto& recordSet =
+                RecordOf<RecordSetProperties>(form->Labels().Add(300, 1050, 300, 450, bench::RecordSetName(i), TMark::Recordset));
+            auto& activity =
+                RecordOf<ActivityProperties>(form->Labels().Add(300, 1050, 900, 450, bench::ActivityName(i), TMark::Activity));
+            bench::FillPair(i, pairs, recordSet, activity);
             activities.push_back(&activity);
             recordSets.push_back(&recordSet);
         }
@@ -79,14 +46,15 @@ struct LargeScenario {
         return dynamic_cast<Record&>(*node->Properties());
     }
 
-    // Takes away every counterpart a synchronization writes.
+    // Takes away every counterpart a synchronization writes, leaving the
+    // ends a load leaves.
     void ForgetCounterparts()
     {
         for (std::size_t i = 0; i < activities.size(); ++i) {
             for (const auto& input : *activities[i]->Act_Inputs()) {
                 input->ProviderFor()->Clear();
                 if (i > 0)
-                    input->ProvidedFrom()->Remove(QStringLiteral("A%1.OUT.").arg(i) + input->Key);
+                    input->ProvidedFrom()->Remove(bench::ActivityName(int(i)) + QStringLiteral(".OUT.") + input->Key);
             }
         }
         for (RecordSetProperties* recordSet : recordSets)
@@ -94,30 +62,53 @@ struct LargeScenario {
                 attribute->ProviderFor()->Clear();
     }
 
+    void Synchronize()
+    {
+        for (ActivityProperties* activity : activities)
+            SynchronizeActivity(*form, *activity, false);
+    }
+
     DrawForm* form = nullptr;
     std::vector<ActivityProperties*> activities;
     std::vector<RecordSetProperties*> recordSets;
 };
 
-LargeScenario& Scenario()
+// One canvas window per size, made on first use and kept.
+SyncScenario& Scenario(int nodes)
 {
-    static LargeScenario scenario;
-    return scenario;
+    static std::map<int, std::unique_ptr<SyncScenario>> scenarios;
+    auto& scenario = scenarios[nodes];
+    if (!scenario)
+        scenario = std::make_unique<SyncScenario>(nodes);
+    return *scenario;
+}
+
+void Count(benchmark::State& state, const SyncScenario& s)
+{
+    state.counters["activities"] = double(s.activities.size());
+    state.SetComplexityN(state.range(0));
 }
 
 // What a pass cannot do without: every entry of every member read once.
-void BM_OnePassOverTheEntries(benchmark::State& state)
+void BM_SyncFloor(benchmark::State& state)
 {
-    LargeScenario& s = Scenario();
+    SyncScenario& s = Scenario(int(state.range(0)));
+    s.Synchronize();
+    qsizetype entries = 0;
     for (auto _ : state) {
         qsizetype seen = 0;
+        entries = 0;
         for (ActivityProperties* activity : s.activities) {
             const auto walk = [&](const auto& collection) {
                 for (const auto& member : collection) {
-                    for (const auto& entry : *member->ProvidedFrom())
+                    for (const auto& entry : *member->ProvidedFrom()) {
                         seen += entry->Provider_Key.size();
-                    for (const auto& entry : *member->ProviderFor())
+                        ++entries;
+                    }
+                    for (const auto& entry : *member->ProviderFor()) {
                         seen += entry->Provider_Key.size();
+                        ++entries;
+                    }
                 }
             };
             walk(*activity->Act_Inputs());
@@ -125,33 +116,47 @@ void BM_OnePassOverTheEntries(benchmark::State& state)
         }
         benchmark::DoNotOptimize(seen);
     }
+    state.counters["entries"] = double(entries);
+    Count(state, s);
 }
-BENCHMARK(BM_OnePassOverTheEntries)->Unit(benchmark::kMillisecond);
 
-// The first synchronization after a load: 15,000 counterparts to write.
-void BM_SynchronizeEveryActivityFirstPass(benchmark::State& state)
+// The first synchronization after a load: every counterpart to write.
+void BM_SyncFirstPass(benchmark::State& state)
 {
-    LargeScenario& s = Scenario();
+    SyncScenario& s = Scenario(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         s.ForgetCounterparts();
         state.ResumeTiming();
-        for (ActivityProperties* activity : s.activities)
-            SynchronizeActivity(*s.form, *activity, false);
+        s.Synchronize();
     }
+    Count(state, s);
 }
-BENCHMARK(BM_SynchronizeEveryActivityFirstPass)->Unit(benchmark::kMillisecond);
 
 // Every counterpart already written: the steady pass of a second synchronization.
-void BM_SynchronizeEveryActivity(benchmark::State& state)
+void BM_Sync(benchmark::State& state)
 {
-    LargeScenario& s = Scenario();
+    SyncScenario& s = Scenario(int(state.range(0)));
+    s.Synchronize();
+    for (auto _ : state)
+        s.Synchronize();
+    Count(state, s);
+}
+
+#define SIZES Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)
+BENCHMARK(BM_SyncFloor)->Name("SyncFloor")->SIZES;
+BENCHMARK(BM_Sync)->Name("Sync")->SIZES;
+BENCHMARK(BM_SyncFirstPass)->Name("SyncFirstPass")->SIZES;
+
+// The consistency check is not built yet: its case stands here, skipped, so
+// the table shows the gap until it is.
+void BM_CheckConsistency(benchmark::State& state)
+{
+    state.SkipWithError("CheckConsistency is not built yet");
     for (auto _ : state) {
-        for (ActivityProperties* activity : s.activities)
-            SynchronizeActivity(*s.form, *activity, false);
     }
 }
-BENCHMARK(BM_SynchronizeEveryActivity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckConsistency)->Name("CheckConsistency")->Arg(1000);
 
 } // namespace
 
@@ -161,6 +166,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QuietPrompts quiet;
     setPrompts(&quiet);
+    InitKeySeparators();
     MDIForm1::Instance().show();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
