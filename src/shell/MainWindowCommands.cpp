@@ -15,6 +15,7 @@
 #include "shell/OptionsForm.h"
 #include "shell/ToolPalettes.h"
 #include "shell/VerticalMenu.h"
+#include "sync/CheckConsistencyFunctions.h"
 #include "zoomview/ZoomActivity.h"
 
 #include "TMark.h"
@@ -119,15 +120,10 @@ void ShowMetrics(MDIForm1& main)
         MetricsForm::Instance().EntitiesView();
 }
 
-// Rebuilds the provider edges of the canvas of that slot from its recorded
-// relationships. The consistency check is not built yet: until it is, this
-// does nothing.
-void RunConsistencyCheck(int) {}
-
 void CheckConsistencyOfActive(MDIForm1& main)
 {
     if (DrawForm* canvas = ActiveCanvas(main))
-        RunConsistencyCheck(canvas->Tag.toInt());
+        CheckConsistency(canvas->Tag.toInt());
 }
 
 void WriteLDLProgram(MDIForm1& main)

@@ -1,0 +1,73 @@
+#include "sync/ConsistencyCheck.h"
+
+#include "model/FunctionRecords.h"
+#include "model/MemberCollections.h"
+#include "model/NodeRecords.h"
+#include "sync/MirrorRules.h"
+
+#include <QSet>
+
+namespace {
+
+inline constexpr int RecordSetNodeType = 5;
+
+// A name list keyed by the name: a hash of the folded names keeps each
+// addition constant, so a node costs one pass over its entries.
+class NameList {
+public:
+    explicit NameList(QStringList& names) : m_names(names) {}
+
+    void Add(const QString& name)
+    {
+        const QString folded = name.toCaseFolded();
+        if (m_seen.contains(folded))
+            return;
+        m_seen.insert(folded);
+        m_names.append(name);
+    }
+
+private:
+    QStringList& m_names;
+    QSet<QString> m_seen;
+};
+
+template <typename Members>
+void AddProviders(const Members& members, NameList& names)
+{
+    for (const auto& member : members)
+        for (const auto& entry : *member->ProvidedFrom())
+            names.Add(entry->Provider_Name);
+}
+
+template <typename Members>
+void AddRegulators(const Members& members, const QString& caption, NameList& names)
+{
+    for (const auto& member : members)
+        for (const auto& entry : *member->RegulatedFrom())
+            if (entry->Regulator_name != caption)
+                names.Add(entry->Regulator_name);
+}
+
+} // namespace
+
+RecordedFeeds RecordedFeedsOf(NodeRecord* record, int nodeType, const QString& caption)
+{
+    RecordedFeeds feeds;
+    NameList providers(feeds.Providers);
+    NameList regulators(feeds.Regulators);
+    if (nodeType == ActivityNodeType) {
+        auto* act = dynamic_cast<ActivityProperties*>(record);
+        if (!act)
+            return feeds;
+        AddProviders(*act->Act_Inputs(), providers);
+        AddRegulators(*act->Act_Parameters(), caption, regulators);
+        for (const auto& function : *act->Act_Functions()) {
+            AddRegulators(*function->Function_Inputs(), caption, regulators);
+            AddRegulators(*function->Function_Outputs(), caption, regulators);
+        }
+    } else if (nodeType == RecordSetNodeType) {
+        if (auto* recordSet = dynamic_cast<RecordSetProperties*>(record))
+            AddProviders(*recordSet->RecordSet_Outputs(), providers);
+    }
+    return feeds;
+}
