@@ -8,6 +8,7 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
+#include "model/TypesLoadFunctions.h"
 #include "repository/ScenarioList.h"
 #include "repository/ScenarioWindows.h"
 #include "repository/ViewScenarios.h"
@@ -401,6 +402,25 @@ TEST_P(ViewScenariosTest, BadRowsAreLeftOutAndTheRestOpens)
     EXPECT_EQ(loaded->NamesColl().Item(s("Note1")), -1);
     // The description edge from Note1 and the edge to "Nobody" are not drawn.
     EXPECT_EQ(loaded->Lines().Count(), 6);
+}
+
+// The question may store the data type while the dialog and the new window
+// read the repository.
+TEST_P(ViewScenariosTest, ADataTypeAskedAboutDuringTheLoadIsStoredOnOK)
+{
+    StoreFor(s("u"), s("Stored"));
+    WithoutTypeReferences().exec(s("UPDATE RecordSetOutputs SET Output_Type='BLOB' WHERE Output_Key='TITLE'"));
+
+    scripted.answer(MsgResult::OK).answer(MsgResult::OK);
+    DrawForm* loaded = LoadThroughDialog(s("Stored"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(scripted.calls().size(), 2u);
+    EXPECT_TRUE(scripted.calls()[0].text.startsWith(s("The Data Type BLOB  Does Not Exist")));
+    EXPECT_EQ(scripted.calls()[1].text, s("DATA TYPE SAVED"));
+    EXPECT_EQ(Count(s("DataTypes"), s("DataType_name=?"), {s("BLOB")}), 1);
+    const auto rs1 = std::dynamic_pointer_cast<RecordSetProperties>(
+        loaded->Labels().Item(QString::number(loaded->NamesColl().Item(s("RS1"))))->Properties());
+    EXPECT_EQ(rs1->RecordSet_Outputs()->Item(s("TITLE"))->Attribute_Type, DataTypeNames.indexOf(s("BLOB")));
 }
 
 // ---- Deleting and renaming -----------------------------------------------------
