@@ -148,7 +148,8 @@ ViewScenarios::ViewScenarios()
     };
     connect(m_scenarioView, &QListWidget::itemClicked, this, handle(&ViewScenarios::ScenarioView_Click));
     connect(m_scenarioView, &QListWidget::itemDoubleClicked, this, handle(&ViewScenarios::ScenarioView_DblClick));
-    connect(m_scenarioView, &QListWidget::itemChanged, this, &ViewScenarios::renamed);
+    connect(m_scenarioView, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* entry) { CatchModelErrors([&] { renamed(entry); }); });
     connect(m_renameM, &QAction::triggered, this, handle(&ViewScenarios::ScenarioViewRenameM_Click));
     connect(m_deleteM, &QAction::triggered, this, handle(&ViewScenarios::ScenarioViewDeleteM_Click));
     connect(m_okButton, &QPushButton::clicked, this, handle(&ViewScenarios::OKButton_Click));

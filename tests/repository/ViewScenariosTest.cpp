@@ -15,6 +15,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
+#include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
 
@@ -168,6 +169,23 @@ TEST_P(ViewScenariosTest, SaveAsOverATakenNameOffersTheOverwriteAndCancelPutsThe
     EXPECT_EQ(form.Caption(), s("Drawing1"));
     EXPECT_EQ(form.ScenarioID, 0);
     EXPECT_EQ(StoredRows(), rows);
+}
+
+TEST_P(ViewScenariosTest, SaveAsFromTheZoomWindowNamesAndSavesItsCanvas)
+{
+    DrawForm& form = RichWindow(s("Drawing1"));
+    ZoomForm& zoom = ZoomForm::Instance();
+    zoom.SetParForm(&form);
+    zoom.ShowWindow();
+    const QString zoomCaption = zoom.windowTitle();
+    ASSERT_EQ(main->ActiveForm(), &zoom);
+
+    SaveActiveAs(s("Zoomed"));
+    EXPECT_EQ(form.Caption(), s("Zoomed"));
+    EXPECT_EQ(StoredIdOf(s("Zoomed")), form.ScenarioID);
+    EXPECT_EQ(Counts(), RichScenarioCounts());
+    EXPECT_EQ(zoom.windowTitle(), zoomCaption);
+    EXPECT_EQ(main->ActiveForm(), &zoom);
 }
 
 TEST_P(ViewScenariosTest, AnEmptyNameSavesNothingAndTheDialogStaysOpen)
