@@ -46,10 +46,12 @@ start() {
 
   # Several test runs may share the machine: take the first port nobody
   # answers on, and try the next one when the server still cannot bind it.
+  # No autovacuum: its workers hold the test databases, and the test login may
+  # not end them when a test drops its database.
   for port in $(seq 55432 55531); do
     port_in_use "$port" && continue
     if run "$pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-         -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+         -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off" \
          start >/dev/null 2>&1; then
       break
     fi

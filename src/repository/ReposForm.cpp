@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using DialogDesign::kButtonMargin;
 using DialogDesign::Place;
 
 namespace {
@@ -46,11 +45,7 @@ ReposForm::ReposForm()
     Place(*m_txtPassword, 1800, 720, 2325, 345);
 
     const auto button = [&](const char* name, const char* caption, double left) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        Place(*b, left, 1170, 1140, 390);
-        DialogDesign::SetCaptionFont(*b, b->text(), kButtonMargin);
-        return b;
+        return DialogDesign::AddButton(*this, name, caption, left, 1170, 1140, 390);
     };
     m_testConn = button("TestConn", "TEST", 45);
     m_cmdOK = button("cmdOK", "OK", 1507);

@@ -15,6 +15,7 @@
 #include "model/NodeRecords.h"
 #include "platform/Prompts.h"
 #include "repository/ScenarioLoadSave.h"
+#include "repository/ViewScenarios.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "zoomview/ZoomForm.h"
@@ -350,9 +351,9 @@ void SaveActiveScenario()
         zoom->UpdateZoomSubNodeIDs();
 }
 
-void SaveScenarioAs() {}
-void ChooseScenarioToLoad() {}
-void ChooseScenarioToDelete() {}
+void SaveScenarioAs() { ViewScenarios::ShowSaveASDialog(); }
+void ChooseScenarioToLoad() { ViewScenarios::ShowLoadDialog(); }
+void ChooseScenarioToDelete() { ViewScenarios::ShowDeleteDialog(); }
 
 void PrintScenario()
 {

@@ -23,8 +23,9 @@ void CloseScenario();
 // is saved under its id at once.
 void SaveActiveScenario();
 
-// Open the scenario dialog to save the active scenario under a name, to load
-// a scenario or to delete one. The dialog is not built yet: they do nothing.
+// Open the scenario dialog, without blocking, to save the active scenario
+// under a name, to load a scenario or to delete one; it does the work when
+// the user confirms.
 void SaveScenarioAs();
 void ChooseScenarioToLoad();
 void ChooseScenarioToDelete();

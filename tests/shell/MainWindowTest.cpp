@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "repository/UserLogin.h"
+#include "repository/ViewScenarios.h"
 #include "shell/AboutForm.h"
 #include "shell/MainFunctions.h"
 #include "shell/MainVerticalMenu.h"
@@ -211,12 +212,15 @@ TEST_F(MainWindow, MenuBarRunsItsCommandsAndUndoOnlySaysUndo)
     EXPECT_EQ(prompts.last().icon, MsgIcon::None);
     EXPECT_EQ(prompts.last().buttons, MsgButtons::OK);
 
-    // The scenario dialog is not built yet: Load, and Save of a scenario never
-    // stored, do nothing and say nothing.
+    // Load, and Save of a scenario never stored, open the scenario dialog,
+    // which asks nothing before the user confirms.
     prompts.clear();
-    for (const char* key : {"Load", "Save"}) {
+    for (const auto& [key, mode] : {std::pair{"Load", ViewScenarios::Mode::Load}, {"Save", ViewScenarios::Mode::Save}}) {
         main->MenuBarButton(QLatin1String(key))->setEnabled(true);
         main->MenuBarButton(QLatin1String(key))->trigger();
+        ASSERT_NE(ViewScenarios::Loaded(), nullptr) << key;
+        EXPECT_EQ(ViewScenarios::Loaded()->mode(), mode) << key;
+        ViewScenarios::Loaded()->close();
     }
     EXPECT_TRUE(prompts.calls().empty());
 
@@ -288,10 +292,18 @@ TEST_F(MainWindow, MenuItemsRunTheirCommands)
     EXPECT_EQ(prompts.last().kind, PromptCall::Url);
     EXPECT_EQ(QUrl(prompts.last().text).toLocalFile(), HelpFilePath);
 
-    // The windows these open come later; until then they do nothing visible.
     prompts.clear();
-    for (const char* name : {"LoadScenarioM", "DeleteScenarioM", "ShowDataTypesM", "ShowFunctionTypesM",
-                             "ShowActivityTypesM"})
+    for (const auto& [name, mode] : {std::pair{"LoadScenarioM", ViewScenarios::Mode::Load},
+                                     {"DeleteScenarioM", ViewScenarios::Mode::Delete}}) {
+        item(name)->trigger();
+        ASSERT_NE(ViewScenarios::Loaded(), nullptr) << name;
+        EXPECT_EQ(ViewScenarios::Loaded()->mode(), mode) << name;
+        EXPECT_FALSE(main->isEnabled()) << name;
+        ViewScenarios::Loaded()->close();
+    }
+
+    // The windows these open come later; until then they do nothing visible.
+    for (const char* name : {"ShowDataTypesM", "ShowFunctionTypesM", "ShowActivityTypesM"})
         item(name)->trigger();
     EXPECT_TRUE(prompts.calls().empty());
     EXPECT_EQ(main->MdiArea().subWindowList().size(), 1);

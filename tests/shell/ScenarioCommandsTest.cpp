@@ -6,6 +6,7 @@
 #include "model/OptionsData.h"
 #include "repository/ReposConnection.h"
 #include "repository/ScenarioLoadSave.h"
+#include "repository/ViewScenarios.h"
 #include "zoomview/ZoomForm.h"
 
 #include <QFile>
@@ -90,6 +91,13 @@ TEST_F(ScenarioCommands, SavingAScenarioNeverStoredIsLeftToTheScenarioDialog)
     EXPECT_TRUE(prompts.calls().empty());
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM Scenarios")), 0);
     EXPECT_EQ(form->ScenarioID, 0);
+    ViewScenarios* dialog = ViewScenarios::Loaded();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->mode(), ViewScenarios::Mode::Save);
+    EXPECT_FALSE(main->isEnabled());
+    dialog->close();
+    EXPECT_TRUE(main->isEnabled());
 }
 
 TEST_F(ScenarioCommands, AStoredScenarioIsSavedAtOnceAndTheRowsOfDeletedNodesGo)

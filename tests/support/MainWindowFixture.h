@@ -13,6 +13,18 @@
 
 #include <optional>
 
+// A new main window, shown and active, with the tools in their first state.
+inline MDIForm1& ShowMainWindow()
+{
+    CanvasToolsOn = false;
+    ZoomToolsOn = false;
+    MDIForm1& main = MDIForm1::Instance();
+    main.resize(1000, 700);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    return main;
+}
+
 // A shown main window with no canvas open and the tools in their first
 // state, on a fresh SQLite repository made by the creation script (a canvas
 // reads the data types when it opens); every prompt must be scripted. The main window goes at the end,
@@ -24,12 +36,7 @@ protected:
         repository.emplace(TestDatabase::SQLite);
         repository->create();
         repository->useAsRepository();
-        CanvasToolsOn = false;
-        ZoomToolsOn = false;
-        main = &MDIForm1::Instance();
-        main->resize(1000, 700);
-        main->show();
-        QApplication::setActiveWindow(main);
+        main = &ShowMainWindow();
     }
     void TearDown() override
     {

@@ -1,0 +1,600 @@
+#include "ScenarioWindowFixture.h"
+
+#include "canvas/DrawForm.h"
+#include "canvas/DrawFormScenario.h"
+#include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
+#include "canvas/LinesCollection.h"
+#include "model/CanvasBookkeeping.h"
+#include "model/NodeRecords.h"
+#include "model/OptionsData.h"
+#include "model/TypesLoadFunctions.h"
+#include "repository/ScenarioList.h"
+#include "repository/ScenarioWindows.h"
+#include "repository/ViewScenarios.h"
+#include "shell/MDIForm1.h"
+#include "shell/MainFunctions.h"
+#include "shell/MenuHandlers.h"
+#include "zoomview/ZoomForm.h"
+
+#include "TMark.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+QString CloseQuestion(const QString& caption) { return s("ARE YOU SURE YOU WANT TO CLOSE ") + caption + s(" ?"); }
+
+// Pictures the tests take for a person to look at, kept in the build folder.
+QString ShotPath(const QString& name)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + s("/../screenshots/repository");
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
+}
+
+class ViewScenariosTest : public ScenarioWindowTest {
+protected:
+    // A new canvas of that name showing the rich scenario.
+    DrawForm& RichWindow(const QString& caption)
+    {
+        const int slot = NewScenario(caption);
+        EXPECT_GE(slot, 0);
+        DrawForm& form = *LoadedDrawForm(slot);
+        ShowOnWindow(form, *MirroredScenario(caption));
+        return form;
+    }
+
+    // Saves the active canvas as a new scenario of that name through Save
+    // and the dialog, answering "Saved".
+    void SaveActiveAs(const QString& name)
+    {
+        main->MenuBarButton(s("Save"))->trigger();
+        ASSERT_TRUE(DialogOpen());
+        ASSERT_EQ(OpenedDialog().mode(), ViewScenarios::Mode::Save);
+        TypeName(name);
+        scripted.answer(MsgResult::OK);
+        ClickOk();
+        EXPECT_EQ(scripted.last().text, s("Saved"));
+        EXPECT_EQ(scripted.last().title, name);
+    }
+
+    // Closes the canvas, answering its question with OK.
+    void CloseWindow(DrawForm& form)
+    {
+        scripted.answer(MsgResult::OK);
+        EXPECT_TRUE(form.CloseWindow());
+        EXPECT_EQ(scripted.last().text, CloseQuestion(form.Caption()));
+        ProcessDeletes();
+    }
+
+    // Loads the listed scenario through the dialog; answers the new window.
+    DrawForm* LoadThroughDialog(const QString& name)
+    {
+        ChooseScenarioToLoad();
+        ClickEntry(name);
+        ClickOk();
+        EXPECT_FALSE(DialogOpen());
+        return qobject_cast<DrawForm*>(main->ActiveForm());
+    }
+
+    // Every id the window's records hold, its ScenarioID first.
+    static std::vector<int> WindowIds(DrawForm& form)
+    {
+        MemoryScenarioCanvas copy;
+        copy.nodes = DrawFormScenario(form).Nodes();
+        copy.SetScenarioID(form.ScenarioID);
+        return IdsOf(copy);
+    }
+
+    static std::optional<int> StoredIdOf(const QString& name)
+    {
+        for (const StoredScenario& scenario : CurrentUserScenarios().value_or(std::vector<StoredScenario>()))
+            if (scenario.Name == name)
+                return scenario.ScenarioID;
+        return std::nullopt;
+    }
+};
+INSTANTIATE_REPOSITORY_TEST(ViewScenariosTest);
+
+// ---- Saving --------------------------------------------------------------------
+
+TEST_P(ViewScenariosTest, SavingANewCanvasAsksForANameWritesEveryRowAndTheNextSaveIsAtOnce)
+{
+    DrawForm& form = RichWindow(s("Drawing1"));
+    main->MenuBarButton(s("Save"))->trigger();
+    ASSERT_TRUE(DialogOpen());
+    EXPECT_FALSE(main->isEnabled());
+    EXPECT_TRUE(scripted.calls().empty());
+
+    TypeName(s("Sales load"));
+    scripted.answer(MsgResult::OK);
+    ClickOk();
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    EXPECT_EQ(scripted.last().title, s("Sales load"));
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(form.Caption(), s("Sales load"));
+    EXPECT_EQ(SavedScenarioCaption, s("Drawing1"));
+    EXPECT_EQ(StoredIdOf(s("Sales load")), form.ScenarioID);
+    EXPECT_EQ(Counts(), RichScenarioCounts());
+    for (int id : WindowIds(form))
+        EXPECT_NE(id, 0) << "every record holds its new id";
+
+    // Stored now: Save writes at once, in place.
+    const std::vector<int> ids = WindowIds(form);
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    main->MenuBarButton(s("Save"))->trigger();
+    EXPECT_FALSE(DialogOpen());
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    EXPECT_EQ(Counts(), RichScenarioCounts());
+    EXPECT_EQ(WindowIds(form), ids);
+}
+
+TEST_P(ViewScenariosTest, SaveAsOverATakenNameOffersTheOverwriteAndCancelPutsTheCaptionBack)
+{
+    StoreFor(s("u"), s("Taken"));
+    const QStringList rows = StoredRows();
+    const int slot = NewScenario(s("Drawing1"));
+    DrawForm& form = *LoadedDrawForm(slot);
+    form.Labels().Add(100, 1500, 100, 750, s("Comment1"), TMark::Comment);
+
+    SaveScenarioAs();
+    ClickEntry(s("Taken"));
+    EXPECT_EQ(OpenedDialog().txtScenarioName().text(), s("Taken"));
+    scripted.answer(MsgResult::Cancel);
+    ClickOk();
+    const PromptCall& question = scripted.last();
+    EXPECT_EQ(question.text, s("This Scenario Allready Exists.Would You Like To Replace It?"));
+    EXPECT_EQ(question.title, s("Overwrite Scenario"));
+    EXPECT_EQ(question.icon, MsgIcon::Question);
+    EXPECT_EQ(question.buttons, MsgButtons::YesNoCancel);
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(form.Caption(), s("Drawing1"));
+    EXPECT_EQ(form.ScenarioID, 0);
+    EXPECT_EQ(StoredRows(), rows);
+}
+
+TEST_P(ViewScenariosTest, SaveAsFromTheZoomWindowNamesAndSavesItsCanvas)
+{
+    DrawForm& form = RichWindow(s("Drawing1"));
+    ZoomForm& zoom = ZoomForm::Instance();
+    zoom.SetParForm(&form);
+    zoom.ShowWindow();
+    const QString zoomCaption = zoom.windowTitle();
+    ASSERT_EQ(main->ActiveForm(), &zoom);
+
+    SaveActiveAs(s("Zoomed"));
+    EXPECT_EQ(form.Caption(), s("Zoomed"));
+    EXPECT_EQ(StoredIdOf(s("Zoomed")), form.ScenarioID);
+    EXPECT_EQ(Counts(), RichScenarioCounts());
+    EXPECT_EQ(zoom.windowTitle(), zoomCaption);
+    EXPECT_EQ(main->ActiveForm(), &zoom);
+}
+
+TEST_P(ViewScenariosTest, AnEmptyNameSavesNothingAndTheDialogStaysOpen)
+{
+    const int slot = NewScenario(s("Drawing1"));
+    SaveScenarioAs();
+    ClickOk();
+    EXPECT_TRUE(DialogOpen());
+    EXPECT_TRUE(OpenedDialog().isVisible());
+    EXPECT_TRUE(scripted.calls().empty());
+    EXPECT_EQ(LoadedDrawForm(slot)->Caption(), s("Drawing1"));
+    EXPECT_EQ(Count(s("Scenarios")), 0);
+}
+
+// ---- The dialog ----------------------------------------------------------------
+
+struct ModeCase {
+    const char* name;
+    void (*open)();
+    ViewScenarios::Mode mode;
+    const char* title;
+    const char* ok;
+    bool nameBox;
+    double listHeight; // twips
+};
+
+const ModeCase kModes[] = {
+    {"SaveAs", SaveScenarioAs, ViewScenarios::Mode::Save, "Save Scenario As", "SAVE", true, 2250},
+    {"Load", ChooseScenarioToLoad, ViewScenarios::Mode::Load, "Load Scenario", "LOAD", false, 2850},
+    {"Delete", ChooseScenarioToDelete, ViewScenarios::Mode::Delete, "Delete Scenario", "DELETE", false, 2850},
+};
+
+TEST_P(ViewScenariosTest, EachModeHasItsCaptionsListAndNameBoxAndDisablesTheMainWindowUntilItCloses)
+{
+    NewScenario(s("Drawing1"));
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ViewScenarios& dialog = OpenedDialog();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.mode(), c.mode);
+        EXPECT_EQ(dialog.windowTitle(), s(c.title));
+        EXPECT_EQ(dialog.OKButton().text(), s(c.ok));
+        EXPECT_EQ(dialog.CancelButton().text(), s("Cancel"));
+        EXPECT_EQ(dialog.lblScenarios().text(), s("AVAILABLE SCENARIOS"));
+        EXPECT_EQ(dialog.lblScenarioName().text(), s("SCENARIO NAME:"));
+        EXPECT_EQ(dialog.txtScenarioName().isVisible(), c.nameBox);
+        EXPECT_EQ(dialog.ScenarioView().geometry().top(), 21); // 315 twips
+        EXPECT_EQ(dialog.ScenarioView().height(), int(c.listHeight / 15));
+        EXPECT_EQ(dialog.size(), QSize(302, 243)); // 4530 x 3645 twips
+        EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(dialog.focusWidget(), &dialog.CancelButton());
+        EXPECT_TRUE(dialog.OKButton().isDefault());
+        EXPECT_FALSE(main->isEnabled());
+        QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+        EXPECT_FALSE(DialogOpen());
+        EXPECT_TRUE(main->isEnabled());
+    }
+    // Escape and the close box leave it as Cancel does.
+    ChooseScenarioToLoad();
+    QTest::keyClick(&OpenedDialog(), Qt::Key_Escape);
+    EXPECT_FALSE(DialogOpen());
+    ChooseScenarioToDelete();
+    OpenedDialog().close();
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(scripted.calls().empty());
+}
+
+TEST_P(ViewScenariosTest, AliceSeesHerTwoScenariosAndNotBobs)
+{
+    const int first = StoreFor(s("alice"), s("Alpha"));
+    StoreFor(s("bob"), s("Beta"));
+    const int second = StoreFor(s("alice"), s("Gamma"));
+
+    CurrentUser = s("alice");
+    ChooseScenarioToLoad();
+    EXPECT_EQ(ListedNames(), (QStringList{s("Alpha"), s("Gamma")}));
+    QListWidget& list = OpenedDialog().ScenarioView();
+    EXPECT_EQ(list.item(0)->data(ViewScenarios::ScenarioIdRole).toInt(), first);
+    EXPECT_EQ(list.item(1)->data(ViewScenarios::ScenarioIdRole).toInt(), second);
+    EXPECT_FALSE(list.item(0)->icon().isNull());
+    OpenedDialog().close();
+
+    CurrentUser = s("carol");
+    ChooseScenarioToDelete();
+    EXPECT_EQ(ListedNames(), QStringList());
+}
+
+TEST_P(ViewScenariosTest, AListThatCannotBeReadShowsWhyAndStaysEmpty)
+{
+    connect().exec(s("ALTER TABLE Scenarios RENAME TO Scenarios_gone"));
+    scripted.answer(MsgResult::OK);
+    ChooseScenarioToLoad();
+    EXPECT_EQ(scripted.last().title, s("Error Accessing DataBase"));
+    EXPECT_EQ(scripted.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(ListedNames(), QStringList());
+    connect().exec(s("ALTER TABLE Scenarios_gone RENAME TO Scenarios"));
+}
+
+// ---- Loading -------------------------------------------------------------------
+
+// Every node kind, typed activities with inputs, outputs, parameters and
+// functions, recordsets with their source columns, a comment, a log and an
+// edge of every type, saved through Save and loaded through the dialog.
+TEST_P(ViewScenariosTest, SaveThenLoadGivesBackTheWindowWithRelationshipsOnBothEndsAndEveryEdge)
+{
+    DrawForm& drawn = RichWindow(s("Drawing1"));
+    SaveActiveAs(s("Round trip"));
+    const int scenarioId = drawn.ScenarioID;
+    const QStringList before = DescribeWindow(drawn);
+    CloseWindow(drawn);
+    ASSERT_EQ(main->ActiveForm(), nullptr);
+
+    scripted.clear();
+    DrawForm* loaded = LoadThroughDialog(s("Round trip"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(scripted.calls().empty()) << scripted.last().text.toStdString();
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(loaded->Caption(), s("Round trip"));
+    EXPECT_EQ(loaded->ScenarioID, scenarioId);
+    EXPECT_EQ(loaded->Tag, s("0"));
+    EXPECT_TRUE(ScenarioSlotUsed(0));
+    EXPECT_EQ(loaded->DeletedNodes().Count(), 0);
+    EXPECT_EQ(loaded->Lines().Count(), 8);
+    const QStringList after = DescribeWindow(*loaded);
+    EXPECT_EQ(after, before);
+
+    // The ends the repository does not keep came back by mirroring.
+    for (const char* mirrored : {"A1.IN.AU_ID ProvidedFrom: RS1|1|RS1.AU_ID|line 0",
+                                 "A1.IN.AU_ID ProviderFor: A1|4|.OUT.OUT1|line 0",
+                                 "RS2.OUT1 ProvidedFrom: A1|1|A1.OUT.OUT1|line 0"})
+        EXPECT_TRUE(after.contains(s(mirrored))) << mirrored;
+
+    // Saved again as loaded, it keeps its rows and ids.
+    const std::map<QString, int> counts = Counts();
+    scripted.answer(MsgResult::OK);
+    SaveActiveScenario();
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    EXPECT_EQ(Counts(), counts);
+    EXPECT_EQ(DescribeWindow(*loaded), after);
+}
+
+TEST_P(ViewScenariosTest, InLoadModeOkWantsAClickedEntryAndADoubleClickLoadsAtOnce)
+{
+    StoreFor(s("u"), s("First"));
+    StoreFor(s("u"), s("Second"));
+    ChooseScenarioToLoad();
+    ClickOk();
+    EXPECT_TRUE(DialogOpen()) << "no entry clicked: nothing happens";
+    EXPECT_EQ(main->ActiveForm(), nullptr);
+
+    DoubleClickEntry(s("Second"));
+    EXPECT_FALSE(DialogOpen());
+    ASSERT_NE(main->ActiveForm(), nullptr);
+    EXPECT_EQ(qobject_cast<DrawForm*>(main->ActiveForm())->Caption(), s("Second"));
+    EXPECT_TRUE(scripted.calls().empty());
+}
+
+TEST_P(ViewScenariosTest, WithEverySlotInUseTheLoadSaysSoAndOpensNothing)
+{
+    StoreFor(s("u"), s("Stored"));
+    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
+        ASSERT_EQ(NewScenario(QStringLiteral("Open%1").arg(slot)), slot);
+    const QWidget* active = main->ActiveForm();
+
+    ChooseScenarioToLoad();
+    ClickEntry(s("Stored"));
+    scripted.answer(MsgResult::OK);
+    ClickOk();
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_EQ(scripted.last().text, s("Maximum Number Of Possible Concurrently Loaded Scenarios is Exceeded\r\n"
+                                      "You Will Have To Close One Of the Allready Open Scenarios Before Opening A "
+                                      "New One"));
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_EQ(main->ActiveForm(), active);
+}
+
+// A free slot whose window still shows nodes (the demo's) is closed before
+// the scenario opens there, so the two never mix.
+TEST_P(ViewScenariosTest, AWindowLeftOnAFreeSlotIsClosedFirstAndCancelLoadsNothing)
+{
+    StoreFor(s("u"), s("Stored"));
+    DrawForm& unsaved = *LoadedDrawForm(NewScenario(s("Drawing")));
+    unsaved.Labels().Add(100, 1500, 100, 750, s("Comment1"), TMark::Comment);
+    ScenarioSlotUsed(0) = false;
+
+    ChooseScenarioToLoad();
+    ClickEntry(s("Stored"));
+    scripted.answer(MsgResult::Cancel);
+    ClickOk();
+    EXPECT_EQ(scripted.last().text, CloseQuestion(s("Drawing")));
+    EXPECT_EQ(main->ActiveForm(), &unsaved);
+    EXPECT_EQ(unsaved.Labels().Count(), 1);
+
+    scripted.answer(MsgResult::OK);
+    DrawForm* loaded = LoadThroughDialog(s("Stored"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Caption(), s("Stored"));
+    EXPECT_EQ(loaded->Labels().Count(), 5);
+}
+
+TEST_P(ViewScenariosTest, AScenarioGoneSinceTheListWasReadOpensNoWindow)
+{
+    const int id = StoreFor(s("u"), s("Stored"));
+    ChooseScenarioToLoad();
+    ClickEntry(s("Stored"));
+    ASSERT_TRUE(DeleteScenario(id, true)); // by another session of the user
+    scripted.answer(MsgResult::OK);
+    ClickOk();
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_EQ(scripted.last().icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_EQ(main->ActiveForm(), nullptr);
+    EXPECT_FALSE(AnyScenarioSlotUsed());
+}
+
+TEST_P(ViewScenariosTest, BadRowsAreLeftOutAndTheRestOpens)
+{
+    const int id = StoreFor(s("u"), s("Stored"));
+    {
+        ReposConnection c = connect();
+        c.exec(s("UPDATE Lines SET To_Label='Nobody' WHERE Edge_Type=5 AND Scenario_ID=?"), {id});
+        c.exec(s("UPDATE ScenarioNodes SET Node_Type=NULL WHERE Node_Name='Note1'"));
+    }
+    scripted.answer(MsgResult::OK);
+    DrawForm* loaded = LoadThroughDialog(s("Stored"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_TRUE(scripted.last().text.contains(s("\"Note1\""))) << scripted.last().text.toStdString();
+    EXPECT_EQ(loaded->Labels().Count(), 4);
+    EXPECT_EQ(loaded->NamesColl().Item(s("Note1")), -1);
+    // The description edge from Note1 and the edge to "Nobody" are not drawn.
+    EXPECT_EQ(loaded->Lines().Count(), 6);
+}
+
+// The question may store the data type while the dialog and the new window
+// read the repository.
+TEST_P(ViewScenariosTest, ADataTypeAskedAboutDuringTheLoadIsStoredOnOK)
+{
+    StoreFor(s("u"), s("Stored"));
+    WithoutTypeReferences().exec(s("UPDATE RecordSetOutputs SET Output_Type='BLOB' WHERE Output_Key='TITLE'"));
+
+    scripted.answer(MsgResult::OK).answer(MsgResult::OK);
+    DrawForm* loaded = LoadThroughDialog(s("Stored"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(scripted.calls().size(), 2u);
+    EXPECT_TRUE(scripted.calls()[0].text.startsWith(s("The Data Type BLOB  Does Not Exist")));
+    EXPECT_EQ(scripted.calls()[1].text, s("DATA TYPE SAVED"));
+    EXPECT_EQ(Count(s("DataTypes"), s("DataType_name=?"), {s("BLOB")}), 1);
+    const auto rs1 = std::dynamic_pointer_cast<RecordSetProperties>(
+        loaded->Labels().Item(QString::number(loaded->NamesColl().Item(s("RS1"))))->Properties());
+    EXPECT_EQ(rs1->RecordSet_Outputs()->Item(s("TITLE"))->Attribute_Type, DataTypeNames.indexOf(s("BLOB")));
+}
+
+// ---- Deleting and renaming -----------------------------------------------------
+
+TEST_P(ViewScenariosTest, DeletingMyScenAsksInUpperCaseAndRemovesItsRowsFromEveryTableOnly)
+{
+    StoreFor(s("u"), s("Other"));
+    const QStringList othersRows = StoredRows();
+    StoreFor(s("u"), s("My Scen"));
+    ASSERT_EQ(Counts(), RichScenarioCounts(2)) << "My Scen has rows in all eleven tables";
+
+    ChooseScenarioToDelete();
+    ViewScenarios& dialog = OpenedDialog();
+    RightPressEntry(s("My Scen"));
+    EXPECT_TRUE(dialog.ScenarioViewM().isVisible());
+    EXPECT_EQ(dialog.ScenarioView().currentItem()->text(), s("My Scen"));
+    EXPECT_TRUE(dialog.txtScenarioName().text().isEmpty()) << "a right press copies no name";
+    dialog.ScenarioViewM().hide();
+
+    scripted.answer(MsgResult::Cancel);
+    dialog.ScenarioViewDeleteM().trigger();
+    const PromptCall& question = scripted.last();
+    EXPECT_EQ(question.text, s("ARE YOU SURE YOU WANT TO DELETE SCENARIO MY SCEN ?"));
+    EXPECT_EQ(question.title, s("Deleting Scenario"));
+    EXPECT_EQ(question.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(question.buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(ListedNames(), (QStringList{s("Other"), s("My Scen")}));
+    EXPECT_EQ(Counts(), RichScenarioCounts(2));
+
+    scripted.answer(MsgResult::OK);
+    dialog.ScenarioViewDeleteM().trigger();
+    EXPECT_EQ(ListedNames(), QStringList{s("Other")});
+    EXPECT_EQ(StoredRows(), othersRows);
+    EXPECT_TRUE(DialogOpen()) << "the pop-up's Delete leaves the dialog open";
+    EXPECT_FALSE(main->isEnabled());
+}
+
+TEST_P(ViewScenariosTest, DeleteModeAsksOnOkAndClosesWhateverTheAnswer)
+{
+    StoreFor(s("u"), s("Kept"));
+    StoreFor(s("u"), s("Gone"));
+    const std::map<QString, int> both = Counts();
+
+    ChooseScenarioToDelete();
+    scripted.answer(MsgResult::Cancel);
+    DoubleClickEntry(s("Kept"));
+    EXPECT_EQ(scripted.last().text, s("ARE YOU SURE YOU WANT TO DELETE SCENARIO KEPT ?"));
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_EQ(Counts(), both);
+
+    // The entry named in the box is the one deleted, whatever was selected after.
+    ChooseScenarioToDelete();
+    ClickEntry(s("Gone"));
+    RightPressEntry(s("Kept"));
+    OpenedDialog().ScenarioViewM().hide();
+    scripted.answer(MsgResult::OK);
+    ClickOk();
+    EXPECT_EQ(scripted.last().text, s("ARE YOU SURE YOU WANT TO DELETE SCENARIO GONE ?"));
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_EQ(Counts(), RichScenarioCounts(1));
+    EXPECT_TRUE(StoredIdOf(s("Kept")).has_value());
+}
+
+TEST_P(ViewScenariosTest, RenamingInPlaceChangesOnlyTheStoredNameAndARefusedNameGoesBack)
+{
+    StoreFor(s("u"), s("First"));
+    StoreFor(s("u"), s("Second"));
+    DrawForm* open = LoadThroughDialog(s("First"));
+    ASSERT_NE(open, nullptr);
+
+    ChooseScenarioToLoad();
+    ViewScenarios& dialog = OpenedDialog();
+    const auto rename = [&](const char* entry, const char* typed, Qt::Key end) {
+        RightPressEntry(s(entry));
+        dialog.ScenarioViewM().hide();
+        dialog.ScenarioViewRenameM().trigger();
+        auto* editor = qobject_cast<QLineEdit*>(dialog.focusWidget());
+        ASSERT_NE(editor, nullptr) << "an editor on the entry";
+        editor->selectAll();
+        QTest::keyClicks(editor, s(typed));
+        QTest::keyClick(editor, end);
+        QApplication::processEvents(); // the view ends the edit a moment later
+    };
+
+    rename("First", "Renamed", Qt::Key_Return);
+    EXPECT_EQ(ListedNames(), (QStringList{s("Renamed"), s("Second")}));
+    EXPECT_TRUE(StoredIdOf(s("Renamed")).has_value());
+    EXPECT_FALSE(StoredIdOf(s("First")).has_value());
+    EXPECT_EQ(open->Caption(), s("First")) << "the open window keeps its caption";
+    EXPECT_TRUE(scripted.calls().empty());
+
+    // A name the repository refuses: its message, and the entry as stored.
+    scripted.answer(MsgResult::OK);
+    rename("Second", "Renamed", Qt::Key_Return);
+    EXPECT_EQ(scripted.last().title, s("Error Accessing DataBase"));
+    EXPECT_EQ(ListedNames(), (QStringList{s("Renamed"), s("Second")}));
+    EXPECT_TRUE(StoredIdOf(s("Second")).has_value());
+
+    // An edit given up changes nothing.
+    scripted.clear();
+    rename("Second", "Dropped", Qt::Key_Escape);
+    EXPECT_EQ(ListedNames(), (QStringList{s("Renamed"), s("Second")}));
+    EXPECT_TRUE(StoredIdOf(s("Second")).has_value());
+    EXPECT_TRUE(scripted.calls().empty());
+    EXPECT_TRUE(DialogOpen());
+}
+
+TEST_P(ViewScenariosTest, DeletingAScenarioOpenInAWindowMakesThatWindowAnUnsavedScenario)
+{
+    StoreFor(s("u"), s("Open"));
+    StoreFor(s("u"), s("Other"));
+    DrawForm* open = LoadThroughDialog(s("Open"));
+    ASSERT_NE(open, nullptr);
+    open->DeletedNodes().Add(4242, DeletedKindComment);
+    DrawForm* other = LoadThroughDialog(s("Other"));
+    ASSERT_NE(other, nullptr);
+    const std::vector<int> othersIds = WindowIds(*other);
+
+    ChooseScenarioToDelete();
+    ClickEntry(s("Open"));
+    scripted.answer(MsgResult::OK);
+    ClickOk();
+    EXPECT_EQ(open->ScenarioID, 0);
+    for (int id : WindowIds(*open))
+        EXPECT_TRUE(id == 0 || id == -1) << id; // -1: the inputs are marked changed
+    EXPECT_EQ(open->DeletedNodes().Count(), 0);
+    EXPECT_EQ(WindowIds(*other), othersIds);
+
+    // Its next Save goes to Save As and writes it whole.
+    open->ShowWindow();
+    main->MenuBarButton(s("Save"))->trigger();
+    ASSERT_TRUE(DialogOpen());
+    EXPECT_EQ(OpenedDialog().mode(), ViewScenarios::Mode::Save);
+    TypeName(s("Open again"));
+    scripted.answer(MsgResult::OK);
+    ClickOk();
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    EXPECT_EQ(Counts(), RichScenarioCounts(2));
+}
+
+// ---- Looking at it -------------------------------------------------------------
+
+TEST_P(ViewScenariosTest, Screenshot)
+{
+    StoreFor(s("u"), s("Sales load"));
+    StoreFor(s("u"), s("Customer merge"));
+    NewScenario(s("Drawing1"));
+    SaveScenarioAs();
+    ClickEntry(s("Customer merge"));
+    QApplication::processEvents();
+    const QString database = QString::fromStdString(TestDatabaseName({GetParam(), 0}));
+    EXPECT_TRUE(OpenedDialog().grab().save(ShotPath(s("scenario-dialog-save-%1.png").arg(database))));
+    OpenedDialog().close();
+    ChooseScenarioToLoad();
+    QApplication::processEvents();
+    EXPECT_TRUE(OpenedDialog().grab().save(ShotPath(s("scenario-dialog-load-%1.png").arg(database))));
+}
+
+} // namespace
