@@ -1,7 +1,7 @@
 // Synchronizing every activity of a canvas of 1,000 nodes (500 recordsets of
 // 10 attributes, 500 activities of 10 inputs and 10 outputs, about 15,000
 // provider entries recorded on one end), against one plain pass over the
-// entries of the activities.
+// entries of the activities; and removing them again.
 
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
@@ -13,6 +13,7 @@
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
 #include "sync/WindowSynchronization.h"
+#include "sync/WindowUnsynchronization.h"
 
 #include "TMark.h"
 
@@ -152,6 +153,23 @@ void BM_SynchronizeEveryActivity(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SynchronizeEveryActivity)->Unit(benchmark::kMillisecond);
+
+// Every activity's relationships removed at their other ends, as deleting
+// them all does; their own lists stay, so a synchronization brings the
+// counterparts back for the next round.
+void BM_UnSynchronizeEveryActivity(benchmark::State& state)
+{
+    LargeScenario& s = Scenario();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (ActivityProperties* activity : s.activities)
+            SynchronizeActivity(*s.form, *activity, false);
+        state.ResumeTiming();
+        for (ActivityProperties* activity : s.activities)
+            UnSynchronizeActivity(*s.form, *activity, false, false);
+    }
+}
+BENCHMARK(BM_UnSynchronizeEveryActivity)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

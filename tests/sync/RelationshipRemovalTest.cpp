@@ -125,8 +125,10 @@ struct RemovalScenario {
         if (mode != Mode::Canvas)
             window.Place("Constant1", ConstantNodeType, constant);
         if (mode == Mode::Zoom || mode == Mode::Expanded || mode == Mode::Editor) {
-            for (const auto& function : *activity2->Act_Functions())
-                functionNodes.push_back(&window.Place(function->Function_Key, FunctionNodeType, function));
+            for (const auto& function : *activity2->Act_Functions()) {
+                window.Place(function->Function_Key, FunctionNodeType, function);
+                shownOwners.push_back(function->Function_Key);
+            }
         }
         if (mode == Mode::Expanded || mode == Mode::Editor)
             ExpandAll();
@@ -146,7 +148,8 @@ struct RemovalScenario {
         auto attribute = record->RecordSet_Outputs()->Add("AU_ID", 1, "AU_ID");
         attribute->ParentKeyName = name;
         members[name + ".AU_ID"] = attribute;
-        owners.push_back(&window.Place(name, RecordSetNodeType, record));
+        window.Place(name, RecordSetNodeType, record);
+        shownOwners.push_back(name);
     }
 
     std::shared_ptr<ActivityProperties> Activity(const QString& name, std::initializer_list<const char*> inputs,
@@ -162,7 +165,7 @@ struct RemovalScenario {
         for (const char* key : parameters)
             record->Act_Parameters()->Add(key, 1, 0, key)->ParentKeyName = name;
         ForEachMember(*record, [&](const QString& n, const std::shared_ptr<MemberRecord>& m) { members[n] = m; });
-        owners.push_back(&window.Place(name, ActivityNodeType, record));
+        window.Place(name, ActivityNodeType, record);
         activities.push_back(record);
         return record;
     }
@@ -225,10 +228,8 @@ struct RemovalScenario {
     // records themselves, as the zoom view does.
     void ExpandAll()
     {
-        for (SyncNode* node : owners)
-            node->Expanded = true;
-        for (SyncNode* node : functionNodes)
-            node->Expanded = true;
+        for (const QString& name : shownOwners)
+            window.nodes[name.toCaseFolded()].Expanded = true;
         for (const auto& activity : activities) {
             activity->Act_Inputs()->SetExpanded(true);
             activity->Act_Outputs()->SetExpanded(true);
@@ -287,8 +288,7 @@ struct RemovalScenario {
     PlainWindow window;
     std::map<QString, std::shared_ptr<MemberRecord>> members;
     std::map<QString, std::shared_ptr<MemberRecord>> copyMembers;
-    std::vector<SyncNode*> owners;
-    std::vector<SyncNode*> functionNodes;
+    std::vector<QString> shownOwners; // recordset and function nodes, which show their members by their own flag
     std::vector<std::shared_ptr<ActivityProperties>> activities;
     std::shared_ptr<ActivityProperties> activity2;
     std::shared_ptr<ParameterProperties> constant;
@@ -526,8 +526,10 @@ TEST(RelationshipRemoval, KindsWithoutARowChangeNothing)
                 const QString key = fromEnd ? r.fromKey : r.toKey;
                 SetKind(holder, ListOf(r, fromEnd), key, kind);
                 const auto halves = s.AllHalves();
+                const QSet<int> edges = s.window.edges;
                 UnSyncEntry(s.window, holder, r, fromEnd, false);
                 EXPECT_EQ(s.AllHalves(), halves);
+                EXPECT_EQ(s.window.edges, edges);
             }
         }
     }
