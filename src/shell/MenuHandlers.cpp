@@ -18,6 +18,7 @@
 #include "repository/ViewScenarios.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
+#include "sync/WindowUnsynchronization.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
@@ -73,9 +74,22 @@ void PrintWindowImage(QPrinter& printer, QWidget& window)
 
 // Removes the relationships of a member, function or node record on their
 // other ends, with the edges drawn for them, and empties the record's own
-// relationship lists. The relationship removal is not built yet: until it
-// is, this does nothing and the entries on the other ends stay.
-void RemoveRelationshipsOnBothEnds(DrawingWindow&, StoredRecord&) {}
+// relationship lists.
+void RemoveRelationshipsOnBothEnds(DrawingWindow& form, StoredRecord& record)
+{
+    constexpr bool clearLists = true;
+    constexpr bool inEditor = false;
+    if (auto* attribute = dynamic_cast<AttributeProperties*>(&record))
+        UnSynchronizeAttribute(form, *attribute, clearLists, inEditor);
+    else if (auto* parameter = dynamic_cast<ParameterProperties*>(&record))
+        UnSynchronizeParameter(form, *parameter, clearLists, inEditor);
+    else if (auto* function = dynamic_cast<FunctionProperties*>(&record))
+        UnSynchronizeFunction(form, *function, clearLists, inEditor);
+    else if (auto* activity = dynamic_cast<ActivityProperties*>(&record))
+        UnSynchronizeActivity(form, *activity, clearLists, inEditor);
+    else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(&record))
+        UnSynchronizeRecordSet(form, *recordSet, clearLists, inEditor);
+}
 
 std::shared_ptr<LabelsD> RequireNode(DrawingWindow& form, int labelIndex)
 {

@@ -151,3 +151,14 @@ QString MemberNodeName(MemberNodeCode form, const QString& entryName, const QStr
 // The name of the activity that holds the function of an absent owner node;
 // empty for OwnOwner and Skip, which name none.
 QString AbsentOwnerActivityName(AbsentOwnerCode code, const QString& entryName, const QString& entryKey);
+
+// ---- Shared with the removal of relationships ------------------------------------------
+
+// Whether a row for ownerType fits an other owner node of that node type;
+// every row fits when the node is absent.
+constexpr bool FitsOwnerType(OwnerTypeCode ownerType, std::optional<int> nodeType)
+{
+    if (ownerType == OwnerTypeCode::Any || !nodeType)
+        return true;
+    return (*nodeType == ActivityNodeType) == (ownerType == OwnerTypeCode::Activity);
+}

@@ -16,10 +16,10 @@ struct SyncNode {
     std::shared_ptr<NodeRecord> Properties;
 };
 
-// What synchronization reaches of the window it is given: its nodes by name,
-// its edges by index, and the zoom window, where relationship edges are
-// drawn. The drawing windows give it through DrawingWindowSync; tests can give
-// plain records.
+// What the mirroring and the removal of relationships reach of the window they
+// are given: its nodes by name, its edges by index, and the zoom window,
+// where relationship edges are drawn. The drawing windows give it through
+// DrawingWindowSync; tests can give plain records.
 class SyncWindow {
 public:
     virtual ~SyncWindow() = default;
@@ -33,6 +33,9 @@ public:
     // node fromLabel to grab point 1 of node toLabel: its index, or -1 when
     // none could be made.
     virtual int DrawRelationshipEdge(int fromLabel, int toLabel, int edgeType) = 0;
+    // Removes the window's edge with that index, and it from the edge lists of
+    // its two nodes; nothing when the window has none (0 and -1 name none).
+    virtual void RemoveEdge(int lineIndex) = 0;
 
 protected:
     SyncWindow() = default;

@@ -48,6 +48,12 @@ int DrawingWindowSync::DrawRelationshipEdge(int fromLabel, int toLabel, int edge
     return edge ? edge->Index() : -1;
 }
 
+void DrawingWindowSync::RemoveEdge(int lineIndex)
+{
+    if (HasEdge(lineIndex))
+        m_form.Lines().RemoveFull(QString::number(lineIndex));
+}
+
 void SynchronizeAttribute(DrawingWindow& form, AttributeProperties& attr, bool inEditor)
 {
     DrawingWindowSync window(form);

@@ -29,8 +29,9 @@ void DrawProviderLine(int fromLabel, int toLabel, ProviderProperties& entryA, Pr
 // its RegulatorFor) to the regulated member's (entryB of its RegulatedFrom).
 void DrawRegulatorLine(int fromLabel, int toLabel, RegulatorProperties& entryA, RegulatorProperties& entryB);
 
-// What synchronization reaches of a drawing window: its nodes through
-// NamesColl and Labels, its edges through Lines, and the zoom window's edges.
+// What synchronization and removal reach of a drawing window: its nodes
+// through NamesColl and Labels, its edges through Lines, and the zoom
+// window's edges.
 class DrawingWindowSync final : public SyncWindow {
 public:
     explicit DrawingWindowSync(DrawingWindow& form) : m_form(form) {}
@@ -38,6 +39,7 @@ public:
     std::optional<SyncNode> NodeNamed(const QString& name) override;
     bool HasEdge(int lineIndex) override;
     int DrawRelationshipEdge(int fromLabel, int toLabel, int edgeType) override;
+    void RemoveEdge(int lineIndex) override;
 
 private:
     DrawingWindow& m_form;

@@ -106,6 +106,45 @@ TEST_F(CanvasEditCommands, TypeNodesStayAndNothingIsRecordedForThem)
     EXPECT_EQ(form->SelectedLabels().Count(), 0);
 }
 
+TEST_F(CanvasEditCommands, DeletingNodesRemovesTheirRelationshipsOnBothEnds)
+{
+    InitKeySeparators();
+    auto a1 = Activity("A1", 11);
+    auto rs1 = RecordSet("RS1", 12, 3000);
+    auto rs2 = RecordSet("RS2", 13, 6000);
+    auto a3 = Activity("A3", 14, 9000);
+    const auto member = [](auto& members, const char* key, const char* owner) {
+        auto m = members.Add(key, 1, 0, key);
+        m->ParentKeyName = owner;
+        return m;
+    };
+    const auto input = member(*RecordOf<ActivityProperties>(*a1)->Act_Inputs(), "AU_ID", "A1");
+    const auto output = member(*RecordOf<ActivityProperties>(*a1)->Act_Outputs(), "OUT1", "A1");
+    const auto otherInput = member(*RecordOf<ActivityProperties>(*a3)->Act_Inputs(), "X", "A3");
+    const auto attribute = RecordOf<RecordSetProperties>(*rs1)->RecordSet_Outputs()->Add("AU_ID", 1, "AU_ID");
+    attribute->ParentKeyName = "RS1";
+    const auto fed = RecordOf<RecordSetProperties>(*rs2)->RecordSet_Outputs()->Add("AU_ID", 1, "AU_ID");
+    fed->ParentKeyName = "RS2";
+    // RS1 feeds A1 and A3, A1 feeds RS2; each recorded on both ends.
+    attribute->ProviderFor()->Add("A1", SourceKindRecordSet, "A1.IN.AU_ID");
+    input->ProvidedFrom()->Add("RS1", SourceKindRecordSet, "RS1.AU_ID");
+    attribute->ProviderFor()->Add("A3", SourceKindRecordSet, "A3.IN.X");
+    otherInput->ProvidedFrom()->Add("RS1", SourceKindRecordSet, "RS1.AU_ID");
+    output->ProviderFor()->Add("RS2", SourceKindRecordSet, "RS2.AU_ID");
+    fed->ProvidedFrom()->Add("A1", SourceKindRecordSet, "A1.OUT.OUT1");
+    Select(*form, {a1});
+
+    DeleteSelectedNodes(*form, 0);
+
+    ASSERT_FALSE(HasNode(*form, *a1));
+    ASSERT_EQ(attribute->ProviderFor()->Count(), 1);
+    EXPECT_NE(attribute->ProviderFor()->Item("A3.IN.X"), nullptr) << "another node's relationship stays";
+    EXPECT_EQ(otherInput->ProvidedFrom()->Count(), 1);
+    EXPECT_EQ(fed->ProvidedFrom()->Count(), 0);
+    EXPECT_EQ(input->ProvidedFrom()->Count(), 0) << "the deleted node's own lists are emptied";
+    EXPECT_EQ(output->ProviderFor()->Count(), 0);
+}
+
 // ---- Deleting nodes on the zoom window --------------------------------------------
 
 // The zoom window of Activity2 (inputs AU_ID 41, outputs OUT1 42, parameter
@@ -209,6 +248,59 @@ TEST_F(ZoomDeletion, AMemberWhoseOwnerIsMissingRaisesAndKeepsItsNode)
         EXPECT_TRUE(HasNode(*zoom, *node));
     }
     EXPECT_EQ(zoom->DeletedNodes().Count(), 0);
+}
+
+TEST_F(ZoomDeletion, DeletingMemberAndFunctionNodesRemovesTheirRelationshipsOnBothEnds)
+{
+    InitKeySeparators();
+    auto A = RecordOf<ActivityProperties>(*activity);
+    const auto input = A->Act_Inputs()->Item("AU_ID");
+    const auto parameter = A->Act_Parameters()->Item("P1");
+    input->ParentKeyName = parameter->ParentKeyName = "Activity2";
+    const auto attribute = RecordOf<RecordSetProperties>(*recordSet)->RecordSet_Outputs()->Item("AU_ID");
+    attribute->ParentKeyName = "RS1";
+
+    // P1 shown as a node holding its record, as the zoom view shows members.
+    auto parameterNode = Member("Activity2.PARAM.P1", TMark::Parameter, NodeKindActivityParameter, "P1", "Activity2");
+    parameterNode->setProperties(parameter);
+    auto constantNode = Member("Const1", TMark::Constant, NodeKindConstant, "Const1", "Const1");
+    auto constant = RecordOf<ParameterProperties>(*constantNode);
+    auto functionNode = AddNode(*zoom, "MyFun", TMark::Function_, 9000);
+    auto F = RecordOf<FunctionProperties>(*functionNode);
+    F->Function_Key = "MyFun";
+    const auto functionInput = F->Function_Inputs()->Add("In1", 0, "In1");
+    functionInput->NodeKind = NodeKindFunctionInput;
+    functionInput->ParentKeyName = "MyFun";
+    F->SetParentKeyName("Activity2");
+    const auto edge = zoom->Lines().addFullLine(constantNode->Index(), 3, parameterNode->Index(), 1,
+                                                EdgeTypeRegulator, AngleStraight);
+    ASSERT_NE(edge, nullptr);
+
+    // RS1's AU_ID regulates P1 and MyFun's In1 and feeds the input; the
+    // constant regulates P1 along the edge. Each recorded on both ends.
+    attribute->RegulatorFor()->Add("Activity2", SourceKindRecordSet, "Activity2.PARAM.P1");
+    parameter->RegulatedFrom()->Add("RS1", SourceKindRecordSet, "RS1.AU_ID");
+    attribute->RegulatorFor()->Add("MyFun", SourceKindRecordSetToFunction, "MyFun.Activity2.In1");
+    functionInput->RegulatedFrom()->Add("RS1", SourceKindRecordSetToFunction, "RS1.AU_ID");
+    attribute->ProviderFor()->Add("Activity2", SourceKindRecordSet, "Activity2.IN.AU_ID");
+    input->ProvidedFrom()->Add("RS1", SourceKindRecordSet, "RS1.AU_ID");
+    constant->RegulatorFor()->Add("Activity2", SourceKindConstant, "Activity2.PARAM.P1", edge->Index());
+    parameter->RegulatedFrom()->Add("Const1", SourceKindConstant, "Const1", edge->Index());
+    zoom->SelectedLabels().Add(parameterNode->Index());
+    zoom->SelectedLabels().Add(functionNode->Index());
+
+    DeleteSelectedNodes(*zoom, 0);
+
+    ASSERT_FALSE(HasNode(*zoom, *parameterNode));
+    ASSERT_FALSE(HasNode(*zoom, *functionNode));
+    EXPECT_EQ(attribute->RegulatorFor()->Count(), 0);
+    EXPECT_EQ(constant->RegulatorFor()->Count(), 0);
+    EXPECT_EQ(zoom->Lines().Item(QString::number(edge->Index())), nullptr);
+    EXPECT_EQ(constantNode->StartingLines().Count(), 0);
+    EXPECT_EQ(attribute->ProviderFor()->Count(), 1) << "the input was not deleted";
+    EXPECT_EQ(input->ProvidedFrom()->Count(), 1);
+    EXPECT_EQ(parameter->RegulatedFrom()->Count(), 0);
+    EXPECT_EQ(functionInput->RegulatedFrom()->Count(), 0);
 }
 
 // ---- Deleting edges -------------------------------------------------------------------

@@ -47,6 +47,7 @@ public:
         edges.insert(++lastEdge);
         return lastEdge;
     }
+    void RemoveEdge(int lineIndex) override { edges.remove(lineIndex); }
 
     QHash<QString, SyncNode> nodes;
     QSet<int> edges;

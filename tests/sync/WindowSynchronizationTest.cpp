@@ -3,6 +3,7 @@
 // members are joined by provider and regulator edges.
 
 #include "MainWindowFixture.h"
+#include "SyncShots.h"
 #include "ZoomExpansion.h"
 
 #include "canvas/DrawForm.h"
@@ -21,17 +22,9 @@
 
 #include "TMark.h"
 
-#include <QDir>
 #include <QMdiSubWindow>
 
 namespace {
-
-QString ShotPath(const QString& name)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/sync");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
 
 // Recordsets RS1 and RS2 and activities Activity2 and Activity3 as nodes of a
 // window, each with one member AU_ID per collection it uses.
