@@ -1,5 +1,6 @@
 #include "sync/WindowUnsynchronization.h"
 
+#include "sync/RenamePropagation.h"
 #include "sync/Unsynchronization.h"
 #include "sync/WindowSynchronization.h"
 
@@ -59,4 +60,14 @@ void UnSyncRegulatorForEntry(DrawingWindow& form, MemberRecord& member, const Re
 {
     DrawingWindowSync window(form);
     UnSyncRegulatorForEntry(window, member, entry, inEditor);
+}
+
+void RenameAttributeReferences(DrawingWindow& form, AttributeProperties& attr, const QString& oldName)
+{
+    DrawingWindowSync window(form);
+    const RelationshipRemoval removal{
+        [&form](AttributeProperties& member) { UnSynchronizeAttribute(form, member, false, false); },
+        [&form](ParameterProperties& member) { UnSynchronizeParameter(form, member, false, false); },
+    };
+    RenameAttributeReferences(window, attr, oldName, removal);
 }

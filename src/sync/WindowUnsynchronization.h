@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class ActivityProperties;
 class AttributeProperties;
 class DrawingWindow;
@@ -28,3 +30,8 @@ void UnSyncRegulatedFromEntry(DrawingWindow& form, MemberRecord& member, const R
                               bool inEditor);
 void UnSyncRegulatorForEntry(DrawingWindow& form, MemberRecord& member, const RegulatorProperties& entry,
                              bool inEditor);
+
+// Carries a recordset attribute's new key along the provider chains of the
+// window, taking each re-keyed member's relationships off their other ends
+// on the window before and synchronizing them after.
+void RenameAttributeReferences(DrawingWindow& form, AttributeProperties& attr, const QString& oldName);
