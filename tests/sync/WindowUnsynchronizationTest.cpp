@@ -17,6 +17,7 @@
 #include "model/NodeRecords.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
+#include "sync/WindowSynchronization.h"
 #include "sync/WindowUnsynchronization.h"
 #include "zoomview/ZoomForm.h"
 
@@ -216,6 +217,29 @@ TEST_F(RemovalOnACanvas, TheOtherEndsInTheRecordsLoseTheirEntriesAndTheCanvasEdg
     EXPECT_EQ(s.output->ProvidedFrom()->Count(), 0);
     EXPECT_EQ(form->Lines().Count(), 1);
     EXPECT_EQ(ZoomForm::Loaded(), nullptr) << "no zoom window is needed";
+}
+
+TEST_F(RemovalOnACanvas, ARenamedRecordSetAttributeIsCarriedAlongTheChainOnTheWindow)
+{
+    LinkedScenario s(*form);
+    // What the recordset editor does around the call: the recordset's
+    // relationships off their other ends, the attribute under its new key.
+    UnSynchronizeRecordSet(*form, s.RecordSet(), false, false);
+    const auto old = s.RecordSet().RecordSet_Outputs()->Remove("AU_ID");
+    old->Key = "AUTHOR_ID";
+    const auto attr = s.RecordSet().RecordSet_Outputs()->AddFullAttribute(*old);
+
+    RenameAttributeReferences(*form, *attr, "AU_ID");
+    SynchronizeAttribute(*form, *attr, false);
+
+    ActivityProperties& a = s.Activity();
+    ASSERT_NE(a.Act_Inputs()->Item("AUTHOR_ID"), nullptr);
+    ASSERT_NE(a.Act_Outputs()->Item("AUTHOR_ID"), nullptr);
+    EXPECT_EQ(a.Act_Inputs()->Item("AU_ID"), nullptr);
+    EXPECT_EQ(a.Act_Inputs()->Item("AUTHOR_ID")->ProvidedFrom()->Item(1)->Provider_Key, "RS1.AUTHOR_ID");
+    EXPECT_EQ(a.Act_Outputs()->Item("AUTHOR_ID")->ProvidedFrom()->Item(1)->Provider_Key, ".IN.AUTHOR_ID");
+    ASSERT_EQ(attr->ProviderFor()->Count(), 1);
+    EXPECT_EQ(attr->ProviderFor()->Item(1)->Provider_Key, "Activity2.IN.AUTHOR_ID");
 }
 
 } // namespace
