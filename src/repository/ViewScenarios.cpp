@@ -307,7 +307,9 @@ void ViewScenarios::saveActiveScenarioAs(const QString& name)
     DrawFormScenario scenario(*target);
     SavedScenarioCaption = scenario.Caption();
     scenario.SetCaption(name);
-    SaveScenario(scenario, true);
+    // A completed save empties the deleted-node list: nothing is left to undo.
+    if (SaveScenario(scenario, true))
+        MDIForm1::Instance().MenuBarButton(QStringLiteral("Undo"))->setEnabled(false);
     if (zoom)
         zoom->UpdateZoomSubNodeIDs();
 }

@@ -360,7 +360,9 @@ void SaveActiveScenario()
         return;
     }
     DrawFormScenario scenario(*canvas);
-    SaveScenario(scenario, false);
+    // A completed save empties the deleted-node list: nothing is left to undo.
+    if (SaveScenario(scenario, false))
+        MDIForm1::Instance().MenuBarButton(QStringLiteral("Undo"))->setEnabled(false);
     if (zoom)
         zoom->UpdateZoomSubNodeIDs();
 }

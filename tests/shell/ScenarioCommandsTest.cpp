@@ -111,9 +111,11 @@ TEST_F(ScenarioCommands, AStoredScenarioIsSavedAtOnceAndTheRowsOfDeletedNodesGo)
     DeleteSelectedNodes(*form, 0);
     ASSERT_EQ(Entries(form->DeletedNodes()), (std::vector<std::pair<int, int>>{{commentId, DeletedKindComment}}));
 
+    main->MenuBarButton(QStringLiteral("Undo"))->setEnabled(true);
     prompts.answer(MsgResult::OK);
     SaveActiveScenario();
     ASSERT_EQ(prompts.calls().size(), 1u) << "no dialog, no question";
+    EXPECT_FALSE(main->MenuBarButton(QStringLiteral("Undo"))->isEnabled()) << "nothing is left to undo";
     EXPECT_EQ(prompts.last().text, "Saved");
     EXPECT_EQ(prompts.last().title, "Scenario1");
     EXPECT_EQ(form->ScenarioID, scenarioId);
