@@ -9,6 +9,7 @@
 #include "repository/ScenarioWindows.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
+#include "shell/MenuHandlers.h"
 #include "zoomview/ZoomForm.h"
 
 #include <QAction>
@@ -307,9 +308,7 @@ void ViewScenarios::saveActiveScenarioAs(const QString& name)
     DrawFormScenario scenario(*target);
     SavedScenarioCaption = scenario.Caption();
     scenario.SetCaption(name);
-    // A completed save empties the deleted-node list: nothing is left to undo.
-    if (SaveScenario(scenario, true))
-        MDIForm1::Instance().MenuBarButton(QStringLiteral("Undo"))->setEnabled(false);
+    SaveCanvasScenario(*target, true);
     if (zoom)
         zoom->UpdateZoomSubNodeIDs();
 }

@@ -344,6 +344,16 @@ void CloseScenario()
         EnableSaveAndPrint(false);
 }
 
+bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)
+{
+    DrawFormScenario scenario(canvas);
+    if (!SaveScenario(scenario, saveAs))
+        return false;
+    // A completed save empties the deleted-node list: nothing is left to undo.
+    MDIForm1::Instance().MenuBarButton(QStringLiteral("Undo"))->setEnabled(false);
+    return true;
+}
+
 void SaveActiveScenario()
 {
     DrawingWindow* active = MDIForm1::Instance().ActiveForm();
@@ -359,10 +369,7 @@ void SaveActiveScenario()
         SaveScenarioAs();
         return;
     }
-    DrawFormScenario scenario(*canvas);
-    // A completed save empties the deleted-node list: nothing is left to undo.
-    if (SaveScenario(scenario, false))
-        MDIForm1::Instance().MenuBarButton(QStringLiteral("Undo"))->setEnabled(false);
+    SaveCanvasScenario(*canvas, false);
     if (zoom)
         zoom->UpdateZoomSubNodeIDs();
 }

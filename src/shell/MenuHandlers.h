@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DrawForm;
 class DrawingWindow;
 
 // The commands shared by the main window and the drawing windows.
@@ -22,6 +23,9 @@ void CloseScenario();
 // scenario never stored goes to the scenario dialog's Save As, a stored one
 // is saved under its id at once.
 void SaveActiveScenario();
+// Saves the canvas's scenario (a new one under its caption when saveAs) and
+// answers whether the save completed; Undo is off afterwards.
+bool SaveCanvasScenario(DrawForm& canvas, bool saveAs);
 
 // Open the scenario dialog, without blocking, to save the active scenario
 // under a name, to load a scenario or to delete one; it does the work when
