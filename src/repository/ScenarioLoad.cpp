@@ -9,6 +9,7 @@
 #include "repository/ScenarioLoadSave.h"
 #include "repository/ScenarioStorage_p.h"
 
+#include <unordered_map>
 #include <variant>
 
 // A load reads every row first and builds the records afterwards: looking a
@@ -16,8 +17,6 @@
 // its own, so no result or transaction of the load may be open by then.
 
 namespace {
-
-const QString kRegulatorRows = QStringLiteral("SELECT From_Key,From_Type,From_Name FROM Relationships WHERE Subnode_ID=?");
 
 // A member's row with the relationship rows stored for it.
 struct MemberRows {
@@ -41,49 +40,123 @@ struct RecordSetRows {
     std::vector<MemberRows> outputs;
 };
 
-// The reading half: the stored rows of one node, one prepared statement per
-// kind of row.
-class RowReader {
+// The nodes whose rows a read takes: every node of a scenario, or one node.
+// Each table is read with one statement for all of them, so a load costs a
+// round trip per table rather than per node and member.
+class RowScope {
 public:
-    explicit RowReader(ReposConnection& connection) : m_connection(connection) {}
+    static RowScope Scenario(int scenarioId) { return RowScope(true, scenarioId); }
+    static RowScope Node(int nodeId) { return RowScope(false, nodeId); }
 
-    ActivityRows activity(int nodeId)
+    // The condition that keeps the rows whose column nodeColumn names a node
+    // in scope, with one parameter, bound().
+    QString where(const QString& nodeColumn) const
+    {
+        return m_wholeScenario ? QStringLiteral(" WHERE %1 IN (SELECT Node_ID FROM ScenarioNodes WHERE Scenario_ID=?)")
+                                     .arg(nodeColumn)
+                               : QStringLiteral(" WHERE %1=?").arg(nodeColumn);
+    }
+    // Of the rows whose column functionColumn names a function of an
+    // activity in scope.
+    QString whereFunction(const QString& functionColumn) const
+    {
+        return QStringLiteral(" WHERE %1 IN (SELECT Function_ID FROM ActivityFunctions").arg(functionColumn) +
+               where(QStringLiteral("Activity_ID")) + u')';
+    }
+    int bound() const { return m_id; }
+
+private:
+    RowScope(bool wholeScenario, int id) : m_wholeScenario(wholeScenario), m_id(id) {}
+
+    bool m_wholeScenario;
+    int m_id;
+};
+
+// Rows by the id of the row that owns them, each group in stored order.
+using RowGroups = std::unordered_map<int, ReposRows>;
+
+// The reading half: the stored rows of the nodes in a scope, grouped by
+// their owner. A select of its own order names ROWID, which keeps insertion
+// order as the plain select of one table does.
+class StoredRows {
+public:
+    void readActivities(ReposConnection& connection, const RowScope& scope)
+    {
+        const QString activity = QStringLiteral("Activity_ID");
+        m_activities = readOfNodes(connection, scope,
+                                   QStringLiteral("SELECT Activity_ID,Activity_Descr,Activity_Type,Activity_Log,"
+                                                  "Activity_SQL,Activity_LDL,Activity_SchemaNo FROM Activities"),
+                                   activity);
+        m_subNodes = readOfNodes(connection, scope,
+                                 QStringLiteral("SELECT Activity_ID,SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,"
+                                                "SubNode_Type,SubNode_Tag FROM ActivitySubNodes"),
+                                 activity);
+        m_functions = readOfNodes(connection, scope,
+                                  QStringLiteral("SELECT Activity_ID,Function_ID,Function_Key,Function_Source,"
+                                                 "Function_Type FROM ActivityFunctions"),
+                                  activity);
+        const QString function = QStringLiteral("Function_ID");
+        m_functionParameters = read(connection,
+                                    QStringLiteral("SELECT Function_ID,SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,"
+                                                   "SubNode_Type FROM FunctionSubNodes") +
+                                        scope.whereFunction(function),
+                                    {scope.bound()}, function);
+    }
+
+    void readRecordSets(ReposConnection& connection, const RowScope& scope)
+    {
+        const QString recordSet = QStringLiteral("RecordSet_ID");
+        m_recordSets = readOfNodes(connection, scope,
+                                   QStringLiteral("SELECT RecordSet_ID,RecordSet_SQL FROM RecordSets"), recordSet);
+        m_outputs = readOfNodes(
+            connection, scope,
+            QStringLiteral("SELECT RecordSet_ID,Output_ID,Output_Key,DB_Key,Output_Type FROM RecordSetOutputs"),
+            recordSet);
+    }
+
+    void readComments(ReposConnection& connection, const RowScope& scope)
+    {
+        m_comments = readOfNodes(connection, scope, QStringLiteral("SELECT Comment_ID,Comment_Text FROM Comments"),
+                                 QStringLiteral("Comment_ID"));
+    }
+
+    // The rows stored for any member in scope, by the member's id: a row
+    // belongs to the member its SubNode_ID names, whichever node it names.
+    void readRelationships(ReposConnection& connection, const RowScope& scope)
+    {
+        m_relationships = read(
+            connection,
+            QStringLiteral("SELECT SubNode_ID,Relationship_Kind,From_Key,From_Type,From_Name FROM RelationShips WHERE "
+                           "SubNode_ID IN (SELECT SubNode_ID FROM ActivitySubNodes") +
+                scope.where(QStringLiteral("Activity_ID")) +
+                QStringLiteral(" UNION ALL SELECT SubNode_ID FROM FunctionSubNodes") +
+                scope.whereFunction(QStringLiteral("Function_ID")) +
+                QStringLiteral(" UNION ALL SELECT Output_ID FROM RecordSetOutputs") +
+                scope.where(QStringLiteral("RecordSet_ID")) + u')',
+            {scope.bound(), scope.bound(), scope.bound()}, QStringLiteral("SubNode_ID"));
+    }
+
+    ActivityRows activity(int nodeId) const
     {
         ActivityRows rows;
-        rows.activity = query(QStringLiteral("SELECT Activity_Descr,Activity_Type,Activity_Log,Activity_SQL,Activity_LDL,"
-                                             "Activity_SchemaNo FROM Activities WHERE Activity_ID=?"),
-                              nodeId);
-        for (const ReposRow& row :
-             query(QStringLiteral("SELECT SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,SubNode_Type,SubNode_Tag FROM "
-                                  "ActivitySubNodes WHERE Activity_ID=?"),
-                   nodeId)) {
+        rows.activity = group(m_activities, nodeId);
+        for (const ReposRow& row : group(m_subNodes, nodeId)) {
             switch (OptionalInteger(row, QStringLiteral("SubNode_Kind")).value_or(0)) {
             case NodeKindActivityOutput:
-                rows.subNodes.push_back(
-                    withRelationships(row, QStringLiteral("SubNode_ID"),
-                                      QStringLiteral("SELECT Relationship_Kind,From_Key,From_Type,From_Name FROM "
-                                                     "Relationships WHERE Subnode_ID=?")));
-                break;
             case NodeKindActivityParameter:
-                rows.subNodes.push_back(withRelationships(row, QStringLiteral("SubNode_ID"), kRegulatorRows));
+                rows.subNodes.push_back(withRelationships(row, QStringLiteral("SubNode_ID")));
                 break;
             default:
                 rows.subNodes.push_back({row, {}});
                 break;
             }
         }
-        for (const ReposRow& row : query(QStringLiteral("SELECT Function_ID,Function_Key,Function_Source,Function_Type "
-                                                        "FROM ActivityFunctions WHERE Activity_ID=?"),
-                                         nodeId)) {
+        for (const ReposRow& row : group(m_functions, nodeId)) {
             FunctionRows function{row, {}};
             if (const std::optional<int> functionId = OptionalInteger(row, QStringLiteral("Function_ID"))) {
-                for (const ReposRow& parameter :
-                     query(QStringLiteral("SELECT SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,SubNode_Type FROM "
-                                          "FunctionSubNodes WHERE Function_ID=?"),
-                           *functionId)) {
+                for (const ReposRow& parameter : group(m_functionParameters, *functionId)) {
                     if (OptionalInteger(parameter, QStringLiteral("SubNode_Kind")) == NodeKindFunctionInput)
-                        function.parameters.push_back(
-                            withRelationships(parameter, QStringLiteral("SubNode_ID"), kRegulatorRows));
+                        function.parameters.push_back(withRelationships(parameter, QStringLiteral("SubNode_ID")));
                     else
                         function.parameters.push_back({parameter, {}});
                 }
@@ -93,27 +166,58 @@ public:
         return rows;
     }
 
-    RecordSetRows recordSet(int nodeId)
+    RecordSetRows recordSet(int nodeId) const
     {
         RecordSetRows rows;
-        rows.recordSet = query(QStringLiteral("SELECT RecordSet_SQL FROM RecordSets WHERE RecordSet_ID=?"), nodeId);
-        for (const ReposRow& row : query(QStringLiteral("SELECT Output_ID,Output_Key,DB_Key,Output_Type FROM "
-                                                        "RecordSetOutputs WHERE RecordSet_ID=?"),
-                                         nodeId))
-            rows.outputs.push_back(withRelationships(row, QStringLiteral("Output_ID"), kRegulatorRows));
+        rows.recordSet = group(m_recordSets, nodeId);
+        for (const ReposRow& row : group(m_outputs, nodeId))
+            rows.outputs.push_back(withRelationships(row, QStringLiteral("Output_ID")));
         return rows;
     }
 
-    ReposRows query(const QString& sql, int id) { return m_connection.statement(sql).query({id}); }
+    const ReposRows& comment(int nodeId) const { return group(m_comments, nodeId); }
 
 private:
-    MemberRows withRelationships(const ReposRow& row, const QString& idColumn, const QString& sql)
+    // The rows of a select of one table, grouped by ownerColumn, in the
+    // order they were stored.
+    static RowGroups read(ReposConnection& connection, const QString& sql, const QVariantList& params,
+                          const QString& ownerColumn)
     {
-        const std::optional<int> id = OptionalInteger(row, idColumn);
-        return {row, id ? query(sql, *id) : ReposRows()};
+        RowGroups groups;
+        for (ReposRow& row : connection.statement(sql + QStringLiteral(" ORDER BY ROWID")).query(params))
+            if (const std::optional<int> owner = OptionalInteger(row, ownerColumn))
+                groups[*owner].push_back(std::move(row));
+        return groups;
     }
 
-    ReposConnection& m_connection;
+    // Of a table whose column nodeColumn names the node a row belongs to.
+    static RowGroups readOfNodes(ReposConnection& connection, const RowScope& scope, const QString& select,
+                                 const QString& nodeColumn)
+    {
+        return read(connection, select + scope.where(nodeColumn), {scope.bound()}, nodeColumn);
+    }
+
+    static const ReposRows& group(const RowGroups& groups, int ownerId)
+    {
+        static const ReposRows none;
+        const auto it = groups.find(ownerId);
+        return it == groups.end() ? none : it->second;
+    }
+
+    MemberRows withRelationships(const ReposRow& row, const QString& idColumn) const
+    {
+        const std::optional<int> id = OptionalInteger(row, idColumn);
+        return {row, id ? group(m_relationships, *id) : ReposRows()};
+    }
+
+    RowGroups m_activities;
+    RowGroups m_subNodes;
+    RowGroups m_functions;
+    RowGroups m_functionParameters;
+    RowGroups m_recordSets;
+    RowGroups m_outputs;
+    RowGroups m_comments;
+    RowGroups m_relationships;
 };
 
 // Whether a text column holds a value worth taking: neither null nor empty.
@@ -363,7 +467,6 @@ void showProblems(const LoadedScenario& scenario)
 bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingRows>& pending)
 {
     ReposConnection connection = ReposConnection::OpenRepository();
-    RowReader reader(connection);
     const ReposRows names = connection.statement(QStringLiteral("SELECT Scenario_Name FROM Scenarios WHERE "
                                                                 "Scenario_ID=? AND User_Name=?"))
                                 .query({scenarioId, CurrentUser});
@@ -373,9 +476,17 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
     scenario.Name = names.front().text(QStringLiteral("Scenario_Name"));
     const QString owner = QStringLiteral("Scenario ") + quoted(scenario.Name);
 
-    for (const ReposRow& row : reader.query(QStringLiteral("SELECT Node_ID,Node_Name,Node_Type,Left,Top,Width,Height "
-                                                           "FROM ScenarioNodes WHERE Scenario_ID=?"),
-                                            scenarioId)) {
+    const ReposRows nodes = connection.query(QStringLiteral("SELECT Node_ID,Node_Name,Node_Type,Left,Top,Width,Height "
+                                                            "FROM ScenarioNodes WHERE Scenario_ID=?"),
+                                             {scenarioId});
+    const RowScope scope = RowScope::Scenario(scenarioId);
+    StoredRows stored;
+    stored.readActivities(connection, scope);
+    stored.readRecordSets(connection, scope);
+    stored.readComments(connection, scope);
+    stored.readRelationships(connection, scope);
+
+    for (const ReposRow& row : nodes) {
         const std::optional<int> nodeId = OptionalInteger(row, QStringLiteral("Node_ID"));
         const std::optional<int> nodeType = OptionalInteger(row, QStringLiteral("Node_Type"));
         ScenarioNode node;
@@ -397,7 +508,7 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
             A->NodeID = *nodeId;
             A->Act_Name = node.Caption;
             node.Properties = A;
-            rows = reader.activity(*nodeId);
+            rows = stored.activity(*nodeId);
             break;
         }
         case StoredNodeRecordSet: {
@@ -405,15 +516,13 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
             R->NodeID = *nodeId;
             R->RecordSet_Name = node.Caption;
             node.Properties = R;
-            rows = reader.recordSet(*nodeId);
+            rows = stored.recordSet(*nodeId);
             break;
         }
         case StoredNodeComment: {
             auto C = std::make_shared<CommentProperties>();
             C->NodeID = *nodeId;
-            C->Comment = FieldToString(
-                reader.query(QStringLiteral("SELECT Comment_Text FROM Comments WHERE Comment_ID=?"), *nodeId),
-                QStringLiteral("Comment_Text"));
+            C->Comment = FieldToString(stored.comment(*nodeId), QStringLiteral("Comment_Text"));
             node.Properties = C;
             break;
         }
@@ -430,9 +539,10 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
         pending.push_back(std::move(rows));
     }
 
-    for (const ReposRow& row : reader.query(QStringLiteral("SELECT From_Label,From_Grab_Point,To_Label,To_Grab_Point,"
-                                                           "Edge_Type,Angle FROM Lines WHERE Scenario_ID=?"),
-                                            scenarioId)) {
+    for (const ReposRow& row : connection.query(QStringLiteral("SELECT From_Label,From_Grab_Point,To_Label,"
+                                                               "To_Grab_Point,Edge_Type,Angle FROM Lines WHERE "
+                                                               "Scenario_ID=?"),
+                                                {scenarioId})) {
         try {
             ScenarioEdge edge;
             edge.FromLabel = row.text(QStringLiteral("From_Label"));
@@ -484,12 +594,18 @@ std::optional<LoadedScenario> ReadScenario(int scenarioId)
 
 void LoadActivity(ReposConnection& connection, ActivityProperties& A, QStringList* problems)
 {
-    const ActivityRows rows = RowReader(connection).activity(A.NodeID);
+    StoredRows stored;
+    stored.readActivities(connection, RowScope::Node(A.NodeID));
+    stored.readRelationships(connection, RowScope::Node(A.NodeID));
+    const ActivityRows rows = stored.activity(A.NodeID);
     RecordFiller(problems).activity(A, rows);
 }
 
 void LoadRecordSet(ReposConnection& connection, RecordSetProperties& R, QStringList* problems)
 {
-    const RecordSetRows rows = RowReader(connection).recordSet(R.NodeID);
+    StoredRows stored;
+    stored.readRecordSets(connection, RowScope::Node(R.NodeID));
+    stored.readRelationships(connection, RowScope::Node(R.NodeID));
+    const RecordSetRows rows = stored.recordSet(R.NodeID);
     RecordFiller(problems).recordSet(R, rows);
 }

@@ -27,6 +27,14 @@ const QRegularExpression& leftColumn()
     return re;
 }
 
+// Oracle's pseudo-column for a row's own place, which a select names to keep
+// insertion order where the dialect cannot add it (a join).
+const QRegularExpression& rowIdColumn()
+{
+    static const QRegularExpression re(QStringLiteral(R"(\bROWID\b)"), Opt::CaseInsensitiveOption);
+    return re;
+}
+
 const QRegularExpression& plainSelect()
 {
     static const QRegularExpression re(
@@ -121,8 +129,10 @@ QString translateRun(SqlDialect dialect, const QString& text, const SequenceText
     });
     parameters += int(QStringView(text).mid(counted).count(u'?'));
     out.remove(fromDual());
-    if (dialect == SqlDialect::PostgreSQL)
+    if (dialect == SqlDialect::PostgreSQL) {
         out.replace(leftColumn(), QStringLiteral("\"Left\""));
+        out.replace(rowIdColumn(), QStringLiteral("Row_Order"));
+    }
     return out;
 }
 

@@ -33,6 +33,8 @@ using SequenceValue = std::function<qint64(const QString& sequence, SequenceUse 
 // - "FROM dual" dropped;
 // - "SELECT table_name FROM user_tables": the login's own tables;
 // - the column Left quoted on PostgreSQL, where LEFT is reserved;
+// - ROWID as Row_Order on PostgreSQL, so "ORDER BY x.ROWID" gives the rows
+//   of a join in insertion order there as on SQLite;
 // - a plain single-table select of a repository table gets its rows in
 //   insertion order, which PostgreSQL's heap loses on every update.
 // Quoted literals and identifiers are left alone. Oracle keeps the text.

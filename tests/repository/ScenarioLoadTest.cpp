@@ -1,6 +1,7 @@
 #include "ScenarioStorageFixture.h"
 
 #include "model/FunctionRecords.h"
+#include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
 #include "model/TypesLoadFunctions.h"
@@ -90,6 +91,47 @@ TEST_P(ScenarioLoadTest, RelationshipRowsGoToTheListTheirMemberKeepsThem)
     const auto parameter = A->Act_Parameters()->Item(s("P1"));
     EXPECT_EQ(parameter->RegulatedFrom()->Count(), 2);
     EXPECT_EQ(parameter->RegulatedFrom()->Item(s("X.K3"))->Regulator_name, s("X"));
+}
+
+// Two scenarios saved in turns leave their rows interleaved in every table;
+// an updated row may have moved (PostgreSQL puts it at the end of its
+// table), and a row another program stored may carry an id out of line with
+// when it was stored. Each load takes only its scenario's rows, every member
+// and relationship in the order it was stored.
+TEST_P(ScenarioLoadTest, ScenariosSavedInTurnsLoadApartWithTheirRowsInStoredOrder)
+{
+    auto a = RichScenario(s("A"));
+    SaveAcknowledged(*a);
+    const auto aActivity = a->RecordOf<ActivityProperties>(s("A1"));
+    connect().exec(s("INSERT INTO ActivitySubNodes VALUES(?,?,?,?,?,?,?)"),
+                   {aActivity->NodeID, 9000, s("EARLY"), int(NodeKindActivityInput), s("EARLY"), s("VARCHAR"), 0});
+    const auto early = aActivity->Act_Inputs()->Add(s("EARLY"), 0, 0, s("EARLY"));
+    early->SubNode_ID = 9000;
+    early->ParentKeyName = s("A1");
+
+    auto b = RichScenario(s("B"));
+    SaveAcknowledged(*b);
+    for (MemoryScenarioCanvas* canvas : {a.get(), b.get()}) {
+        const auto A = canvas->RecordOf<ActivityProperties>(s("A1"));
+        const auto first = A->Act_Inputs()->Item(s("AU_ID"));
+        first->Attribute_Name = s("first, renamed");
+        first->Changed = true;
+        A->Act_Inputs()->Add(s("LATE"), 0, SourceKindInputFromRecordSet, s("LATE"))->ParentKeyName = s("A1");
+        A->Act_Inputs()->SetChanged(true);
+        A->Act_Outputs()->Item(s("OUT1"))->ProvidedFrom()->Add(s("A1"), SourceKindInputFromActivity, s(".IN.LATE"));
+        const auto in1 = A->Act_Functions()->Item(s("A1.F1"))->Function_Inputs()->Item(s("In1"));
+        in1->Parameter_Name = s("In1, renamed");
+        in1->Changed = true;
+        SaveAcknowledged(*canvas);
+    }
+
+    const auto loadedA = LoadQuietly(a->ScenarioID());
+    EXPECT_EQ(Describe(*loadedA), Describe(*a));
+    EXPECT_EQ(Describe(*LoadQuietly(b->ScenarioID())), Describe(*b));
+    QStringList inputs;
+    for (const auto& input : *loadedA->RecordOf<ActivityProperties>(s("A1"))->Act_Inputs())
+        inputs << input->Key;
+    EXPECT_EQ(inputs, QStringList({s("AU_ID"), s("TITLE"), s("EARLY"), s("LATE")}));
 }
 
 TEST_P(ScenarioLoadTest, AnotherUsersScenarioDoesNotLoad)

@@ -89,7 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "Activity_ID=?)",
                     "DELETE FROM FunctionSubNodes WHERE Function_ID IN (SELECT FUNCTION_ID FROM ActivityFunctions WHERE "
                     "Activity_ID=?)"},
-        Translation{Ora, "SELECT datatype_name FROM datatypes", "SELECT datatype_name FROM datatypes"}));
+        Translation{Ora, "SELECT datatype_name FROM datatypes", "SELECT datatype_name FROM datatypes"},
+        // A join keeps insertion order by naming the row's place: SQLite's
+        // rowid, the order column on PostgreSQL.
+        Translation{PG,
+                    "SELECT s.SubNode_ID FROM ActivitySubNodes s JOIN ScenarioNodes n ON s.Activity_ID=n.Node_ID "
+                    "WHERE n.Scenario_ID=? ORDER BY s.ROWID",
+                    "SELECT s.SubNode_ID FROM ActivitySubNodes s JOIN ScenarioNodes n ON s.Activity_ID=n.Node_ID "
+                    "WHERE n.Scenario_ID=? ORDER BY s.Row_Order"},
+        Translation{Lite, "SELECT s.SubNode_Key FROM ActivitySubNodes s WHERE s.Activity_ID=? ORDER BY s.ROWID",
+                    "SELECT s.SubNode_Key FROM ActivitySubNodes s WHERE s.Activity_ID=? ORDER BY s.ROWID"},
+        Translation{Ora, "SELECT s.SubNode_Key FROM ActivitySubNodes s WHERE s.Activity_ID=? ORDER BY s.ROWID",
+                    "SELECT s.SubNode_Key FROM ActivitySubNodes s WHERE s.Activity_ID=? ORDER BY s.ROWID"},
+        Translation{PG, "SELECT RowIds, 'rowid' FROM t ORDER BY rowid", "SELECT RowIds, 'rowid' FROM t ORDER BY Row_Order"}));
 
 INSTANTIATE_TEST_SUITE_P(
     QuotedTextUntouched, TranslateStatementTest,
