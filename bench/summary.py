@@ -8,11 +8,15 @@ import sys
 runs = {}
 for path in sys.argv[1:]:
     with open(path) as f:
-        for b in json.load(f)["benchmarks"]:
-            if b.get("run_type") != "iteration" or b.get("error_occurred"):
-                continue
-            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-            runs[b["name"]] = b["real_time"] * scale
+        text = f.read()
+    # A program whose filter matched none of its cases leaves its file empty.
+    if not text.strip():
+        continue
+    for b in json.loads(text)["benchmarks"]:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+        runs[b["name"]] = b["real_time"] * scale
 
 def split(name):
     parts = name.split("/")
