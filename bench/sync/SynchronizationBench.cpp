@@ -8,9 +8,12 @@
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
+#include "canvas/LinesCollection.h"
+#include "model/FunctionRecords.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
+#include "sync/CheckConsistencyFunctions.h"
 #include "sync/WindowSynchronization.h"
 
 #include "TMark.h"
@@ -148,15 +151,85 @@ BENCHMARK(BM_SyncFloor)->Name("SyncFloor")->SIZES;
 BENCHMARK(BM_Sync)->Name("Sync")->SIZES;
 BENCHMARK(BM_SyncFirstPass)->Name("SyncFirstPass")->SIZES;
 
-// The consistency check is not built yet: its case stands here, skipped, so
-// the table shows the gap until it is.
+struct EntriesRead {
+    qsizetype entries = 0;
+    qsizetype characters = 0; // of the names, so that the reads are not left out
+};
+
+// Every entry the check reads, read once: the providers of each activity's
+// inputs and each recordset's attributes, the regulators of each activity's
+// parameters and its functions' members.
+EntriesRead ReadFeedEntries(const SyncScenario& s)
+{
+    EntriesRead read;
+    const auto providers = [&](const auto& collection) {
+        for (const auto& member : collection)
+            for (const auto& entry : *member->ProvidedFrom()) {
+                read.characters += entry->Provider_Name.size();
+                ++read.entries;
+            }
+    };
+    const auto regulators = [&](const auto& collection) {
+        for (const auto& member : collection)
+            for (const auto& entry : *member->RegulatedFrom()) {
+                read.characters += entry->Regulator_name.size();
+                ++read.entries;
+            }
+    };
+    for (ActivityProperties* activity : s.activities) {
+        providers(*activity->Act_Inputs());
+        regulators(*activity->Act_Parameters());
+        for (const auto& function : *activity->Act_Functions()) {
+            regulators(*function->Function_Inputs());
+            regulators(*function->Function_Outputs());
+        }
+    }
+    for (RecordSetProperties* recordSet : s.recordSets)
+        providers(*recordSet->RecordSet_Outputs());
+    return read;
+}
+
+// What the check cannot do without.
+void BM_CheckConsistencyFloor(benchmark::State& state)
+{
+    SyncScenario& s = Scenario(int(state.range(0)));
+    s.Synchronize();
+    EntriesRead read;
+    for (auto _ : state) {
+        read = ReadFeedEntries(s);
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["entries"] = double(read.entries);
+    Count(state, s);
+}
+
+// The check on the synchronized scenario, confirmed by the quiet prompts.
+// Every run takes away the provider edges the last one drew and draws the
+// same again, so each iteration does the same work. What the check leaves
+// to the event loop (polishing the new edges' controls, deleting those of
+// the edges taken away) is done and timed after each run: it is the
+// check's work, and left undone it would pile up from run to run.
 void BM_CheckConsistency(benchmark::State& state)
 {
-    state.SkipWithError("CheckConsistency is not built yet");
+    SyncScenario& s = Scenario(int(state.range(0)));
+    s.Synchronize();
+    const int slot = s.form->Tag.toInt();
     for (auto _ : state) {
+        if (!CheckConsistency(slot))
+            state.SkipWithError("the check was not confirmed");
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // One edge per linked pair: RSi -> Ai and Ai -> A(i+1).
+    const int edges = s.form->Lines().Count();
+    if (edges != 2 * int(s.activities.size()) - 1)
+        state.SkipWithError("the check drew another number of edges");
+    state.counters["edges"] = double(edges);
+    Count(state, s);
 }
-BENCHMARK(BM_CheckConsistency)->Name("CheckConsistency")->Arg(1000);
+
+BENCHMARK(BM_CheckConsistencyFloor)->Name("CheckConsistencyFloor")->SIZES;
+BENCHMARK(BM_CheckConsistency)->Name("CheckConsistency")->SIZES;
 
 } // namespace
 
