@@ -92,25 +92,33 @@ void Count(benchmark::State& state, const SyncScenario& s)
     state.SetComplexityN(state.range(0));
 }
 
-// What a pass cannot do without: every entry of every member read once.
+// What a pass cannot do without: every entry of every member read whole once
+// (its other end's node name and key, its kind and edge), as any mirroring
+// must read it before it can decide anything.
 void BM_SyncFloor(benchmark::State& state)
 {
     SyncScenario& s = Scenario(int(state.range(0)));
     s.Synchronize();
     qsizetype entries = 0;
     for (auto _ : state) {
-        qsizetype seen = 0;
+        std::size_t seen = 0;
         entries = 0;
+        const auto read = [&seen](const QString& text) {
+            for (const QChar c : text)
+                seen += c.unicode();
+        };
         for (ActivityProperties* activity : s.activities) {
             const auto walk = [&](const auto& collection) {
                 for (const auto& member : collection) {
-                    for (const auto& entry : *member->ProvidedFrom()) {
-                        seen += entry->Provider_Key.size();
-                        ++entries;
-                    }
-                    for (const auto& entry : *member->ProviderFor()) {
-                        seen += entry->Provider_Key.size();
-                        ++entries;
+                    const RelationshipList<ProviderProperties>* lists[] = {member->ProvidedFrom().get(),
+                                                                           member->ProviderFor().get()};
+                    for (const auto* list : lists) {
+                        for (const auto& entry : *list) {
+                            read(entry->Provider_Name);
+                            read(entry->Provider_Key);
+                            seen += std::size_t(entry->Provider_Type + entry->LineIndex);
+                            ++entries;
+                        }
                     }
                 }
             };

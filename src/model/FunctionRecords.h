@@ -24,9 +24,9 @@ public:
     QString Function_Name;
 
     // Created on first access; the setters take the collection given.
-    std::shared_ptr<::Function_Outputs> Function_Outputs() { return CreatedOnFirstAccess(m_outputs); }
+    const std::shared_ptr<::Function_Outputs>& Function_Outputs() { return CreatedOnFirstAccess(m_outputs); }
     void SetFunction_Outputs(std::shared_ptr<::Function_Outputs> c) { m_outputs = std::move(c); }
-    std::shared_ptr<::Function_Inputs> Function_Inputs() { return CreatedOnFirstAccess(m_inputs); }
+    const std::shared_ptr<::Function_Inputs>& Function_Inputs() { return CreatedOnFirstAccess(m_inputs); }
     void SetFunction_Inputs(std::shared_ptr<::Function_Inputs> c) { m_inputs = std::move(c); }
     // Whether the collection exists yet, without creating it.
     bool HasFunction_Outputs() const { return m_outputs != nullptr; }

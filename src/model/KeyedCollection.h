@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/CaseInsensitiveKey.h"
+#include "model/KeyIndex.h"
 #include "model/ModelError.h"
 
-#include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <algorithm>
 #include <cstddef>
@@ -17,12 +19,14 @@
 // Positions count from 1 and a value can be inserted before any position.
 // Keys compare without regard to letter case; a value held without a key is
 // reached by position and enumeration only. Key lookups go through a hash
-// index (entries have stable addresses, so positional changes never touch it);
+// index (entries have stable addresses, so positional changes never touch it)
+// that hashes and compares the keys in place, so a lookup copies nothing;
 // positional insertion and removal shift a vector of pointers.
 template <typename T>
 class KeyedCollection {
     struct Entry {
         QString key;
+        std::size_t hash;
         T value;
     };
     using Slots = std::vector<std::unique_ptr<Entry>>;
@@ -86,15 +90,22 @@ public:
         insertAt(std::size_t(before - 1), std::move(value), key);
     }
 
-    bool Contains(const QString& key) const { return entryOf(key) != nullptr; }
+    bool Contains(QStringView key) const { return entryOf(key) != nullptr; }
 
     // The value under the key or at the position; nullptr when there is none.
-    T* Find(const QString& key)
+    T* Find(QStringView key)
     {
         Entry* e = entryOf(key);
         return e ? &e->value : nullptr;
     }
-    const T* Find(const QString& key) const { return const_cast<KeyedCollection*>(this)->Find(key); }
+    const T* Find(QStringView key) const { return const_cast<KeyedCollection*>(this)->Find(key); }
+    T* Find(const QString& key) { return Find(QStringView(key)); }
+    const T* Find(const QString& key) const { return Find(QStringView(key)); }
+    T* Find(const KeyPieces& key)
+    {
+        Entry* e = key.IsEmpty() ? nullptr : m_index.Find(key, key.Hash());
+        return e ? &e->value : nullptr;
+    }
     T* Find(int position) { return isPosition(position) ? &m_slots[std::size_t(position - 1)]->value : nullptr; }
     const T* Find(int position) const { return const_cast<KeyedCollection*>(this)->Find(position); }
 
@@ -160,7 +171,7 @@ public:
 
     void Clear()
     {
-        m_index.clear();
+        m_index.Clear();
         m_slots.clear();
     }
 
@@ -173,11 +184,12 @@ public:
     std::vector<T> Snapshot() const { return std::vector<T>(begin(), end()); }
 
 private:
-    static QString folded(const QString& key) { return key.toCaseFolded(); }
-
     bool isPosition(int position) const { return position >= 1 && position <= Count(); }
 
-    Entry* entryOf(const QString& key) const { return key.isEmpty() ? nullptr : m_index.value(folded(key), nullptr); }
+    Entry* entryOf(QStringView key) const
+    {
+        return key.isEmpty() ? nullptr : m_index.Find(key, CaseInsensitiveHash(key));
+    }
 
     int slotOf(const Entry* e) const
     {
@@ -187,18 +199,15 @@ private:
 
     void insertAt(std::size_t slot, T value, const QString& key)
     {
-        QString foldedKey;
-        if (!key.isEmpty()) {
-            foldedKey = folded(key);
-            if (m_index.contains(foldedKey))
-                throw ModelError::DuplicateKey(key);
-        }
-        auto entry = std::make_unique<Entry>(Entry{key, std::move(value)});
-        // Grow first so that nothing below can fail half-way.
+        const std::size_t hash = key.isEmpty() ? 0 : CaseInsensitiveHash(key);
+        if (!key.isEmpty() && m_index.Find(key, hash))
+            throw ModelError::DuplicateKey(key);
+        auto entry = std::make_unique<Entry>(Entry{key, hash, std::move(value)});
+        // Grow first so that nothing can fail once the index holds the entry.
         if (m_slots.size() == m_slots.capacity())
             m_slots.reserve(std::max<std::size_t>(8, 2 * m_slots.size()));
-        if (!foldedKey.isEmpty())
-            m_index.insert(foldedKey, entry.get());
+        if (!key.isEmpty())
+            m_index.Insert(entry.get());
         m_slots.insert(m_slots.begin() + std::ptrdiff_t(slot), std::move(entry));
     }
 
@@ -207,12 +216,12 @@ private:
         std::unique_ptr<Entry> entry = std::move(m_slots[slot]);
         m_slots.erase(m_slots.begin() + std::ptrdiff_t(slot));
         if (!entry->key.isEmpty())
-            m_index.remove(folded(entry->key));
+            m_index.Erase(entry.get());
         return std::move(entry->value);
     }
 
     Slots m_slots;
-    QHash<QString, Entry*> m_index;
+    KeyIndex<Entry> m_index;
 };
 
 // A record's collection or list: created empty on first access, then the same

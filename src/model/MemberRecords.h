@@ -20,9 +20,9 @@ public:
     int LabelIndex = 0;   // the node showing it on the zoom window
     QString Key;          // its own key in its collection
 
-    std::shared_ptr<::RegulatedFrom> RegulatedFrom() { return CreatedOnFirstAccess(m_regulatedFrom); }
+    const std::shared_ptr<::RegulatedFrom>& RegulatedFrom() { return CreatedOnFirstAccess(m_regulatedFrom); }
     void SetRegulatedFrom(std::shared_ptr<::RegulatedFrom> list) { m_regulatedFrom = std::move(list); }
-    std::shared_ptr<::RegulatorFor> RegulatorFor() { return CreatedOnFirstAccess(m_regulatorFor); }
+    const std::shared_ptr<::RegulatorFor>& RegulatorFor() { return CreatedOnFirstAccess(m_regulatorFor); }
     void SetRegulatorFor(std::shared_ptr<::RegulatorFor> list) { m_regulatorFor = std::move(list); }
 
 protected:
@@ -42,9 +42,9 @@ public:
     int Attribute_Type = 0; // index into the loaded data-type names
     QString Attribute_Name;
 
-    std::shared_ptr<::ProvidedFrom> ProvidedFrom() { return CreatedOnFirstAccess(m_providedFrom); }
+    const std::shared_ptr<::ProvidedFrom>& ProvidedFrom() { return CreatedOnFirstAccess(m_providedFrom); }
     void SetProvidedFrom(std::shared_ptr<::ProvidedFrom> list) { m_providedFrom = std::move(list); }
-    std::shared_ptr<::ProviderFor> ProviderFor() { return CreatedOnFirstAccess(m_providerFor); }
+    const std::shared_ptr<::ProviderFor>& ProviderFor() { return CreatedOnFirstAccess(m_providerFor); }
     void SetProviderFor(std::shared_ptr<::ProviderFor> list) { m_providerFor = std::move(list); }
 
     // A deep copy whose relationship entries have no edge (LineIndex 0): the

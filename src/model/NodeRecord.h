@@ -1,5 +1,8 @@
 #pragma once
 
+#include <type_traits>
+#include <typeinfo>
+
 // The record a node of a drawing window holds in its Properties: an activity,
 // recordset, comment or function record on a canvas; a member, function,
 // constant or function-type record on the zoom window. Windows hold it as
@@ -26,3 +29,13 @@ public:
 protected:
     StoredRecord() = default;
 };
+
+// The record as the record type T, or null. Every record type is final, so
+// comparing the dynamic type answers as dynamic_cast would, for less than the
+// cast costs on the walks that ask once per relationship entry.
+template <typename T, typename Base>
+T* RecordAs(Base* record)
+{
+    static_assert(std::is_final_v<std::remove_const_t<T>> && std::is_base_of_v<NodeRecord, std::remove_const_t<Base>>);
+    return record && typeid(*record) == typeid(T) ? static_cast<T*>(record) : nullptr;
+}

@@ -33,13 +33,13 @@ public:
     int Act_Type = 0; // index into the loaded activity-type names; -1 untyped
     QString Act_Name; // its node's name
 
-    std::shared_ptr<::Act_Parameters> Act_Parameters() { return CreatedOnFirstAccess(m_parameters); }
+    const std::shared_ptr<::Act_Parameters>& Act_Parameters() { return CreatedOnFirstAccess(m_parameters); }
     void SetAct_Parameters(std::shared_ptr<::Act_Parameters> c) { m_parameters = std::move(c); }
-    std::shared_ptr<::Act_Outputs> Act_Outputs() { return CreatedOnFirstAccess(m_outputs); }
+    const std::shared_ptr<::Act_Outputs>& Act_Outputs() { return CreatedOnFirstAccess(m_outputs); }
     void SetAct_Outputs(std::shared_ptr<::Act_Outputs> c) { m_outputs = std::move(c); }
-    std::shared_ptr<::Act_Inputs> Act_Inputs() { return CreatedOnFirstAccess(m_inputs); }
+    const std::shared_ptr<::Act_Inputs>& Act_Inputs() { return CreatedOnFirstAccess(m_inputs); }
     void SetAct_Inputs(std::shared_ptr<::Act_Inputs> c) { m_inputs = std::move(c); }
-    std::shared_ptr<::Act_Functions> Act_Functions() { return CreatedOnFirstAccess(m_functions); }
+    const std::shared_ptr<::Act_Functions>& Act_Functions() { return CreatedOnFirstAccess(m_functions); }
     void SetAct_Functions(std::shared_ptr<::Act_Functions> c) { m_functions = std::move(c); }
 
     // A deep copy whose collections start collapsed. Inputs and outputs lose
@@ -64,9 +64,9 @@ public:
 
     // For each attribute, under its Key, the source-database column it came
     // from: data source, table and column joined by dots.
-    std::shared_ptr<KeyedCollection<QString>> DB2Key() { return CreatedOnFirstAccess(m_db2Key); }
+    const std::shared_ptr<KeyedCollection<QString>>& DB2Key() { return CreatedOnFirstAccess(m_db2Key); }
     void SetDB2Key(std::shared_ptr<KeyedCollection<QString>> c) { m_db2Key = std::move(c); }
-    std::shared_ptr<::RecordSet_Outputs> RecordSet_Outputs() { return CreatedOnFirstAccess(m_outputs); }
+    const std::shared_ptr<::RecordSet_Outputs>& RecordSet_Outputs() { return CreatedOnFirstAccess(m_outputs); }
     void SetRecordSet_Outputs(std::shared_ptr<::RecordSet_Outputs> c) { m_outputs = std::move(c); }
 
     // Moves the attribute under oldName, with its DB2Key text, to the end

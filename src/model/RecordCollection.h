@@ -3,6 +3,7 @@
 #include "model/KeyedCollection.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 #include <vector>
@@ -27,7 +28,13 @@ public:
     Pointer Item(int position) const { return lookup(position); }
     int Count() const { return m_items.Count(); }
     // Whether a record is held under the key, letter case aside; never raises.
-    bool Contains(const QString& key) const { return m_items.Contains(key); }
+    bool Contains(QStringView key) const { return m_items.Contains(key); }
+    // The record under the key, or an empty reference; never raises.
+    Pointer Find(QStringView key) const
+    {
+        const Pointer* held = m_items.Find(key);
+        return held ? *held : Pointer();
+    }
     // Removes the record under the key or at the position and hands it back.
     Pointer Remove(const QString& key) { return take(key); }
     Pointer Remove(int position) { return take(position); }

@@ -74,6 +74,15 @@ public:
         return entry;
     }
 
+    // The entry under the key, stored as Add would store it when there is
+    // none: the key is joined only then.
+    Entry& Ensure(const QString& name, int kind, const KeyPieces& key)
+    {
+        if (Pointer* held = m_entries.Find(key))
+            return **held;
+        return *Add(name, kind, key.Joined());
+    }
+
     Pointer Item(const QString& key) const { return valueOrEmpty(m_entries.Find(key)); }
     Pointer Item(int position) const { return valueOrEmpty(m_entries.Find(position)); }
     int Count() const { return m_entries.Count(); }

@@ -80,11 +80,11 @@ public:
     QString ActType_SQL;
     QString ActType_Name;
 
-    std::shared_ptr<::ActType_Functions> ActType_Functions() { return CreatedOnFirstAccess(m_functions); }
+    const std::shared_ptr<::ActType_Functions>& ActType_Functions() { return CreatedOnFirstAccess(m_functions); }
     void SetActType_Functions(std::shared_ptr<::ActType_Functions> c) { m_functions = std::move(c); }
-    std::shared_ptr<::ActType_Parameters> ActType_Parameters() { return CreatedOnFirstAccess(m_parameters); }
+    const std::shared_ptr<::ActType_Parameters>& ActType_Parameters() { return CreatedOnFirstAccess(m_parameters); }
     void SetActType_Parameters(std::shared_ptr<::ActType_Parameters> c) { m_parameters = std::move(c); }
-    std::shared_ptr<::ActType_OutPuts> ActType_OutPuts() { return CreatedOnFirstAccess(m_outputs); }
+    const std::shared_ptr<::ActType_OutPuts>& ActType_OutPuts() { return CreatedOnFirstAccess(m_outputs); }
     void SetActType_OutPuts(std::shared_ptr<::ActType_OutPuts> c) { m_outputs = std::move(c); }
 
 private:
@@ -100,9 +100,9 @@ public:
     QString FunctionType_Description;
     QString FunctionType_Name;
 
-    std::shared_ptr<::FunctionType_Outputs> FunctionType_Outputs() { return CreatedOnFirstAccess(m_outputs); }
+    const std::shared_ptr<::FunctionType_Outputs>& FunctionType_Outputs() { return CreatedOnFirstAccess(m_outputs); }
     void SetFunctionType_Outputs(std::shared_ptr<::FunctionType_Outputs> c) { m_outputs = std::move(c); }
-    std::shared_ptr<::FunctionType_Inputs> FunctionType_Inputs() { return CreatedOnFirstAccess(m_inputs); }
+    const std::shared_ptr<::FunctionType_Inputs>& FunctionType_Inputs() { return CreatedOnFirstAccess(m_inputs); }
     void SetFunctionType_Inputs(std::shared_ptr<::FunctionType_Inputs> c) { m_inputs = std::move(c); }
 
 private:

@@ -4,6 +4,7 @@
 #include "model/MemberKinds.h"
 #include "model/MemberRecords.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -114,11 +115,11 @@ bool ForOwner(OwnerTypeCode ownerType, std::optional<int> nodeType)
 
 // KeySeparators at the member's kind; nothing outside the array, where the
 // member names no kind with a separator.
-std::optional<QString> SeparatorOf(const MemberRecord& member)
+const QString* SeparatorOf(const MemberRecord& member)
 {
     if (member.NodeKind < 0 || member.NodeKind >= int(KeySeparators.size()))
-        return std::nullopt;
-    return KeySeparators[std::size_t(member.NodeKind)];
+        return nullptr;
+    return &KeySeparators[std::size_t(member.NodeKind)];
 }
 
 bool HasTwoDots(const QString& key) { return key.count(QLatin1Char('.')) >= 2; }
@@ -139,49 +140,73 @@ const MirrorRule* RuleFor(const MirrorTable& table, int kind, std::optional<int>
     return nullptr;
 }
 
-QString KeyPart(KeyPartCode part, const QString& key)
+QStringView KeyPartView(KeyPartCode part, QStringView key)
 {
+    // As KeyAfterFirstDot, KeyAfterSecondDot and KeyAfterLastDot cut it, without
+    // a copy; keys are short, so a plain scan beats the general search.
+    const char16_t* const begin = key.utf16();
+    const char16_t* const end = begin + key.size();
+    const auto after = [&](const char16_t* from) {
+        const char16_t* dot = std::find(from, end, u'.');
+        return dot == end ? begin : dot + 1;
+    };
+    const char16_t* start = begin;
     switch (part) {
     case AfterFirstDot:
-        return KeyAfterFirstDot(key);
+        start = after(begin);
+        break;
     case AfterSecondDot:
-        return KeyAfterSecondDot(key);
+        start = after(after(begin));
+        break;
     case AfterLastDot:
-        return KeyAfterLastDot(key);
+        for (const char16_t* p = end; p != begin; --p) {
+            if (p[-1] == u'.') {
+                start = p;
+                break;
+            }
+        }
+        break;
     }
-    return key;
+    return QStringView(start, end);
 }
 
-std::optional<QString> CounterpartKey(CounterpartKeyCode form, const MemberRecord& member,
-                                      const QString& ownerNodeName)
+std::optional<KeyPieces> CounterpartKeyPieces(CounterpartKeyCode form, const MemberRecord& member,
+                                              QStringView ownerNodeName)
 {
     if (form == ConstantKey)
-        return member.Key;
-    const std::optional<QString> separator = SeparatorOf(member);
+        return KeyPieces{member.Key};
+    const QString* separator = SeparatorOf(member);
     if (!separator)
         return std::nullopt;
     switch (form) {
     case FullKey:
-        return ownerNodeName + *separator + member.Key;
+        return KeyPieces{ownerNodeName, *separator, member.Key};
     case ShortKey:
-        return *separator + member.Key;
+        return KeyPieces{*separator, member.Key};
     case ParentKey:
-        return member.ParentKeyName + *separator + member.Key;
+        return KeyPieces{member.ParentKeyName, *separator, member.Key};
     case FunctionInputKey: {
         // A function the activity type brought is keyed "Activity2.Fun22"; one
         // taken from the graph by its node's name, so its activity is added.
         if (!KeyBeforeFirstDot(member.ParentKeyName).isEmpty())
-            return member.ParentKeyName + *separator + member.Key;
-        const auto* parameter = dynamic_cast<const ParameterProperties*>(&member);
+            return KeyPieces{member.ParentKeyName, *separator, member.Key};
+        const auto* parameter = RecordAs<const ParameterProperties>(&member);
         if (!parameter)
             return std::nullopt;
-        return member.ParentKeyName + QLatin1Char('.') + parameter->ParentFunctionActivity + QLatin1Char('.') +
-               member.Key;
+        static constexpr QStringView Dot = u".";
+        return KeyPieces{member.ParentKeyName, Dot, parameter->ParentFunctionActivity, Dot, member.Key};
     }
     case ConstantKey:
         break;
     }
     return std::nullopt;
+}
+
+std::optional<QString> CounterpartKey(CounterpartKeyCode form, const MemberRecord& member,
+                                      const QString& ownerNodeName)
+{
+    const std::optional<KeyPieces> pieces = CounterpartKeyPieces(form, member, ownerNodeName);
+    return pieces ? std::optional(pieces->Joined()) : std::nullopt;
 }
 
 QString MemberNodeName(MemberNodeCode form, const QString& entryName, const QString& entryKey)

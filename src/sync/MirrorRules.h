@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CaseInsensitiveKey.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -144,7 +146,11 @@ const MirrorRule* RuleFor(const MirrorTable& table, int kind, std::optional<int>
 
 // The text forms the rules name. Each answers nothing where the member gives
 // no such form (a kind without a separator), so that the entry is passed over.
-QString KeyPart(KeyPartCode part, const QString& key);
+QStringView KeyPartView(KeyPartCode part, QStringView key);
+// The key as pieces viewing the member, the owner name and the separators,
+// which must outlive them.
+std::optional<KeyPieces> CounterpartKeyPieces(CounterpartKeyCode form, const MemberRecord& member,
+                                              QStringView ownerNodeName);
 std::optional<QString> CounterpartKey(CounterpartKeyCode form, const MemberRecord& member,
                                       const QString& ownerNodeName);
 QString MemberNodeName(MemberNodeCode form, const QString& entryName, const QString& entryKey);

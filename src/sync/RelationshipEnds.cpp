@@ -6,23 +6,16 @@
 
 namespace {
 
-// A member of a collection that raises for an absent key; null when absent.
-template <typename Collection>
-auto FoundIn(const Collection& collection, const QString& key) -> decltype(collection.Item(key))
-{
-    return collection.Contains(key) ? collection.Item(key) : nullptr;
-}
-
 // The function whose parameters a path names: the function node's own record,
 // or the function of an activity record under the entry's node name.
 FunctionProperties* FunctionOf(NodeRecord* base, const QString& entryName)
 {
-    if (auto* function = dynamic_cast<FunctionProperties*>(base))
+    if (auto* function = RecordAs<FunctionProperties>(base))
         return function;
-    auto* activity = dynamic_cast<ActivityProperties*>(base);
+    auto* activity = RecordAs<ActivityProperties>(base);
     if (!activity)
         return nullptr;
-    return FoundIn(*activity->Act_Functions(), entryName).get();
+    return activity->Act_Functions()->Find(entryName).get();
 }
 
 } // namespace
@@ -30,33 +23,33 @@ FunctionProperties* FunctionOf(NodeRecord* base, const QString& entryName)
 std::shared_ptr<MemberRecord> FindMember(NodeRecord* base, const MemberPath& path, const QString& entryName,
                                          const QString& entryKey)
 {
-    const QString key = KeyPart(path.keyPart, entryKey);
+    const QStringView key = KeyPartView(path.keyPart, entryKey);
     switch (path.collection) {
     case MemberCollectionCode::None:
         return nullptr;
     case MemberCollectionCode::ActInputs:
     case MemberCollectionCode::ActOutputs:
     case MemberCollectionCode::ActParameters: {
-        auto* activity = dynamic_cast<ActivityProperties*>(base);
+        auto* activity = RecordAs<ActivityProperties>(base);
         if (!activity)
             return nullptr;
         if (path.collection == MemberCollectionCode::ActInputs)
-            return activity->Act_Inputs()->Item(key);
+            return activity->Act_Inputs()->Find(key);
         if (path.collection == MemberCollectionCode::ActOutputs)
-            return activity->Act_Outputs()->Item(key);
-        return activity->Act_Parameters()->Item(key);
+            return activity->Act_Outputs()->Find(key);
+        return activity->Act_Parameters()->Find(key);
     }
     case MemberCollectionCode::RecordSetOutputs: {
-        auto* recordSet = dynamic_cast<RecordSetProperties*>(base);
-        return recordSet ? FoundIn(*recordSet->RecordSet_Outputs(), key) : nullptr;
+        auto* recordSet = RecordAs<RecordSetProperties>(base);
+        return recordSet ? recordSet->RecordSet_Outputs()->Find(key) : nullptr;
     }
     case MemberCollectionCode::FunctionInputs: {
         FunctionProperties* function = FunctionOf(base, entryName);
-        return function && function->HasFunction_Inputs() ? FoundIn(*function->Function_Inputs(), key) : nullptr;
+        return function && function->HasFunction_Inputs() ? function->Function_Inputs()->Find(key) : nullptr;
     }
     case MemberCollectionCode::FunctionOutputs: {
         FunctionProperties* function = FunctionOf(base, entryName);
-        return function && function->HasFunction_Outputs() ? FoundIn(*function->Function_Outputs(), key) : nullptr;
+        return function && function->HasFunction_Outputs() ? function->Function_Outputs()->Find(key) : nullptr;
     }
     }
     return nullptr;
@@ -78,7 +71,7 @@ std::optional<bool> MembersShown(const SyncNode& owner, ShownFlagCode shownBy, M
     case ShownFlagCode::CollectionExpanded:
         break;
     }
-    auto* activity = dynamic_cast<ActivityProperties*>(owner.Properties.get());
+    auto* activity = RecordAs<ActivityProperties>(owner.Properties.get());
     if (!activity)
         return std::nullopt;
     switch (collection) {
@@ -116,10 +109,13 @@ std::shared_ptr<NodeRecord> MemberOwners::AbsentOwnerRecord(AbsentOwnerCode code
     return node ? node->Properties : nullptr;
 }
 
-std::optional<SyncNode> RememberedNodes::NodeNamed(const QString& name)
+const std::optional<SyncNode>& RememberedNodes::Find(const QString& name)
 {
+    if (m_last && SameKey(m_last->first, name))
+        return m_last->second;
     auto it = m_nodes.find(name);
     if (it == m_nodes.end())
-        it = m_nodes.insert(name, m_window.NodeNamed(name));
-    return *it;
+        it = m_nodes.emplace(name, m_window.NodeNamed(name)).first;
+    m_last = &*it;
+    return it->second;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "model/CaseInsensitiveKey.h"
 #include "model/MemberRecords.h"
 #include "sync/MirrorRules.h"
 #include "sync/SyncWindow.h"
 
-#include <QHash>
-
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 
 class NodeRecord;
 
@@ -36,22 +36,22 @@ std::shared_ptr<MemberRecord> EditorMember(const MemberPath& path, const QString
 // of `list` (ProviderFor for an entry of ProvidedFrom, and so on); null when
 // the member holds no such list (a parameter has no provider lists).
 template <typename Entry>
-std::shared_ptr<RelationshipList<Entry>> CounterpartList(MemberRecord& target, EntryList list)
+RelationshipList<Entry>* CounterpartList(MemberRecord& target, EntryList list)
 {
     if constexpr (std::is_same_v<Entry, ProviderProperties>) {
-        auto* attribute = dynamic_cast<AttributeProperties*>(&target);
+        auto* attribute = RecordAs<AttributeProperties>(&target);
         if (!attribute)
             return nullptr;
         if (list == EntryList::ProvidedFrom)
-            return attribute->ProviderFor();
+            return attribute->ProviderFor().get();
         if (list == EntryList::ProviderFor)
-            return attribute->ProvidedFrom();
+            return attribute->ProvidedFrom().get();
         return nullptr;
     } else {
         if (list == EntryList::RegulatedFrom)
-            return target.RegulatorFor();
+            return target.RegulatorFor().get();
         if (list == EntryList::RegulatorFor)
-            return target.RegulatedFrom();
+            return target.RegulatedFrom().get();
         return nullptr;
     }
 }
@@ -110,12 +110,17 @@ OtherEnd FindOtherEnd(SyncWindow& window, MemberOwners& owners, const std::optio
 
 // The window's nodes as one pass over a whole activity or recordset sees
 // them: neither mirroring nor removal adds or renames a node, so each name is
-// looked up once per pass. Edges go to the window itself.
+// looked up once per pass; names compare as the window compares them, without
+// regard to letter case. Edges go to the window itself.
 class RememberedNodes final : public SyncWindow {
 public:
     explicit RememberedNodes(SyncWindow& window) : m_window(window) {}
 
-    std::optional<SyncNode> NodeNamed(const QString& name) override;
+    std::optional<SyncNode> NodeNamed(const QString& name) override { return Find(name); }
+    // The same without a copy: valid while this object lives. Consecutive
+    // look-ups of one name (a member's entries mostly name one node) are
+    // answered without hashing.
+    const std::optional<SyncNode>& Find(const QString& name);
     bool HasEdge(int lineIndex) override { return m_window.HasEdge(lineIndex); }
     int DrawRelationshipEdge(int fromLabel, int toLabel, int edgeType) override
     {
@@ -124,6 +129,16 @@ public:
     void RemoveEdge(int lineIndex) override { m_window.RemoveEdge(lineIndex); }
 
 private:
+    struct NameHash {
+        std::size_t operator()(const QString& name) const noexcept { return CaseInsensitiveHash(name); }
+    };
+    struct SameName {
+        bool operator()(const QString& a, const QString& b) const noexcept { return SameKey(a, b); }
+    };
+
+    using Nodes = std::unordered_map<QString, std::optional<SyncNode>, NameHash, SameName>;
+
     SyncWindow& m_window;
-    QHash<QString, std::optional<SyncNode>> m_nodes;
+    Nodes m_nodes;
+    const Nodes::value_type* m_last = nullptr;
 };

@@ -8,11 +8,12 @@
 
 namespace {
 
-// The entry that describes the member, to be written at the other end.
+// The entry that describes the member, to be written at the other end. It
+// views the member and its owner node, so it lives no longer than one mirroring.
 struct Counterpart {
-    QString name;
+    const QString& name;
     int kind = 0;
-    QString key;
+    KeyPieces key;
 };
 
 // The consumer or regulated member reads a From list; the edge always runs
@@ -23,7 +24,7 @@ bool MemberProvides(EntryList list) { return list == EntryList::ProviderFor || l
 // once, when a counterpart first needs its name.
 class MemberSync {
 public:
-    MemberSync(SyncWindow& window, MemberRecord& member, bool inEditor)
+    MemberSync(RememberedNodes& window, MemberRecord& member, bool inEditor)
         : m_window(window), m_member(member), m_inEditor(inEditor), m_owners(window, member)
     {
     }
@@ -44,9 +45,9 @@ private:
     std::optional<Counterpart> MakeCounterpart(CounterpartNameCode name, CounterpartKeyCode key, int kind);
 
     template <typename Entry>
-    std::shared_ptr<Entry> Add(MemberRecord* target, const MirrorTable& table, const Counterpart& counterpart);
+    Entry* Add(MemberRecord* target, const MirrorTable& table, const Counterpart& counterpart);
 
-    SyncWindow& m_window;
+    RememberedNodes& m_window;
     MemberRecord& m_member;
     bool m_inEditor;
     MemberOwners m_owners;
@@ -54,29 +55,31 @@ private:
 
 std::optional<Counterpart> MemberSync::MakeCounterpart(CounterpartNameCode name, CounterpartKeyCode key, int kind)
 {
-    QString ownerName;
+    const QString* ownerName = nullptr;
     const bool needsOwner = name == CounterpartNameCode::OwnerNodeName || key == CounterpartKeyCode::FullKey;
     if (needsOwner) {
-        if (!m_owners.OwnOwner())
+        const std::optional<SyncNode>& owner = m_owners.OwnOwner();
+        if (!owner)
             return std::nullopt;
-        ownerName = m_owners.OwnOwner()->KeyName;
+        ownerName = &owner->KeyName;
     }
-    std::optional<QString> counterpartKey = CounterpartKey(key, m_member, ownerName);
+    const std::optional<KeyPieces> counterpartKey =
+        CounterpartKeyPieces(key, m_member, ownerName ? QStringView(*ownerName) : QStringView());
     if (!counterpartKey)
         return std::nullopt;
-    return Counterpart{name == CounterpartNameCode::OwnerNodeName ? ownerName : m_member.ParentKeyName, kind,
-                       std::move(*counterpartKey)};
+    return Counterpart{name == CounterpartNameCode::OwnerNodeName ? *ownerName : m_member.ParentKeyName, kind,
+                       *counterpartKey};
 }
 
 template <typename Entry>
-std::shared_ptr<Entry> MemberSync::Add(MemberRecord* target, const MirrorTable& table, const Counterpart& counterpart)
+Entry* MemberSync::Add(MemberRecord* target, const MirrorTable& table, const Counterpart& counterpart)
 {
     if (!target)
         return nullptr;
-    const std::shared_ptr<RelationshipList<Entry>> list = CounterpartList<Entry>(*target, table.list);
+    RelationshipList<Entry>* const list = CounterpartList<Entry>(*target, table.list);
     if (!list)
         return nullptr;
-    return list->Add(counterpart.name, counterpart.kind, counterpart.key, 0);
+    return &list->Ensure(counterpart.name, counterpart.kind, counterpart.key);
 }
 
 template <typename Entry>
@@ -99,7 +102,7 @@ void MemberSync::Mirror(const MirrorTable& table, Entry& entry)
         return;
     }
 
-    const std::optional<SyncNode> other = m_window.NodeNamed(entryName);
+    const std::optional<SyncNode>& other = m_window.Find(entryName);
     const MirrorRule* rule = RuleFor(table, kind, other ? std::optional(other->NodeType) : std::nullopt);
     if (!rule)
         return;
@@ -108,7 +111,7 @@ void MemberSync::Mirror(const MirrorTable& table, Entry& entry)
         return;
 
     const OtherEnd end = FindOtherEnd(m_window, m_owners, other, *rule, entryName, entryKey);
-    const std::shared_ptr<Entry> stored = Add<Entry>(end.member.get(), table, *counterpart);
+    Entry* const stored = Add<Entry>(end.member.get(), table, *counterpart);
     // Between member nodes, the stored counterpart's edge decides, whatever
     // the entry read holds.
     if (!stored || !end.shownAsNode || m_window.HasEdge(stored->LineIndex))
@@ -120,7 +123,7 @@ void MemberSync::Mirror(const MirrorTable& table, Entry& entry)
         DrawRelationshipLine(m_window, otherLabel, m_member.LabelIndex, table.edgeType, *stored, entry);
 }
 
-void SynchronizeMember(SyncWindow& form, AttributeProperties& attr, bool inEditor)
+void SynchronizeMember(RememberedNodes& form, AttributeProperties& attr, bool inEditor)
 {
     MemberSync sync(form, attr, inEditor);
     sync.MirrorAll(ProvidedFromRules(), attr.ProvidedFrom());
@@ -129,7 +132,7 @@ void SynchronizeMember(SyncWindow& form, AttributeProperties& attr, bool inEdito
     sync.MirrorAll(RegulatorForRules(), attr.RegulatorFor());
 }
 
-void SynchronizeMember(SyncWindow& form, ParameterProperties& param, bool inEditor)
+void SynchronizeMember(RememberedNodes& form, ParameterProperties& param, bool inEditor)
 {
     MemberSync sync(form, param, inEditor);
     sync.MirrorAll(RegulatedFromRules(), param.RegulatedFrom());
@@ -137,21 +140,30 @@ void SynchronizeMember(SyncWindow& form, ParameterProperties& param, bool inEdit
 }
 
 template <typename Collection>
-void SynchronizeMembers(SyncWindow& form, const Collection& members, bool inEditor)
+void SynchronizeMembers(RememberedNodes& form, const Collection& members, bool inEditor)
 {
     for (const auto& member : members)
         SynchronizeMember(form, *member, inEditor);
 }
 
+template <typename Entry>
+void MirrorOne(SyncWindow& window, const MirrorTable& table, MemberRecord& member, Entry& entry, bool inEditor)
+{
+    RememberedNodes nodes(window);
+    MemberSync(nodes, member, inEditor).Mirror(table, entry);
+}
+
 } // namespace
 
-void SynchronizeAttribute(SyncWindow& form, AttributeProperties& attr, bool inEditor)
+void SynchronizeAttribute(SyncWindow& window, AttributeProperties& attr, bool inEditor)
 {
+    RememberedNodes form(window);
     SynchronizeMember(form, attr, inEditor);
 }
 
-void SynchronizeParameter(SyncWindow& form, ParameterProperties& param, bool inEditor)
+void SynchronizeParameter(SyncWindow& window, ParameterProperties& param, bool inEditor)
 {
+    RememberedNodes form(window);
     SynchronizeMember(form, param, inEditor);
 }
 
@@ -178,32 +190,32 @@ void SynchronizeRecordSet(SyncWindow& window, RecordSetProperties& recordSet)
 
 void SyncProvidedFromEntry(SyncWindow& form, AttributeProperties& attr, ProviderProperties& entry, bool inEditor)
 {
-    MemberSync(form, attr, inEditor).Mirror(ProvidedFromRules(), entry);
+    MirrorOne(form, ProvidedFromRules(), attr, entry, inEditor);
 }
 
 void SyncProviderForEntry(SyncWindow& form, AttributeProperties& attr, ProviderProperties& entry, bool inEditor)
 {
-    MemberSync(form, attr, inEditor).Mirror(ProviderForRules(), entry);
+    MirrorOne(form, ProviderForRules(), attr, entry, inEditor);
 }
 
 void SyncRegulatedFromEntry(SyncWindow& form, MemberRecord& member, RegulatorProperties& entry, bool inEditor)
 {
-    MemberSync(form, member, inEditor).Mirror(RegulatedFromRules(), entry);
+    MirrorOne(form, RegulatedFromRules(), member, entry, inEditor);
 }
 
 void SyncRegulatorForEntry(SyncWindow& form, MemberRecord& member, RegulatorProperties& entry, bool inEditor)
 {
-    MemberSync(form, member, inEditor).Mirror(RegulatorForRules(), entry);
+    MirrorOne(form, RegulatorForRules(), member, entry, inEditor);
 }
 
 void MirrorEntry(SyncWindow& form, const MirrorTable& table, MemberRecord& member, ProviderProperties& entry,
                  bool inEditor)
 {
-    MemberSync(form, member, inEditor).Mirror(table, entry);
+    MirrorOne(form, table, member, entry, inEditor);
 }
 
 void MirrorEntry(SyncWindow& form, const MirrorTable& table, MemberRecord& member, RegulatorProperties& entry,
                  bool inEditor)
 {
-    MemberSync(form, member, inEditor).Mirror(table, entry);
+    MirrorOne(form, table, member, entry, inEditor);
 }

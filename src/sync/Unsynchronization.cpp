@@ -86,7 +86,7 @@ bool MemberUnsync::RemoveFrom(MemberRecord* target, const RemovalTable& table, c
 {
     if (!target)
         return false;
-    const std::shared_ptr<RelationshipList<Entry>> list = CounterpartList<Entry>(*target, table.list);
+    RelationshipList<Entry>* const list = CounterpartList<Entry>(*target, table.list);
     if (!list)
         return false;
     list->Remove(name);

@@ -2,6 +2,8 @@
 
 #include "RaisedKind.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 #include <functional>

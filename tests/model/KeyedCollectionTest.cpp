@@ -2,6 +2,8 @@
 
 #include "RaisedKind.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
+// Keys that compare without regard to letter case, hashed and compared in
+// place: a lookup folds no copy of the key, which matters on the paths that
+// look keys up once per relationship entry. Both fold as Qt's case-insensitive
+// comparison does (simple case folding per code point), with ASCII text taken
+// four units at a time.
+
+// The hash of the pieces joined, without joining them.
+std::size_t HashPieces(const QStringView* pieces, std::size_t count) noexcept;
+
+// Equal for keys that QString::compare(..., Qt::CaseInsensitive) finds equal.
+std::size_t CaseInsensitiveHash(QStringView key) noexcept;
+
+bool SameKey(QStringView a, QStringView b) noexcept;
+
+// A key given as pieces that join into it (at most five), hashed and compared
+// without joining them: the joined text is made only when the key is stored.
+class KeyPieces {
+public:
+    KeyPieces(std::initializer_list<QStringView> pieces) noexcept;
+
+    std::size_t Hash() const noexcept { return HashPieces(m_pieces.data(), m_count); }
+    bool IsEmpty() const noexcept;
+    // SameKey(key, the joined text).
+    bool Matches(QStringView key) const;
+    QString Joined() const;
+
+private:
+    std::array<QStringView, 5> m_pieces{};
+    std::size_t m_count = 0;
+};

@@ -1,0 +1,75 @@
+#include "model/CaseInsensitiveKey.h"
+#include "model/KeyedCollection.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Pairs across the ways letter case can differ: ASCII, Latin-1, Greek with its
+// final sigma, the Kelvin sign folding to ASCII, a letter outside the basic
+// plane (a surrogate pair), and texts that must stay apart.
+const std::vector<std::pair<QString, QString>>& Pairs()
+{
+    static const std::vector<std::pair<QString, QString>> pairs{
+        {"Activity1.IN.AU_ID", "ACTIVITY1.in.au_id"},
+        {"RS1", "rs2"},
+        {"ab", "abc"},
+        {"", ""},
+        {"@[`{", "@[`{"},
+        {"@", "`"},
+        {QStringLiteral("\u00c4rger"), QStringLiteral("\u00e4RGER")},
+        {QStringLiteral("\u03a3\u0399\u03a3\u03a5\u03a6\u039f\u03a3"), QStringLiteral("\u03c3\u03b9\u03c3\u03c5\u03c6\u03bf\u03c2")},
+        {QStringLiteral("\u212a"), "k"},
+        {QStringLiteral("stra\u00dfe"), "STRASSE"},
+        {QString::fromUcs4(U"\U00010400x"), QString::fromUcs4(U"\U00010428X")},
+        {QString::fromUcs4(U"A\U00010400"), QString::fromUcs4(U"a\U00010401")},
+    };
+    return pairs;
+}
+
+TEST(CaseInsensitiveKey, AgreesWithQtsComparisonAndHashesEqualKeysAlike)
+{
+    for (const auto& [a, b] : Pairs()) {
+        const bool same = a.compare(b, Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(SameKey(a, b), same) << qPrintable(a) << " / " << qPrintable(b);
+        EXPECT_EQ(SameKey(b, a), same) << qPrintable(a) << " / " << qPrintable(b);
+        if (same) {
+            EXPECT_EQ(CaseInsensitiveHash(a), CaseInsensitiveHash(b)) << qPrintable(a);
+        }
+    }
+}
+
+// A key given in pieces hashes and matches as the pieces joined, wherever the
+// cuts fall, a cut through a surrogate pair included.
+TEST(CaseInsensitiveKey, PiecesActAsTheirJoinedText)
+{
+    for (const auto& [a, b] : Pairs()) {
+        const QStringView whole(b);
+        for (qsizetype first = 0; first <= whole.size(); ++first) {
+            for (qsizetype second = first; second <= whole.size(); ++second) {
+                const KeyPieces pieces{whole.first(first), whole.sliced(first, second - first), whole.sliced(second)};
+                EXPECT_EQ(pieces.Joined(), b);
+                EXPECT_EQ(pieces.Hash(), CaseInsensitiveHash(b)) << qPrintable(b) << " cut at " << first << ", " << second;
+                EXPECT_EQ(pieces.Matches(a), SameKey(a, b)) << qPrintable(b) << " cut at " << first << ", " << second;
+            }
+        }
+    }
+}
+
+TEST(CaseInsensitiveKey, CollectionsFindKeysGivenInPieces)
+{
+    KeyedCollection<int> c;
+    c.Add(1, "A1.IN.C1");
+    c.Add(2, ".OUT.C1");
+    const QString activity = "a1";
+    const QString separator = ".in.";
+    EXPECT_EQ(*c.Find(KeyPieces{activity, separator, u"c1"}), 1);
+    EXPECT_EQ(*c.Find(KeyPieces{u".out.", u"C1"}), 2);
+    EXPECT_EQ(c.Find(KeyPieces{activity, separator, u"c2"}), nullptr);
+    EXPECT_EQ(c.Find(KeyPieces{QStringView(), QStringView()}), nullptr);
+}
+
+} // namespace
