@@ -21,6 +21,14 @@ std::size_t CaseInsensitiveHash(QStringView key) noexcept;
 
 bool SameKey(QStringView a, QStringView b) noexcept;
 
+// The same for standard containers of such keys.
+struct CaseInsensitiveKeyHash {
+    std::size_t operator()(QStringView key) const noexcept { return CaseInsensitiveHash(key); }
+};
+struct SameKeyEqual {
+    bool operator()(QStringView a, QStringView b) const noexcept { return SameKey(a, b); }
+};
+
 // A key given as pieces that join into it (at most five), hashed and compared
 // without joining them: the joined text is made only when the key is stored.
 class KeyPieces {

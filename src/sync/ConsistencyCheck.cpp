@@ -1,51 +1,32 @@
 #include "sync/ConsistencyCheck.h"
 
+#include "model/CaseInsensitiveKey.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberCollections.h"
 #include "model/NodeRecords.h"
 #include "sync/MirrorRules.h"
 
-#include <QSet>
-
-#include <utility>
+#include <unordered_set>
 
 namespace {
 
 inline constexpr int RecordSetNodeType = 5;
 
-// A name list that takes each name once, letter case aside. A node's
-// entries mostly name a few nodes over and over: while the list is short a
-// comparison with each name finds a repeat sooner than hashing it does; a
-// longer list is kept in a hash of the folded names, so a node costs one
-// pass over its entries whatever their number.
+// A name list that takes each name once, letter case aside; the hash keeps
+// each addition constant, so a node costs one pass over its entries.
 class NameList {
 public:
     explicit NameList(QStringList& names) : m_names(names) {}
 
     void Add(const QString& name)
     {
-        if (m_folded.isEmpty()) {
-            for (const QString& known : std::as_const(m_names))
-                if (known.compare(name, Qt::CaseInsensitive) == 0)
-                    return;
+        if (m_seen.insert(name).second)
             m_names.append(name);
-            if (m_names.size() > ShortList)
-                for (const QString& known : std::as_const(m_names))
-                    m_folded.insert(known.toCaseFolded());
-            return;
-        }
-        QString folded = name.toCaseFolded();
-        if (m_folded.contains(folded))
-            return;
-        m_folded.insert(std::move(folded));
-        m_names.append(name);
     }
 
 private:
-    static constexpr qsizetype ShortList = 8;
-
     QStringList& m_names;
-    QSet<QString> m_folded; // filled once the list outgrows ShortList
+    std::unordered_set<QString, CaseInsensitiveKeyHash, SameKeyEqual> m_seen;
 };
 
 template <typename Members>

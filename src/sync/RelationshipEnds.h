@@ -129,14 +129,7 @@ public:
     void RemoveEdge(int lineIndex) override { m_window.RemoveEdge(lineIndex); }
 
 private:
-    struct NameHash {
-        std::size_t operator()(const QString& name) const noexcept { return CaseInsensitiveHash(name); }
-    };
-    struct SameName {
-        bool operator()(const QString& a, const QString& b) const noexcept { return SameKey(a, b); }
-    };
-
-    using Nodes = std::unordered_map<QString, std::optional<SyncNode>, NameHash, SameName>;
+    using Nodes = std::unordered_map<QString, std::optional<SyncNode>, CaseInsensitiveKeyHash, SameKeyEqual>;
 
     SyncWindow& m_window;
     Nodes m_nodes;

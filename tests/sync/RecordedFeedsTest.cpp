@@ -14,7 +14,7 @@ constexpr int RecordSetNodeType = 5;
 
 TEST(RecordedFeeds, EachProviderOnceInTheOrderFirstMetWhateverTheirNumber)
 {
-    // Few providers and many: a node's names are kept apart in two ways.
+    // Few providers and many.
     for (const int providers : {3, 8, 9, 40}) {
         SCOPED_TRACE(testing::Message() << providers << " providers");
         RecordSetProperties recordSet;
