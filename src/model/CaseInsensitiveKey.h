@@ -35,7 +35,16 @@ class KeyPieces {
 public:
     KeyPieces(std::initializer_list<QStringView> pieces) noexcept;
 
-    std::size_t Hash() const noexcept { return HashPieces(m_pieces.data(), m_count); }
+    // Worked out on first use and kept: a key made once is often looked up
+    // in several collections.
+    std::size_t Hash() const noexcept
+    {
+        if (!m_hashed) {
+            m_hash = HashPieces(m_pieces.data(), m_count);
+            m_hashed = true;
+        }
+        return m_hash;
+    }
     bool IsEmpty() const noexcept;
     // SameKey(key, the joined text).
     bool Matches(QStringView key) const;
@@ -44,4 +53,6 @@ public:
 private:
     std::array<QStringView, 5> m_pieces{};
     std::size_t m_count = 0;
+    mutable std::size_t m_hash = 0;
+    mutable bool m_hashed = false;
 };

@@ -111,11 +111,12 @@ std::shared_ptr<NodeRecord> MemberOwners::AbsentOwnerRecord(AbsentOwnerCode code
 
 const std::optional<SyncNode>& RememberedNodes::Find(const QString& name)
 {
-    if (m_last && SameKey(m_last->first, name))
-        return m_last->second;
+    for (const Nodes::value_type* recent : m_recent)
+        if (recent && SameKey(recent->first, name))
+            return recent->second;
     auto it = m_nodes.find(name);
     if (it == m_nodes.end())
         it = m_nodes.emplace(name, m_window.NodeNamed(name)).first;
-    m_last = &*it;
+    m_recent = {&*it, m_recent[0]};
     return it->second;
 }

@@ -5,6 +5,7 @@
 #include "sync/MirrorRules.h"
 #include "sync/SyncWindow.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -117,9 +118,9 @@ public:
     explicit RememberedNodes(SyncWindow& window) : m_window(window) {}
 
     std::optional<SyncNode> NodeNamed(const QString& name) override { return Find(name); }
-    // The same without a copy: valid while this object lives. Consecutive
-    // look-ups of one name (a member's entries mostly name one node) are
-    // answered without hashing.
+    // The same without a copy: valid while this object lives. The two names
+    // looked up last (a member's entries name its own node and a neighbour
+    // over and over) are answered without hashing.
     const std::optional<SyncNode>& Find(const QString& name);
     bool HasEdge(int lineIndex) override { return m_window.HasEdge(lineIndex); }
     int DrawRelationshipEdge(int fromLabel, int toLabel, int edgeType) override
@@ -133,5 +134,5 @@ private:
 
     SyncWindow& m_window;
     Nodes m_nodes;
-    const Nodes::value_type* m_last = nullptr;
+    std::array<const Nodes::value_type*, 2> m_recent{};
 };

@@ -6,6 +6,9 @@
 #include "sync/MirrorRules.h"
 #include "sync/RelationshipEnds.h"
 
+#include <array>
+#include <optional>
+
 namespace {
 
 // The entry that describes the member, to be written at the other end. It
@@ -13,7 +16,7 @@ namespace {
 struct Counterpart {
     const QString& name;
     int kind = 0;
-    KeyPieces key;
+    const KeyPieces& key;
 };
 
 // The consumer or regulated member reads a From list; the edge always runs
@@ -51,6 +54,9 @@ private:
     MemberRecord& m_member;
     bool m_inEditor;
     MemberOwners m_owners;
+    // Every counterpart key names this member: each form is made, and
+    // hashed, once per member whatever the number of its entries.
+    std::array<std::optional<std::optional<KeyPieces>>, 5> m_keys;
 };
 
 std::optional<Counterpart> MemberSync::MakeCounterpart(CounterpartNameCode name, CounterpartKeyCode key, int kind)
@@ -63,8 +69,10 @@ std::optional<Counterpart> MemberSync::MakeCounterpart(CounterpartNameCode name,
             return std::nullopt;
         ownerName = &owner->KeyName;
     }
-    const std::optional<KeyPieces> counterpartKey =
-        CounterpartKeyPieces(key, m_member, ownerName ? QStringView(*ownerName) : QStringView());
+    auto& made = m_keys.at(std::size_t(key));
+    if (!made)
+        made = CounterpartKeyPieces(key, m_member, ownerName ? QStringView(*ownerName) : QStringView());
+    const std::optional<KeyPieces>& counterpartKey = *made;
     if (!counterpartKey)
         return std::nullopt;
     return Counterpart{name == CounterpartNameCode::OwnerNodeName ? *ownerName : m_member.ParentKeyName, kind,
