@@ -79,6 +79,14 @@ public:
     // (letter case aside) raises DuplicateKey and changes nothing.
     void Add(T value, const QString& key = QString()) { insertAt(m_slots.size(), std::move(value), key); }
 
+    // Appends the value under key, which a Find (of it or of pieces joining
+    // into it) has just found absent, and whose CaseInsensitiveHash is hash:
+    // the key is neither hashed nor looked up again.
+    void AddAbsent(T value, const QString& key, std::size_t hash)
+    {
+        placeNew(m_slots.size(), std::make_unique<Entry>(Entry{key, key.isEmpty() ? 0 : hash, std::move(value)}));
+    }
+
     // Inserts before the 1-based position, which must name an item.
     void Insert(int before, T value, const QString& key = QString())
     {
@@ -202,11 +210,15 @@ private:
         const std::size_t hash = key.isEmpty() ? 0 : CaseInsensitiveHash(key);
         if (!key.isEmpty() && m_index.Find(key, hash))
             throw ModelError::DuplicateKey(key);
-        auto entry = std::make_unique<Entry>(Entry{key, hash, std::move(value)});
+        placeNew(slot, std::make_unique<Entry>(Entry{key, hash, std::move(value)}));
+    }
+
+    void placeNew(std::size_t slot, std::unique_ptr<Entry> entry)
+    {
         // Grow first so that nothing can fail once the index holds the entry.
         if (m_slots.size() == m_slots.capacity())
             m_slots.reserve(std::max<std::size_t>(8, 2 * m_slots.size()));
-        if (!key.isEmpty())
+        if (!entry->key.isEmpty())
             m_index.Insert(entry.get());
         m_slots.insert(m_slots.begin() + std::ptrdiff_t(slot), std::move(entry));
     }

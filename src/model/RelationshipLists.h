@@ -65,11 +65,7 @@ public:
     {
         if (Pointer* held = m_entries.Find(key))
             return *held;
-        auto entry = std::make_shared<Entry>();
-        (*entry).*Fields::Name = name;
-        (*entry).*Fields::Kind = kind;
-        (*entry).*Fields::Key = key;
-        entry->LineIndex = lineNo;
+        Pointer entry = made(name, kind, key, lineNo);
         m_entries.Add(entry, key);
         return entry;
     }
@@ -80,7 +76,10 @@ public:
     {
         if (Pointer* held = m_entries.Find(key))
             return **held;
-        return *Add(name, kind, key.Joined());
+        const QString joined = key.Joined();
+        Pointer entry = made(name, kind, joined, 0);
+        m_entries.AddAbsent(entry, joined, key.Hash());
+        return *entry;
     }
 
     Pointer Item(const QString& key) const { return valueOrEmpty(m_entries.Find(key)); }
@@ -111,6 +110,16 @@ public:
     }
 
 private:
+    static Pointer made(const QString& name, int kind, const QString& key, int lineNo)
+    {
+        auto entry = std::make_shared<Entry>();
+        (*entry).*Fields::Name = name;
+        (*entry).*Fields::Kind = kind;
+        (*entry).*Fields::Key = key;
+        entry->LineIndex = lineNo;
+        return entry;
+    }
+
     static Pointer valueOrEmpty(const Pointer* held) { return held ? *held : Pointer(); }
 
     KeyedCollection<Pointer> m_entries;
