@@ -10,8 +10,7 @@
 // Keys that compare without regard to letter case, hashed and compared in
 // place: a lookup folds no copy of the key, which matters on the paths that
 // look keys up once per relationship entry. Both fold as Qt's case-insensitive
-// comparison does (simple case folding per code point), with ASCII text taken
-// four units at a time.
+// comparison does (simple case folding per code point), ASCII inline.
 
 // The hash of the pieces joined, without joining them.
 std::size_t HashPieces(const QStringView* pieces, std::size_t count) noexcept;
