@@ -150,10 +150,10 @@ void DrawingWindow::buildControls()
     // Edges come and go by the hundred (a consistency check redraws them
     // all): their boxes are kept and dressed again rather than remade.
     m_lineEnds = std::make_unique<ControlArray<EdgeBoxControl>>(
-        std::move(boxModel), [this](int index, const EdgeBoxControl& model) { return makeEdgeBox(index, model); },
+        std::move(boxModel), [this](int, const EdgeBoxControl& model) { return makeEdgeBox(model); },
         ControlArray<EdgeBoxControl>::Recycling{
             [this](EdgeBoxControl& box) { retireEdgeBox(box); },
-            [this](int index, EdgeBoxControl& box, const EdgeBoxControl& model) { dressEdgeBox(index, box, model); }});
+            [this](int, EdgeBoxControl& box, const EdgeBoxControl& model) { dressEdgeBox(box, model); }});
 
     auto nodeModel = std::make_unique<NodeControl>(NewNodeControlWidget(surface));
     nodeModel->Move(0, 0, 1005, 555);
@@ -222,14 +222,25 @@ std::unique_ptr<LineControl> DrawingWindow::makeLineControl(const LineControl& m
     return line;
 }
 
-std::unique_ptr<EdgeBoxControl> DrawingWindow::makeEdgeBox(int index, const EdgeBoxControl& model)
+std::unique_ptr<EdgeBoxControl> DrawingWindow::makeEdgeBox(const EdgeBoxControl& model)
 {
-    auto control = std::make_unique<EdgeBoxControl>(new EdgeBox(&PicForm().widget()));
-    dressEdgeBox(index, *control, model);
+    auto* box = new EdgeBox(&PicForm().widget());
+    auto control = std::make_unique<EdgeBoxControl>(box);
+    dressEdgeBox(*control, model);
+    // The box's element is looked up as it raises an event: a kept box
+    // raises nothing, one loaded again its new index.
+    connect(box, &EdgeBox::MouseDown, this, [this, box](int b, int s, double x, double y) {
+        if (const int index = LineEnds().IndexOf(box); index > 0)
+            CatchModelErrors([&] { LineEnds_MouseDown(index, b, s, x, y); });
+    });
+    connect(box, &EdgeBox::MouseMove, this, [this, box](int b, int s, double x, double y) {
+        if (const int index = LineEnds().IndexOf(box); index > 0)
+            CatchModelErrors([&] { LineEnds_MouseMove(index, b, s, x, y); });
+    });
     return control;
 }
 
-void DrawingWindow::dressEdgeBox(int index, EdgeBoxControl& control, const EdgeBoxControl& model)
+void DrawingWindow::dressEdgeBox(EdgeBoxControl& control, const EdgeBoxControl& model)
 {
     EdgeBox* box = &control.widget();
     box->CopyLook(model.widget());
@@ -247,18 +258,11 @@ void DrawingWindow::dressEdgeBox(int index, EdgeBoxControl& control, const EdgeB
     control.Move(model.Left(), model.Top(), model.Width(), model.Height());
     control.setVisible(false);
     control.Tag.clear();
-    connect(box, &EdgeBox::MouseDown, this, [this, index](int b, int s, double x, double y) {
-        CatchModelErrors([&] { LineEnds_MouseDown(index, b, s, x, y); });
-    });
-    connect(box, &EdgeBox::MouseMove, this, [this, index](int b, int s, double x, double y) {
-        CatchModelErrors([&] { LineEnds_MouseMove(index, b, s, x, y); });
-    });
 }
 
 void DrawingWindow::retireEdgeBox(EdgeBoxControl& control)
 {
     control.setVisible(false);
-    disconnect(&control.widget(), nullptr, this, nullptr);
     m_loadedBoxRanks.erase(m_boxRanks.value(&control.widget()));
 }
 

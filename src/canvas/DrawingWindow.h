@@ -233,10 +233,10 @@ private:
     void buildControls();
     std::unique_ptr<NodeControl> makeNodeControl(int index, const NodeControl& model);
     std::unique_ptr<LineControl> makeLineControl(const LineControl& model);
-    std::unique_ptr<EdgeBoxControl> makeEdgeBox(int index, const EdgeBoxControl& model);
-    // Makes a new or a kept box element index as a copy of the template.
-    void dressEdgeBox(int index, EdgeBoxControl& control, const EdgeBoxControl& model);
-    // An unloaded box, kept: hidden, and its events reach no handler.
+    std::unique_ptr<EdgeBoxControl> makeEdgeBox(const EdgeBoxControl& model);
+    // Makes a new or a kept box a copy of the template.
+    void dressEdgeBox(EdgeBoxControl& control, const EdgeBoxControl& model);
+    // An unloaded box, kept hidden.
     void retireEdgeBox(EdgeBoxControl& control);
     void onFocusChanged(QWidget* old, QWidget* now);
     bool ownsFocusControl(QWidget* widget, QWidget** control) const;
