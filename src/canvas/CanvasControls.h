@@ -91,7 +91,7 @@ private:
     void change(Change&& apply)
     {
         const bool shown = m_visible;
-        const QRect before = PixelBounds();
+        const QRect before = shown ? PixelBounds() : QRect();
         apply();
         if (m_surface && (shown || m_visible))
             m_surface->invalidate(before.united(PixelBounds()));

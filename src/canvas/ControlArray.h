@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,14 +14,24 @@
 // A control array of a drawing window: elements by index, element 0 the
 // hidden template that is part of the window's design. Loading an element
 // makes a hidden copy of the template's look; unloading removes it. Indexes
-// are not renumbered when elements go.
+// are not renumbered when elements go. An array may keep the controls of
+// unloaded elements for later loads instead of destroying them.
 template <typename Control>
 class ControlArray {
 public:
     // Makes element index as a copy of the template's look.
     using Factory = std::function<std::unique_ptr<Control>(int index, const Control& model)>;
 
-    ControlArray(std::unique_ptr<Control> model, Factory factory) : m_factory(std::move(factory))
+    // Keeping unloaded controls: retire makes one inert as its element goes,
+    // reuse makes a kept one element index exactly as the factory would.
+    // The control kept longest is reused first.
+    struct Recycling {
+        std::function<void(Control& control)> retire;
+        std::function<void(int index, Control& control, const Control& model)> reuse;
+    };
+
+    ControlArray(std::unique_ptr<Control> model, Factory factory, Recycling recycling = {})
+        : m_factory(std::move(factory)), m_recycling(std::move(recycling))
     {
         m_items.push_back(std::move(model));
         remember(0);
@@ -55,7 +66,14 @@ public:
                              QStringLiteral("Control array element %1 is already loaded.").arg(index));
         if (index >= int(m_items.size()))
             m_items.resize(size_t(index) + 1);
-        m_items[size_t(index)] = m_factory(index, *m_items[0]);
+        if (m_kept.empty()) {
+            m_items[size_t(index)] = m_factory(index, *m_items[0]);
+        } else {
+            std::unique_ptr<Control> control = std::move(m_kept.front());
+            m_kept.pop_front();
+            m_recycling.reuse(index, *control, *m_items[0]);
+            m_items[size_t(index)] = std::move(control);
+        }
         ++m_count;
         remember(index);
         return *m_items[size_t(index)];
@@ -69,8 +87,12 @@ public:
         Control& control = (*this)[index];
         if constexpr (HasWidget)
             m_indexOf.remove(&control.widget());
-        m_items[size_t(index)].reset();
+        std::unique_ptr<Control> gone = std::move(m_items[size_t(index)]);
         --m_count;
+        if (m_recycling.retire && m_recycling.reuse) {
+            m_recycling.retire(*gone);
+            m_kept.push_back(std::move(gone));
+        }
     }
 
     // Loaded elements, the template included.
@@ -102,7 +124,9 @@ private:
     }
 
     Factory m_factory;
+    Recycling m_recycling;
     std::vector<std::unique_ptr<Control>> m_items;
+    std::deque<std::unique_ptr<Control>> m_kept; // unloaded, for reuse
     QHash<const QObject*, int> m_indexOf;
     int m_count = 0;
 };

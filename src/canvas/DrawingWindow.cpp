@@ -147,8 +147,13 @@ void DrawingWindow::buildControls()
     auto boxModel = std::make_unique<EdgeBoxControl>(new EdgeBox(surface));
     boxModel->Move(0, 0, 100, 100);
     boxModel->setVisible(false);
+    // Edges come and go by the hundred (a consistency check redraws them
+    // all): their boxes are kept and dressed again rather than remade.
     m_lineEnds = std::make_unique<ControlArray<EdgeBoxControl>>(
-        std::move(boxModel), [this](int index, const EdgeBoxControl& model) { return makeEdgeBox(index, model); });
+        std::move(boxModel), [this](int, const EdgeBoxControl& model) { return makeEdgeBox(model); },
+        ControlArray<EdgeBoxControl>::Recycling{
+            [this](EdgeBoxControl& box) { retireEdgeBox(box); },
+            [this](int, EdgeBoxControl& box, const EdgeBoxControl& model) { dressEdgeBox(box, model); }});
 
     auto nodeModel = std::make_unique<NodeControl>(NewNodeControlWidget(surface));
     nodeModel->Move(0, 0, 1005, 555);
@@ -217,24 +222,48 @@ std::unique_ptr<LineControl> DrawingWindow::makeLineControl(const LineControl& m
     return line;
 }
 
-std::unique_ptr<EdgeBoxControl> DrawingWindow::makeEdgeBox(int index, const EdgeBoxControl& model)
+std::unique_ptr<EdgeBoxControl> DrawingWindow::makeEdgeBox(const EdgeBoxControl& model)
 {
     auto* box = new EdgeBox(&PicForm().widget());
+    auto control = std::make_unique<EdgeBoxControl>(box);
+    dressEdgeBox(*control, model);
+    // The box's element is looked up as it raises an event: a kept box
+    // raises nothing, one loaded again its new index.
+    connect(box, &EdgeBox::MouseDown, this, [this, box](int b, int s, double x, double y) {
+        if (const int index = LineEnds().IndexOf(box); index > 0)
+            CatchModelErrors([&] { LineEnds_MouseDown(index, b, s, x, y); });
+    });
+    connect(box, &EdgeBox::MouseMove, this, [this, box](int b, int s, double x, double y) {
+        if (const int index = LineEnds().IndexOf(box); index > 0)
+            CatchModelErrors([&] { LineEnds_MouseMove(index, b, s, x, y); });
+    });
+    return control;
+}
+
+void DrawingWindow::dressEdgeBox(EdgeBoxControl& control, const EdgeBoxControl& model)
+{
+    EdgeBox* box = &control.widget();
     box->CopyLook(model.widget());
     // Beneath the nodes, as image controls lie beneath windowed controls,
     // and above the boxes loaded before it. The node template was made
-    // before any node, so it parts the boxes from the nodes.
-    box->stackUnder(&FormLabels()[0].widget());
-    auto control = std::make_unique<EdgeBoxControl>(box);
-    control->Move(model.Left(), model.Top(), model.Width(), model.Height());
-    control->setVisible(false);
-    connect(box, &EdgeBox::MouseDown, this, [this, index](int b, int s, double x, double y) {
-        CatchModelErrors([&] { LineEnds_MouseDown(index, b, s, x, y); });
-    });
-    connect(box, &EdgeBox::MouseMove, this, [this, index](int b, int s, double x, double y) {
-        CatchModelErrors([&] { LineEnds_MouseMove(index, b, s, x, y); });
-    });
-    return control;
+    // before any node, so it parts the boxes from the nodes. A kept box that
+    // already lies above every loaded one stays where it is: restacking
+    // walks the surface's whole list of children.
+    const auto rank = m_boxRanks.constFind(box);
+    if (rank == m_boxRanks.cend() || (!m_loadedBoxRanks.empty() && *m_loadedBoxRanks.rbegin() > *rank)) {
+        box->stackUnder(&FormLabels()[0].widget());
+        m_boxRanks.insert(box, ++m_topBoxRank);
+    }
+    m_loadedBoxRanks.insert(m_boxRanks.value(box));
+    control.Move(model.Left(), model.Top(), model.Width(), model.Height());
+    control.setVisible(false);
+    control.Tag.clear();
+}
+
+void DrawingWindow::retireEdgeBox(EdgeBoxControl& control)
+{
+    control.setVisible(false);
+    m_loadedBoxRanks.erase(m_boxRanks.value(&control.widget()));
 }
 
 // ---- Opening and closing --------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "canvas/PlacedControl.h"
 #include "model/DrawingWindowContract.h"
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 class DeletedNodesCollection;
 class LabelsCollection;
@@ -231,7 +233,11 @@ private:
     void buildControls();
     std::unique_ptr<NodeControl> makeNodeControl(int index, const NodeControl& model);
     std::unique_ptr<LineControl> makeLineControl(const LineControl& model);
-    std::unique_ptr<EdgeBoxControl> makeEdgeBox(int index, const EdgeBoxControl& model);
+    std::unique_ptr<EdgeBoxControl> makeEdgeBox(const EdgeBoxControl& model);
+    // Makes a new or a kept box a copy of the template.
+    void dressEdgeBox(EdgeBoxControl& control, const EdgeBoxControl& model);
+    // An unloaded box, kept hidden.
+    void retireEdgeBox(EdgeBoxControl& control);
     void onFocusChanged(QWidget* old, QWidget* now);
     bool ownsFocusControl(QWidget* widget, QWidget** control) const;
 
@@ -261,6 +267,12 @@ private:
     std::shared_ptr<SelectedLabelsCollection> m_selectedLabels;
     std::shared_ptr<SelectedLinesCollection> m_selectedLines;
     std::shared_ptr<DeletedNodesCollection> m_deletedNodes;
+
+    // The edge boxes' stacking: a rank per box, higher above, taken when
+    // the box is put above all others; the ranks of the loaded boxes.
+    QHash<const EdgeBox*, int> m_boxRanks;
+    std::set<int> m_loadedBoxRanks;
+    int m_topBoxRank = 0;
 
     std::optional<DragTracking> m_drag;
     int m_mousePointer = 0;

@@ -8,6 +8,8 @@
 #include "shell/MDIForm1.h"
 #include "zoomview/ZoomForm.h"
 
+#include <QScopeGuard>
+
 #include <exception>
 
 namespace {
@@ -41,6 +43,14 @@ std::shared_ptr<LinesD> RequireEdge(const LinesCollection& lines, const QString&
 std::shared_ptr<LinesD> LinesCollection::Add(double x1, double y1, double xm, double ym, double x2, double y2,
                                              int fromLabel, int edgeType)
 {
+    std::shared_ptr<LinesD> edge = addHidden(x1, y1, xm, ym, x2, y2, fromLabel, edgeType);
+    showControls(RequireWindow(), edge->Index());
+    return edge;
+}
+
+std::shared_ptr<LinesD> LinesCollection::addHidden(double x1, double y1, double xm, double ym, double x2, double y2,
+                                                   int fromLabel, int edgeType)
+{
     DrawingWindow& window = RequireWindow();
     if (window.LinesNo >= MaximumEdgeNumber)
         throw ModelError(ModelError::Kind::OutOfBounds,
@@ -49,7 +59,7 @@ std::shared_ptr<LinesD> LinesCollection::Add(double x1, double y1, double xm, do
     window.LinesNo = n;
 
     for (const int element : {2 * n - 1, 2 * n})
-        window.FormLines().Load(element).setVisible(true);
+        window.FormLines().Load(element);
     const QString tag = QString::number(n);
     const struct {
         int element;
@@ -60,7 +70,6 @@ std::shared_ptr<LinesD> LinesCollection::Add(double x1, double y1, double xm, do
         box.setLeft(b.x - box.Width() / 2);
         box.setTop(b.y - box.Height() / 2);
         box.Tag = tag;
-        box.setVisible(true);
     }
     if (edgeType == EdgeTypePartOf) {
         const QPixmap mark = MDIForm1::Instance().EdgeImages(QStringLiteral("PartOfStart"));
@@ -88,18 +97,31 @@ std::shared_ptr<LinesD> LinesCollection::Add(double x1, double y1, double xm, do
     return edge;
 }
 
+void LinesCollection::showControls(DrawingWindow& window, int number) noexcept
+{
+    // The middle box is the angle's to show.
+    for (const int element : {2 * number - 1, 2 * number})
+        if (LineControl* segment = window.FormLines().Item(element))
+            segment->setVisible(true);
+    for (const int element : {3 * number - 2, 3 * number})
+        if (EdgeBoxControl* box = window.LineEnds().Item(element))
+            box->setVisible(true);
+}
+
 std::shared_ptr<LinesD> LinesCollection::addFullLine(int fromLabel, int fromGrabbingPoint, int toLabel,
                                                      int toGrabbingPoint, int edgeType, int angle, quint32 color)
 {
     try {
-        const DrawingWindow& window = RequireWindow();
+        DrawingWindow& window = RequireWindow();
         const std::shared_ptr<LabelsD> start = RequireNode(window, fromLabel);
         const std::shared_ptr<LabelsD> end = RequireNode(window, toLabel);
         const Point p1 = start->GrabPoint(fromGrabbingPoint);
         const Point p2 = end->GrabPoint(toGrabbingPoint);
 
         std::shared_ptr<LinesD> edge =
-            Add(p1.x, p1.y, (p1.x + p2.x) / 2, (p1.y + p2.y) / 2, p2.x, p2.y, fromLabel, edgeType);
+            addHidden(p1.x, p1.y, (p1.x + p2.x) / 2, (p1.y + p2.y) / 2, p2.x, p2.y, fromLabel, edgeType);
+        // Shown when it is finished, or as far as it got.
+        const auto shown = qScopeGuard([&window, number = edge->Index()] { showControls(window, number); });
         edge->setToLabel(toLabel);
         edge->setFromGrabbingPoint(fromGrabbingPoint);
         edge->setToGrabbingPoint(toGrabbingPoint);

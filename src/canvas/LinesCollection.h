@@ -73,6 +73,12 @@ public:
     static constexpr int MaximumEdgeNumber = std::numeric_limits<int>::max() / 3;
 
 private:
+    // Add with the controls left hidden: each point written to a shown
+    // control would repaint where it was and where it goes.
+    std::shared_ptr<LinesD> addHidden(double x1, double y1, double xm, double ym, double x2, double y2,
+                                      int fromLabel, int edgeType);
+    // Shows the segments and the end boxes of the edge.
+    static void showControls(DrawingWindow& window, int number) noexcept;
     void unloadControls(DrawingWindow& window, int number) const;
 
     KeyedCollection<std::shared_ptr<LinesD>> m_edges;

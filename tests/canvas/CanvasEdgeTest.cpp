@@ -197,6 +197,20 @@ TEST_F(CanvasEdge, TheMiddlePointFollowsTheRoutingAsTheEndsMove)
     EXPECT_TRUE(BoxOf(*edge, 2).Visible());
 }
 
+TEST_F(CanvasEdge, AFullEdgeShowsItsSegmentsItsEndBoxesAndTheMiddleBoxItsAngleShows)
+{
+    for (const int angle : {AngleStraight, AngleNone, AngleVerticalUp}) {
+        auto edge = form->Lines().addFullLine(1, 3, 2, 1, EdgeTypeProvider, angle);
+        ASSERT_NE(edge, nullptr);
+        for (int part : {1, 2})
+            EXPECT_TRUE(Segment(*edge, part).Visible()) << angle;
+        EXPECT_TRUE(BoxOf(*edge, 1).Visible()) << angle;
+        EXPECT_EQ(BoxOf(*edge, 2).Visible(), angle == AngleNone) << angle;
+        EXPECT_TRUE(BoxOf(*edge, 3).Visible()) << angle;
+        ExpectDrawnAt(*edge);
+    }
+}
+
 TEST_F(CanvasEdge, SelectedAndHighlightedBoxesAndTheSegmentsColour)
 {
     auto edge = form->Lines().addFullLine(1, 3, 2, 1, EdgeTypeProvider, AngleNone);

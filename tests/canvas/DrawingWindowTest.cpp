@@ -448,6 +448,96 @@ TEST_F(DrawingWindowTest, EdgeBoxesLieBeneathTheNodes)
     EXPECT_EQ(under, &window.FormLabels()[1].widget());
 }
 
+TEST_F(DrawingWindowTest, AnEdgeBoxUnloadedAndLoadedAgainIsAFreshElementOfItsNewIndex)
+{
+    ControlArray<EdgeBoxControl>& boxes = window.LineEnds();
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    const QPoint spot(TwipsGeometry::PixelX(3050), TwipsGeometry::PixelY(3050));
+    const auto place = [&](int index) -> EdgeBoxControl& {
+        EdgeBoxControl& box = boxes[index];
+        box.Move(3000, 3000, 300, 300);
+        box.setVisible(true);
+        return box;
+    };
+    const auto onTop = [&] { return window.PicForm()->childAt(spot); };
+
+    // Two boxes on one spot, the first worn as an edge's selected start box.
+    EdgeBoxControl& first = boxes.Load(1);
+    place(1);
+    first->setBorderStyle(1);
+    first->setAppearance(1);
+    SetEdgeBoxPicture(first, picture);
+    first.Tag = QStringLiteral("7");
+    boxes.Load(2);
+    place(2);
+    ASSERT_EQ(onTop(), &boxes[2].widget());
+
+    QPointer<EdgeBox> widget = &first.widget();
+    boxes.Unload(1);
+    EXPECT_FALSE(boxes.IsLoaded(1));
+    EXPECT_EQ(boxes.Item(1), nullptr);
+    EXPECT_THROW(boxes[1], ModelError);
+    EXPECT_THROW(boxes.Unload(1), ModelError);
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.IndexOf(widget), -1);
+    ASSERT_FALSE(widget.isNull());
+    EXPECT_TRUE(widget->isHidden()) << "gone from view at once";
+    EXPECT_EQ(onTop(), &boxes[2].widget());
+    SendMouse(widget, QEvent::MouseButtonPress, {2, 3}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(window.callsOf("LineEnds_MouseDown").empty()) << "an unloaded element raises nothing";
+
+    // Loaded again under another index: the template's look, nothing of element 1.
+    EdgeBoxControl& again = boxes.Load(9);
+    ASSERT_EQ(&again.widget(), widget.data()) << "the widget is kept for reuse";
+    EXPECT_FALSE(boxes.IsLoaded(1));
+    EXPECT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes.IndexOf(widget), 9);
+    EXPECT_EQ(again.Left(), 0);
+    EXPECT_EQ(again.Top(), 0);
+    EXPECT_EQ(again.Width(), 100);
+    EXPECT_EQ(again.Height(), 100);
+    EXPECT_EQ(again->geometry(), TwipsGeometry::PixelRect(0, 0, 100, 100));
+    EXPECT_FALSE(again.Visible());
+    EXPECT_EQ(again->BorderStyle(), 0);
+    EXPECT_EQ(again->Appearance(), 0);
+    EXPECT_TRUE(again->Picture().isNull());
+    EXPECT_TRUE(again.Tag.isEmpty());
+
+    // Its events tell the new index only, and it lies above the boxes loaded before it.
+    place(9);
+    SendMouse(widget, QEvent::MouseButtonPress, {2, 3}, Qt::LeftButton, Qt::LeftButton);
+    const auto presses = window.callsOf("LineEnds_MouseDown");
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].index, 9);
+    EXPECT_EQ(onTop(), &boxes[9].widget());
+
+    // Kept boxes come back in load order whichever of them was made first.
+    boxes.Unload(9);
+    boxes.Unload(2);
+    for (const int index : {10, 11}) {
+        boxes.Load(index);
+        place(index);
+    }
+    EXPECT_EQ(onTop(), &boxes[11].widget());
+    boxes.Unload(11);
+    EXPECT_EQ(onTop(), &boxes[10].widget());
+    EXPECT_EQ(boxes.Count(), 2);
+}
+
+TEST(DrawingWindowLifetime, ClosingAWindowDestroysItsLoadedAndKeptBoxes)
+{
+    auto window = std::make_unique<ProbeWindow>();
+    window->show();
+    QPointer<EdgeBox> loaded = &window->LineEnds().Load(1).widget();
+    QPointer<EdgeBox> kept = &window->LineEnds().Load(2).widget();
+    window->LineEnds().Unload(2);
+    window->close();
+    window.reset();
+    EXPECT_TRUE(loaded.isNull());
+    EXPECT_TRUE(kept.isNull());
+}
+
 TEST_F(DrawingWindowTest, TheSurfacePaintsItsLinesAndTheGrabMarker)
 {
     LineControl& line = window.FormLines().Load(1);
