@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 // The key index of a keyed collection: entries (each with its `key` and that
@@ -16,6 +17,23 @@
 template <typename Entry>
 class KeyIndex {
 public:
+    KeyIndex() = default;
+    KeyIndex(const KeyIndex&) = delete;
+    KeyIndex& operator=(const KeyIndex&) = delete;
+    // A moved-from index is empty, as its table is.
+    KeyIndex(KeyIndex&& other) noexcept
+        : m_slots(std::move(other.m_slots)), m_count(std::exchange(other.m_count, 0))
+    {
+        other.m_slots.clear();
+    }
+    KeyIndex& operator=(KeyIndex&& other) noexcept
+    {
+        m_slots = std::move(other.m_slots);
+        m_count = std::exchange(other.m_count, 0);
+        other.m_slots.clear();
+        return *this;
+    }
+
     // The entry held under the key, letter case aside; hash must be the key's.
     Entry* Find(QStringView key, std::size_t hash) const
     {

@@ -87,6 +87,14 @@ TEST(KeyedCollection, MovedCollectionKeepsItsIndex)
     EXPECT_EQ(moved.Item("A"), 1);
     moved.Insert(1, 0, "z");
     EXPECT_EQ(moved.PositionOf("a"), 2);
+
+    // The one moved from is empty and usable again.
+    EXPECT_EQ(c.Find("a"), nullptr); // NOLINT(bugprone-use-after-move)
+    c.Add(5, "a");
+    EXPECT_EQ(c.Item("A"), 5);
+    c = std::move(moved);
+    EXPECT_EQ(c.Item("Z"), 0);
+    EXPECT_EQ(moved.Find("z"), nullptr); // NOLINT(bugprone-use-after-move)
 }
 
 // Random inserts, removals by key and by position, checked step by step
