@@ -4,6 +4,8 @@
 #include "platform/DataProtection.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kProtectedMarker = QStringLiteral("VKP1:");
@@ -69,7 +71,7 @@ qsizetype secondDot(const QString& key) { return key.indexOf(QLatin1Char('.'), k
 
 bool ContainsDot(const QString& text) { return text.contains(QLatin1Char('.')); }
 
-QString KeyAfterLastDot(const QString& key) { return key.mid(key.lastIndexOf(QLatin1Char('.')) + 1); }
+QString KeyAfterLastDot(const QString& key) { return KeyAfterLastDotView(key).toString(); }
 
 QString KeyBetweenFirstAndLastDot(const QString& key)
 {
@@ -95,9 +97,39 @@ QString KeySecondPart(const QString& key)
     return key.mid(start, second - start);
 }
 
-QString KeyAfterFirstDot(const QString& key) { return key.mid(key.indexOf(QLatin1Char('.')) + 1); }
+QString KeyAfterFirstDot(const QString& key) { return KeyAfterFirstDotView(key).toString(); }
 
-QString KeyAfterSecondDot(const QString& key) { return key.mid(secondDot(key) + 1); }
+QString KeyAfterSecondDot(const QString& key) { return KeyAfterSecondDotView(key).toString(); }
+
+namespace {
+
+// The text after the first dot from `from` on; the whole key without one.
+// Keys are short: a plain scan beats the general search.
+QStringView AfterDot(QStringView key, const char16_t* from)
+{
+    const char16_t* const end = key.utf16() + key.size();
+    const char16_t* dot = std::find(from, end, u'.');
+    return dot == end ? key : QStringView(dot + 1, end);
+}
+
+} // namespace
+
+QStringView KeyAfterFirstDotView(QStringView key) { return AfterDot(key, key.utf16()); }
+
+QStringView KeyAfterSecondDotView(QStringView key)
+{
+    const QStringView afterFirst = AfterDot(key, key.utf16());
+    return afterFirst.size() == key.size() ? key : AfterDot(key, afterFirst.utf16());
+}
+
+QStringView KeyAfterLastDotView(QStringView key)
+{
+    const char16_t* const begin = key.utf16();
+    for (const char16_t* p = begin + key.size(); p != begin; --p)
+        if (p[-1] == u'.')
+            return QStringView(p, begin + key.size());
+    return key;
+}
 
 QString NameBeforeParen(const QString& caption)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // The stored form of the repository password: the marker, then Base64 of the
 // password sealed under the user's protection key. Empty stays empty.
@@ -34,6 +35,11 @@ QString KeyAfterFirstDot(const QString& key);
 // An activity member's own key, dots included: the text after the second dot,
 // the whole key with fewer than two.
 QString KeyAfterSecondDot(const QString& key);
+// The same three cuts as views of the key, for the walks that cut a key per
+// relationship entry.
+QStringView KeyAfterFirstDotView(QStringView key);
+QStringView KeyAfterSecondDotView(QStringView key);
+QStringView KeyAfterLastDotView(QStringView key);
 // The name of a "name (type)" caption; raises without an opening parenthesis.
 QString NameBeforeParen(const QString& caption);
 // The text before the first dash, a blank before it included; empty when the

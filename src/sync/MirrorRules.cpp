@@ -4,7 +4,6 @@
 #include "model/MemberKinds.h"
 #include "model/MemberRecords.h"
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -142,32 +141,15 @@ const MirrorRule* RuleFor(const MirrorTable& table, int kind, std::optional<int>
 
 QStringView KeyPartView(KeyPartCode part, QStringView key)
 {
-    // As KeyAfterFirstDot, KeyAfterSecondDot and KeyAfterLastDot cut it, without
-    // a copy; keys are short, so a plain scan beats the general search.
-    const char16_t* const begin = key.utf16();
-    const char16_t* const end = begin + key.size();
-    const auto after = [&](const char16_t* from) {
-        const char16_t* dot = std::find(from, end, u'.');
-        return dot == end ? begin : dot + 1;
-    };
-    const char16_t* start = begin;
     switch (part) {
     case AfterFirstDot:
-        start = after(begin);
-        break;
+        return KeyAfterFirstDotView(key);
     case AfterSecondDot:
-        start = after(after(begin));
-        break;
+        return KeyAfterSecondDotView(key);
     case AfterLastDot:
-        for (const char16_t* p = end; p != begin; --p) {
-            if (p[-1] == u'.') {
-                start = p;
-                break;
-            }
-        }
-        break;
+        return KeyAfterLastDotView(key);
     }
-    return QStringView(start, end);
+    return key;
 }
 
 std::optional<KeyPieces> CounterpartKeyPieces(CounterpartKeyCode form, const MemberRecord& member,

@@ -73,7 +73,7 @@ enum class CounterpartKeyCode {
     ParentKey,        // parent name, separator, key: "MyFun.IN.Input11"
     FunctionInputKey, // the parent key when the parent name holds a dot, else
                       // parent name, its activity and key: "MyFun.Activity2.Input12"
-    ConstantKey,      // a constant's key alone
+    ConstantKey,      // a constant's key alone; the last code
 };
 
 // Where the counterpart goes when the entry's node is not on the window.

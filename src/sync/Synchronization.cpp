@@ -56,7 +56,7 @@ private:
     MemberOwners m_owners;
     // Every counterpart key names this member: each form is made, and
     // hashed, once per member whatever the number of its entries.
-    std::array<std::optional<std::optional<KeyPieces>>, 5> m_keys;
+    std::array<std::optional<std::optional<KeyPieces>>, std::size_t(CounterpartKeyCode::ConstantKey) + 1> m_keys;
 };
 
 std::optional<Counterpart> MemberSync::MakeCounterpart(CounterpartNameCode name, CounterpartKeyCode key, int kind)
