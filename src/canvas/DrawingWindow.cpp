@@ -368,25 +368,75 @@ void DrawingWindow::ShowPopup(QMenu& menu, QPoint screenPos)
 
 // ---- The contract ---------------------------------------------------------------------
 
+std::shared_ptr<LabelsD> DrawingWindow::nodeAt(int nodeIndex) const
+{
+    return m_labels ? m_labels->Item(QString::number(nodeIndex)) : nullptr;
+}
+
+std::shared_ptr<LinesD> DrawingWindow::edgeAt(int edgeNo) const
+{
+    return m_lines ? m_lines->Item(QString::number(edgeNo)) : nullptr;
+}
+
+static QList<int> edgeList(const EdgeNumbers& lines) { return QList<int>(lines.begin(), lines.end()); }
+
 std::shared_ptr<NodeRecord> DrawingWindow::NodeProperties(int nodeIndex) const
 {
-    const std::shared_ptr<LabelsD> node = m_labels ? m_labels->Item(QString::number(nodeIndex)) : nullptr;
+    const std::shared_ptr<LabelsD> node = nodeAt(nodeIndex);
     return node ? node->Properties() : nullptr;
 }
 
 QList<int> DrawingWindow::EndingLines(int nodeIndex) const
 {
-    const std::shared_ptr<LabelsD> node = m_labels ? m_labels->Item(QString::number(nodeIndex)) : nullptr;
-    if (!node)
-        return {};
-    const EdgeNumbers& lines = node->EndingLines();
-    return QList<int>(lines.begin(), lines.end());
+    const std::shared_ptr<LabelsD> node = nodeAt(nodeIndex);
+    return node ? edgeList(node->EndingLines()) : QList<int>();
+}
+
+QList<int> DrawingWindow::StartingLines(int nodeIndex) const
+{
+    const std::shared_ptr<LabelsD> node = nodeAt(nodeIndex);
+    return node ? edgeList(node->StartingLines()) : QList<int>();
+}
+
+QList<int> DrawingWindow::NodeOrder() const
+{
+    QList<int> order;
+    if (!m_labels)
+        return order;
+    order.reserve(m_labels->Count());
+    for (const auto& node : *m_labels)
+        order << node->Index();
+    return order;
+}
+
+std::optional<int> DrawingWindow::NodeType(int nodeIndex) const
+{
+    const std::shared_ptr<LabelsD> node = nodeAt(nodeIndex);
+    return node ? std::optional<int>(node->NodeType()) : std::nullopt;
+}
+
+QString DrawingWindow::NodeCaption(int nodeIndex) const
+{
+    const std::shared_ptr<LabelsD> node = nodeAt(nodeIndex);
+    return node ? node->Caption() : QString();
 }
 
 std::optional<int> DrawingWindow::EdgeType(int edgeNo) const
 {
-    const std::shared_ptr<LinesD> edge = m_lines ? m_lines->Item(QString::number(edgeNo)) : nullptr;
+    const std::shared_ptr<LinesD> edge = edgeAt(edgeNo);
     return edge ? std::optional<int>(edge->EdgeType()) : std::nullopt;
+}
+
+int DrawingWindow::FromLabel(int edgeNo) const
+{
+    const std::shared_ptr<LinesD> edge = edgeAt(edgeNo);
+    return edge ? edge->FromLabel() : 0;
+}
+
+int DrawingWindow::ToLabel(int edgeNo) const
+{
+    const std::shared_ptr<LinesD> edge = edgeAt(edgeNo);
+    return edge ? edge->ToLabel() : 0;
 }
 
 void DrawingWindow::RemoveFull(int edgeNo) { Lines().RemoveFull(QString::number(edgeNo)); }

@@ -19,6 +19,8 @@
 
 class DeletedNodesCollection;
 class LabelsCollection;
+class LabelsD;
+class LinesD;
 class LinesCollection;
 class Names2IndexColl;
 class QMenu;
@@ -94,7 +96,7 @@ public:
     PlacedControl<CornerHandle>& lblSroll() const { return *m_lblSroll; }
 
     // ---- The window ----------------------------------------------------------
-    QString Caption() const { return windowTitle(); }
+    QString Caption() const override { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
     QString Tag;
     int MousePointer() const { return m_mousePointer; }
@@ -148,7 +150,13 @@ public:
     // ---- DrawingWindowContract ---------------------------------------------------
     std::shared_ptr<NodeRecord> NodeProperties(int nodeIndex) const override;
     QList<int> EndingLines(int nodeIndex) const override;
+    QList<int> StartingLines(int nodeIndex) const override;
+    QList<int> NodeOrder() const override;
+    std::optional<int> NodeType(int nodeIndex) const override;
+    QString NodeCaption(int nodeIndex) const override;
     std::optional<int> EdgeType(int edgeNo) const override;
+    int FromLabel(int edgeNo) const override;
+    int ToLabel(int edgeNo) const override;
     void RemoveFull(int edgeNo) override;
     QObject* WindowObject() override { return this; }
 
@@ -218,6 +226,8 @@ protected:
     double PressHeight = 0;
 
 private:
+    std::shared_ptr<LabelsD> nodeAt(int nodeIndex) const;
+    std::shared_ptr<LinesD> edgeAt(int edgeNo) const;
     struct DragTarget {
         enum class Kind { None, Surface, Node } kind = Kind::None;
         int index = 0;

@@ -20,6 +20,11 @@ const QString& CatalogNames::at(int index) const
     return m_names.at(index);
 }
 
+QString CatalogNames::nameOrEmpty(int index) const
+{
+    return index >= 0 && index < size() ? m_names.at(index) : QString();
+}
+
 void CatalogNames::set(int index, const QString& name)
 {
     check(index);

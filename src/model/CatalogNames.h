@@ -14,6 +14,9 @@ public:
 
     const QString& at(int index) const;
     const QString& operator[](int index) const { return at(index); }
+    // The name at the index, or "" outside the array: for showing a type and
+    // comparing it, where an index held from before a reload is no fault.
+    QString nameOrEmpty(int index) const;
     void set(int index, const QString& name);
     // Grows (with empty names) or shrinks the array to size elements.
     void resize(int size);

@@ -71,6 +71,55 @@ qsizetype secondDot(const QString& key) { return key.indexOf(QLatin1Char('.'), k
 
 bool ContainsDot(const QString& text) { return text.contains(QLatin1Char('.')); }
 
+bool IsNumericName(const QString& text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype i = 0;
+    qsizetype end = text.size();
+    while (i < end && blank(text.at(i)))
+        ++i;
+    while (end > i && blank(text.at(end - 1)))
+        --end;
+    if (i == end)
+        return false;
+
+    const auto digitsWhile = [&](auto accept) {
+        const qsizetype start = i;
+        while (i < end && accept(text.at(i).toUpper()))
+            ++i;
+        return i - start;
+    };
+    const auto decimal = [](QChar c) { return c >= u'0' && c <= u'9'; };
+
+    if (text.at(i) == u'&' && i + 1 < end) {
+        const QChar form = text.at(i + 1).toUpper();
+        i += 2;
+        if (form == u'H')
+            return digitsWhile([&](QChar c) { return decimal(c) || (c >= u'A' && c <= u'F'); }) > 0 && i == end;
+        if (form == u'O')
+            return digitsWhile([](QChar c) { return c >= u'0' && c <= u'7'; }) > 0 && i == end;
+        return false;
+    }
+
+    if (text.at(i) == u'+' || text.at(i) == u'-')
+        ++i;
+    qsizetype mantissa = digitsWhile(decimal);
+    if (i < end && text.at(i) == u'.') {
+        ++i;
+        mantissa += digitsWhile(decimal);
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < end && (text.at(i).toUpper() == u'E' || text.at(i).toUpper() == u'D')) {
+        ++i;
+        if (i < end && (text.at(i) == u'+' || text.at(i) == u'-'))
+            ++i;
+        if (digitsWhile(decimal) == 0)
+            return false;
+    }
+    return i == end;
+}
+
 QString KeyAfterLastDot(const QString& key) { return KeyAfterLastDotView(key).toString(); }
 
 QString KeyBetweenFirstAndLastDot(const QString& key)

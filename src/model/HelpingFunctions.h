@@ -22,6 +22,11 @@ QString LegacyScramble(const QString& text, quint8 constant);
 // ModelError::InvalidArgument without them; the others accept any text.
 
 bool ContainsDot(const QString& text);
+// Whether a name would read as a number: blanks around it, an optional sign,
+// digits with at most one decimal point and an optional exponent (E or D,
+// an optional sign, digits), or the hexadecimal and octal forms &H and &O.
+// "12", "1E3", " 7 ", "&H10" are numeric; "A1", "1E", "" are not.
+bool IsNumericName(const QString& text);
 // The text after the last dot; the whole key without one.
 QString KeyAfterLastDot(const QString& key);
 // The text strictly between the first and the last dot; raises below two dots.

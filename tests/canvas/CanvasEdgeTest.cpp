@@ -560,3 +560,30 @@ TEST_F(ConnectingLine, LooksInTheZoomWindowWhicheverCollectionIsAsked)
 }
 
 } // namespace
+
+TEST_F(CanvasEdge, TheReadViewGivesNodesInOrderWithTheirEdgesAndEnds)
+{
+    form->setCaption("Scenario1");
+    auto c = Node("C", 9000, 1000, TMark::Activity);
+    form->Labels().Remove(QString::number(b->Index()));
+    auto d = Node("D", 9000, 5000);
+    auto edge = form->Lines().addFullLine(a->Index(), 3, c->Index(), 1, EdgeTypeProvider, AngleStraight);
+    auto drawn = form->Lines().Add(300, 300, 0, 0, 600, 600, c->Index(), EdgeTypeProvider);
+    const DrawingWindowContract& view = *form;
+    EXPECT_EQ(view.Caption(), "Scenario1");
+    EXPECT_EQ(view.NodeOrder(), (QList<int>{a->Index(), c->Index(), d->Index()}));
+    EXPECT_EQ(view.NodeType(c->Index()), TMark::Activity);
+    EXPECT_EQ(view.NodeCaption(c->Index()), "C");
+    EXPECT_EQ(view.StartingLines(a->Index()), QList<int>{edge->Index()});
+    EXPECT_EQ(view.EndingLines(c->Index()), QList<int>{edge->Index()});
+    EXPECT_EQ(view.FromLabel(edge->Index()), a->Index());
+    EXPECT_EQ(view.ToLabel(edge->Index()), c->Index());
+    EXPECT_EQ(view.ToLabel(drawn->Index()), 0) << "an edge being drawn has no end node";
+    // What the window does not have.
+    const int gone = b->Index();
+    EXPECT_EQ(view.NodeType(gone), std::nullopt);
+    EXPECT_EQ(view.NodeCaption(gone), "");
+    EXPECT_TRUE(view.StartingLines(gone).isEmpty());
+    EXPECT_EQ(view.FromLabel(99), 0);
+    EXPECT_EQ(view.ToLabel(99), 0);
+}

@@ -107,6 +107,18 @@ TEST(KeyHelpers, ContainsDot)
         EXPECT_EQ(ContainsDot(QString::fromLatin1(c.text)), c.dot) << c.text;
 }
 
+TEST(KeyHelpers, IsNumericNameReadsNumbersAsTheyAreWrittenInNames)
+{
+    const struct { const char* text; bool numeric; } cases[] = {
+        {"12", true}, {"1E3", true}, {" 7 ", true}, {"&H10", true}, {"&hff", true}, {"&O17", true},
+        {"-4.5", true}, {"+.5", true}, {"5.", true}, {"2D-3", true}, {"1e+2", true},
+        {"A1", false}, {"1E", false}, {"", false}, {"  ", false}, {".", false}, {"-", false},
+        {"1.2.3", false}, {"&O8", false}, {"&H", false}, {"&X1", false}, {"1 2", false}, {"AU_ID", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNumericName(QString::fromLatin1(c.text)), c.numeric) << '"' << c.text << '"';
+}
+
 TEST(KeyHelpers, HelpersTakeApartTheKeysTheSeparatorsBuild)
 {
     InitKeySeparators();

@@ -64,6 +64,16 @@ TEST(CatalogNamesTest, ReadingOutsideTheArrayRaises)
     EXPECT_EQ(Lines(names.names()), Lines({s("A"), s("B"), s("C")}));
 }
 
+TEST(CatalogNamesTest, NameOrEmptyGivesTheEmptyNameOutsideTheArray)
+{
+    const CatalogNames names({s("A"), s("B")});
+    EXPECT_EQ(names.nameOrEmpty(0), s("A"));
+    EXPECT_EQ(names.nameOrEmpty(1), s("B"));
+    for (const int index : {-1, 2, 1 << 30})
+        EXPECT_EQ(names.nameOrEmpty(index), QString()) << index;
+    EXPECT_EQ(CatalogNames().nameOrEmpty(0), QString());
+}
+
 TEST(CatalogLookupsTest, MatchExactlyFromTheFirstIndex)
 {
     FunctionTypeNames = CatalogNames({s("Upper"), s("Lower"), s("Upper"), s("")});

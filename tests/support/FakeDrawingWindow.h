@@ -9,14 +9,16 @@
 
 #include <map>
 
-// A drawing window reduced to what the model reaches: named nodes with their
-// records and edges between them.
+// A drawing window reduced to what the model reaches: named nodes in order,
+// with their type, caption and record, and edges between them.
 class FakeDrawingWindow final : public QObject, public DrawingWindowContract {
 public:
     explicit FakeDrawingWindow(bool zoom) : m_zoom(zoom) {}
 
     struct Node {
         std::shared_ptr<NodeRecord> properties;
+        int nodeType = 0;
+        QString caption;
         QList<int> startingLines;
         QList<int> endingLines;
     };
@@ -26,14 +28,20 @@ public:
         int type = 0;
     };
 
-    // A node under the next index, registered under its name.
-    int AddNode(const QString& name, std::shared_ptr<NodeRecord> properties = nullptr)
+    // A node under the next index, registered under its name, which is also
+    // its caption.
+    int AddNode(const QString& name, std::shared_ptr<NodeRecord> properties = nullptr, int nodeType = 0)
     {
         const int index = ++m_labelsNo;
-        m_nodes[index].properties = std::move(properties);
+        Node& node = m_nodes[index];
+        node.properties = std::move(properties);
+        node.nodeType = nodeType;
+        node.caption = name;
         m_names.Add(index, name);
+        m_order << index;
         return index;
     }
+    void SetCaption(const QString& caption) { m_caption = caption; }
 
     // An edge under the next number, on both nodes' lists.
     int AddEdge(int from, int to, int type)
@@ -62,10 +70,37 @@ public:
         const auto it = m_nodes.find(nodeIndex);
         return it == m_nodes.end() ? QList<int>() : it->second.endingLines;
     }
+    QList<int> StartingLines(int nodeIndex) const override
+    {
+        const auto it = m_nodes.find(nodeIndex);
+        return it == m_nodes.end() ? QList<int>() : it->second.startingLines;
+    }
+    QList<int> NodeOrder() const override { return m_order; }
+    std::optional<int> NodeType(int nodeIndex) const override
+    {
+        const auto it = m_nodes.find(nodeIndex);
+        return it == m_nodes.end() ? std::nullopt : std::optional<int>(it->second.nodeType);
+    }
+    QString NodeCaption(int nodeIndex) const override
+    {
+        const auto it = m_nodes.find(nodeIndex);
+        return it == m_nodes.end() ? QString() : it->second.caption;
+    }
+    QString Caption() const override { return m_caption; }
     std::optional<int> EdgeType(int edgeNo) const override
     {
         const auto it = m_edges.find(edgeNo);
         return it == m_edges.end() ? std::nullopt : std::optional<int>(it->second.type);
+    }
+    int FromLabel(int edgeNo) const override
+    {
+        const auto it = m_edges.find(edgeNo);
+        return it == m_edges.end() ? 0 : it->second.from;
+    }
+    int ToLabel(int edgeNo) const override
+    {
+        const auto it = m_edges.find(edgeNo);
+        return it == m_edges.end() ? 0 : it->second.to;
     }
     void RemoveFull(int edgeNo) override
     {
@@ -83,7 +118,9 @@ private:
     bool m_zoom;
     int m_labelsNo = 0;
     int m_linesNo = 0;
+    QString m_caption;
     Names2IndexColl m_names;
+    QList<int> m_order;
     std::map<int, Node> m_nodes;
     std::map<int, Edge> m_edges;
 };
