@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -16,6 +17,27 @@
 namespace {
 
 QWidget* owner() { return QApplication::activeWindow(); }
+
+// A box asked while the hourglass shows (in the middle of repository work)
+// shows the ordinary pointer.
+class PointerWhileAsking {
+public:
+    PointerWhileAsking() : m_pushed(QGuiApplication::overrideCursor() != nullptr)
+    {
+        if (m_pushed)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~PointerWhileAsking()
+    {
+        if (m_pushed)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    PointerWhileAsking(const PointerWhileAsking&) = delete;
+    PointerWhileAsking& operator=(const PointerWhileAsking&) = delete;
+
+private:
+    bool m_pushed;
+};
 
 QString titleOr(const QString& title) { return title.isEmpty() ? ProgramTitle() : title; }
 
@@ -77,12 +99,14 @@ QString displayText(const QString& text)
 
 MsgResult QtPrompts::message(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons)
 {
+    const PointerWhileAsking pointer;
     QMessageBox box(boxIcon(icon), titleOr(title), displayText(text), standardButtons(buttons), owner());
     return result(box.exec(), buttons);
 }
 
 QString QtPrompts::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    const PointerWhileAsking pointer;
     bool ok = false;
     const QString text = QInputDialog::getText(owner(), titleOr(title), displayText(prompt), QLineEdit::Normal,
                                                defaultText, &ok);
@@ -91,16 +115,19 @@ QString QtPrompts::input(const QString& prompt, const QString& title, const QStr
 
 QString QtPrompts::openFile(const QString& title, const QString& folder, const QString& filter)
 {
+    const PointerWhileAsking pointer;
     return QFileDialog::getOpenFileName(owner(), titleOr(title), folder, filter);
 }
 
 QString QtPrompts::saveFile(const QString& title, const QString& folder, const QString& filter)
 {
+    const PointerWhileAsking pointer;
     return QFileDialog::getSaveFileName(owner(), titleOr(title), folder, filter);
 }
 
 bool QtPrompts::chooseColor(quint32& color)
 {
+    const PointerWhileAsking pointer;
     const QColor initial(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
     const QColor chosen = QColorDialog::getColor(initial, owner());
     if (!chosen.isValid())
@@ -111,6 +138,7 @@ bool QtPrompts::chooseColor(quint32& color)
 
 bool QtPrompts::choosePrinter(QPrinter* printer)
 {
+    const PointerWhileAsking pointer;
     QPrintDialog dialog(printer, owner());
     return dialog.exec() == QDialog::Accepted;
 }

@@ -148,6 +148,8 @@ MDIForm1::MDIForm1()
 {
     setWindowTitle(QStringLiteral("VELKOR II - Graph"));
     setWindowIcon(ToolIcon(QStringLiteral("VelkorII")));
+    // A failure deep in the program that must end it still asks every canvas.
+    SetMainWindowClose([this] { return close(); });
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -178,6 +180,7 @@ MDIForm1::MDIForm1()
 
 MDIForm1::~MDIForm1()
 {
+    SetMainWindowClose({});
     // The client area and its children outlive this part of the window.
     disconnect(m_mdiArea, nullptr, this, nullptr);
 }

@@ -1,12 +1,17 @@
+#include "platform/BusyCursor.h"
+#include "platform/BusyIndicator.h"
 #include "platform/QtPrompts.h"
 
 #include "ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -57,6 +62,50 @@ TEST(QtPrompts, MessageShowsTheSystemsBoxAndAnswersTheButtonPressed)
         EXPECT_EQ(spy.text, "LINE ONE\nLINE TWO");
         EXPECT_EQ(spy.icon, c.expectedIcon);
     }
+}
+
+// The pointer the program shows: the override cursor's shape, or none.
+std::optional<Qt::CursorShape> shownPointer()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? std::optional(cursor->shape()) : std::nullopt;
+}
+
+TEST(BusyCursor, TheHourglassShowsWhileWorkRunsAndABoxAskedMeanwhileShowsThePointer)
+{
+    InstallBusyCursor();
+    QtPrompts qt;
+    {
+        const BusyScope outer;
+        EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+        {
+            const BusyScope nested;
+            EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+        }
+        EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+
+        std::optional<Qt::CursorShape> overBox;
+        QTimer::singleShot(0, [&] {
+            overBox = shownPointer();
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->button(QMessageBox::Ok)->click();
+        });
+        qt.message("SAVED?", "", MsgIcon::None, MsgButtons::OK);
+        EXPECT_EQ(overBox, Qt::ArrowCursor);
+        EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(shownPointer(), std::nullopt);
+
+    // Without work running a box changes no pointer.
+    std::optional<Qt::CursorShape> overBox = Qt::WaitCursor;
+    QTimer::singleShot(0, [&] {
+        overBox = shownPointer();
+        qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->button(QMessageBox::Ok)->click();
+    });
+    qt.message("IDLE", "", MsgIcon::None, MsgButtons::OK);
+    EXPECT_EQ(overBox, std::nullopt);
+    SetBusyIndicator({});
 }
 
 TEST(ScriptedPrompts, ReplaysAnswersAndRecordsCalls)
