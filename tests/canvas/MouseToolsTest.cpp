@@ -59,6 +59,37 @@ TEST_F(MouseTools, ANodeToolPlacesItsKindCentredOnTheGridPointPressed)
     }
 }
 
+TEST_F(MouseTools, ADefaultNameTheWindowHoldsIsPassedOver)
+{
+    // Names a loaded scenario brings, which the window's counters never made.
+    Place(TMark::Recordset, "RecordSet1", 300, 300);
+    Place(TMark::Recordset, "recordset3", 300, 900);
+    Place(TMark::Activity, "Activity1", 300, 1500);
+    Place(TMark::Comment, "Comment5", 300, 2100);
+    Place(TMark::Log, "Log6", 300, 2700);
+    ASSERT_EQ(form->LabelsNo, 5);
+    prompts.clear();
+
+    const struct { const char* tool; const char* name; const char* shown; } cases[] = {
+        {"Comment", "Comment6", "Comment6"}, // from LabelsNo 5, taken
+        {"Log", "LOG7", "LOG"},              // from 6: "Log6" is the same name
+        {"RecordSet", "RecordSet2", "RecordSet2"},
+        {"RecordSet", "RecordSet4", "RecordSet4"},
+        {"Activity", "Activity2", "Activity2"},
+        {"RecordSet", "RecordSet5", "RecordSet5"},
+    };
+    for (const auto& c : cases) {
+        Tool(c.tool);
+        ClickSurface(6000, 3000);
+        const auto node = form->Labels().Item(QString::number(form->LabelsNo));
+        ASSERT_NE(node, nullptr) << c.name;
+        EXPECT_EQ(node->KeyName(), c.name);
+        EXPECT_EQ(node->Caption(), c.name);
+        EXPECT_EQ(Control(*form, node->Index()).Caption(), c.shown);
+    }
+    EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+}
+
 TEST_F(MouseTools, TheFirstCommentOfAWindowIsNumberedZero)
 {
     Tool("Comment");
