@@ -23,7 +23,6 @@
 
 #include "TMark.h"
 
-#include <QCloseEvent>
 #include <QMenu>
 
 #include <array>
@@ -673,15 +672,4 @@ bool DrawForm::Form_QueryUnload()
         DisableAllTools();
     Unload();
     return true;
-}
-
-void DrawForm::closeEvent(QCloseEvent* event)
-{
-    bool closes = IsUnloaded();
-    if (!closes)
-        CatchModelErrors([&] { closes = Form_QueryUnload(); });
-    if (closes)
-        event->accept();
-    else
-        event->ignore();
 }
