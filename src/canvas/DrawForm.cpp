@@ -24,7 +24,6 @@
 
 #include "TMark.h"
 
-#include <QCloseEvent>
 #include <QMenu>
 
 #include <array>
@@ -679,15 +678,4 @@ bool DrawForm::Form_QueryUnload()
         DisableAllTools();
     Unload();
     return true;
-}
-
-void DrawForm::closeEvent(QCloseEvent* event)
-{
-    bool closes = IsUnloaded();
-    if (!closes)
-        CatchModelErrors([&] { closes = Form_QueryUnload(); });
-    if (closes)
-        event->accept();
-    else
-        event->ignore();
 }

@@ -649,8 +649,11 @@ bool& MDIForm1::SlotUsed(int slot)
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
     MoveBand = nullptr;
-    if (ZoomForm* zoom = ZoomForm::Loaded())
-        zoom->CloseWindow();
+    // A zoom kept open keeps its canvas, and so the program.
+    if (ZoomForm* zoom = ZoomForm::Loaded(); zoom && !zoom->CloseWindow()) {
+        event->ignore();
+        return;
+    }
     for (int slot = 0; slot < ScenarioSlotCount; ++slot)
         if (DrawForm* form = LoadedDrawFormOfSlot(slot))
             form->CloseWindow();

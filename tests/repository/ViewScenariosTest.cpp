@@ -49,16 +49,6 @@ QString ShotPath(const QString& name)
 
 class ViewScenariosTest : public ScenarioWindowTest {
 protected:
-    // A new canvas of that name showing the rich scenario.
-    DrawForm& RichWindow(const QString& caption)
-    {
-        const int slot = NewScenario(caption);
-        EXPECT_GE(slot, 0);
-        DrawForm& form = *LoadedDrawForm(slot);
-        ShowOnWindow(form, *MirroredScenario(caption));
-        return form;
-    }
-
     // Saves the active canvas as a new scenario of that name through Save
     // and the dialog, answering "Saved".
     void SaveActiveAs(const QString& name)

@@ -227,7 +227,7 @@ TEST_F(ZoomDeletion, MembersRecordTheirOwnersStoredRowsAndCopiesOfCanvasNodesSta
                                                                  {45, NodeKindRecordSetOutput},
                                                                  {43, NodeKindActivityParameter},
                                                                  {44, NodeKindFunction}}));
-    EXPECT_EQ(&zoom->DeletedNodes(), &form->DeletedNodes()) << "the canvas's list";
+    EXPECT_EQ(form->DeletedNodes().Count(), 0) << "pending in the zoom until it is applied";
     auto A = RecordOf<ActivityProperties>(*activity);
     EXPECT_EQ(A->Act_Inputs()->Count(), 0);
     EXPECT_EQ(A->Act_Outputs()->Count(), 0);
