@@ -243,8 +243,6 @@ bool ActivityEditor::NameLeft()
     return !asked;
 }
 
-void ActivityEditor::RenameActivityMembers(const QString& oldName) { (void)oldName; }
-
 void ActivityEditor::TypeChosen(int index)
 {
     if (NameText.isEmpty()) {

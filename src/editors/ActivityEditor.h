@@ -101,9 +101,20 @@ public:
     // repository cannot give is reported and changes nothing.
     void SetActivityType(int typeIndex);
 
+    // ---- Members ----------------------------------------------------------------------
     // Re-keys the copy's members and rows from the activity's previous name
-    // to its name now, and the log path with them.
+    // to its name now (Act_Name): the owner names of the members and of the
+    // relationships inside the activity, the keys of the members the type
+    // brought and of the entries that name them, and the log path.
     void RenameActivityMembers(const QString& oldName);
+    // The member behind the row of the list takes the row's text as its name.
+    void ApplyRowNameToMember(const MemberRow& row, int list);
+    // Passes the input of the row through to the output, or to the
+    // parameter, of its key: linked when there is one, else made. Refused
+    // with a box when that member has a source already, or (an output) has
+    // another data type than the input's and not "[DEFINED BY SOURCE]".
+    void SendInputToOutputs(const MemberRow& row);
+    void SendInputToParameters(const MemberRow& row);
 
     // ---- Applying and closing -------------------------------------------------------
     // APPLY: refuses a missing name or type, else ApplyActivityProperties.

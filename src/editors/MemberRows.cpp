@@ -115,6 +115,26 @@ MemberRow& MemberRows::Insert(int position, const QString& key, const QString& t
     return added;
 }
 
+void MemberRows::Move(int from, int to)
+{
+    if (!Item(from) || !Item(to))
+        throw ModelError::MissingPosition(!Item(from) ? from : to, Count());
+    if (from == to)
+        return;
+    MemberRowsObserver* view = observer();
+    if (view)
+        view->BeforeChange(MemberRowsObserver::Change::Remove, from);
+    std::unique_ptr<MemberRow> row = std::move(m_rows[std::size_t(from - 1)]);
+    m_rows.erase(m_rows.begin() + (from - 1));
+    if (view) {
+        view->AfterChange(MemberRowsObserver::Change::Remove, from);
+        view->BeforeChange(MemberRowsObserver::Change::Insert, to);
+    }
+    m_rows.insert(m_rows.begin() + (to - 1), std::move(row));
+    if (view)
+        view->AfterChange(MemberRowsObserver::Change::Insert, to);
+}
+
 bool MemberRows::Remove(const QString& key)
 {
     const int position = PositionOf(Find(key));

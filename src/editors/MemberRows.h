@@ -106,6 +106,9 @@ public:
     {
         return Insert(Count() + 1, key, text, icon);
     }
+    // Moves the row at from to the position to (1 to Count), the rows
+    // between shifting; the row keeps everything it holds, its selection too.
+    void Move(int from, int to);
     // Removes the row; false when the list holds none under the key.
     bool Remove(const QString& key);
     void RemoveAt(int position);

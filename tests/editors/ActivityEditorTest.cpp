@@ -46,13 +46,7 @@ protected:
         SetActProp().Clear();
     }
 
-    void Open(const QString& name = QStringLiteral("Activity2"))
-    {
-        canvas.Edit(name);
-        editor.InitActivityEditor(canvas, canvas.node);
-        editor.ResetLists();
-        editor.LoadActivityIntoForm();
-    }
+    void Open(const QString& name = QStringLiteral("Activity2")) { OpenEditor(editor, canvas, name); }
     ActivityProperties& Copy() { return *SetActProp().tempProp; }
     int CustomerFeeds() { return customers->RecordSet_Outputs()->Item("CustID")->ProviderFor()->Count(); }
     // A type T activity whose type members are stored (ids 11, 12, 13).

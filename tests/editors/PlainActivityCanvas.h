@@ -87,6 +87,16 @@ public:
     bool ready = true;
 };
 
+// Opens the editor on the canvas's activity of that name, as the window's
+// load does.
+inline void OpenEditor(ActivityEditor& editor, PlainActivityCanvas& canvas, const QString& name)
+{
+    canvas.Edit(name);
+    editor.InitActivityEditor(canvas, canvas.node);
+    editor.ResetLists();
+    editor.LoadActivityIntoForm();
+}
+
 // Each entry of a deleted-node list as (id, kind).
 inline std::vector<std::pair<int, int>> Entries(const DeletedNodesCollection& deleted)
 {
