@@ -24,7 +24,6 @@
 
 #include "TMark.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
@@ -74,8 +73,26 @@ struct EditorScenario {
     std::shared_ptr<ActivityProperties> activity;
 };
 
+// What every case stands on, made by the first: a private home, boxes
+// answered at once, the catalog of the editor tests in a SQLite repository,
+// and the main window.
+void PrepareEditors()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    TestEnvironment::Install();
+    static QuietPrompts quiet;
+    setPrompts(&quiet);
+    InitKeySeparators();
+    static EditorCatalog catalog;
+    MDIForm1::Instance().show();
+}
+
 EditorScenario& Scenario(int inputs)
 {
+    PrepareEditors();
     static std::map<int, std::unique_ptr<EditorScenario>> scenarios;
     auto& scenario = scenarios[inputs];
     if (!scenario)
@@ -146,19 +163,3 @@ BENCHMARK(BM_EditorOpenApply)->Name("EditorOpenApply")->SIZES;
 BENCHMARK(BM_EditorOpenApplyCore)->Name("EditorOpenApplyCore")->SIZES;
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TestEnvironment::Install();
-    QuietPrompts quiet;
-    setPrompts(&quiet);
-    InitKeySeparators();
-    EditorCatalog catalog;
-    MDIForm1::Instance().show();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,6 +8,7 @@
 #include "editors/DrawingWindowNode.h"
 #include "editors/EditorIcons.h"
 #include "editors/MemberListView.h"
+#include "editors/SqlColoringBox.h"
 #include "ldl/LDLForm.h"
 #include "model/ActivityEditorState.h"
 #include "model/CanvasBookkeeping.h"
@@ -171,7 +172,7 @@ void ActivityEditorWindow::showFields()
     m_txtRejected->setText(LogText);
     m_langSelector->setCurrentIndex(0);
     m_txtSQL->setPlainText(ActivityCopy()->Act_LDL);
-    m_shownText = m_txtSQL->toPlainText();
+    ColorAllSQL(m_txtSQL);
     m_actTypes->setCurrentIndex(TypeIndex);
     m_filling = false;
 }
@@ -332,7 +333,8 @@ void ActivityEditorWindow::buildTextAndButtons()
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_txtSQL = new QTextEdit(m_frame1);
     m_txtSQL->setObjectName(QStringLiteral("txtSQL"));
-    m_txtSQL->setAcceptRichText(false);
+    InitSQLKeywords();
+    SqlColoringBox* coloring = AttachSqlColoring(m_txtSQL, this);
     m_langSelector = new QComboBox(m_down);
     m_langSelector->setObjectName(QStringLiteral("LangSelector"));
     m_langSelector->addItems({QStringLiteral("LDL"), QStringLiteral("SQL")});
@@ -349,12 +351,10 @@ void ActivityEditorWindow::buildTextAndButtons()
     m_cancel = new QPushButton(QStringLiteral("CANCEL"), m_down);
     m_cancel->setObjectName(QStringLiteral("Cancel"));
 
-    connect(m_txtSQL, &QTextEdit::textChanged, this, [this] {
-        // Colouring changes formats only; the text is what counts.
+    connect(coloring, &SqlColoringBox::textChanged, this, [this] {
         const QString text = m_txtSQL->toPlainText();
-        if (m_filling || text == m_shownText)
+        if (m_filling)
             return;
-        m_shownText = text;
         CatchModelErrors([&] {
             if (m_langSelector->currentText() == QLatin1String("SQL"))
                 ActivityCopy()->Act_SQL = text;
@@ -467,6 +467,13 @@ void ActivityEditorWindow::TabStrip1_KeyDown(int keyCode, int shift)
     constexpr int CtrlShift = 2;
     if (keyCode == TabKey && shift == CtrlShift)
         m_tabStrip->setCurrentIndex((m_tabStrip->currentIndex() + 1) % m_tabStrip->count());
+}
+
+void ActivityEditorWindow::txtSQL_KeyDown(int KeyCode, int Shift)
+{
+    ColorKeyAtCursor(KeyCode, Shift, m_txtSQL);
+    if (ActivityProperties* copy = ActivityCopy())
+        copy->Changed = true;
 }
 
 void ActivityEditorWindow::SelectMemberTab(int list)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ActivityEditor.h"
+#include "editors/SQL_KeywordChecker.h"
 #include "shell/SingleWindow.h"
 
 #include <QPointer>
@@ -37,7 +38,10 @@ class QTreeWidget;
 // and on the right UpControlContainer (name, type, description),
 // MiddleControlContainer (the tab strip and the three member lists) and
 // DownControlContainer (the LDL text and the buttons).
-class ActivityEditorWindow final : public QWidget, public ActivityEditor, public SingleWindow<ActivityEditorWindow> {
+class ActivityEditorWindow final : public QWidget,
+                                   public ActivityEditor,
+                                   public SqlColoringHost,
+                                   public SingleWindow<ActivityEditorWindow> {
     Q_OBJECT
     friend class SingleWindow<ActivityEditorWindow>;
 
@@ -105,6 +109,11 @@ public:
 
     void SelectMemberTab(int list) override;
 
+    // The LDL box's key-down: the word at the caret coloured, the copy
+    // marked changed. Its text keeps its case (LDL tells variables by it).
+    void txtSQL_KeyDown(int KeyCode, int Shift) override;
+    bool txtSQL_KeepsCase() const override { return true; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -143,7 +152,6 @@ private:
     ZoomExpansion m_zoom;
     bool m_filling = false;
     bool m_leavingName = false;
-    QString m_shownText;
     int m_bandRows = 1;
     // The band (0 recordsets, 1 graph) shown first: on top, or on the left.
     int m_firstBand = 0;

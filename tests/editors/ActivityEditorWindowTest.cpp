@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTest>
 
@@ -110,6 +111,21 @@ TEST_F(ActivityEditorWindowTest, OnlyAnActivityNodeOpensTheEditor)
     ShowActivityProperties();
     EXPECT_EQ(ActivityEditorWindow::Loaded(), nullptr);
     EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(ActivityEditorWindowTest, TheLdlBoxShowsAndEditsTheCopysLdl)
+{
+    record->Act_LDL = "select a from b";
+    ActivityEditorWindow& window = Open();
+    EXPECT_EQ(window.txtSQL().toPlainText(), "select a from b") << "LDL keeps its case";
+    EXPECT_TRUE(window.Saved);
+    // What the LDL wizard writes counts as typed.
+    window.txtSQL().setPlainText("a(X) <- b(X).");
+    EXPECT_EQ(SetActProp().tempProp->Act_LDL, "a(X) <- b(X).");
+    EXPECT_FALSE(window.Saved);
+    SetActProp().tempProp->Changed = false;
+    QTest::keyClick(&window.txtSQL(), Qt::Key_Space);
+    EXPECT_TRUE(SetActProp().tempProp->Changed);
 }
 
 TEST_F(ActivityEditorWindowTest, TheWizardLeavesTheEditorEnabled)
