@@ -349,6 +349,13 @@ TEST_F(ActivityEditorTreesTest, Screenshot)
     window->ListMenuItem("ShowDetailsM")->trigger();
     window->resize(window->width() + 200, window->height());
     window->grab().save(EditorShotPath("activity-editor-trees.png"));
+    window->TabStrip1().setCurrentIndex(2);
+    MemberListView& parameters = window->AttListView(2);
+    window->AttList_RightButtonDown(2, parameters.visualRect(parameters.Model().index(0, 0)).center(),
+                                    window->mapToGlobal(QPoint(400, 200)));
+    window->grab().save(EditorShotPath("activity-editor-parameters.png"));
+    window->AttListM().grab().save(EditorShotPath("activity-editor-list-menu.png"));
+    window->AttListM().hide();
 }
 
 } // namespace

@@ -155,6 +155,7 @@ TEST_F(SourceTrees, AFieldInTheOutputsListReceivesTheOutput)
     EXPECT_EQ(row.Column(MemberRow::TargetTypeColumn), "Output");
     const auto link = Copy().Act_Outputs()->Item("Customers_CustID")->ProviderFor()->Item("Customers.CustID");
     ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->Provider_Name, "Customers");
     EXPECT_EQ(link->Provider_Type, 1);
     EXPECT_EQ(Node("DB.Customers.CustID").ForeColor(), Maroon);
 }
