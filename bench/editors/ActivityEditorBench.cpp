@@ -1,7 +1,10 @@
-// Opening the activity editor on an activity of 10, 100 and 500 inputs fed
-// by recordsets of its canvas, each with its pass-through output, applying
-// and closing it, against the work no editor can skip: the record cloned,
-// detached and mirrored again, and the same rows put into lists at once.
+// The activity editor: opening it on an activity of 10, 100 and 500 inputs
+// fed by recordsets of its canvas, each with its pass-through output,
+// applying and closing it, against the work no editor can skip (the record
+// cloned, detached and mirrored again, and the same rows put into lists at
+// once); and, with it open, checking a recordset of 10, 100 and 500 fields
+// into the inputs and giving them all back, against the members and rows
+// made and taken away without trees.
 
 #include "EditorCatalog.h"
 #include "QuietPrompts.h"
@@ -12,8 +15,8 @@
 #include "canvas/LabelsD.h"
 #include "editors/ActivityEditorWindow.h"
 #include "editors/DrawingWindowNode.h"
-#include "model/ActivityEditorState.h"
 #include "editors/MemberRows.h"
+#include "model/ActivityEditorState.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "shell/MDIForm1.h"
@@ -161,5 +164,101 @@ void BM_EditorOpenApplyFloor(benchmark::State& state)
 BENCHMARK(BM_EditorOpenApplyFloor)->Name("EditorOpenApplyFloor")->SIZES;
 BENCHMARK(BM_EditorOpenApply)->Name("EditorOpenApply")->SIZES;
 BENCHMARK(BM_EditorOpenApplyCore)->Name("EditorOpenApplyCore")->SIZES;
+
+} // namespace
+
+namespace {
+
+// The editor open on an activity of the canvas "Transfer<N>", whose
+// recordset RS has N fields.
+struct TransferScenario {
+    explicit TransferScenario(int fields)
+    {
+        PrepareEditors();
+        form = LoadedDrawForm(NewScenario(QStringLiteral("Transfer%1").arg(fields)));
+        const auto recordSet = std::dynamic_pointer_cast<RecordSetProperties>(
+            form->Labels().Add(300, 1050, 300, 450, QStringLiteral("RS"), TMark::Recordset)->Properties());
+        recordSet->RecordSet_Name = QStringLiteral("RS");
+        for (int i = 0; i < fields; ++i) {
+            const QString field = QStringLiteral("F%1").arg(i);
+            recordSet->RecordSet_Outputs()->Add(field, 0, field)->ParentKeyName = recordSet->RecordSet_Name;
+        }
+        node = form->Labels().Add(300, 1050, 3000, 450, QStringLiteral("Load"), TMark::Activity);
+    }
+
+    ActivityEditorWindow& Open()
+    {
+        form->ShowWindow();
+        form->ActiveLabel = node->Index();
+        ShowActivityProperties();
+        return *ActivityEditorWindow::Loaded();
+    }
+
+    DrawForm* form = nullptr;
+    std::shared_ptr<LabelsD> node;
+};
+
+// One canvas per size: the benchmark runs a case more than once, and the
+// main window holds only so many scenarios.
+TransferScenario& Transfer(int fields)
+{
+    static std::map<int, std::unique_ptr<TransferScenario>> scenarios;
+    auto& scenario = scenarios[fields];
+    if (!scenario)
+        scenario = std::make_unique<TransferScenario>(fields);
+    return *scenario;
+}
+
+// Checks the recordset into the inputs list (each field an input with its
+// pass-through output), then gives every input back with "<<".
+void BM_CheckAndGiveBack(benchmark::State& state)
+{
+    ActivityEditorWindow& window = Transfer(int(state.range(0))).Open();
+    TreeNode* recordSet = window.DBNodes().Find(QStringLiteral("DB.RS"));
+    for (auto _ : state) {
+        window.SourceNodeClicked(*recordSet);
+        window.GiveBackAllRows();
+        state.PauseTiming();
+        if (window.AttList(0).Count() != 0 || window.AttList(1).Count() != 0)
+            state.SkipWithError("the rows did not all go");
+        window.Pending().Clear();
+        state.ResumeTiming();
+    }
+    window.Saved = true;
+    window.close();
+    ProcessDeletes();
+    state.SetComplexityN(state.range(0));
+}
+
+// The same members and rows made and taken away in the working copy, with
+// no tree and no relationship mirrored.
+void BM_CheckAndGiveBackFloor(benchmark::State& state)
+{
+    const int fields = int(state.range(0));
+    ActivityProperties copy;
+    MemberRows inputs;
+    MemberRows outputs;
+    for (auto _ : state) {
+        for (int i = 0; i < fields; ++i) {
+            const QString key = QStringLiteral("RS_F%1").arg(i);
+            const QString name = QStringLiteral("F%1").arg(i);
+            inputs.Append(key, name, QStringLiteral("AttIn"));
+            copy.Act_Inputs()->Add(name, 0, 1, key)->ProvidedFrom()->Add(QStringLiteral("RS"), 1, QStringLiteral("RS.") + name);
+            outputs.Append(key, name, QStringLiteral("AttOut"));
+            copy.Act_Outputs()->Add(name, 0, 3, key)->ProvidedFrom()->Add(QStringLiteral("Load"), 3, QStringLiteral(".IN.") + key);
+        }
+        for (int i = fields - 1; i >= 0; --i) {
+            const QString key = QStringLiteral("RS_F%1").arg(i);
+            outputs.Remove(key);
+            copy.Act_Outputs()->Remove(key);
+            inputs.Remove(key);
+            copy.Act_Inputs()->Remove(key);
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_CheckAndGiveBackFloor)->Name("CheckAndGiveBackFloor")->SIZES;
+BENCHMARK(BM_CheckAndGiveBack)->Name("CheckAndGiveBack")->SIZES;
 
 } // namespace

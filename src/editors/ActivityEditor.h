@@ -101,6 +101,91 @@ public:
     // repository cannot give is reported and changes nothing.
     void SetActivityType(int typeIndex);
 
+    // ---- Source trees ---------------------------------------------------------------
+    // The recordset tree (DBView) and the graph tree (ActView) the editor fills
+    // and marks; the window's, or plain trees in tests.
+    void SetSourceTrees(TreeNodes* dbView, TreeNodes* actView);
+    TreeNodes& DBView() const;
+    TreeNodes& ActView() const;
+    // Both trees emptied and filled from the nodes of the edited activity's
+    // window: its recordsets with their attributes, its other activities with
+    // their outputs, its constants and its functions not brought by a type.
+    void BuildSourceTrees();
+    // Every tree node that feeds a member of the three lists checked and
+    // coloured, then the recordsets' and activities' states from their children.
+    void MarkSourceTrees();
+    // A click on a node's check box, or a node dropped on a list: the node's
+    // check flips (ToggleNodeCheck) and its tree's recordsets or activities
+    // show again what their children hold (an addition refused leaves the
+    // node as it was); Saved is cleared.
+    void ToggleSourceNode(TreeNode& node);
+    // Marks (or, with unmark, unmarks) the tree nodes that feed the member of
+    // the row of the list.
+    void MarkListItemSources(const MemberRow& row, int list, bool unmark);
+    // The tree node of one source, by the relationship's key and kind
+    // (1 recordset attribute, 2 another activity's output, 5 function, 6
+    // constant), checked in the list's colour or unchecked; a source the
+    // trees do not hold is passed over.
+    void MarkSourceTreeNode(const QString& key, int kind, int list, bool unmark);
+    // The member a checked tree node stands for, in the list on show, its row
+    // at the position: an input with its pass-through output, an output, a
+    // parameter or a function. The node and its parent take the list's
+    // colour. A node whose row key the list holds adds nothing; one whose
+    // input's output key is taken, or a graph node that is neither function
+    // nor constant on the parameters list, adds nothing and keeps the mark
+    // it had. True when a member was added.
+    bool AddMemberFromNode(TreeNode& node, int position);
+
+    // ---- Removal ----------------------------------------------------------------------
+    // The member of the row of the list on show, with its row, its sources'
+    // marks and its relationships inside the activity; an input takes the
+    // output and the parameter of its key with it. The deletions (and the
+    // detach of a function node of the graph) wait for the next apply.
+    void RemoveListMember(MemberRow& row);
+    // A tree node unchecked: its link goes from the member it fed, and the
+    // member with its row when that was its only link.
+    void RemoveTreeSourceMembers(TreeNode& node);
+
+    void AddMemberOfNode(TreeNode& node, int position) override { AddMemberFromNode(node, position); }
+    void RemoveMembersOfNode(TreeNode& node) override { RemoveTreeSourceMembers(node); }
+    void RemoveMemberOfRow(MemberRow& row) override { RemoveListMember(row); }
+
+    // ---- The trees' and lists' commands ------------------------------------------------
+    // A click on a tree node's check box: nothing on a root, a recordset
+    // without fields or an activity without outputs; otherwise the tab of
+    // the list the node goes to is shown first (a recordset field: the list
+    // its recordset's colour marks; a function or constant: the parameters;
+    // an activity or its output: the inputs), then ToggleSourceNode. True
+    // when the click counted.
+    bool SourceNodeClicked(TreeNode& node);
+    // A node may be dragged onto a list: unchecked, and none of the nodes a
+    // click ignores.
+    bool CanDragSourceNode(const TreeNode& node) const;
+    // The tab a graph node dragged over its tree shows ahead of the drop:
+    // the parameters for a function or constant, the inputs for an activity
+    // or its output; -1 for any other node.
+    int DragTabOfNode(const TreeNode& node) const;
+    // A node dropped on the list on show: a recordset field always goes; a
+    // graph node goes to the inputs (an activity or its output) or to the
+    // parameters (a function or constant), else nothing changes. Saved is
+    // cleared either way.
+    void SourceNodeDropped(TreeNode& node);
+    // "<" (and Delete): the selected row given back, unless the activity
+    // type brought it ("Activity Type's Members Cannot Be Deleted").
+    void GiveBackSelectedRow();
+    // "<<": every row not brought by the type given back.
+    void GiveBackAllRows();
+    // An in-place edit of the row's name ended with text: refused when empty,
+    // numeric or dotted (with the Part's boxes), else the row and its member
+    // take it. True when taken.
+    bool RenameRowInPlace(MemberRow& row, int list, const QString& text);
+    // The list menu's commands on the list on show (placeholder rows skipped):
+    // every row's name cut to what follows its last dot, or back to its key;
+    // and every row's columns filled again in the three lists.
+    void CutFullNames();
+    void RestoreFullNames();
+    void RefreshHeaders();
+
     // ---- Members ----------------------------------------------------------------------
     // Re-keys the copy's members and rows from the activity's previous name
     // to its name now (Act_Name): the owner names of the members and of the
@@ -149,9 +234,17 @@ protected:
 private:
     void addTypeMembers(ActivityTypeProperties& type, const QString& activityName);
     void removeTypeMembers(int list, int tag);
+    // A member of the copy taken out with its row (an input with the output
+    // and the parameter of its key), its deletion pending.
+    void removeInputMember(const QString& key);
+    void removeOutputMember(const QString& key);
+    void removeParameterMember(const QString& key);
+    void removeFunctionMember(const QString& key, int tag);
     void fillLists();
 
     std::array<MemberRows, 3> m_lists;
+    TreeNodes* m_dbView = nullptr;
+    TreeNodes* m_actView = nullptr;
     ActivityNodeWindow* m_nodeWindow = nullptr;
     // The caption the node had when the editor opened or last applied.
     QString m_appliedCaption;

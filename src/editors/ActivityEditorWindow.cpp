@@ -9,6 +9,7 @@
 #include "editors/EditorIcons.h"
 #include "editors/MemberListView.h"
 #include "editors/SqlColoringBox.h"
+#include "editors/TreeView_Moving.h"
 #include "ldl/LDLForm.h"
 #include "model/ActivityEditorState.h"
 #include "model/CanvasBookkeeping.h"
@@ -25,6 +26,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -88,8 +92,10 @@ ActivityEditorWindow::ActivityEditorWindow() : QWidget(nullptr, Qt::Window)
     setObjectName(QStringLiteral("SetActProp"));
     setWindowTitle(QStringLiteral("Activity's Properties"));
     buildCoolBar();
+    buildTrees();
     buildHeaderFields();
     buildMemberLists();
+    buildListMenu();
     buildTextAndButtons();
     setMinimumSize(TwipsGeometry::PixelX(Layout::RestoredWidth), TwipsGeometry::PixelY(Layout::RestoredHeight));
 }
@@ -152,8 +158,10 @@ void ActivityEditorWindow::Form_Load(DrawingWindow& parForm, ZoomExpansion zoom)
     // A filled combo box shows its first item; no type is shown until one is chosen.
     m_actTypes->setCurrentIndex(-1);
 
+    BuildSourceTrees();
     LoadActivityIntoForm();
     showFields();
+    MarkSourceTrees();
 }
 
 void ActivityEditorWindow::abandonOpening()
@@ -209,9 +217,70 @@ void ActivityEditorWindow::buildCoolBar()
         m_bandLabels[band]->setObjectName(QLatin1String(labelNames[band]));
         auto* tree = new QTreeWidget(m_bandChildren[band]);
         tree->setHeaderHidden(true);
+        // One picture and one line a node: no row is measured apart.
+        tree->setUniformRowHeights(true);
         tree->setObjectName(band == 0 ? QStringLiteral("DBView") : QStringLiteral("ActView"));
         (band == 0 ? m_dbView : m_actView) = tree;
     }
+}
+
+void ActivityEditorWindow::buildTrees()
+{
+    for (const char* family : {"Field", "RS"})
+        m_dbImages.AddFamily(QLatin1String(family), TreeFamilyMark(QLatin1String(family)));
+    m_dbImages.Add(QStringLiteral("DB"), TreeRootPicture(QStringLiteral("DB")));
+    for (const char* family : {"Activity", "Activity-Out", "Constant", "Function", "Param"})
+        m_actImages.AddFamily(QLatin1String(family), TreeFamilyMark(QLatin1String(family)));
+    m_actImages.Add(QStringLiteral("Graph"), TreeRootPicture(QStringLiteral("Graph")));
+    m_dbNodes = std::make_unique<TreeWidgetNodes>(m_dbView, &m_dbImages);
+    m_actNodes = std::make_unique<TreeWidgetNodes>(m_actView, &m_actImages);
+    SetSourceTrees(m_dbNodes.get(), m_actNodes.get());
+    for (QTreeWidget* tree : {m_dbView, m_actView}) {
+        tree->viewport()->installEventFilter(this);
+        tree->setMouseTracking(true);
+    }
+    m_dragLabel = new QLabel(this);
+    m_dragLabel->setObjectName(QStringLiteral("DragLabel"));
+    m_dragLabel->setFrameShape(QFrame::Box);
+    m_dragLabel->setAutoFillBackground(true);
+    m_dragLabel->setVisible(false);
+    m_dragLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ActivityEditorWindow::buildListMenu()
+{
+    m_attListM = new QMenu(QStringLiteral("List Menu"), this);
+    m_attListM->setObjectName(QStringLiteral("AttListM"));
+    const struct {
+        const char* name;
+        const char* caption;
+        bool visible;
+        void (ActivityEditorWindow::*command)();
+    } items[] = {
+        {"ItemSendParamM", "Send To Parameters", true, &ActivityEditorWindow::ItemSendParamM_Click},
+        {"ItemSendOutputM", "Send To Outputs", true, &ActivityEditorWindow::ItemSendOutputM_Click},
+        {"ItemEditM", "Edit", false, &ActivityEditorWindow::ItemEditM_Click},
+        {"ItemDeleteM", "Delete", false, &ActivityEditorWindow::ItemDeleteM_Click},
+        {"ShowDetailsM", "Show Details", true, &ActivityEditorWindow::ShowDetailsM_Click},
+        {"CutFullNamesM", "Cut Full Names", true, &ActivityEditorWindow::CutFullNamesM_Click},
+        {"RestoreNamesM", "Restore Full Names", true, &ActivityEditorWindow::RestoreNamesM_Click},
+        {"RefreshHeadersM", "Refresh Headers", true, &ActivityEditorWindow::RefreshHeadersM_Click},
+    };
+    for (const auto& item : items) {
+        QAction* action = m_attListM->addAction(QLatin1String(item.caption));
+        action->setObjectName(QLatin1String(item.name));
+        action->setVisible(item.visible);
+        connect(action, &QAction::triggered, this, item.command);
+    }
+    ListMenuItem(QStringLiteral("ShowDetailsM"))->setCheckable(true);
+}
+
+QAction* ActivityEditorWindow::ListMenuItem(const QString& name) const
+{
+    for (QAction* action : m_attListM->actions())
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
 }
 
 void ActivityEditorWindow::buildHeaderFields()
@@ -284,6 +353,14 @@ void ActivityEditorWindow::buildMemberLists()
         auto* view = new MemberListView(AttList(list), ListHeaders(members[list]), m_middle);
         view->setObjectName(QStringLiteral("AttList%1").arg(list));
         view->setVisible(list == 0);
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        connect(view, &MemberListView::HeaderClicked, this, [this, list](int column) { AttList_ColumnClick(list, column); });
+        view->Model().SetEditHandler([this, list](MemberRow& row, const QString& text) {
+            bool taken = false;
+            CatchModelErrors([&] { taken = RenameRowInPlace(row, list, text); });
+            return taken;
+        });
         m_attLists[std::size_t(list)] = view;
     }
 
@@ -319,6 +396,13 @@ void ActivityEditorWindow::buildMemberLists()
     m_line3->setFrameShadow(QFrame::Sunken);
 
     connect(m_tabStrip, &QTabBar::currentChanged, this, [this] { CatchModelErrors([&] { TabStrip1_Click(); }); });
+    connect(m_move2Tree, &QPushButton::clicked, this, &ActivityEditorWindow::Move2Tree_Click);
+    connect(m_moveAll2Tree, &QPushButton::clicked, this, &ActivityEditorWindow::MoveAll2Tree_Click);
+    void (ActivityEditorWindow::*moves[])() = {&ActivityEditorWindow::MoveTopB_Click, &ActivityEditorWindow::MoveUPB_Click,
+                                               &ActivityEditorWindow::MoveDownB_Click,
+                                               &ActivityEditorWindow::MoveBottomB_Click};
+    for (std::size_t i = 0; i < m_arrowButtons.size(); ++i)
+        connect(m_arrowButtons[i], &QToolButton::clicked, this, moves[i]);
     connect(m_txtRejected, &QLineEdit::textEdited, this, [this](const QString& text) {
         CatchModelErrors([&] { LogChanged(text); });
     });
@@ -484,6 +568,220 @@ void ActivityEditorWindow::SelectMemberTab(int list)
         m_tabStrip->setCurrentIndex(list);
 }
 
+// ---- The lists and their buttons ----------------------------------------------------------
+
+void ActivityEditorWindow::Move2Tree_Click()
+{
+    CatchModelErrors([&] { GiveBackSelectedRow(); });
+}
+
+void ActivityEditorWindow::MoveAll2Tree_Click()
+{
+    CatchModelErrors([&] { GiveBackAllRows(); });
+}
+
+void ActivityEditorWindow::MoveTopB_Click()
+{
+    CatchModelErrors([&] { MoveItemToTop(*this, SelectedList); });
+    Saved = false;
+}
+
+void ActivityEditorWindow::MoveUPB_Click()
+{
+    CatchModelErrors([&] { MoveItemUp(*this, SelectedList); });
+    Saved = false;
+}
+
+void ActivityEditorWindow::MoveDownB_Click()
+{
+    CatchModelErrors([&] { MoveItemDown(*this, SelectedList); });
+    Saved = false;
+}
+
+void ActivityEditorWindow::MoveBottomB_Click()
+{
+    CatchModelErrors([&] { MoveItemToBottom(*this, SelectedList); });
+    Saved = false;
+}
+
+void ActivityEditorWindow::AttList_ColumnClick(int list, int column)
+{
+    bool& ascending = m_sortAscending.at(std::size_t(list));
+    ascending = !ascending;
+    AttList(list).Sort(column, ascending);
+}
+
+void ActivityEditorWindow::AttList_KeyDown(int, int keyCode)
+{
+    constexpr int DeleteKey = 46;
+    if (keyCode != DeleteKey)
+        return;
+    Move2Tree_Click();
+    Saved = false;
+}
+
+void ActivityEditorWindow::AttList_RightButtonDown(int list, QPoint viewportPos, QPoint globalPos)
+{
+    MemberRow* row = m_attLists.at(std::size_t(list))->RowAt(viewportPos);
+    QAction* sendOutputs = ListMenuItem(QStringLiteral("ItemSendOutputM"));
+    QAction* sendParameters = ListMenuItem(QStringLiteral("ItemSendParamM"));
+    QAction* edit = ListMenuItem(QStringLiteral("ItemEditM"));
+    QAction* remove = ListMenuItem(QStringLiteral("ItemDeleteM"));
+    if (!row) {
+        for (QAction* action : {sendOutputs, sendParameters, edit, remove})
+            action->setEnabled(false);
+    } else {
+        const int tag = row->Tag();
+        if (tag == SourceKindFunction)
+            edit->setEnabled(false);
+        else if (tag >= SourceKindRecordSet && tag <= SourceKindTypeFunction)
+            edit->setEnabled(true);
+        sendOutputs->setEnabled(SelectedList == MemberListInputs);
+        sendParameters->setEnabled(SelectedList == MemberListInputs);
+        remove->setEnabled(true);
+        AttList(list).SetSelected(row);
+    }
+    ListMenuItem(QStringLiteral("RefreshHeadersM"))->setEnabled(ListMenuItem(QStringLiteral("ShowDetailsM"))->isChecked());
+    m_attListM->popup(globalPos);
+}
+
+void ActivityEditorWindow::ItemSendOutputM_Click()
+{
+    CatchModelErrors([&] {
+        if (const MemberRow* row = AttList(SelectedList).Selected())
+            SendInputToOutputs(*row);
+    });
+    Saved = false;
+}
+
+void ActivityEditorWindow::ItemSendParamM_Click()
+{
+    CatchModelErrors([&] {
+        if (const MemberRow* row = AttList(SelectedList).Selected())
+            SendInputToParameters(*row);
+    });
+    Saved = false;
+}
+
+void ActivityEditorWindow::ItemEditM_Click()
+{
+    m_attLists.at(std::size_t(SelectedList))->EditSelected();
+    Saved = false;
+}
+
+void ActivityEditorWindow::ItemDeleteM_Click()
+{
+    Move2Tree_Click();
+    Saved = false;
+}
+
+void ActivityEditorWindow::ShowDetailsM_Click()
+{
+    // The action flips its own check mark when chosen from the menu.
+    const bool details = ListMenuItem(QStringLiteral("ShowDetailsM"))->isChecked();
+    for (MemberListView* view : m_attLists)
+        view->SetReportView(details);
+    ArrangeMemberLists();
+}
+
+void ActivityEditorWindow::CutFullNamesM_Click()
+{
+    CatchModelErrors([&] { CutFullNames(); });
+}
+
+void ActivityEditorWindow::RestoreNamesM_Click()
+{
+    CatchModelErrors([&] { RestoreFullNames(); });
+}
+
+void ActivityEditorWindow::RefreshHeadersM_Click()
+{
+    CatchModelErrors([&] { RefreshHeaders(); });
+}
+
+// ---- The trees' mouse ----------------------------------------------------------------------
+
+void ActivityEditorWindow::treePressed(TreeWidgetNodes& nodes, QPoint viewportPos)
+{
+    m_treeDrag = TreeDrag{};
+    m_treeDrag.tree = &nodes;
+    m_treeDrag.pressed = viewportPos;
+    m_treeDrag.node = TreeWidgetNodes::NodeOf(nodes.tree()->itemAt(viewportPos));
+    m_treeDrag.checkBox = nodes.CheckBoxAt(viewportPos);
+}
+
+void ActivityEditorWindow::treeMoved(QPoint globalPos)
+{
+    if (!m_treeDrag.tree || !m_treeDrag.node)
+        return;
+    QTreeWidget* tree = m_treeDrag.tree->tree();
+    const QPoint inTree = tree->viewport()->mapFromGlobal(globalPos);
+    if (!m_treeDrag.dragging) {
+        if ((inTree - m_treeDrag.pressed).manhattanLength() < QApplication::startDragDistance() ||
+            !CanDragSourceNode(*m_treeDrag.node))
+            return;
+        m_treeDrag.dragging = true;
+        m_dragLabel->setText(m_treeDrag.node->Text());
+        m_dragLabel->adjustSize();
+        m_dragLabel->show();
+        m_dragLabel->raise();
+    }
+    m_dragLabel->move(mapFromGlobal(globalPos) - QPoint(m_dragLabel->width() / 2, m_dragLabel->height() / 2));
+    // Dragged to the right within the graph tree: the tab of the node's list shows.
+    constexpr double PreselectTwips = 200;
+    if (tree == m_actView && tree->viewport()->rect().contains(inTree) &&
+        TwipsGeometry::TwipsX(inTree.x() - m_treeDrag.pressed.x()) > PreselectTwips) {
+        const int tab = DragTabOfNode(*m_treeDrag.node);
+        if (tab >= 0 && tab != m_tabStrip->currentIndex())
+            SelectMemberTab(tab);
+    }
+    // Over a list: the row under the pointer is where the member will go after.
+    const int list = listAt(globalPos);
+    if (list >= 0) {
+        MemberListView& view = *m_attLists.at(std::size_t(list));
+        if (MemberRow* row = view.RowAt(view.viewport()->mapFromGlobal(globalPos)))
+            AttList(list).SetSelected(row);
+    }
+}
+
+void ActivityEditorWindow::treeReleased(TreeWidgetNodes& nodes, QPoint viewportPos, QPoint globalPos)
+{
+    const TreeDrag drag = m_treeDrag;
+    endDrag();
+    if (!drag.tree)
+        return;
+    if (drag.dragging) {
+        const int list = listAt(globalPos);
+        if (list < 0 || !drag.node)
+            return;
+        MemberListView& view = *m_attLists.at(std::size_t(list));
+        if (MemberRow* row = view.RowAt(view.viewport()->mapFromGlobal(globalPos)))
+            AttList(list).SetSelected(row);
+        CatchModelErrors([&] { SourceNodeDropped(*drag.node); });
+        return;
+    }
+    // A click counts on the check box it was pressed on.
+    if (drag.tree == &nodes && drag.checkBox && nodes.CheckBoxAt(viewportPos) == drag.checkBox)
+        CatchModelErrors([&] { SourceNodeClicked(*drag.checkBox); });
+}
+
+int ActivityEditorWindow::listAt(QPoint globalPos) const
+{
+    const QWidget* under = childAt(mapFromGlobal(globalPos));
+    for (int list = 0; list < int(m_attLists.size()); ++list) {
+        const MemberListView* view = m_attLists[std::size_t(list)];
+        if (view->isVisible() && under && (under == view || view->isAncestorOf(under)))
+            return list;
+    }
+    return -1;
+}
+
+void ActivityEditorWindow::endDrag()
+{
+    m_treeDrag = TreeDrag{};
+    m_dragLabel->hide();
+}
+
 // ---- What the editor shows ------------------------------------------------------------------
 
 void ActivityEditorWindow::NameTextShown() { m_txtName->setText(NameText); }
@@ -546,6 +844,47 @@ bool ActivityEditorWindow::eventFilter(QObject* watched, QEvent* event)
         for (int band = 0; band < 2; ++band)
             if (watched == m_bandGrips[std::size_t(band)])
                 bandGripReleased(band, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    }
+
+    // The trees' mouse, and a drag's end over a list.
+    // Events come while the window is still being built.
+    TreeWidgetNodes* nodes = m_dbNodes && watched == m_dbView->viewport()   ? m_dbNodes.get()
+                             : m_actNodes && watched == m_actView->viewport() ? m_actNodes.get()
+                                                                              : nullptr;
+    const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (mouse && (nodes || m_treeDrag.dragging)) {
+        const QPoint global = mouse->globalPosition().toPoint();
+        if (event->type() == QEvent::MouseButtonPress && nodes && mouse->button() == Qt::LeftButton) {
+            treePressed(*nodes, mouse->position().toPoint());
+        } else if (event->type() == QEvent::MouseMove && m_treeDrag.tree) {
+            treeMoved(global);
+            if (m_treeDrag.dragging)
+                return true;
+        } else if (event->type() == QEvent::MouseButtonRelease && m_treeDrag.tree && mouse->button() == Qt::LeftButton) {
+            const bool dragged = m_treeDrag.dragging;
+            TreeWidgetNodes& pressedOn = *const_cast<TreeWidgetNodes*>(m_treeDrag.tree);
+            treeReleased(pressedOn, pressedOn.tree()->viewport()->mapFromGlobal(global), global);
+            if (dragged)
+                return true;
+        }
+    }
+
+    // The lists' keys and right button.
+    for (int list = 0; list < int(m_attLists.size()); ++list) {
+        MemberListView* view = m_attLists[std::size_t(list)];
+        if (!view)
+            continue;
+        // Keys typed into an in-place edit go to its own box, not here.
+        if (watched == view && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            AttList_KeyDown(list, 46);
+            return true;
+        }
+        if (watched == view->viewport() && event->type() == QEvent::MouseButtonPress && mouse &&
+            mouse->button() == Qt::RightButton) {
+            AttList_RightButtonDown(list, mouse->position().toPoint(), mouse->globalPosition().toPoint());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "editors/ActivityEditor.h"
 #include "editors/SQL_KeywordChecker.h"
+#include "editors/TreeWidgetNodes.h"
 #include "shell/SingleWindow.h"
 
 #include <QPointer>
@@ -13,7 +14,9 @@
 
 class DrawingWindow;
 class MemberListView;
+class QAction;
 class QComboBox;
+class QMenu;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -94,6 +97,17 @@ public:
     double CoolBarShare() const { return m_coolBarShare; }
     int OldRowCount = 1;
 
+    // The trees' nodes (over DBView and ActView), with their pictures.
+    TreeWidgetNodes& DBNodes() const { return *m_dbNodes; }
+    TreeWidgetNodes& ActNodes() const { return *m_actNodes; }
+    // The hidden label that follows the pointer while a node is dragged.
+    QLabel& DragLabel() const { return *m_dragLabel; }
+    // The list menu "List Menu" and its items by name ("ItemSendParamM",
+    // "ItemSendOutputM", "ItemEditM", "ItemDeleteM", "ShowDetailsM",
+    // "CutFullNamesM", "RestoreNamesM", "RefreshHeadersM"); null for any other.
+    QMenu& AttListM() const { return *m_attListM; }
+    QAction* ListMenuItem(const QString& name) const;
+
     // ---- Handlers ----------------------------------------------------------------
     void Apply_Click();
     void OK_Click();
@@ -106,6 +120,29 @@ public:
     void TabStrip1_Click();
     // KeyCode 9 with Shift 2 (Ctrl+Tab): the next tab, after the last the first.
     void TabStrip1_KeyDown(int keyCode, int shift);
+
+    void Move2Tree_Click();
+    void MoveAll2Tree_Click();
+    void MoveTopB_Click();
+    void MoveUPB_Click();
+    void MoveDownB_Click();
+    void MoveBottomB_Click();
+    // Each click on a header sorts the list by that column, in the order
+    // opposite to the last (the first click: descending).
+    void AttList_ColumnClick(int list, int column);
+    // Delete (46) gives the selected row back, as "<".
+    void AttList_KeyDown(int list, int keyCode);
+    // The row at the point (viewport pixels) is remembered and selected, the
+    // list menu's items enabled for it, and the menu shown at globalPos.
+    void AttList_RightButtonDown(int list, QPoint viewportPos, QPoint globalPos);
+    void ItemSendOutputM_Click();
+    void ItemSendParamM_Click();
+    void ItemEditM_Click();
+    void ItemDeleteM_Click();
+    void ShowDetailsM_Click();
+    void CutFullNamesM_Click();
+    void RestoreNamesM_Click();
+    void RefreshHeadersM_Click();
 
     void SelectMemberTab(int list) override;
 
@@ -147,6 +184,25 @@ private:
     void ArrangeBands(double bandWidth);
     void bandGripReleased(int band, QPoint globalPos);
 
+    // The trees' mouse: a click on a check box, or a node dragged onto a list.
+    void buildTrees();
+    void buildListMenu();
+    void treePressed(TreeWidgetNodes& nodes, QPoint viewportPos);
+    void treeMoved(QPoint globalPos);
+    void treeReleased(TreeWidgetNodes& nodes, QPoint viewportPos, QPoint globalPos);
+    // The visible list whose viewport holds the point, or -1.
+    int listAt(QPoint globalPos) const;
+    void endDrag();
+
+    // Tree dragging: the node pressed, where, on which tree, and whether it moved far enough.
+    struct TreeDrag {
+        TreeNode* node = nullptr;
+        TreeNode* checkBox = nullptr;
+        const TreeWidgetNodes* tree = nullptr;
+        QPoint pressed;
+        bool dragging = false;
+    };
+
     std::unique_ptr<ActivityNodeWindow> m_node;
     QPointer<DrawingWindow> m_parForm;
     ZoomExpansion m_zoom;
@@ -165,6 +221,14 @@ private:
     std::array<QLabel*, 2> m_bandLabels{};
     QTreeWidget* m_dbView = nullptr;
     QTreeWidget* m_actView = nullptr;
+    TreeImageList m_dbImages;
+    TreeImageList m_actImages;
+    std::unique_ptr<TreeWidgetNodes> m_dbNodes;
+    std::unique_ptr<TreeWidgetNodes> m_actNodes;
+    QLabel* m_dragLabel = nullptr;
+    TreeDrag m_treeDrag;
+    QMenu* m_attListM = nullptr;
+    std::array<bool, 3> m_sortAscending{true, true, true};
 
     QWidget* m_up = nullptr;
     QLabel* m_nameLabel = nullptr;

@@ -134,3 +134,109 @@ QPixmap ButtonIcon(const QString& key)
         });
     return QPixmap();
 }
+
+namespace {
+
+QPixmap Mark(const std::function<void(QPainter&)>& draw, QSize size = QSize(14, 14))
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return picture;
+}
+
+// A small table: a recordset, or a database in a root's picture.
+void DrawTable(QPainter& p, const QRectF& box, const QColor& head)
+{
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(box);
+    p.fillRect(QRectF(box.left() + 0.5, box.top() + 0.5, box.width() - 1, 3), head);
+    p.drawLine(QPointF(box.left(), box.top() + 6.5), QPointF(box.right(), box.top() + 6.5));
+    p.drawLine(QPointF(box.center().x(), box.top() + 3.5), QPointF(box.center().x(), box.bottom()));
+}
+
+// The node shape of an activity: a triangle pointing right.
+void DrawActivity(QPainter& p, const QColor& fill)
+{
+    p.setPen(QPen(QColor(40, 40, 90), 1));
+    p.setBrush(fill);
+    p.drawPolygon(QPolygonF({QPointF(2.5, 1.5), QPointF(12.5, 7), QPointF(2.5, 12.5)}));
+}
+
+} // namespace
+
+QPixmap TreeFamilyMark(const QString& family)
+{
+    if (family == QLatin1String("Field"))
+        return Mark([](QPainter& p) {
+            p.setPen(QPen(QColor(60, 60, 60), 1));
+            p.setBrush(QColor(255, 250, 210));
+            p.drawRect(QRectF(1.5, 4.5, 11, 5));
+            p.fillRect(QRectF(2, 5, 3, 4), QColor(70, 110, 200));
+        });
+    if (family == QLatin1String("RS"))
+        return Mark([](QPainter& p) { DrawTable(p, QRectF(1.5, 2.5, 11, 9), QColor(70, 110, 200)); });
+    if (family == QLatin1String("Activity"))
+        return Mark([](QPainter& p) { DrawActivity(p, QColor(255, 220, 130)); });
+    if (family == QLatin1String("Activity-Out"))
+        return Mark([](QPainter& p) {
+            p.setPen(QPen(QColor(40, 40, 90), 1));
+            p.setBrush(QColor(255, 200, 170));
+            p.drawRect(QRectF(1.5, 4.5, 7, 5));
+            p.setPen(QPen(QColor(40, 40, 40), 1.4));
+            p.drawLine(QPointF(8.5, 7), QPointF(11, 7));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(40, 40, 40));
+            p.drawPolygon(QPolygonF({QPointF(13.5, 7), QPointF(10.5, 4.5), QPointF(10.5, 9.5)}));
+        });
+    if (family == QLatin1String("Constant"))
+        return Mark([](QPainter& p) {
+            p.setPen(QPen(QColor(110, 70, 0), 1));
+            p.setBrush(QColor(250, 225, 140));
+            p.drawRect(QRectF(2.5, 2.5, 9, 9));
+            p.drawArc(QRectF(4.5, 4.5, 5, 5), 45 * 16, 270 * 16);
+        });
+    if (family == QLatin1String("Function"))
+        return Mark([](QPainter& p) {
+            p.setPen(QPen(QColor(90, 0, 110), 1));
+            p.setBrush(QColor(230, 200, 245));
+            p.drawEllipse(QRectF(1.5, 2.5, 11, 9));
+            p.drawLine(QPointF(5.5, 7), QPointF(8.5, 7));
+            p.drawLine(QPointF(7.5, 4.5), QPointF(6.5, 9.5));
+        });
+    if (family == QLatin1String("Param"))
+        return Mark([](QPainter& p) {
+            p.setPen(QPen(QColor(0, 100, 0), 1));
+            p.setBrush(QColor(190, 235, 190));
+            p.drawEllipse(QRectF(2.5, 2.5, 9, 9));
+        });
+    return QPixmap();
+}
+
+QPixmap TreeRootPicture(const QString& key)
+{
+    if (key == QLatin1String("DB"))
+        return Mark(
+            [](QPainter& p) {
+                p.setPen(QPen(QColor(60, 60, 60), 1));
+                p.setBrush(QColor(200, 215, 240));
+                p.drawRect(QRectF(8.5, 4.5, 11, 8));
+                p.drawEllipse(QRectF(8.5, 1.5, 11, 5));
+            },
+            QSize(28, 14));
+    if (key == QLatin1String("Graph"))
+        return Mark(
+            [](QPainter& p) {
+                p.setPen(QPen(QColor(40, 40, 90), 1));
+                p.drawLine(QPointF(9, 10), QPointF(18, 4));
+                p.setBrush(QColor(200, 215, 240));
+                p.drawEllipse(QRectF(5.5, 7.5, 5, 5));
+                p.setBrush(QColor(255, 220, 130));
+                p.drawEllipse(QRectF(16.5, 1.5, 5, 5));
+            },
+            QSize(28, 14));
+    return QPixmap();
+}

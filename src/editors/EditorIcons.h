@@ -13,3 +13,10 @@ QPixmap MemberIcon(const QString& key);
 // "Refresh", "Folder"; 16 x 16 pixels, null for any other key.
 QPixmap TabIcon(int tab);
 QPixmap ButtonIcon(const QString& key);
+
+// The marks of the source trees' families, the right half of their 28 x 14
+// pictures (14 x 14): "Field", "RS", "Activity", "Activity-Out", "Constant",
+// "Function", "Param"; and the roots' whole pictures (28 x 14): "DB",
+// "Graph". Null for any other key.
+QPixmap TreeFamilyMark(const QString& family);
+QPixmap TreeRootPicture(const QString& key);

@@ -1,5 +1,7 @@
 #include "editors/MemberListEditor.h"
 
+#include "editors/TreeView_Moving.h"
+
 #include "model/MemberKinds.h"
 #include "model/MemberRecords.h"
 #include "model/TypesLoadFunctions.h"
@@ -11,6 +13,9 @@ void MemberListEditor::SetMoveButtonsEnabled(bool enabled)
     m_moveButtonsEnabled = enabled;
     MoveButtonsSwitched();
 }
+
+void MemberListEditor::MoveNodeToList(TreeNode& node) { ::MoveNodeToList(node, *this); }
+void MemberListEditor::RemoveNodeFromList(TreeNode& node) { ::RemoveNodeFromList(node, *this); }
 
 void ClearListOnFirstAddition(MemberListEditor& editor, int list)
 {

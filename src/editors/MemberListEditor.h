@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/MemberRows.h"
+#include "editors/TreeNodes.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -23,9 +24,11 @@ enum MemberListCode : int {
 // A node property editor as the member operations shared by the activity and
 // the recordset editor see it: its member lists, the list on show, the
 // first-use flags of the lists, whether everything shown is applied, the six
-// list buttons (switched together), its working copy and its pending
-// deletions. The editors implement it; no operation asks a window for its name.
-class MemberListEditor {
+// list buttons (switched together), its working copy, its pending deletions,
+// and its own ways of adding and removing a member. The editors implement
+// it; no operation asks a window for its name. It is the list pair of its
+// source trees' checks (ToggleNodeCheck), through the shared transfer.
+class MemberListEditor : public TreeToListTransfer {
 public:
     enum class EditorKind { Activity, RecordSet };
 
@@ -55,6 +58,19 @@ public:
     // MoveTopB, MoveUPB, MoveDownB, MoveBottomB, Move2Tree and MoveAll2Tree.
     bool MoveButtonsEnabled() const { return m_moveButtonsEnabled; }
     void SetMoveButtonsEnabled(bool enabled);
+
+    // The checked or unchecked tree node's member into or out of the list on
+    // show, through the shared transfer (TreeView_Moving.h).
+    void MoveNodeToList(TreeNode& node) override;
+    void RemoveNodeFromList(TreeNode& node) override;
+
+    // What the shared transfer asks of each editor: the member a tree node
+    // stands for added with its row at the position of the list on show;
+    // the members a tree node feeds, whose check was cleared, taken out; the
+    // member of a row of the list on show taken out with its row.
+    virtual void AddMemberOfNode(TreeNode& node, int position) = 0;
+    virtual void RemoveMembersOfNode(TreeNode& node) = 0;
+    virtual void RemoveMemberOfRow(MemberRow& row) = 0;
 
 protected:
     MemberListEditor() = default;

@@ -148,7 +148,7 @@ MemberListView::MemberListView(MemberRows& rows, QStringList headers, QWidget* p
         Rows().SetSelected(m_model->RowAt(current));
         m_syncing = false;
     });
-    connect(m_model, &MemberListModel::SelectionChangedByRows, this, &MemberListView::selectionFromRows);
+    connect(m_model, &MemberListModel::SelectionChangedByRows, this, &MemberListView::selectionFromRowsLater);
     connect(m_model, &MemberListModel::FocusRequestedByRows, this, [this] { setFocus(); });
     SetReportView(false);
 }
@@ -157,6 +157,8 @@ MemberRow* MemberListView::RowAt(QPoint viewportPos) const { return m_model->Row
 
 void MemberListView::EditSelected()
 {
+    if (m_selectionPending)
+        selectionFromRows();
     if (MemberRow* row = Rows().Selected())
         edit(m_model->index(Rows().PositionOf(row) - 1, 0));
 }
@@ -184,8 +186,17 @@ int MemberListView::OtherColumnsWidth() const
 
 void MemberListView::SetFirstColumnWidth(int pixels) { setColumnWidth(0, pixels); }
 
+void MemberListView::selectionFromRowsLater()
+{
+    if (m_syncing || m_selectionPending)
+        return;
+    m_selectionPending = true;
+    QMetaObject::invokeMethod(this, &MemberListView::selectionFromRows, Qt::QueuedConnection);
+}
+
 void MemberListView::selectionFromRows()
 {
+    m_selectionPending = false;
     if (m_syncing)
         return;
     m_syncing = true;

@@ -76,9 +76,13 @@ signals:
     void HeaderClicked(int column);
 
 private:
+    // The rows' selection shown; asked for many times in a row (one
+    // addition after another), it is shown once, when the window is next idle.
+    void selectionFromRowsLater();
     void selectionFromRows();
 
     MemberListModel* m_model;
     bool m_reportView = false;
     bool m_syncing = false;
+    bool m_selectionPending = false;
 };

@@ -103,6 +103,44 @@ void MoveSelected(MemberListEditor& editor, int list, Move move)
 
 } // namespace
 
+void MoveNodeToList(TreeNode& Node, MemberListEditor& Frm)
+{
+    const int list = Frm.SelectedList;
+    ClearListOnFirstAddition(Frm, list);
+    MemberRows& rows = Frm.AttList(list);
+    if (rows.FindByText(Node.Key()))
+        return;
+    const int selected = rows.PositionOf(rows.Selected());
+    const int position = selected > 0 ? selected + 1 : rows.Count() + 1;
+    Frm.AddMemberOfNode(Node, position);
+    // Only the addition made while the user had a row selected is inserted.
+    rows.SetSelected(nullptr);
+    rows.RequestFocus();
+    EnableMoveButtons(Frm);
+}
+
+void RemoveNodeFromList(TreeNode& Node, MemberListEditor& Frm) { Frm.RemoveMembersOfNode(Node); }
+
+void MoveItemToTree(MemberRow* Item, MemberListEditor& Frm)
+{
+    if (!Item)
+        return;
+    Frm.RemoveMemberOfRow(*Item);
+    if (Frm.AttList(Frm.SelectedList).Count() == 0)
+        DisableMoveButtons(Frm);
+}
+
+void MoveAllItemsToTree(MemberListEditor& Frm)
+{
+    MemberRows& rows = Frm.AttList(Frm.SelectedList);
+    for (int position = rows.Count(); position >= 1; --position) {
+        MemberRow* row = rows.Item(position);
+        if (row && row->Tag() < SourceKindTypeOutput)
+            MoveItemToTree(row, Frm);
+    }
+    DisableMoveButtons(Frm);
+}
+
 void MoveItemToTop(MemberListEditor& Frm, int List) { MoveSelected(Frm, List, Move::Top); }
 void MoveItemUp(MemberListEditor& Frm, int List) { MoveSelected(Frm, List, Move::Up); }
 void MoveItemDown(MemberListEditor& Frm, int List) { MoveSelected(Frm, List, Move::Down); }

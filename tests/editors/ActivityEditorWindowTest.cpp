@@ -218,6 +218,22 @@ TEST_F(ActivityEditorWindowTest, ATakenNameAppliesNothing)
     EXPECT_EQ(node->KeyName(), "Activity2");
 }
 
+TEST_F(ActivityEditorWindowTest, LeavingTheNameBoxRenamesTheNodeAndTheMembers)
+{
+    ActivityEditorWindow& window = Open();
+    ChooseType(window, 0);
+    Type(window.txtName(), "Load9");
+    window.txtName_LostFocus();
+    EXPECT_EQ(node->Caption(), "Load9");
+    EXPECT_EQ(node->KeyName(), "Load9");
+    EXPECT_NE(window.AttList(1).Find("Load9.Out1"), nullptr);
+    EXPECT_NE(SetActProp().tempProp->Act_Outputs()->Item("Load9.Out1"), nullptr);
+    EXPECT_EQ(window.txtRejected().text(), ProgramFolder() + "/Load9.log");
+    prompts.answer(MsgResult::No);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(node->Caption(), "Activity2") << "nothing applied";
+}
+
 TEST_F(ActivityEditorWindowTest, TheClosingQuestionKeepsRestoresOrApplies)
 {
     ActivityEditorWindow& window = Open();

@@ -152,6 +152,22 @@ TEST_F(ActivityMembers, ARowsTextNamesItsMember)
     EXPECT_TRUE(Copy().Act_Inputs()->Changed());
 }
 
+TEST_F(ActivityMembers, FullNamesAreCutAndRestored)
+{
+    editor.SelectMemberTab(1);
+    editor.AttList(1).Find("Act1.Total")->SetText("Act1.Total");
+    editor.Saved = true;
+    editor.CutFullNames();
+    EXPECT_EQ(editor.AttList(1).Find("Act1.Total")->Text(), "Total");
+    EXPECT_EQ(Copy().Act_Outputs()->Item("Act1.Total")->Attribute_Name, "Total");
+    editor.RestoreFullNames();
+    for (const auto& row : editor.AttList(1))
+        EXPECT_EQ(row->Text(), row->Key());
+    for (const auto& output : *Copy().Act_Outputs())
+        EXPECT_EQ(output->Attribute_Name, output->Key);
+    EXPECT_TRUE(editor.Saved);
+}
+
 // Activity Load2 with inputs of the data type Integer, open in the editor.
 class SendingInputs : public ActivityMembers {
 protected:

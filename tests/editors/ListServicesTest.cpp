@@ -19,6 +19,9 @@ public:
     MemberRows& AttList(int list) override { return lists[std::size_t(list)]; }
     EditorPendingChanges& Pending() override { return pending; }
     void MoveButtonsSwitched() override { ++switches; }
+    void AddMemberOfNode(TreeNode&, int) override {}
+    void RemoveMembersOfNode(TreeNode&) override {}
+    void RemoveMemberOfRow(MemberRow&) override {}
 
     std::array<MemberRows, 2> lists;
     EditorPendingChanges pending;

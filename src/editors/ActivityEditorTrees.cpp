@@ -1,0 +1,369 @@
+// The activity editor's source trees: built from the nodes of the edited
+// activity's window, marked from the members, and the members added from them.
+
+#include "editors/ActivityEditor.h"
+
+#include "editors/TreeView_Functions.h"
+#include "model/ActivityEditorState.h"
+#include "model/DrawingWindowContract.h"
+#include "model/HelpingFunctions.h"
+#include "model/MemberKinds.h"
+#include "model/ModelError.h"
+#include "model/NodeRecords.h"
+#include "model/TypesLoadFunctions.h"
+#include "sync/MirrorRules.h"
+#include "sync/Synchronization.h"
+
+namespace {
+
+// Node types as the node control numbers them.
+constexpr int ConstantNodeType = 3;
+constexpr int RecordSetNodeType = 5;
+constexpr int FunctionNodeType = 6;
+
+// The roots and the recordset and activity nodes carry these tags.
+constexpr int RootTag = 1;
+constexpr int RecordSetWithFieldsTag = 2;
+constexpr int RecordSetWithoutFieldsTag = 3;
+constexpr int ActivityTag = 4;
+constexpr quint32 Black = 0;
+
+const QString kGraph = QStringLiteral("GRAPH");
+const QString kDb = QStringLiteral("DB");
+
+QString Child(const QString& parentKey, const QString& key) { return parentKey + QLatin1Char('.') + key; }
+
+TreeNode* AddRoot(TreeNodes& tree, const QString& key, const QString& image)
+{
+    TreeNode* root = tree.Add(nullptr, key, key, image);
+    root->SetForeColor(Black);
+    root->SetTag(RootTag);
+    root->SetExpanded(true);
+    return root;
+}
+
+// Where a checked node's row would not go: the node shows again whether it
+// feeds a member, which its colour tells.
+void RestoreMark(TreeNode& node)
+{
+    const bool feeds = ListColorIndex(node.ForeColor()) >= 0;
+    node.SetChecked(feeds);
+    if (feeds)
+        SetCheckedImage(node);
+    else
+        SetUnCheckedImage(node);
+}
+
+} // namespace
+
+void ActivityEditor::SetSourceTrees(TreeNodes* dbView, TreeNodes* actView)
+{
+    m_dbView = dbView;
+    m_actView = actView;
+}
+
+TreeNodes& ActivityEditor::DBView() const
+{
+    if (!m_dbView)
+        throw ModelError(ModelError::Kind::InvalidArgument, QStringLiteral("The activity editor has no recordset tree."));
+    return *m_dbView;
+}
+
+TreeNodes& ActivityEditor::ActView() const
+{
+    if (!m_actView)
+        throw ModelError(ModelError::Kind::InvalidArgument, QStringLiteral("The activity editor has no graph tree."));
+    return *m_actView;
+}
+
+// ---- Building and marking ----------------------------------------------------------------
+
+void ActivityEditor::BuildSourceTrees()
+{
+    TreeNodes& graphTree = ActView();
+    TreeNodes& dbTree = DBView();
+    graphTree.Clear();
+    dbTree.Clear();
+    TreeNode* graph = AddRoot(graphTree, kGraph, QStringLiteral("Graph"));
+    TreeNode* db = AddRoot(dbTree, kDb, QStringLiteral("DB"));
+
+    DrawingWindowContract& window = NodeWindow().Window();
+    const int edited = SetActProp().NodeNo;
+    for (const int index : window.NodeOrder()) {
+        const QString caption = window.NodeCaption(index);
+        const QString key = Child(kGraph, caption);
+        const std::shared_ptr<NodeRecord> record = window.NodeProperties(index);
+        switch (window.NodeType(index).value_or(0)) {
+        case ActivityNodeType: {
+            auto* activity = RecordAs<ActivityProperties>(record.get());
+            if (index == edited || !activity)
+                break;
+            TreeNode* node = graphTree.Add(graph, key, caption, QStringLiteral("Activity-UnChecked"));
+            node->SetTag(ActivityTag);
+            node->SetForeColor(Black);
+            for (const auto& output : *activity->Act_Outputs())
+                graphTree.Add(node, Child(key, output->Key), output->Attribute_Name,
+                              QStringLiteral("Activity-Out-UnChecked"))
+                    ->SetTag(output->Attribute_Type);
+            break;
+        }
+        case RecordSetNodeType: {
+            auto* recordSet = RecordAs<RecordSetProperties>(record.get());
+            if (!recordSet)
+                break;
+            const QString recordSetKey = Child(kDb, caption);
+            TreeNode* node = dbTree.Add(db, recordSetKey, caption, QStringLiteral("RS-UnChecked"));
+            node->SetTag(RecordSetWithoutFieldsTag);
+            node->SetForeColor(Black);
+            for (const auto& field : *recordSet->RecordSet_Outputs()) {
+                dbTree.Add(node, Child(recordSetKey, field->Key), field->Attribute_Name,
+                           QStringLiteral("Field-UnChecked"))
+                    ->SetTag(field->Attribute_Type);
+                node->SetTag(RecordSetWithFieldsTag);
+            }
+            break;
+        }
+        case ConstantNodeType:
+            if (const auto* constant = RecordAs<ParameterProperties>(record.get()))
+                graphTree.Add(graph, key, caption, QStringLiteral("Constant-UnChecked"))->SetTag(constant->Parameter_Type);
+            break;
+        case FunctionNodeType:
+            // The functions an activity type brings are never offered.
+            if (const auto* function = RecordAs<FunctionProperties>(record.get());
+                function && function->Function_Source != SourceKindTypeFunction)
+                graphTree.Add(graph, key, caption, QStringLiteral("Function-UnChecked"))->SetTag(function->Function_Type);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void ActivityEditor::MarkSourceTrees()
+{
+    for (int list = 0; list < ListCount(); ++list)
+        for (const auto& row : AttList(list))
+            if (!row->IsPlaceholder())
+                MarkListItemSources(*row, list, false);
+    for (TreeNodes* tree : {&DBView(), &ActView()})
+        for (int root = 0; root < tree->RootCount(); ++root)
+            SetChildNodeStates(*tree->Root(root));
+}
+
+void ActivityEditor::ToggleSourceNode(TreeNode& node)
+{
+    // A recordset or activity checked at once adds a row per child: the
+    // views hear of them together.
+    const MemberRows::BulkChange inputs(AttList(MemberListInputs));
+    const MemberRows::BulkChange outputs(AttList(MemberListOutputs));
+    const MemberRows::BulkChange parameters(AttList(MemberListParameters));
+    ToggleNodeCheck(node, *this);
+    TreeNode* root = &node;
+    while (root->Parent())
+        root = root->Parent();
+    SetChildNodeStates(*root);
+    Saved = false;
+}
+
+void ActivityEditor::MarkListItemSources(const MemberRow& row, int list, bool unmark)
+{
+    ActivityProperties* copy = ActivityCopy();
+    if (!copy)
+        return;
+    switch (list) {
+    case MemberListInputs:
+        if (const auto input = copy->Act_Inputs()->Find(row.Key()))
+            for (const auto& entry : input->ProvidedFrom()->Snapshot())
+                MarkSourceTreeNode(entry->Provider_Key, entry->Provider_Type, list, unmark);
+        break;
+    case MemberListOutputs:
+        if (const auto output = copy->Act_Outputs()->Find(row.Key()))
+            for (const auto& entry : output->ProviderFor()->Snapshot())
+                if (entry->Provider_Type == SourceKindRecordSet)
+                    MarkSourceTreeNode(entry->Provider_Key, SourceKindRecordSet, list, unmark);
+        break;
+    case MemberListParameters:
+        if (row.Tag() == SourceKindFunction) {
+            MarkSourceTreeNode(row.Key(), SourceKindFunction, list, unmark);
+        } else if (row.Tag() != SourceKindTypeFunction) {
+            if (const auto parameter = copy->Act_Parameters()->Find(row.Key()))
+                for (const auto& entry : parameter->RegulatedFrom()->Snapshot())
+                    if (entry->Regulator_type == SourceKindRecordSet || entry->Regulator_type == SourceKindFunction ||
+                        entry->Regulator_type == SourceKindConstant)
+                        MarkSourceTreeNode(entry->Regulator_Key, entry->Regulator_type, list, unmark);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ActivityEditor::MarkSourceTreeNode(const QString& key, int kind, int list, bool unmark)
+{
+    TreeNode* node = nullptr;
+    switch (kind) {
+    case SourceKindRecordSet:
+        node = DBView().Find(Child(kDb, key));
+        break;
+    case SourceKindActivityOutput:
+        // The output's full key loses its kind separator.
+        node = ActView().Find(Child(Child(kGraph, KeyBeforeFirstDot(key)), KeyAfterSecondDot(key)));
+        break;
+    case SourceKindFunction:
+    case SourceKindConstant:
+        node = ActView().Find(Child(kGraph, key));
+        break;
+    default:
+        break;
+    }
+    if (!node || list < 0 || list >= int(ListColors.size()))
+        return;
+    TreeNode* parent = node->Parent();
+    if (!unmark) {
+        SetCheckedImage(*node);
+        node->SetChecked(true);
+        node->SetForeColor(ListColors[std::size_t(list)]);
+        if (parent)
+            parent->SetForeColor(ListColors[std::size_t(list)]);
+        return;
+    }
+    node->SetChecked(false);
+    SetUnCheckedImage(*node);
+    node->SetForeColor(Black);
+    if (parent && parent->Tag() != RootTag) {
+        parent->SetChecked(false);
+        // Unmarking the fields of a recordset one by one: its picture changes once.
+        const QString state = NoChildChecked(*parent) ? QStringLiteral("UnChecked") : QStringLiteral("UnderChecked");
+        const QString image = ImageInState(parent->Image(), state);
+        if (image != parent->Image())
+            parent->SetImage(image);
+    }
+}
+
+// ---- Adding members ------------------------------------------------------------------------
+
+bool ActivityEditor::AddMemberFromNode(TreeNode& node, int position)
+{
+    ActivityProperties& copy = *ActivityCopy();
+    const QString& activity = copy.Act_Name;
+    const QString key = node.Key();
+    const QString text = node.Text();
+    const int type = node.Tag();
+    const int list = SelectedList;
+    MemberRows& rows = AttList(list);
+    const bool fromDb = KeyBeforeFirstDot(key) == kDb;
+    const bool fromGraph = KeyBeforeFirstDot(key) == kGraph;
+    MemberRow* first = nullptr;
+
+    switch (list) {
+    case MemberListInputs: {
+        ClearListOnFirstAddition(*this, MemberListOutputs);
+        if (!fromDb && !fromGraph)
+            break;
+        const QString owner = fromDb ? KeyBetweenFirstAndLastDot(key) : KeySecondPart(key);
+        const int source = fromDb ? SourceKindRecordSet : SourceKindActivityOutput;
+        const QString linkName = fromDb ? KeySecondPart(key) : owner;
+        const QString linkKey =
+            fromDb ? KeyAfterFirstDot(key) : owner + QStringLiteral(".OUT.") + KeyAfterSecondDot(key);
+        const int passKind = fromDb ? SourceKindInputFromRecordSet : SourceKindInputFromActivity;
+        const QString memberKey = owner + QLatin1Char('_') + KeyAfterSecondDot(key);
+        if (rows.Find(memberKey))
+            return false;
+        // The pass-through output could not take the input's key: nothing is added.
+        if (AttList(MemberListOutputs).Find(memberKey)) {
+            RestoreMark(node);
+            return false;
+        }
+        MemberRow& row = rows.Insert(position, memberKey, text, QStringLiteral("AttIn"));
+        row.SetTag(source);
+        row.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(type));
+        const auto input = copy.Act_Inputs()->Add(text, type, source, memberKey);
+        input->ParentKeyName = activity;
+        input->ProvidedFrom()->Add(linkName, source, linkKey, 0);
+        FillAttributeColumns(*input, row);
+
+        MemberRow& passRow = AttList(MemberListOutputs).Append(memberKey, text, QStringLiteral("AttOut"));
+        passRow.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(type));
+        passRow.SetTag(passKind);
+        const auto output = copy.Act_Outputs()->Add(text, type, passKind, memberKey);
+        output->ParentKeyName = activity;
+        output->ProvidedFrom()->Add(activity, passKind, QStringLiteral(".IN.") + memberKey, 0);
+        SynchronizeAttribute(NodeWindow().Sync(), *output, true);
+        FillAttributeColumns(*output, passRow);
+        first = &row;
+        break;
+    }
+    case MemberListOutputs: {
+        const QString memberKey = KeyBetweenFirstAndLastDot(key) + QLatin1Char('_') + KeyAfterSecondDot(key);
+        if (rows.Find(memberKey))
+            return false;
+        MemberRow& row = rows.Insert(position, memberKey, text, QStringLiteral("AttOut"));
+        row.SetTag(SourceKindRecordSet);
+        row.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(type));
+        const auto output = copy.Act_Outputs()->Add(text, type, SourceKindRecordSet, memberKey);
+        output->ParentKeyName = activity;
+        output->ProviderFor()->Add(KeySecondPart(key), SourceKindRecordSet, KeyAfterFirstDot(key), 0);
+        FillAttributeColumns(*output, row);
+        first = &row;
+        break;
+    }
+    case MemberListParameters: {
+        if (fromDb) {
+            const QString memberKey = KeyBetweenFirstAndLastDot(key) + QLatin1Char('_') + KeyAfterSecondDot(key);
+            if (rows.Find(memberKey))
+                return false;
+            MemberRow& row = rows.Insert(position, memberKey, text, QStringLiteral("Param"));
+            row.SetTag(SourceKindRecordSet);
+            row.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(type));
+            const auto parameter = copy.Act_Parameters()->Add(text, type, SourceKindRecordSet, memberKey);
+            parameter->ParentKeyName = activity;
+            parameter->RegulatedFrom()->Add(KeySecondPart(key), SourceKindRecordSet, KeyAfterFirstDot(key), 0);
+            FillParameterColumns(*parameter, row);
+            first = &row;
+            break;
+        }
+        const QString name = KeyAfterFirstDot(key);
+        const QString family = NameBeforeDash(node.Image());
+        const bool function = family == QLatin1String("Function");
+        // An activity or its output has nothing to become among the parameters.
+        if (!function && family != QLatin1String("Constant")) {
+            RestoreMark(node);
+            return false;
+        }
+        if (rows.Find(name))
+            return false;
+        if (function) {
+            // Raises, with nothing changed, when the window has no such function node.
+            copy.Act_Functions()->AddFunction(NodeWindow().Window(), name, activity, SourceKindFunction);
+            MemberRow& row = rows.Insert(position, name, text, QStringLiteral("Func"));
+            row.SetTag(SourceKindFunction);
+            row.SetColumn(MemberRow::TypeColumn, FunctionTypeNames.nameOrEmpty(type));
+            row.SetColumn(MemberRow::SourceColumn, name);
+            row.SetColumn(MemberRow::SourceTypeColumn, SourceKindCaption(SourceKindFunction));
+            first = &row;
+        } else {
+            MemberRow& row = rows.Insert(position, name, text, QStringLiteral("Const"));
+            row.SetTag(SourceKindConstant);
+            row.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(type));
+            row.SetColumn(MemberRow::SourceColumn, name);
+            row.SetColumn(MemberRow::SourceTypeColumn, SourceKindCaption(SourceKindConstant));
+            const auto parameter = copy.Act_Parameters()->Add(text, type, SourceKindConstant, name);
+            parameter->ParentKeyName = activity;
+            // A constant's full key is its name.
+            parameter->RegulatedFrom()->Add(name, SourceKindConstant, name, 0);
+            first = &row;
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+
+    rows.SetSelected(first);
+    if (list >= 0 && list < int(ListColors.size())) {
+        node.SetForeColor(ListColors[std::size_t(list)]);
+        if (TreeNode* parent = node.Parent(); parent && parent->Tag() != RootTag)
+            parent->SetForeColor(ListColors[std::size_t(list)]);
+    }
+    return first != nullptr;
+}
