@@ -5,6 +5,8 @@
 #include "model/HelpingFunctions.h"
 #include "model/ModelError.h"
 #include "platform/Prompts.h"
+#include "platform/WaitCursor.h"
+#include "repository/ReposError.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -136,6 +138,38 @@ void CatalogEditor::EnterEdit(int Index)
     EditEntered();
     m_nameBox->setFocus();
     m_saved = true;
+}
+
+int CatalogEditor::AppendName(const QString& name, bool toNames)
+{
+    const int appendedAt = m_nameCombo->count();
+    {
+        const QSignalBlocker quiet(m_nameCombo);
+        m_nameCombo->addItem(name);
+    }
+    if (toNames) {
+        Names().resize(appendedAt + 1);
+        Names().set(appendedAt, name);
+    }
+    return appendedAt;
+}
+
+bool CatalogEditor::LoadEntry(const std::function<void()>& load)
+{
+    QString failure;
+    {
+        const WaitCursor hourglass;
+        try {
+            load();
+            return true;
+        } catch (const ReposError& e) {
+            failure = e.message();
+        } catch (const ModelError& e) {
+            failure = e.description();
+        }
+    }
+    prompts().message(failure, QString(), MsgIcon::Critical, MsgButtons::OK);
+    return false;
 }
 
 void CatalogEditor::selectionChanged(int index)

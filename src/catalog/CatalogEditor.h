@@ -103,6 +103,13 @@ protected:
     void EnterBrowse(int Index);
     void EnterNew();
     void EnterEdit(int Index);
+    // Appends a new entry's name to the combo, and to the names at the same
+    // position where the names are to hold it before the save reloads them;
+    // answers the position.
+    int AppendName(const QString& name, bool toNames);
+    // Runs an entry's load under the hourglass; a repository or model error
+    // is shown (critical) and answers false.
+    bool LoadEntry(const std::function<void()>& load);
 
     // ---- Hooks --------------------------------------------------------------
     // The catalog's names, reloaded from the repository.

@@ -70,8 +70,9 @@ bool RemoveSelectedMember(QListWidget& list, MemberTypes& types, std::initialize
     return true;
 }
 
-void KeepMemberType(MemberTypes& types, const QString& name, int type)
+void ShowStoredMember(QListWidget& list, MemberTypes& types, const QString& name, int type, const QString& typeName)
 {
+    AddMemberItem(list, name, type, typeName);
     if (!types.Contains(name))
         types.Add(type, name);
 }

@@ -2,14 +2,13 @@
 
 #include "model/KeyedCollection.h"
 
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QString>
 
 #include <initializer_list>
 
 class QIcon;
-class QListWidget;
-class QListWidgetItem;
 
 // The members of a catalog entry as its editor shows them: one list item a
 // member, captioned name(type name), with the member's name and type kept
@@ -30,9 +29,18 @@ int MemberItemType(const QListWidgetItem& item);
 // False, with nothing changed, when no item is selected.
 bool RemoveSelectedMember(QListWidget& list, MemberTypes& types, std::initializer_list<const QListWidget*> sharing);
 
-// Keeps a member's name in types unless one is held already: a stored entry
-// that repeats a name is shown whole.
-void KeepMemberType(MemberTypes& types, const QString& name, int type);
+// Appends a record's member for each item of the list, in its order, under
+// the member's name (a catalog record's collection: AddUnderName).
+template <typename Members>
+void AddListMembers(Members& members, const QListWidget& list)
+{
+    for (int row = 0; row < list.count(); ++row)
+        members.AddUnderName(MemberItemName(*list.item(row)), MemberItemType(*list.item(row)));
+}
+
+// Shows a stored member: its item, and its name in types unless the name is
+// held already (a stored entry that repeats a name is shown whole).
+void ShowStoredMember(QListWidget& list, MemberTypes& types, const QString& name, int type, const QString& typeName);
 
 // The pictures of the add and remove buttons, "Plus" and "Del", 16 x 16;
 // null for any other key.

@@ -1,5 +1,6 @@
 #include "catalog/CatalogWindows.h"
 
+#include "catalog/DBActTypes.h"
 #include "catalog/DBDataTypes.h"
 #include "catalog/DBFunctionType.h"
 #include "catalog/InOutProp.h"
@@ -9,4 +10,5 @@ void CloseCatalogEditors()
     InOutProp::Unload();
     DBFunctionType::Unload();
     DBDataTypes::Unload();
+    DBActTypes::Unload();
 }

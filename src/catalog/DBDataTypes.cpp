@@ -4,7 +4,6 @@
 #include "model/TypesLoadFunctions.h"
 #include "model/TypesSaveFunctions.h"
 
-#include <QSignalBlocker>
 
 namespace {
 
@@ -42,10 +41,7 @@ int DBDataTypes::SaveNew(const QString& name)
 {
     // Browsing reloads the names: one the repository refused is not listed.
     SaveNewDataType(name);
-    QComboBox& combo = DataTypes();
-    const QSignalBlocker quiet(combo);
-    combo.addItem(name);
-    return combo.count() - 1;
+    return AppendName(name, false);
 }
 
 bool DBDataTypes::SaveEdit(const QString& name, int index) { return UpdateDataType(name, index); }

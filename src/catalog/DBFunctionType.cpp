@@ -1,16 +1,12 @@
 #include "catalog/DBFunctionType.h"
 
 #include "catalog/CatalogDesign_p.h"
-#include "model/ModelError.h"
 #include "model/TypeCatalogRecords.h"
 #include "model/TypesLoadFunctions.h"
 #include "model/TypesSaveFunctions.h"
 #include "platform/Prompts.h"
-#include "platform/WaitCursor.h"
-#include "repository/ReposError.h"
 
 #include <QListWidget>
-#include <QSignalBlocker>
 
 using CatalogDesign::AddLabel;
 using DialogDesign::Place;
@@ -150,34 +146,17 @@ bool DBFunctionType::ShowEntry(int index)
     if (FunctionTypeNames.nameOrEmpty(0).isEmpty())
         return true;
     std::shared_ptr<FunctionTypeProperties> record;
-    QString failure;
-    {
-        const WaitCursor hourglass;
-        try {
-            record = LoadFunctionType(index);
-        } catch (const ReposError& e) {
-            failure = e.message();
-        } catch (const ModelError& e) {
-            failure = e.description();
-        }
-    }
-    if (!record) {
-        prompts().message(failure, QString(), MsgIcon::Critical, MsgButtons::OK);
+    if (!LoadEntry([&] { record = LoadFunctionType(index); }))
         return false;
-    }
     m_record = record;
     m_descr->SetText(ShownDescription(record->FunctionType_Description));
     ClearMembers();
-    for (const auto& input : *record->FunctionType_Inputs()) {
-        AddMemberItem(*m_inputList, input->Input_Name, input->Input_Type,
-                      DataTypeNames.nameOrEmpty(input->Input_Type));
-        KeepMemberType(m_inputTypes, input->Input_Name, input->Input_Type);
-    }
-    for (const auto& output : *record->FunctionType_Outputs()) {
-        AddMemberItem(*m_outputList, output->Output_Name, output->Output_Type,
-                      DataTypeNames.nameOrEmpty(output->Output_Type));
-        KeepMemberType(m_outputTypes, output->Output_Name, output->Output_Type);
-    }
+    for (const auto& input : *record->FunctionType_Inputs())
+        ShowStoredMember(*m_inputList, m_inputTypes, input->Input_Name, input->Input_Type,
+                         DataTypeNames.nameOrEmpty(input->Input_Type));
+    for (const auto& output : *record->FunctionType_Outputs())
+        ShowStoredMember(*m_outputList, m_outputTypes, output->Output_Name, output->Output_Type,
+                         DataTypeNames.nameOrEmpty(output->Output_Type));
     return true;
 }
 
@@ -197,28 +176,15 @@ std::shared_ptr<FunctionTypeProperties> DBFunctionType::RecordFromControls(const
     auto record = std::make_shared<FunctionTypeProperties>();
     record->FunctionType_Name = name;
     record->FunctionType_Description = StoredDescription(m_descr->Text());
-    for (int row = 0; row < m_inputList->count(); ++row) {
-        const QListWidgetItem& item = *m_inputList->item(row);
-        record->FunctionType_Inputs()->Add(MemberItemName(item), MemberItemType(item), MemberItemName(item));
-    }
-    for (int row = 0; row < m_outputList->count(); ++row) {
-        const QListWidgetItem& item = *m_outputList->item(row);
-        record->FunctionType_Outputs()->Add(MemberItemName(item), MemberItemType(item), MemberItemName(item));
-    }
+    AddListMembers(*record->FunctionType_Inputs(), *m_inputList);
+    AddListMembers(*record->FunctionType_Outputs(), *m_outputList);
     return record;
 }
 
 int DBFunctionType::SaveNew(const QString& name)
 {
     m_record = RecordFromControls(name);
-    QComboBox& combo = FunctionTypes();
-    const int appendedAt = combo.count();
-    {
-        const QSignalBlocker quiet(combo);
-        combo.addItem(name);
-    }
-    FunctionTypeNames.resize(appendedAt + 1);
-    FunctionTypeNames.set(appendedAt, name);
+    const int appendedAt = AppendName(name, true);
     m_record->FunctionType_NameIndex = appendedAt;
     SaveNewFunctionType(m_record);
     return appendedAt;

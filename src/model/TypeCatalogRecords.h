@@ -52,6 +52,14 @@ public:
         (*item).*Type = type;
         return this->Append(item, sKey);
     }
+
+    // A new item at the end under its own name, or without a key when the
+    // name is held already: a stored type may repeat a name in another
+    // letter case, and is kept whole.
+    Pointer AddUnderName(const QString& name, int type)
+    {
+        return Add(name, type, this->Contains(name) ? QString() : name);
+    }
 };
 
 class FunctionType_Inputs final

@@ -166,11 +166,11 @@ std::shared_ptr<ActivityTypeProperties> LoadActivityType(int index)
             byName, QStringLiteral("Function_name"), QStringLiteral("Function_type"));
     }
     for (const MemberRow& m : parameters)
-        type->ActType_Parameters()->Add(m.name, GetDataTypeIndex(m.type), m.name);
+        type->ActType_Parameters()->AddUnderName(m.name, GetDataTypeIndex(m.type));
     for (const MemberRow& m : outputs)
-        type->ActType_OutPuts()->Add(m.name, GetDataTypeIndex(m.type), m.name);
+        type->ActType_OutPuts()->AddUnderName(m.name, GetDataTypeIndex(m.type));
     for (const MemberRow& m : functions)
-        type->ActType_Functions()->Add(m.name, GetFunctionTypeIndex(m.type), m.name);
+        type->ActType_Functions()->AddUnderName(m.name, GetFunctionTypeIndex(m.type));
     return type;
 }
 

@@ -33,7 +33,9 @@ void LoadActivityTypeNames();
 
 // A new record of the type at the index of the loaded names, read from the
 // repository with its members, whose types become indexes (a data type
-// missing from DataTypeNames is asked about, see GetDataTypeIndex). Nothing is
+// missing from DataTypeNames is asked about, see GetDataTypeIndex). An
+// activity type's member that repeats a name in another letter case is kept
+// without a key. Nothing is
 // trapped: an index outside the names raises ModelError, a repository failure
 // ReposError, and so does an activity type without its row or with a null
 // code. A function type without its row has an empty description.

@@ -9,6 +9,7 @@
 #include "canvas/LinesD.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
+#include "catalog/DBActTypes.h"
 #include "catalog/DBDataTypes.h"
 #include "catalog/DBFunctionType.h"
 #include "editors/ActivityEditorWindow.h"
@@ -470,4 +471,4 @@ void ShowCatalogEditor(void (Editor::*browse)(int))
 
 void OpenDataTypesWindow() { ShowCatalogEditor(&DBDataTypes::ShowDataTypes); }
 void OpenFunctionTypesWindow() { ShowCatalogEditor(&DBFunctionType::ShowFunctionTypes); }
-void OpenActivityTypesWindow() {}
+void OpenActivityTypesWindow() { ShowCatalogEditor(&DBActTypes::ShowActivityTypes); }

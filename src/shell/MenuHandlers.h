@@ -76,9 +76,8 @@ void DeleteSelectedEdges(DrawingWindow& form);
 // Marks the node with that index not ready; no such node raises.
 void SetNodeNotReady(DrawingWindow& form, int labelIndex);
 
-// Show the catalog editors of data and function types browsing their first
-// entry, the one already open brought forward. The activity types' is not
-// built yet: it does nothing.
+// Show the catalog editors of data, function and activity types browsing
+// their first entry, the one already open brought forward.
 void OpenDataTypesWindow();
 void OpenFunctionTypesWindow();
 void OpenActivityTypesWindow();

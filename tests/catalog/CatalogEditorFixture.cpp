@@ -45,6 +45,15 @@ DBFunctionType& CatalogEditorTest::OpenFunctionTypes()
     return *editor;
 }
 
+DBActTypes& CatalogEditorTest::OpenActivityTypes()
+{
+    OpenActivityTypesWindow();
+    DBActTypes* editor = DBActTypes::Loaded();
+    if (!editor)
+        throw std::runtime_error("no activity type editor");
+    return *editor;
+}
+
 void CatalogEditorTest::OpenCanvas()
 {
     ShowMainWindow();
@@ -81,6 +90,16 @@ void TypeInto(QLineEdit& box, const QString& text)
 {
     box.clear();
     QTest::keyClicks(&box, text);
+}
+
+void AddMember(QPushButton& add, int type, const QString& name)
+{
+    add.click();
+    InOutProp* dialog = InOutProp::Loaded();
+    ASSERT_NE(dialog, nullptr);
+    dialog->InOutTypes().setCurrentIndex(type);
+    TypeInto(dialog->txtInOutName(), name);
+    dialog->OK().click();
 }
 
 QStringList Items(const QComboBox& combo)

@@ -2,6 +2,7 @@
 
 #include "CatalogRepository.h"
 
+#include "catalog/DBActTypes.h"
 #include "catalog/DBDataTypes.h"
 #include "catalog/DBFunctionType.h"
 #include "catalog/InOutProp.h"
@@ -19,6 +20,7 @@
 //   data types      0 [DEFINED BY SOURCE], 1 BOOLEAN, 2 CHAR, 3 DATE,
 //                   4 DECIMAL, 5 FLOAT, 6 INTEGER, 7 VARCHAR
 //   function types  0 Transform, 1 Combine, 2 [EMPTY]
+//   activity types  0 Transformation, 1 Combination, 2 Selection
 class CatalogEditorTest : public CatalogRepositoryTest {
 protected:
     void SetUp() override;
@@ -26,6 +28,7 @@ protected:
 
     DBDataTypes& OpenDataTypes();
     DBFunctionType& OpenFunctionTypes();
+    DBActTypes& OpenActivityTypes();
     // The main window with a canvas open in it.
     void OpenCanvas();
 
@@ -39,6 +42,9 @@ protected:
 
 // Types text into an empty box as a user would.
 void TypeInto(QLineEdit& box, const QString& text);
+// Opens the typed-member dialog with the button and offers it a member; the
+// dialog is left as OK left it (gone, or open after a refusal).
+void AddMember(QPushButton& add, int type, const QString& name);
 QStringList Items(const QComboBox& combo);
 QStringList Items(const QListWidget& list);
 // A button's left edge in twips, as the design's positions are written.

@@ -9,18 +9,6 @@ namespace {
 constexpr int kVarchar = 7;
 constexpr int kDate = 3;
 
-// Opens the typed-member dialog with the button and offers it a member; the
-// dialog is left as OK left it (gone, or open after a refusal).
-void AddMember(QPushButton& add, int type, const QString& name)
-{
-    add.click();
-    InOutProp* dialog = InOutProp::Loaded();
-    ASSERT_NE(dialog, nullptr);
-    dialog->InOutTypes().setCurrentIndex(type);
-    TypeInto(dialog->txtInOutName(), name);
-    dialog->OK().click();
-}
-
 void Select(QListWidget& list, int row) { list.setCurrentRow(row); }
 
 } // namespace

@@ -268,11 +268,21 @@ TEST_P(TypesLoadTest, AnActivityTypeThatCannotBeReadRaises)
         }
     }
 
-    // Two parameters whose names differ only in letter case cannot both be held.
+    EXPECT_TRUE(scripted.calls().empty());
+}
+
+TEST_P(TypesLoadTest, AnActivityTypeThatRepeatsAMembersNameInAnotherCaseIsReadWhole)
+{
+    seedCatalog();
+    loadAllNames();
     connect().exec(s("INSERT INTO ActivityTYPESPARAMS VALUES (?,?,?,?)"),
-                   {s("Filter"), s("p1"), s("NUMBER"), s("PARAM")});
-    ActTypeNames = CatalogNames({s("Filter")});
-    EXPECT_EQ(RaisedKind([] { LoadActivityType(0); }), ModelError::Kind::DuplicateKey);
+                   {s("Filter"), s("p1"), s("DATE"), s("PARAM")});
+    const auto type = LoadActivityType(0);
+    const auto& parameters = *type->ActType_Parameters();
+    ASSERT_EQ(parameters.Count(), 3);
+    EXPECT_EQ(parameters.Item(3)->Parameter_Name, "p1");
+    EXPECT_EQ(parameters.Item(3)->Parameter_Type, DataTypeNames.indexOf(s("DATE")));
+    EXPECT_EQ(parameters.Item(s("P1"))->Parameter_Type, DataTypeNames.indexOf(s("NUMBER"))) << "the first keeps the key";
     EXPECT_TRUE(scripted.calls().empty());
 }
 

@@ -108,4 +108,31 @@ TEST_P(StarterCatalogTest, HoldsTheTypesTheDemoScenarioNamesAndTheTwoWithAMeanin
     EXPECT_TRUE(prompts.calls().empty()) << "every member's data type is in the catalog";
 }
 
+// The templates a new user's wizard works from: one line each, for any number
+// of inputs, and without ";", where the script is split.
+TEST_P(StarterCatalogTest, TheActivityTypesBringLdlTemplatesThatLoadBackAsWritten)
+{
+    LoadDataTypes();
+    LoadFunctionTypeNames();
+    LoadActivityTypeNames();
+    const std::pair<const char*, const char*> templates[] = {
+        {"Transformation", "A_OUT(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}, Y) <- "
+                           "A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), Y = @f(A_IN1_1, @c)."},
+        {"Selection", "A_OUT(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}) <- "
+                      "A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), @Attribute > @Limit."},
+        {"Combination", "A_OUT(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}[1<k<arityOf(a_in2)+1]{, A_IN2_$k$}) <- "
+                        "A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), "
+                        "A_IN2(A_IN1_1[1<k<arityOf(a_in2)+1]{, A_IN2_$k$})."},
+    };
+    for (const auto& [name, ldl] : templates) {
+        SCOPED_TRACE(name);
+        const int index = ActTypeNames.indexOf(s(name));
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(LoadActivityType(index)->ActType_LDL, s(ldl));
+        EXPECT_EQ(ActTypeLDLs.at(index), s(ldl));
+        EXPECT_FALSE(QString::fromUtf8(ldl).contains(u';'));
+        EXPECT_FALSE(QString::fromUtf8(ldl).contains(u'\n'));
+    }
+}
+
 } // namespace

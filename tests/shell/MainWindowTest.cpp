@@ -2,6 +2,8 @@
 #include "ShellShots.h"
 #include "TestEnvironment.h"
 #include "canvas/DrawForm.h"
+#include "catalog/CatalogWindows.h"
+#include "catalog/DBActTypes.h"
 #include "catalog/DBDataTypes.h"
 #include "catalog/DBFunctionType.h"
 #include "editors/frmDBLogin.h"
@@ -305,20 +307,20 @@ TEST_F(MainWindow, MenuItemsRunTheirCommands)
         ViewScenarios::Loaded()->close();
     }
 
-    // The catalog editors, top-level windows that disable nothing; the
-    // activity types' comes later and until then does nothing visible.
+    // The catalog editors, top-level windows that disable nothing.
     item("ShowDataTypesM")->trigger();
     item("ShowFunctionTypesM")->trigger();
+    item("ShowActivityTypesM")->trigger();
     ASSERT_NE(DBDataTypes::Loaded(), nullptr);
     ASSERT_NE(DBFunctionType::Loaded(), nullptr);
+    ASSERT_NE(DBActTypes::Loaded(), nullptr);
     EXPECT_TRUE(DBDataTypes::Loaded()->isVisible());
     EXPECT_TRUE(DBFunctionType::Loaded()->isVisible());
-    item("ShowActivityTypesM")->trigger();
+    EXPECT_TRUE(DBActTypes::Loaded()->isVisible());
     EXPECT_TRUE(prompts.calls().empty());
     EXPECT_EQ(main->MdiArea().subWindowList().size(), 1);
     EXPECT_TRUE(main->isEnabled());
-    DBDataTypes::Unload();
-    DBFunctionType::Unload();
+    CloseCatalogEditors();
 
     item("HelpAboutM")->trigger();
     ASSERT_NE(AboutForm::Loaded(), nullptr);
