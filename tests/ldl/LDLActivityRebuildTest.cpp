@@ -1,5 +1,6 @@
 #include "ldl/LDLActivityRebuild.h"
 #include "ldl/LDLVariables.h"
+#include "model/CanvasBookkeeping.h"
 #include "model/CatalogNames.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
@@ -58,7 +59,7 @@ protected:
     void Rebuild()
     {
         CreateActivityFromVariables(LDLRebuild{*join1, variables, *sources, sync,
-                                               [this](int id, int kind) { removed.emplace_back(id, kind); }, false});
+                                               [this](int id, int kind) { deletedNodes.Add(id, kind); }, false});
     }
 
     LDLVariable& Define(const QString& name, int kind, int source = 0, const QString& regulatorName = QString(),
@@ -91,7 +92,15 @@ protected:
     FakeWindowSync sync{canvas};
     std::shared_ptr<LDLsourceColl> sources;
     LDLVariableCollection variables;
-    std::vector<std::pair<int, int>> removed;
+    // As the canvas's DeletedNodes takes them.
+    DeletedNodesCollection deletedNodes;
+    std::vector<std::pair<int, int>> Removed() const
+    {
+        std::vector<std::pair<int, int>> removed;
+        for (const auto& entry : deletedNodes)
+            removed.emplace_back(entry->NodeID, entry->NodeKind);
+        return removed;
+    }
     ScriptedPrompts prompts;
 };
 
@@ -120,7 +129,7 @@ TEST_F(RebuildTest, WithoutVariablesFunctionsParametersAndMadeOutputsGo)
     EXPECT_EQ(keysOf(*join1->Act_Outputs()), QStringList{"own"});
     EXPECT_EQ(join1->Act_Inputs()->Count(), 2) << "inputs are not touched";
     const std::vector<std::pair<int, int>> expected{{31, 7}, {32, 7}, {41, 2}, {42, 2}, {51, 3}, {52, 3}};
-    EXPECT_EQ(removed, expected);
+    EXPECT_EQ(Removed(), expected);
     EXPECT_EQ(orders->RecordSet_Outputs()->Item("id")->RegulatorFor()->Count(), 0) << "the mirror went";
     EXPECT_EQ(p->RegulatedFrom()->Count(), 0) << "the member's own lists are cleared";
     EXPECT_TRUE(prompts.calls().empty());
@@ -219,7 +228,7 @@ TEST_F(RebuildTest, OutputsTakeTheirRegulatorsTypeAndLink)
     EXPECT_EQ(total->Attribute_Type, 4);
     EXPECT_EQ(Links(*total), "Join1, 10, .PARAM.rate");
     EXPECT_EQ(total->SubNode_ID, 0) << "a new output in place of the editor's";
-    EXPECT_EQ(removed, (std::vector<std::pair<int, int>>{{77, 2}})) << "the replaced output's row goes at the save";
+    EXPECT_EQ(Removed(), (std::vector<std::pair<int, int>>{{77, 2}})) << "the replaced output's row goes at the save";
 
     EXPECT_EQ(Links(*join1->Act_Outputs()->Item("fromFunction")), "Sum, 11, Sum.OUT.res");
     EXPECT_EQ(join1->Act_Outputs()->Item("fromFunction")->Attribute_Type, 5);
