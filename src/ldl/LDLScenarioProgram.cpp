@@ -1,6 +1,7 @@
 #include "ldl/LDLScenarioProgram.h"
 
 #include "ldl/LDLActivityRebuild.h"
+#include "ldl/LDLContext.h"
 #include "ldl/LDLVariables.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/CaseInsensitiveKey.h"
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The node types the program reads, as the node control numbers them.
-constexpr int RecordSetNodeType = 5;
-constexpr int ActivityNodeType = 8;
 
 const QString CrLf = QStringLiteral("\r\n");
 

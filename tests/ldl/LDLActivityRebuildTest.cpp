@@ -1,4 +1,5 @@
 #include "ldl/LDLActivityRebuild.h"
+#include "ldl/LDLContext.h"
 #include "ldl/LDLVariables.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/CatalogNames.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int RecordSetNodeType = 5;
-constexpr int ActivityNodeType = 8;
 
 // "name, type, key" of each regulated-from entry, joined by "; ".
 QString Links(MemberRecord& member)

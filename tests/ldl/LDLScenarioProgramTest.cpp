@@ -1,3 +1,4 @@
+#include "ldl/LDLContext.h"
 #include "ldl/LDLScenarioProgram.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int RecordSetNodeType = 5;
-constexpr int ActivityNodeType = 8;
 constexpr int CommentNodeType = 10;
 
 // A canvas of recordsets and activities whose members and relationships the
