@@ -189,13 +189,15 @@ TEST_F(VerticalMenuCommands, CreateLDLWritesTheActiveCanvassProgramToItsFileButN
     EXPECT_FALSE(QFile::exists(path));
 
     canvas->ShowWindow();
-    prompts.answer(MsgResult::OK);
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK);
     Click(Metrics, 3);
-    ASSERT_EQ(prompts.calls().size(), 1u);
+    ASSERT_EQ(prompts.calls().size(), 2u);
+    // A2 is untyped: the wizard refuses it, and its text is a cancelled wizard's.
+    EXPECT_EQ(prompts.calls().front().text, "Please set the activity's type!!");
     EXPECT_EQ(prompts.last().text, "File \"" + path + "\" Was Created.");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "a1_out(X) <- a1_in1(X).\r\n\r\n\r\n\r\n\r\n") << "A2's wizard does not open yet";
+    EXPECT_EQ(file.readAll(), "a1_out(X) <- a1_in1(X).\r\n\r\n\r\n\r\n\r\n") ;
     EXPECT_TRUE(main->txtLDL().toPlainText().isEmpty());
     EXPECT_TRUE(canvas->isEnabled());
     SettingsStore::DeleteSetting("General", "OutputPath");
