@@ -157,6 +157,29 @@ TEST_F(WizardTest, OKKeepsTheActivityUnchangedWhenItsTextIsTheSame)
     EXPECT_EQ(prompts.last().buttons, MsgButtons::OK);
 }
 
+TEST_F(WizardTest, ASecondOpeningAsksAgainUntilCreateActivity)
+{
+    OpenAndParse("plain");
+    prompts.answer(MsgResult::OK);
+    wizard.cmdCreateAct_Click();
+    wizard.Close();
+    // Cancel after "Create Activity": the rebuild stays, the text is not written.
+    EXPECT_TRUE(join1->Act_LDL.isEmpty());
+    EXPECT_TRUE(join1->Changed);
+
+    // The next opening starts from the design.
+    Open("plain");
+    EXPECT_FALSE(wizard.ActivityCreated());
+    EXPECT_FALSE(wizard.Compact());
+    EXPECT_EQ(wizard.WindowHeight(), 6855);
+    EXPECT_EQ(C(W::cmdOK).Top, 6120);
+    EXPECT_FALSE(C(W::cmdOK).Enabled);
+    wizard.cmdParseLDL_Click();
+    prompts.answer(MsgResult::Cancel);
+    EXPECT_FALSE(wizard.cmdOK_Click());
+    EXPECT_EQ(prompts.last().buttons, MsgButtons::OKCancel);
+}
+
 TEST_F(WizardTest, OneVariableEnablesGenerateAtOnce)
 {
     OpenAndParse("A_OUT(X) <- A_IN1(X), X > @c.");
