@@ -1,16 +1,25 @@
 // Generating an activity's LDL text from templates whose blocks run over n =
 // 10, 100 and 1,000 inputs, outputs and array elements, against appending the
-// same final pieces to a QString.
+// same final pieces to a QString; and writing the LDL program of the
+// generated scenarios of 10, 100 and 1,000 nodes, against writing a file of
+// that size from its lines.
 
+#include "FakeWindowSync.h"
+#include "GeneratedScenario.h"
 #include "QuietPrompts.h"
 
 #include "ldl/LDLContext.h"
+#include "ldl/LDLScenarioProgram.h"
 #include "ldl/LDLTemplateEngine.h"
 #include "ldl/LDLVariables.h"
 #include "model/MemberCollections.h"
+#include "platform/OutputFiles.h"
+#include "sync/Synchronization.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -106,11 +115,73 @@ void BM_LDLGenerate(benchmark::State& state) { Generate(state, FlatTemplate, Fla
 void BM_LDLNestedFloor(benchmark::State& state) { Floor(state, NestedPieces(int(state.range(0)))); }
 void BM_LDLNested(benchmark::State& state) { Generate(state, NestedTemplate, NestedPieces(int(state.range(0)))); }
 
+// The generated scenario on the drawing window's fake, every relationship
+// recorded on both ends, each activity with its LDL text.
+struct ProgramScenario {
+    explicit ProgramScenario(int nodes)
+    {
+        QDir(folder.path()).mkdir(QStringLiteral("LDLS"));
+        canvas.SetCaption(QStringLiteral("Program%1").arg(nodes));
+        const int pairs = nodes / 2;
+        std::vector<std::shared_ptr<ActivityProperties>> activities;
+        std::vector<std::shared_ptr<RecordSetProperties>> recordSets;
+        for (int i = 1; i <= pairs; ++i) {
+            auto recordSet = std::make_shared<RecordSetProperties>();
+            auto activity = std::make_shared<ActivityProperties>();
+            bench::FillPair(i, pairs, *recordSet, *activity);
+            activity->Act_LDL = QStringLiteral("%1_out(X, Y) <- %1_in1(X), %1_in2(Y).").arg(activity->Act_Name.toLower());
+            canvas.AddNode(bench::RecordSetName(i), recordSet, 5);
+            canvas.AddNode(bench::ActivityName(i), activity, 8);
+            activities.push_back(activity);
+            recordSets.push_back(recordSet);
+        }
+        FakeWindowSync sync(canvas);
+        for (const auto& activity : activities)
+            SynchronizeActivity(sync, *activity, false);
+        for (const auto& recordSet : recordSets)
+            SynchronizeRecordSet(sync, *recordSet);
+    }
+    FakeDrawingWindow canvas{false};
+    QTemporaryDir folder;
+};
+
+void BM_LDLProgramFloor(benchmark::State& state)
+{
+    ProgramScenario s(int(state.range(0)));
+    const QStringList lines = BuildScenarioProgram(s.canvas, {}).split(QStringLiteral("\r\n"));
+    const QString path = s.folder.path() + QStringLiteral("/floor.ldl");
+    for (auto _ : state) {
+        QString text;
+        for (const QString& line : lines)
+            text.append(line).append(QStringLiteral("\r\n"));
+        if (!WriteCrLfTextFile(path, text, nullptr))
+            state.SkipWithError("the file was not written");
+    }
+    state.counters["lines"] = double(lines.size());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_LDLProgram(benchmark::State& state)
+{
+    ProgramScenario s(int(state.range(0)));
+    // Both sources of every activity but the first have their rule.
+    const int rules = BuildScenarioGlueRules(s.canvas).count(QStringLiteral(")<-"));
+    if (rules != int(state.range(0)) - 1)
+        state.SkipWithError("another number of rules");
+    for (auto _ : state)
+        if (WriteScenarioProgram(s.canvas, s.folder.path(), {}).isEmpty())
+            state.SkipWithError("the program was not written");
+    state.counters["rules"] = double(rules);
+    state.SetComplexityN(state.range(0));
+}
+
 #define SIZES Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)
 BENCHMARK(BM_LDLGenerateFloor)->Name("LDLGenerateFloor")->SIZES;
 BENCHMARK(BM_LDLGenerate)->Name("LDLGenerate")->SIZES;
 BENCHMARK(BM_LDLNestedFloor)->Name("LDLNestedFloor")->SIZES;
 BENCHMARK(BM_LDLNested)->Name("LDLNested")->SIZES;
+BENCHMARK(BM_LDLProgramFloor)->Name("LDLProgramFloor")->SIZES;
+BENCHMARK(BM_LDLProgram)->Name("LDLProgram")->SIZES;
 
 } // namespace
 
@@ -119,6 +190,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QuietPrompts quiet;
     setPrompts(&quiet);
+    InitKeySeparators();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 // many bytes.
 
 #include "FakeDrawingWindow.h"
+#include "FakeWindowSync.h"
 #include "GeneratedScenario.h"
 
 #include "metrics/MetricsFunctions.h"
@@ -27,25 +28,6 @@
 #include <vector>
 
 namespace {
-
-// Synchronization's view of the fake window: nodes by name, no edges of its own.
-class FakeSyncWindow final : public SyncWindow {
-public:
-    explicit FakeSyncWindow(FakeDrawingWindow& window) : m_window(window) {}
-    std::optional<SyncNode> NodeNamed(const QString& name) override
-    {
-        const int index = m_window.NamesColl().Item(name);
-        if (index < 0)
-            return std::nullopt;
-        return SyncNode{index, *m_window.NodeType(index), name, false, m_window.NodeProperties(index)};
-    }
-    bool HasEdge(int) override { return false; }
-    int DrawRelationshipEdge(int, int, int) override { return -1; }
-    void RemoveEdge(int) override {}
-
-private:
-    FakeDrawingWindow& m_window;
-};
 
 struct MetricsScenario {
     MetricsScenario(int nodes, bool dense)
@@ -68,7 +50,7 @@ struct MetricsScenario {
                     for (const auto& input : *activity->Act_Inputs())
                         output->ProvidedFrom()->Add(activity->Act_Name, SourceKindInputFromRecordSet,
                                                     QStringLiteral(".IN.") + input->Key);
-        FakeSyncWindow sync(window);
+        FakeWindowSync sync(window);
         for (const auto& recordSet : recordSets)
             SynchronizeRecordSet(sync, *recordSet);
         for (const auto& activity : activities)

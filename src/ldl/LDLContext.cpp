@@ -13,3 +13,12 @@ LDLContext::RecordSetLookup RecordSetsOf(DrawingWindowContract& window)
         return std::dynamic_pointer_cast<RecordSetProperties>(window.NodeProperties(index));
     };
 }
+
+QStringList RecordSetCaptions(const DrawingWindowContract& window)
+{
+    QStringList captions;
+    for (const int index : window.NodeOrder())
+        if (window.NodeType(index) == RecordSetNodeType)
+            captions << window.NodeCaption(index);
+    return captions;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,13 @@ struct LDLContext {
     std::shared_ptr<LDLVariableCollection> TemplateVariables;
     RecordSetLookup RecordSetNamed;
 };
+
+// The node types of recordsets and activities, as the node control numbers them.
+constexpr int RecordSetNodeType = 5;
+constexpr int ActivityNodeType = 8;
+
+// The captions of the recordset nodes of a drawing window, in node order.
+QStringList RecordSetCaptions(const DrawingWindowContract& window);
 
 // The lookup of the recordset nodes of a drawing window by name (letter case
 // aside). The window must outlive the lookup.

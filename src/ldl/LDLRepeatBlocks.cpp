@@ -180,10 +180,34 @@ public:
     void Push(QStringView text)
     {
         // Grown by doubling: an exact reserve per push would copy the stack every time.
-        if (const std::size_t needed = m_chars.size() + std::size_t(text.size()); needed > m_chars.capacity())
+        const std::size_t first = m_chars.size();
+        if (const std::size_t needed = first + std::size_t(text.size()); needed > m_chars.capacity())
             m_chars.reserve(std::max(needed, 2 * m_chars.capacity()));
-        for (qsizetype i = text.size() - 1; i >= 0; --i)
-            push(text[i].unicode());
+        Char below = first > 0 ? m_chars.back() : Char{0, -1, -1, -1, 0, -1};
+        int index = int(first);
+        for (qsizetype i = text.size() - 1; i >= 0; --i, ++index) {
+            const char16_t c = text[i].unicode();
+            Char added{c, below.nextSquare, below.nextBracket, below.nextOpen, below.closesFrom, -1};
+            switch (c) {
+            case u'[': added.nextSquare = index; break;
+            case u']': added.nextBracket = index; break;
+            case u'{':
+                added.nextOpen = index;
+                if (!m_unmatched.empty()) {
+                    added.match = m_unmatched.back();
+                    m_unmatched.pop_back();
+                }
+                break;
+            case u'}':
+                ++added.closesFrom;
+                m_unmatched.push_back(index);
+                m_closes.push_back(index);
+                break;
+            default: break;
+            }
+            m_chars.push_back(added);
+            below = added;
+        }
     }
 
     bool IsEmpty() const { return m_chars.empty(); }
@@ -237,24 +261,6 @@ private:
         int closesFrom;  // "}" at or after, this one included
         int match;       // a "{"'s closing "}"
     };
-
-    void push(char16_t c)
-    {
-        const int index = int(m_chars.size());
-        const Char* below = m_chars.empty() ? nullptr : &m_chars.back();
-        Char added{c, c == u'[' ? index : (below ? below->nextSquare : -1),
-                   c == u']' ? index : (below ? below->nextBracket : -1),
-                   c == u'{' ? index : (below ? below->nextOpen : -1),
-                   (below ? below->closesFrom : 0) + (c == u'}' ? 1 : 0), -1};
-        if (c == u'}') {
-            m_unmatched.push_back(index);
-            m_closes.push_back(index);
-        } else if (c == u'{' && !m_unmatched.empty()) {
-            added.match = m_unmatched.back();
-            m_unmatched.pop_back();
-        }
-        m_chars.push_back(added);
-    }
 
     void copy(int through, QChar* to) const
     {

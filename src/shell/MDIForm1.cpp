@@ -6,6 +6,7 @@
 #include "catalog/CatalogWindows.h"
 #include "editors/ActivityEditorWindow.h"
 #include "editors/frmDBLogin.h"
+#include "ldl/LDLForm.h"
 #include "metrics/MetricsForm.h"
 #include "model/ModelError.h"
 #include "model/OptionsData.h"
@@ -42,6 +43,18 @@ using TwipsGeometry::PixelY;
 namespace {
 
 QPointer<MDIForm1> instance;
+
+// The windows around the LDL wizard: the active child is the canvas of the
+// activity it opens on.
+class MainWindowLDLHost final : public LDLWizardHost {
+public:
+    DrawingWindow* ActiveCanvas() const override
+    {
+        return instance ? instance->ActiveForm() : nullptr;
+    }
+    QWidget* ActivityEditor() const override { return nullptr; }
+    void SetActivityEditorText(const QString&) const override {}
+};
 
 struct ButtonDesign {
     const char* key;
@@ -182,6 +195,9 @@ MDIForm1::MDIForm1()
     m_txtLDL = new QPlainTextEdit(this);
     m_txtLDL->setObjectName(QStringLiteral("txtLDL"));
     m_txtLDL->hide();
+
+    static const MainWindowLDLHost ldlHost;
+    LDLForm::UseHost(&ldlHost);
 }
 
 MDIForm1::~MDIForm1()

@@ -141,10 +141,15 @@ void CheckConsistencyOfActive(MDIForm1& main)
         CheckConsistency(canvas->Tag.toInt());
 }
 
+// The canvas is the one of the slot the active child's Tag names.
 void WriteLDLProgram(MDIForm1& main)
 {
-    if (ActiveCanvas(main))
-        LDLForm::LDLScenario();
+    const DrawForm* active = ActiveCanvas(main);
+    if (!active)
+        return;
+    bool isNumber = false;
+    const int slot = active->Tag.toInt(&isNumber);
+    LDLForm::LDLScenario(isNumber && slot >= 0 && slot < ScenarioSlotCount ? &DrawForms(slot) : nullptr);
 }
 
 // The items' commands by key, tried in this order.

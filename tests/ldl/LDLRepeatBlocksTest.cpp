@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // One input source with id and name, one output, the array p of two
@@ -24,6 +26,9 @@ struct ExpandCase {
     const char* text;
     const char* expansion;
 };
+// Test names show the template.
+void PrintTo(const ExpandCase& c, std::ostream* out) { *out << c.text; }
+
 
 class ExpandBracketExpressionsTest : public ::testing::TestWithParam<ExpandCase> {};
 

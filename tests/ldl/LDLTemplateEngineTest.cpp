@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // ---- The worked examples, pass by pass ---------------------------------------------------
@@ -68,6 +70,9 @@ struct SubstituteCase {
     const char* text;
     const char* substituted;
 };
+// Test names show the template.
+void PrintTo(const SubstituteCase& c, std::ostream* out) { *out << c.text; }
+
 
 class SubstituteVariablesTest : public ::testing::TestWithParam<SubstituteCase> {};
 

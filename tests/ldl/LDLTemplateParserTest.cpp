@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // The variables in order, an array's name followed by "[]".
@@ -22,6 +24,9 @@ struct ParseCase {
     const char* variables;
     const char* message; // the box the parse stops with; empty when none
 };
+// Test names show the template.
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.text; }
+
 
 class ParseTemplateTest : public ::testing::TestWithParam<ParseCase> {};
 

@@ -4,6 +4,8 @@
 #include "canvas/LabelsD.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "metrics/MetricsForm.h"
+#include "model/NodeRecords.h"
+#include "platform/SettingsStore.h"
 #include "shell/MainFunctions.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"
@@ -12,7 +14,12 @@
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
+#include "TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 namespace {
@@ -160,6 +167,40 @@ TEST_F(VerticalMenuCommands, MetricsAreForACanvasNotForTheZoomWindow)
     Click(Metrics, 2);
     EXPECT_NE(MetricsForm::Loaded(), nullptr);
     EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(VerticalMenuCommands, CreateLDLWritesTheActiveCanvassProgramToItsFileButNotFromTheZoomWindow)
+{
+    const QTemporaryDir output(TestEnvironment::PathFor("output-XXXXXX"));
+    QDir(output.path()).mkdir("LDLS");
+    SettingsStore::SaveSetting("General", "OutputPath", output.path());
+    DrawForm* canvas = Open("S0");
+    auto typed = canvas->Labels().Add(100, 1050, 100, 450, "A1", TMark::Activity);
+    std::static_pointer_cast<ActivityProperties>(typed->Properties())->Act_LDL = "a1_out(X) <- a1_in1(X).";
+    canvas->Labels().Add(100, 1050, 1100, 450, "A2", TMark::Activity);
+    canvas->SelectedLabels().Add(typed->Index());
+    const QString path = output.path() + "/LDLS/" + canvas->Caption() + ".ldl";
+
+    ZoomForm& zoom = ZoomForm::Instance();
+    zoom.SetParForm(canvas);
+    zoom.ShowWindow();
+    Click(Metrics, 3);
+    EXPECT_TRUE(prompts.calls().empty()) << "not for the zoom window";
+    EXPECT_FALSE(QFile::exists(path));
+
+    canvas->ShowWindow();
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK);
+    Click(Metrics, 3);
+    ASSERT_EQ(prompts.calls().size(), 2u);
+    // A2 is untyped: the wizard refuses it, and its text is a cancelled wizard's.
+    EXPECT_EQ(prompts.calls().front().text, "Please set the activity's type!!");
+    EXPECT_EQ(prompts.last().text, "File \"" + path + "\" Was Created.");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "a1_out(X) <- a1_in1(X).\r\n\r\n\r\n\r\n\r\n") ;
+    EXPECT_TRUE(main->txtLDL().toPlainText().isEmpty());
+    EXPECT_TRUE(canvas->isEnabled());
+    SettingsStore::DeleteSetting("General", "OutputPath");
 }
 
 } // namespace

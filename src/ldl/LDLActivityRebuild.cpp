@@ -1,0 +1,333 @@
+#include "ldl/LDLActivityRebuild.h"
+
+#include "ldl/LDLPassText.h"
+#include "ldl/LDLVariables.h"
+#include "model/FunctionRecords.h"
+#include "model/MemberKinds.h"
+#include "model/NodeRecords.h"
+#include "model/TypeCatalogRecords.h"
+#include "model/TypesLoadFunctions.h"
+#include "platform/Prompts.h"
+#include "sync/Unsynchronization.h"
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+// Removes the member the collection holds, by its key, or by its place when
+// it is held without one.
+template <typename Collection, typename Member>
+void RemoveMember(Collection& collection, const std::shared_ptr<Member>& member)
+{
+    if (!MemberOwnKey(*member).isEmpty()) {
+        collection.Remove(MemberOwnKey(*member));
+        return;
+    }
+    int position = 0;
+    for (const auto& held : collection) {
+        ++position;
+        if (held == member) {
+            collection.Remove(position);
+            return;
+        }
+    }
+}
+
+void Warn(const QString& text) { prompts().message(text, QString(), MsgIcon::Exclamation, MsgButtons::OK); }
+
+const QString NeedsFunctionForParameters =
+    QStringLiteral("You Have To Define A Function In Order To Use Function Parameters!");
+const QString NeedsFunctionForOutput = QStringLiteral("You Have To Define A Function In Order To Use A Function Output!");
+
+// A member made from an element of an array: the array's name, "_", the
+// element's number.
+QString ElementName(const LDLVariable& array, const LDLVariable& element)
+{
+    return array.VariableName + u'_' + QString::number(element.Index);
+}
+
+std::shared_ptr<FunctionProperties> FirstFunction(ActivityProperties& activity)
+{
+    const auto& functions = *activity.Act_Functions();
+    return functions.Count() > 0 ? functions.Item(1) : nullptr;
+}
+
+// The attribute a value source names, when it is there.
+std::shared_ptr<AttributeProperties> InputOf(const LDLsourceColl& sources, const LDLVariable& variable)
+{
+    int sourceNo = 0;
+    if (!ReadLDLNumber(variable.RegulatorName, &sourceNo) || sourceNo == std::numeric_limits<int>::max()
+        || variable.RegulatedFrom == std::numeric_limits<int>::max())
+        return nullptr;
+    const auto source = sources.Source(sourceNo + 1);
+    return source ? source->Item(variable.RegulatedFrom + 1) : nullptr;
+}
+
+std::shared_ptr<AttributeProperties> RecordSetAttributeOf(SyncWindow& canvas, const LDLVariable& variable)
+{
+    const std::optional<SyncNode> node = canvas.NodeNamed(variable.RegulatorName);
+    RecordSetProperties* recordSet = node ? RecordAs<RecordSetProperties>(node->Properties.get()) : nullptr;
+    if (!recordSet || variable.RegulatedFrom < 0 || variable.RegulatedFrom >= recordSet->RecordSet_Outputs()->Count())
+        return nullptr;
+    return recordSet->RecordSet_Outputs()->Item(variable.RegulatedFrom + 1);
+}
+
+// The Tag, data type and regulated-from link a parameter or function input
+// takes from its value source; the tags of an activity parameter and of a
+// function input differ.
+struct SourceTags {
+    int input;
+    int recordSet;
+    int constant;
+};
+constexpr SourceTags ParameterTags{SourceKindInputFromActivity, SourceKindRecordSet, SourceKindConstant};
+constexpr SourceTags FunctionInputTags{SourceKindInputToFunction, SourceKindRecordSetToFunction,
+                                       SourceKindConstantToFunction};
+
+void TakeValueSource(const LDLRebuild& rebuild, const LDLVariable& variable, ParameterProperties& member,
+                     const SourceTags& tags)
+{
+    switch (variable.RegulatorType) {
+    case ValueSourceInput:
+        member.Tag = tags.input;
+        if (const auto input = InputOf(rebuild.InputSources, variable)) {
+            member.Parameter_Type = input->Attribute_Type;
+            member.RegulatedFrom()->Add(rebuild.WizardActivity.Act_Name, tags.input, QStringLiteral(".IN.") + input->Key);
+        }
+        break;
+    case ValueSourceRecordSetField:
+        member.Tag = tags.recordSet;
+        if (const auto attribute = RecordSetAttributeOf(rebuild.Canvas, variable)) {
+            member.Parameter_Type = attribute->Attribute_Type;
+            member.RegulatedFrom()->Add(variable.RegulatorName, tags.recordSet,
+                                        variable.RegulatorName + u'.' + attribute->Key);
+        }
+        break;
+    case ValueSourceConstant:
+        member.Tag = tags.constant;
+        member.Parameter_Type = variable.RegulatedFrom;
+        member.RegulatedFrom()->Add(variable.RegulatorName, tags.constant, variable.RegulatorName);
+        break;
+    default:
+        break;
+    }
+}
+
+void MakeFunction(ActivityProperties& activity, const LDLVariable& variable)
+{
+    auto& functions = *activity.Act_Functions();
+    if (variable.RegulatorName.isEmpty() || functions.Contains(variable.RegulatorName))
+        return;
+    FunctionProperties function;
+    function.Function_Name = variable.RegulatorName;
+    function.Function_Key = variable.RegulatorName;
+    function.Function_Source = SourceKindFunction;
+    function.Function_Type = GetFunctionTypeIndex(EmptyFunctionType);
+    function.SetParentKeyName(activity.Act_Name);
+    functions.AddFunctionProps(function);
+}
+
+void MakeFunctionOutput(ActivityProperties& activity, FunctionProperties& function, const LDLVariable& variable)
+{
+    auto& outputs = *function.Function_Outputs();
+    if (outputs.Contains(variable.VariableName))
+        return;
+    ParameterProperties output;
+    output.Parameter_Name = variable.VariableName;
+    output.Key = variable.VariableName;
+    output.ParentFunctionActivity = activity.Act_Name;
+    output.ParentKeyName = function.Function_Name;
+    output.NodeKind = NodeKindFunctionOutput;
+    output.Parameter_Type = variable.RegulatedFrom;
+    outputs.AddFullParameter(output);
+}
+
+} // namespace
+
+std::shared_ptr<LDLsourceColl> GroupInputsBySource(Act_Inputs& Inputs)
+{
+    auto sources = std::make_shared<LDLsourceColl>();
+    for (const auto& input : Inputs) {
+        for (const auto& link : *input->ProvidedFrom()) {
+            auto source = sources->Source(link->Provider_Name);
+            if (!source) {
+                source = sources->Add(link->Provider_Name);
+                source->SourceType = link->Provider_Type;
+            }
+            // A second link naming the same node: the input is the last one added there.
+            if (source->Count() > 0 && source->Item(source->Count()) == input)
+                continue;
+            source->Add(input);
+        }
+    }
+    return sources;
+}
+
+std::shared_ptr<Act_Outputs> CopyActivityOutputs(Act_Outputs& Outputs)
+{
+    auto copy = std::make_shared<Act_Outputs>();
+    for (const auto& output : Outputs)
+        if (output->Tag != SourceKindTypeOutput && output->Tag != SourceKindRemovable)
+            copy->AddFullAttribute(*output);
+    return copy;
+}
+
+void CreateParameterFromVariable(const LDLRebuild& rebuild, const LDLVariable& variable, const QString& name)
+{
+    ActivityProperties& activity = rebuild.WizardActivity;
+    auto& parameters = *activity.Act_Parameters();
+    if (parameters.Contains(name))
+        return;
+    ParameterProperties parameter;
+    parameter.Parameter_Name = name;
+    parameter.Key = name;
+    parameter.ParentKeyName = activity.Act_Name;
+    parameter.NodeKind = NodeKindActivityParameter;
+    TakeValueSource(rebuild, variable, parameter, ParameterTags);
+    parameters.AddFullParameter(parameter);
+}
+
+void CreateFunctionInputFromVariable(const LDLRebuild& rebuild, const LDLVariable& variable, const QString& name)
+{
+    ActivityProperties& activity = rebuild.WizardActivity;
+    const auto function = FirstFunction(activity);
+    if (!function || function->Function_Inputs()->Contains(name))
+        return;
+    ParameterProperties input;
+    input.Parameter_Name = name;
+    input.Key = name;
+    input.ParentFunctionActivity = activity.Act_Name;
+    input.ParentKeyName = function->Function_Name;
+    input.NodeKind = NodeKindFunctionInput;
+    TakeValueSource(rebuild, variable, input, FunctionInputTags);
+    function->Function_Inputs()->AddFullParameter(input);
+}
+
+void CreateOutputFromVariable(const LDLRebuild& rebuild, const LDLVariable& variable, const QString& name)
+{
+    ActivityProperties& activity = rebuild.WizardActivity;
+    AttributeProperties output;
+    output.Attribute_Name = name;
+    output.Key = name;
+    output.NodeKind = NodeKindActivityOutput;
+    output.ParentKeyName = activity.Act_Name;
+    output.Tag = SourceKindRemovable;
+
+    const auto regulator = variable.RegulatorName.isEmpty() ? nullptr : rebuild.TemplateVariables.Item(variable.RegulatorName);
+    const int kind = regulator ? regulator->VariableType : VariableKindNone;
+    if (kind == VariableKindFunctionOutput) {
+        const auto function = FirstFunction(activity);
+        if (function && function->Function_Outputs()->Count() > 0) {
+            const auto functionOutput = function->Function_Outputs()->Item(1);
+            output.Attribute_Type = functionOutput->Parameter_Type;
+            output.RegulatedFrom()->Add(function->Function_Name, SourceKindFunctionOutput,
+                                        function->Function_Name + QStringLiteral(".OUT.") + functionOutput->Key);
+        }
+    } else if (kind == VariableKindParameter || kind == VariableKindParameterArray) {
+        QString key = regulator->VariableName;
+        QString linked = variable.RegulatorName;
+        if (kind == VariableKindParameterArray) {
+            const QString element = u'_' + QString::number(qint64(variable.RegulatedFrom) + 1);
+            key += element;
+            linked += element;
+        }
+        if (const auto parameter = activity.Act_Parameters()->Item(key)) {
+            output.Attribute_Type = parameter->Parameter_Type;
+            output.RegulatedFrom()->Add(activity.Act_Name, SourceKindParameter, QStringLiteral(".PARAM.") + linked);
+        }
+    }
+
+    auto& outputs = *activity.Act_Outputs();
+    // The output it replaces goes as the others the rebuild takes out: its
+    // row would come back at the next load beside the new one.
+    if (const auto replaced = outputs.Remove(output.Key)) {
+        UnSynchronizeAttribute(rebuild.Canvas, *replaced, true, rebuild.RaisedFromActivityProperty);
+        if (rebuild.Removed)
+            rebuild.Removed(replaced->SubNode_ID, replaced->NodeKind);
+    }
+    outputs.AddFullAttribute(output);
+}
+
+void CreateActivityFromVariables(const LDLRebuild& rebuild)
+{
+    ActivityProperties& activity = rebuild.WizardActivity;
+    SyncWindow& canvas = rebuild.Canvas;
+    const bool inEditor = rebuild.RaisedFromActivityProperty;
+    const auto removed = [&](int nodeID, int kind) {
+        if (rebuild.Removed)
+            rebuild.Removed(nodeID, kind);
+    };
+
+    for (const auto& function : activity.Act_Functions()->Snapshot()) {
+        UnSynchronizeFunction(canvas, *function, true, inEditor);
+        removed(function->FunctionID, NodeKindFunction);
+        RemoveMember(*activity.Act_Functions(), function);
+    }
+    for (const auto& output : activity.Act_Outputs()->Snapshot()) {
+        if (output->Tag != SourceKindTypeOutput && output->Tag != SourceKindRemovable)
+            continue;
+        UnSynchronizeAttribute(canvas, *output, true, inEditor);
+        removed(output->SubNode_ID, output->NodeKind);
+        RemoveMember(*activity.Act_Outputs(), output);
+    }
+    for (const auto& parameter : activity.Act_Parameters()->Snapshot()) {
+        UnSynchronizeParameter(canvas, *parameter, true, inEditor);
+        removed(parameter->SubNode_ID, parameter->NodeKind);
+        RemoveMember(*activity.Act_Parameters(), parameter);
+    }
+
+    const LDLVariableCollection& variables = rebuild.TemplateVariables;
+    for (const auto& variable : variables)
+        if (variable->VariableType == VariableKindFunction)
+            MakeFunction(activity, *variable);
+    const auto function = FirstFunction(activity);
+
+    const auto eachElement = [](const LDLVariable& array, const auto& make) {
+        if (array.SubVariables)
+            for (const auto& element : *array.SubVariables)
+                make(*element, ElementName(array, *element));
+    };
+    const auto parameter = [&](const LDLVariable& v, const QString& name) { CreateParameterFromVariable(rebuild, v, name); };
+    const auto functionInput = [&](const LDLVariable& v, const QString& name) {
+        CreateFunctionInputFromVariable(rebuild, v, name);
+    };
+    const auto output = [&](const LDLVariable& v, const QString& name) { CreateOutputFromVariable(rebuild, v, name); };
+
+    for (const auto& variable : variables) {
+        switch (variable->VariableType) {
+        case VariableKindParameter:
+            parameter(*variable, variable->VariableName);
+            break;
+        case VariableKindParameterArray:
+            eachElement(*variable, parameter);
+            break;
+        case VariableKindFunctionParameter:
+            if (function)
+                functionInput(*variable, variable->VariableName);
+            else
+                Warn(NeedsFunctionForParameters);
+            break;
+        case VariableKindFunctionParameterArray:
+            if (function)
+                eachElement(*variable, functionInput);
+            else
+                Warn(NeedsFunctionForParameters);
+            break;
+        case VariableKindFunctionOutput:
+            if (function)
+                MakeFunctionOutput(activity, *function, *variable);
+            else
+                Warn(NeedsFunctionForOutput);
+            break;
+        default:
+            break;
+        }
+    }
+    for (const auto& variable : variables) {
+        if (variable->VariableType == VariableKindOutput)
+            output(*variable, variable->VariableName);
+        else if (variable->VariableType == VariableKindOutputArray)
+            eachElement(*variable, output);
+    }
+}

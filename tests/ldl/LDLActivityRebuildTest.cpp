@@ -1,0 +1,400 @@
+#include "ldl/LDLActivityRebuild.h"
+#include "ldl/LDLContext.h"
+#include "ldl/LDLVariables.h"
+#include "model/CanvasBookkeeping.h"
+#include "model/CatalogNames.h"
+#include "model/FunctionRecords.h"
+#include "model/MemberKinds.h"
+#include "model/NodeRecords.h"
+#include "model/TypeCatalogRecords.h"
+#include "model/TypesLoadFunctions.h"
+
+#include "FakeDrawingWindow.h"
+#include "FakeWindowSync.h"
+#include "MemberKeys.h"
+#include "ScriptedPrompts.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+
+// "name, type, key" of each regulated-from entry, joined by "; ".
+QString Links(MemberRecord& member)
+{
+    QStringList links;
+    for (const auto& entry : *member.RegulatedFrom())
+        links << QStringLiteral("%1, %2, %3").arg(entry->Regulator_name).arg(entry->Regulator_type).arg(entry->Regulator_Key);
+    return links.join(u"; ");
+}
+
+// The canvas: the recordset Orders (id, cust_id) feeding the inputs id and
+// name of the activity Join1; the variables are each test's.
+class RebuildTest : public ::testing::Test {
+protected:
+    RebuildTest()
+    {
+        InitKeySeparators();
+        FunctionTypeNames = CatalogNames({"Transform", QString(EmptyFunctionType), "Combine"});
+        orders->RecordSet_Name = "Orders";
+        orders->RecordSet_Outputs()->Add("id", 3, "id")->ParentKeyName = "Orders";
+        orders->RecordSet_Outputs()->Add("cust_id", 4, "cust_id")->ParentKeyName = "Orders";
+        join1->Act_Name = "Join1";
+        for (const auto& [name, type] : {std::pair{"id", 6}, std::pair{"name", 7}}) {
+            const auto input = join1->Act_Inputs()->Add(name, type, SourceKindInputFromRecordSet, name);
+            input->ParentKeyName = "Join1";
+            input->ProvidedFrom()->Add("Orders", SourceKindRecordSet, QStringLiteral("Orders.") + name);
+        }
+        canvas.AddNode("Orders", orders, RecordSetNodeType);
+        canvas.AddNode("Join1", join1, ActivityNodeType);
+        sources = GroupInputsBySource(*join1->Act_Inputs());
+    }
+    ~RebuildTest() override { FunctionTypeNames = CatalogNames(); }
+
+    void Rebuild()
+    {
+        CreateActivityFromVariables(LDLRebuild{*join1, variables, *sources, sync,
+                                               [this](int id, int kind) { deletedNodes.Add(id, kind); }, false});
+    }
+
+    LDLVariable& Define(const QString& name, int kind, int source = 0, const QString& regulatorName = QString(),
+                        int regulatedFrom = 0)
+    {
+        LDLVariable& variable = *variables.Add(name);
+        variable.VariableType = kind;
+        variable.RegulatorType = source;
+        variable.RegulatorName = regulatorName;
+        variable.RegulatedFrom = regulatedFrom;
+        return variable;
+    }
+    // An array of elements with the constant values given, of data type 1.
+    LDLVariable& DefineArray(const QString& name, int kind, const QStringList& constants)
+    {
+        LDLVariable& array = Define(name, kind);
+        array.SubVariables = std::make_shared<LDLVariableCollection>();
+        for (const QString& constant : constants) {
+            LDLVariable& element = *array.SubVariables->Add(QString::number(array.SubVariables->Count() + 1));
+            element.RegulatorType = ValueSourceConstant;
+            element.RegulatorName = constant;
+            element.RegulatedFrom = 1;
+        }
+        return array;
+    }
+
+    std::shared_ptr<RecordSetProperties> orders = std::make_shared<RecordSetProperties>();
+    std::shared_ptr<ActivityProperties> join1 = std::make_shared<ActivityProperties>();
+    FakeDrawingWindow canvas{false};
+    FakeWindowSync sync{canvas};
+    std::shared_ptr<LDLsourceColl> sources;
+    LDLVariableCollection variables;
+    // As the canvas's DeletedNodes takes them.
+    DeletedNodesCollection deletedNodes;
+    std::vector<std::pair<int, int>> Removed() const
+    {
+        std::vector<std::pair<int, int>> removed;
+        for (const auto& entry : deletedNodes)
+            removed.emplace_back(entry->NodeID, entry->NodeKind);
+        return removed;
+    }
+    ScriptedPrompts prompts;
+};
+
+TEST_F(RebuildTest, WithoutVariablesFunctionsParametersAndMadeOutputsGo)
+{
+    for (const auto& [name, id] : {std::pair{"F1", 31}, std::pair{"F2", 32}}) {
+        FunctionProperties function;
+        function.FunctionID = id;
+        join1->Act_Functions()->AddFunctionProps(function, name);
+    }
+    for (const auto& [name, tag, id] : {std::tuple{"typed", 7, 41}, std::tuple{"made", 15, 42}, std::tuple{"own", 0, 43}})
+        join1->Act_Outputs()->Add(name, 1, tag, name)->SubNode_ID = id;
+    // The parameter p, regulated by the recordset's attribute id, which
+    // holds the mirror of that relationship.
+    const auto p = join1->Act_Parameters()->Add("p", 3, SourceKindRecordSet, "p");
+    p->SubNode_ID = 51;
+    p->ParentKeyName = "Join1";
+    p->RegulatedFrom()->Add("Orders", SourceKindRecordSet, "Orders.id");
+    orders->RecordSet_Outputs()->Item("id")->RegulatorFor()->Add("Join1", SourceKindRecordSet, "Join1.PARAM.p");
+    join1->Act_Parameters()->Add("q", 3, 0, "q")->SubNode_ID = 52;
+
+    Rebuild();
+
+    EXPECT_EQ(join1->Act_Functions()->Count(), 0);
+    EXPECT_EQ(join1->Act_Parameters()->Count(), 0);
+    EXPECT_EQ(keysOf(*join1->Act_Outputs()), QStringList{"own"});
+    EXPECT_EQ(join1->Act_Inputs()->Count(), 2) << "inputs are not touched";
+    const std::vector<std::pair<int, int>> expected{{31, 7}, {32, 7}, {41, 2}, {42, 2}, {51, 3}, {52, 3}};
+    EXPECT_EQ(Removed(), expected);
+    EXPECT_EQ(orders->RecordSet_Outputs()->Item("id")->RegulatorFor()->Count(), 0) << "the mirror went";
+    EXPECT_EQ(p->RegulatedFrom()->Count(), 0) << "the member's own lists are cleared";
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(RebuildTest, AFunctionWithAConstantParameter)
+{
+    Define("Sum", VariableKindFunction, 0, "Sum");
+    Define("a", VariableKindFunctionParameter, ValueSourceConstant, "3", 2);
+    Rebuild();
+
+    ASSERT_EQ(join1->Act_Functions()->Count(), 1);
+    const auto sum = join1->Act_Functions()->Item(1);
+    EXPECT_EQ(sum->Function_Name, "Sum");
+    EXPECT_EQ(sum->Function_Key, "Sum");
+    EXPECT_EQ(sum->Function_Source, SourceKindFunction);
+    EXPECT_EQ(sum->Function_Type, 1) << "the type named [EMPTY]";
+    EXPECT_EQ(sum->ParentKeyName(), "Join1");
+    ASSERT_EQ(sum->Function_Inputs()->Count(), 1);
+    const auto a = sum->Function_Inputs()->Item(1);
+    EXPECT_EQ(a->Parameter_Name, "a");
+    EXPECT_EQ(a->Key, "a");
+    EXPECT_EQ(a->NodeKind, NodeKindFunctionInput);
+    EXPECT_EQ(a->ParentKeyName, "Sum");
+    EXPECT_EQ(a->ParentFunctionActivity, "Join1");
+    EXPECT_EQ(a->Parameter_Type, 2);
+    EXPECT_EQ(a->Tag, SourceKindConstantToFunction);
+    EXPECT_EQ(Links(*a), "3, 14, 3");
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(RebuildTest, ArraysGiveAMemberPerElement)
+{
+    Define("f", VariableKindFunction, 0, "Sum");
+    DefineArray("b", VariableKindFunctionParameterArray, {"1", "2"});
+    DefineArray("q", VariableKindParameterArray, {"1", "2", "3"});
+    Rebuild();
+    EXPECT_EQ(keysOf(*join1->Act_Functions()->Item(1)->Function_Inputs()), (QStringList{"b_1", "b_2"}));
+    EXPECT_EQ(keysOf(*join1->Act_Parameters()), (QStringList{"q_1", "q_2", "q_3"}));
+    const auto q2 = join1->Act_Parameters()->Item("q_2");
+    EXPECT_EQ(q2->NodeKind, NodeKindActivityParameter);
+    EXPECT_EQ(q2->ParentKeyName, "Join1");
+    EXPECT_EQ(q2->Tag, SourceKindConstant);
+    EXPECT_EQ(Links(*q2), "2, 6, 2");
+}
+
+TEST_F(RebuildTest, ValuesFromAnInputAndFromARecordSetAttribute)
+{
+    Define("f", VariableKindFunction, 0, "Sum");
+    Define("byInput", VariableKindParameter, ValueSourceInput, "0", 1);
+    Define("byField", VariableKindParameter, ValueSourceRecordSetField, "Orders", 1);
+    Define("inputToFunction", VariableKindFunctionParameter, ValueSourceInput, "0", 0);
+    Define("fieldToFunction", VariableKindFunctionParameter, ValueSourceRecordSetField, "orders", 0);
+    Rebuild();
+
+    const auto byInput = join1->Act_Parameters()->Item("byInput");
+    EXPECT_EQ(byInput->Parameter_Type, 7);
+    EXPECT_EQ(byInput->Tag, SourceKindInputFromActivity);
+    EXPECT_EQ(Links(*byInput), "Join1, 4, .IN.name");
+    const auto byField = join1->Act_Parameters()->Item("byField");
+    EXPECT_EQ(byField->Parameter_Type, 4);
+    EXPECT_EQ(byField->Tag, SourceKindRecordSet);
+    EXPECT_EQ(Links(*byField), "Orders, 1, Orders.cust_id");
+    const auto& inputs = *join1->Act_Functions()->Item(1)->Function_Inputs();
+    EXPECT_EQ(inputs.Item("inputToFunction")->Tag, SourceKindInputToFunction);
+    EXPECT_EQ(Links(*inputs.Item("inputToFunction")), "Join1, 13, .IN.id");
+    EXPECT_EQ(inputs.Item("fieldToFunction")->Tag, SourceKindRecordSetToFunction);
+    EXPECT_EQ(Links(*inputs.Item("fieldToFunction")), "orders, 12, orders.id");
+}
+
+TEST_F(RebuildTest, OutputsTakeTheirRegulatorsTypeAndLink)
+{
+    join1->Act_Outputs()->Add("total", 0, 0, "total")->SubNode_ID = 77;
+    Define("Sum", VariableKindFunction, 0, "Sum");
+    Define("res", VariableKindFunctionOutput, 0, QString(), 5);
+    Define("rate", VariableKindParameter, ValueSourceConstant, "0.5", 4);
+    DefineArray("q", VariableKindParameterArray, {"1", "2"});
+    Define("total", VariableKindOutput, ValueSourceVariable, "rate");
+    Define("fromFunction", VariableKindOutput, ValueSourceVariable, "res");
+    Define("fromElement", VariableKindOutput, ValueSourceVariable, "q", 1);
+    Rebuild();
+
+    const auto res = join1->Act_Functions()->Item(1)->Function_Outputs()->Item("res");
+    EXPECT_EQ(res->NodeKind, NodeKindFunctionOutput);
+    EXPECT_EQ(res->Parameter_Type, 5);
+    EXPECT_EQ(res->ParentKeyName, "Sum");
+    EXPECT_EQ(res->ParentFunctionActivity, "Join1");
+    EXPECT_EQ(res->Tag, 0);
+    EXPECT_EQ(res->RegulatedFrom()->Count(), 0);
+
+    EXPECT_EQ(keysOf(*join1->Act_Outputs()), (QStringList{"total", "fromFunction", "fromElement"}));
+    const auto total = join1->Act_Outputs()->Item("total");
+    EXPECT_EQ(total->Tag, SourceKindRemovable);
+    EXPECT_EQ(total->NodeKind, NodeKindActivityOutput);
+    EXPECT_EQ(total->ParentKeyName, "Join1");
+    EXPECT_EQ(total->Attribute_Type, 4);
+    EXPECT_EQ(Links(*total), "Join1, 10, .PARAM.rate");
+    EXPECT_EQ(total->SubNode_ID, 0) << "a new output in place of the editor's";
+    EXPECT_EQ(Removed(), (std::vector<std::pair<int, int>>{{77, 2}})) << "the replaced output's row goes at the save";
+
+    EXPECT_EQ(Links(*join1->Act_Outputs()->Item("fromFunction")), "Sum, 11, Sum.OUT.res");
+    EXPECT_EQ(join1->Act_Outputs()->Item("fromFunction")->Attribute_Type, 5);
+    EXPECT_EQ(Links(*join1->Act_Outputs()->Item("fromElement")), "Join1, 10, .PARAM.q_2");
+    EXPECT_EQ(join1->Act_Outputs()->Item("fromElement")->Attribute_Type, 1);
+}
+
+TEST_F(RebuildTest, AnOutputArrayGivesAnOutputPerElement)
+{
+    Define("rate", VariableKindParameter, ValueSourceConstant, "0.5", 4);
+    LDLVariable& res = Define("res", VariableKindOutputArray);
+    res.SubVariables = std::make_shared<LDLVariableCollection>();
+    for (const char* regulator : {"rate", "nothing"}) {
+        LDLVariable& element = *res.SubVariables->Add(QString::number(res.SubVariables->Count() + 1));
+        element.RegulatorType = ValueSourceVariable;
+        element.RegulatorName = regulator;
+        element.RegulatedFrom = -1;
+    }
+    Rebuild();
+    EXPECT_EQ(keysOf(*join1->Act_Outputs()), (QStringList{"res_1", "res_2"}));
+    EXPECT_EQ(Links(*join1->Act_Outputs()->Item("res_1")), "Join1, 10, .PARAM.rate");
+    EXPECT_EQ(Links(*join1->Act_Outputs()->Item("res_2")), "");
+}
+
+TEST_F(RebuildTest, ASecondRunGivesTheSameMembers)
+{
+    const auto describe = [&] {
+        QStringList members;
+        for (const auto& function : *join1->Act_Functions())
+            members << "F " + function->Function_Key + " " + keysOf(*function->Function_Inputs()).join(u',') + " "
+                           + keysOf(*function->Function_Outputs()).join(u',');
+        for (const auto& parameter : *join1->Act_Parameters())
+            members << "P " + parameter->Key + " " + Links(*parameter);
+        for (const auto& output : *join1->Act_Outputs())
+            members << "O " + output->Key + " " + QString::number(output->Tag) + " " + Links(*output);
+        return members;
+    };
+    join1->Act_Outputs()->Add("own", 0, 0, "own");
+    Define("Sum", VariableKindFunction, 0, "Sum");
+    Define("a", VariableKindFunctionParameter, ValueSourceInput, "0", 0);
+    Define("res", VariableKindFunctionOutput, 0, QString(), 5);
+    Define("rate", VariableKindParameter, ValueSourceConstant, "0.5", 4);
+    Define("total", VariableKindOutput, ValueSourceVariable, "res");
+    Rebuild();
+    const QStringList first = describe();
+    Rebuild();
+    EXPECT_EQ(describe(), first);
+    EXPECT_EQ(first.size(), 4);
+    EXPECT_TRUE(first.contains("O own 0 "));
+}
+
+TEST_F(RebuildTest, FunctionMembersWithoutAFunctionAreRefusedWithAMessage)
+{
+    Define("a", VariableKindFunctionParameter, ValueSourceConstant, "3");
+    DefineArray("b", VariableKindFunctionParameterArray, {"1", "2"});
+    Define("res", VariableKindFunctionOutput);
+    Define("rate", VariableKindParameter, ValueSourceConstant, "1");
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK).answer(MsgResult::OK);
+    Rebuild();
+
+    const auto messages = prompts.messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].text, "You Have To Define A Function In Order To Use Function Parameters!");
+    EXPECT_EQ(messages[1].text, "You Have To Define A Function In Order To Use Function Parameters!") << "once for b";
+    EXPECT_EQ(messages[2].text, "You Have To Define A Function In Order To Use A Function Output!");
+    for (const auto& message : messages) {
+        EXPECT_EQ(message.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(message.buttons, MsgButtons::OK);
+        EXPECT_EQ(message.title, ProgramTitle());
+    }
+    EXPECT_EQ(join1->Act_Functions()->Count(), 0);
+    EXPECT_EQ(keysOf(*join1->Act_Parameters()), QStringList{"rate"}) << "the rebuild goes on after each";
+}
+
+TEST_F(RebuildTest, WhatPointsAtNothingGivesAMemberWithoutTypeAndLink)
+{
+    Define("noSource", VariableKindParameter, ValueSourceInput, "5", 0);
+    Define("noInput", VariableKindParameter, ValueSourceInput, "0", 9);
+    Define("notANumber", VariableKindParameter, ValueSourceInput, "first", 0);
+    Define("noRecordSet", VariableKindParameter, ValueSourceRecordSetField, "Customers", 0);
+    Define("notARecordSet", VariableKindParameter, ValueSourceRecordSetField, "Join1", 0);
+    Define("noAttribute", VariableKindParameter, ValueSourceRecordSetField, "Orders", 2);
+    Define("noValue", VariableKindParameter);
+    Define("fromNoElement", VariableKindOutput, ValueSourceVariable, "q", -1);
+    DefineArray("q", VariableKindParameterArray, {"1"});
+    Define("fromNoFunction", VariableKindOutput, ValueSourceVariable, "res");
+    Define("res", VariableKindFunctionOutput);
+    Define("fromAnOutput", VariableKindOutput, ValueSourceVariable, "fromNoElement");
+    prompts.answer(MsgResult::OK);
+    Rebuild();
+
+    for (const char* name : {"noSource", "noInput", "notANumber", "noRecordSet", "notARecordSet", "noAttribute", "noValue"}) {
+        const auto parameter = join1->Act_Parameters()->Item(name);
+        ASSERT_NE(parameter, nullptr) << name;
+        EXPECT_EQ(parameter->Parameter_Type, 0) << name;
+        EXPECT_EQ(parameter->RegulatedFrom()->Count(), 0) << name;
+    }
+    EXPECT_EQ(join1->Act_Parameters()->Item("noSource")->Tag, SourceKindInputFromActivity) << "the source's tag stays";
+    EXPECT_EQ(join1->Act_Parameters()->Item("noValue")->Tag, 0);
+    for (const char* name : {"fromNoElement", "fromNoFunction", "fromAnOutput"}) {
+        const auto output = join1->Act_Outputs()->Item(name);
+        ASSERT_NE(output, nullptr) << name;
+        EXPECT_EQ(output->Attribute_Type, 0) << name;
+        EXPECT_EQ(output->RegulatedFrom()->Count(), 0) << name;
+    }
+}
+
+TEST_F(RebuildTest, ASecondFunctionOfANameAndAKeyTakenTwiceAreSkipped)
+{
+    Define("f", VariableKindFunction, 0, "Sum");
+    Define("g", VariableKindFunction, 0, "sum");
+    Define("h", VariableKindFunction, 0, "Avg");
+    Define("nameless", VariableKindFunction);
+    Define("q_1", VariableKindParameter, ValueSourceConstant, "first", 2);
+    DefineArray("q", VariableKindParameterArray, {"second", "third"});
+    Define("b_1", VariableKindFunctionParameter, ValueSourceConstant, "first", 2);
+    DefineArray("b", VariableKindFunctionParameterArray, {"second"});
+    Rebuild();
+
+    EXPECT_EQ(keysOf(*join1->Act_Functions()), (QStringList{"Sum", "Avg"}));
+    EXPECT_EQ(keysOf(*join1->Act_Parameters()), (QStringList{"q_1", "q_2"}));
+    EXPECT_EQ(Links(*join1->Act_Parameters()->Item("q_1")), "first, 6, first");
+    EXPECT_EQ(keysOf(*join1->Act_Functions()->Item(1)->Function_Inputs()), QStringList{"b_1"});
+    EXPECT_EQ(keysOf(*join1->Act_Functions()->Item(2)->Function_Inputs()), QStringList{}) << "inputs go to the first";
+}
+
+// ---- What the wizard prepares ----------------------------------------------------------
+
+// "source: input, input" per source.
+QStringList Sources(const LDLsourceColl& sources)
+{
+    QStringList described;
+    for (const auto& source : sources)
+        described << QStringLiteral("%1 %2: %3").arg(source->Source).arg(source->SourceType).arg(keysOf(*source).join(u", "));
+    return described;
+}
+
+TEST(GroupInputsBySourceTest, InputsGroupedByTheNodesThatFeedThem)
+{
+    Act_Inputs inputs;
+    const auto x = inputs.Add("x", 0, 0, "x");
+    const auto y = inputs.Add("y", 0, 0, "y");
+    const auto z = inputs.Add("z", 0, 0, "z");
+    const auto w = inputs.Add("w", 0, 0, "w");
+    EXPECT_EQ(GroupInputsBySource(inputs)->Count(), 0) << "no input is fed";
+
+    x->ProvidedFrom()->Add("R", SourceKindRecordSet, "R.x");
+    x->ProvidedFrom()->Add("A", SourceKindActivityOutput, "A.OUT.y");
+    y->ProvidedFrom()->Add("r", SourceKindRecordSet, "r.y");
+    z->ProvidedFrom()->Add("R", SourceKindRecordSet, "R.z1");
+    z->ProvidedFrom()->Add("R", SourceKindRecordSet, "R.z2");
+    const auto sources = GroupInputsBySource(inputs);
+    EXPECT_EQ(Sources(*sources), (QStringList{"R 1: x, y, z", "A 2: x"}));
+    EXPECT_EQ(sources->Source("R")->Item("x"), x) << "the records themselves";
+    (void)w;
+}
+
+TEST(CopyActivityOutputsTest, LeavesOutTheTypesOutputsAndTheRebuildsOutputs)
+{
+    Act_Outputs outputs;
+    outputs.Add("o1", 1, SourceKindTypeOutput, "o1");
+    const auto o2 = outputs.Add("o2", 1, 0, "o2");
+    outputs.Add("o3", 1, SourceKindRemovable, "o3");
+    const auto copy = CopyActivityOutputs(outputs);
+    EXPECT_EQ(keysOf(*copy), QStringList{"o2"});
+    EXPECT_NE(copy->Item("o2"), o2) << "a copy";
+    EXPECT_EQ(outputs.Count(), 3);
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+// The LDL wizard window on a real canvas: its opener disabled and the
+// activity's relationships off their other ends while it is open, the
+// widgets as the wizard's state has them, and pictures of both layouts.
+
+#include "MainWindowFixture.h"
+
+#include "canvas/DrawForm.h"
+#include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
+#include "canvas/TwipsGeometry.h"
+#include "ldl/LDLForm.h"
+#include "model/CanvasBookkeeping.h"
+#include "model/CatalogNames.h"
+#include "model/MemberKinds.h"
+#include "model/NodeRecords.h"
+#include "model/TypesLoadFunctions.h"
+#include "shell/MainFunctions.h"
+#include "shell/MenuHandlers.h"
+
+#include "TMark.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+using TwipsGeometry::PixelRect;
+using TwipsGeometry::PixelX;
+using TwipsGeometry::PixelY;
+using W = WizardControl;
+
+QString ShotPath(const QString& name)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/ldl");
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
+}
+
+// The editor a test opens the wizard from: a window and its LDL text.
+class EditorHost final : public LDLWizardHost {
+public:
+    explicit EditorHost(DrawingWindow* canvas) : m_canvas(canvas) {}
+    DrawingWindow* ActiveCanvas() const override { return m_canvas; }
+    QWidget* ActivityEditor() const override { return const_cast<QWidget*>(&editor); }
+    void SetActivityEditorText(const QString& text) const override { editorText = text; }
+
+    QWidget editor;
+    mutable QString editorText;
+
+private:
+    DrawingWindow* m_canvas;
+};
+
+// A canvas with RS1 (ID, NAME) feeding the inputs ID and NAME of Join1, both
+// ends recorded; Join1 of the one activity type, whose template each test sets.
+class LDLFormTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        InitKeySeparators();
+        form = LoadedDrawForm(NewScenario(QStringLiteral("Scenario1")));
+        ASSERT_NE(form, nullptr);
+        rs1 = Node("RS1", TMark::Recordset, 300);
+        join1 = Node("Join1", TMark::Activity, 4200);
+        auto& recordSet = dynamic_cast<RecordSetProperties&>(*rs1->Properties());
+        activity = std::dynamic_pointer_cast<ActivityProperties>(join1->Properties());
+        for (const char* name : {"ID", "NAME"}) {
+            const auto attribute = recordSet.RecordSet_Outputs()->Add(name, 1, name);
+            attribute->ParentKeyName = "RS1";
+            attribute->ProviderFor()->Add("Join1", SourceKindRecordSet, QStringLiteral("Join1.IN.") + name);
+            const auto input = activity->Act_Inputs()->Add(name, 1, SourceKindInputFromRecordSet, name);
+            input->ParentKeyName = "Join1";
+            input->ProvidedFrom()->Add("RS1", SourceKindRecordSet, QStringLiteral("RS1.") + name);
+        }
+        activity->Act_Type = 0;
+        DataTypeNames = CatalogNames({"INTEGER", "VARCHAR"});
+    }
+    void TearDown() override
+    {
+        LDLForm::UseModalRunner({});
+        ActTypeLDLs = CatalogNames();
+        DataTypeNames = CatalogNames();
+        MainWindowFixture::TearDown();
+    }
+
+    std::shared_ptr<LabelsD> Node(const char* name, int nodeType, double left)
+    {
+        auto node = form->Labels().Add(left, 1200, 300, 450, name, nodeType);
+        node->setReady(true);
+        return node;
+    }
+    RecordSetProperties& RecordSet() const { return dynamic_cast<RecordSetProperties&>(*rs1->Properties()); }
+
+    // Opens the wizard on Join1 with the template; steps runs on the open window.
+    void RunWizard(const QString& templateText, std::function<void(LDLForm&)> steps, bool fromEditor = false)
+    {
+        ActTypeLDLs = CatalogNames({templateText});
+        bool ran = false;
+        LDLForm::UseModalRunner([&](LDLForm& wizard) {
+            ran = true;
+            wizard.show();
+            steps(wizard);
+        });
+        LDLForm::LDLCreate(activity, fromEditor);
+        EXPECT_TRUE(ran);
+        ProcessDeletes();
+    }
+
+    static QRect Geometry(LDLForm& wizard, W id) { return wizard.ControlWidget(id).geometry(); }
+
+    DrawForm* form = nullptr;
+    std::shared_ptr<LabelsD> rs1, join1;
+    std::shared_ptr<ActivityProperties> activity;
+};
+
+TEST_F(LDLFormTest, TheCanvasIsDisabledAndTheRelationshipsOffWhileOpen)
+{
+    RunWizard("A_OUT(A_IN1_1) <- A_IN1(A_IN1_1).", [&](LDLForm& wizard) {
+        EXPECT_FALSE(form->isEnabled());
+        EXPECT_EQ(RecordSet().RecordSet_Outputs()->Item("ID")->ProviderFor()->Count(), 0);
+        EXPECT_EQ(wizard.windowTitle(), "Join1");
+        EXPECT_TRUE(wizard.isModal());
+        EXPECT_TRUE(static_cast<QPushButton&>(wizard.ControlWidget(W::cmdParseLDL)).isDefault());
+        QTest::mouseClick(&static_cast<QPushButton&>(wizard.ControlWidget(W::cmdCancel)), Qt::LeftButton);
+        EXPECT_FALSE(wizard.isVisible());
+    });
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(RecordSet().RecordSet_Outputs()->Item("ID")->ProviderFor()->Count(), 1);
+    EXPECT_TRUE(activity->Act_LDL.isEmpty());
+    EXPECT_EQ(LDLForm::Loaded(), nullptr);
+}
+
+TEST_F(LDLFormTest, EscapeAndTheCloseBoxCloseItToo)
+{
+    for (const bool escape : {true, false}) {
+        RunWizard("x", [&](LDLForm& wizard) {
+            if (escape)
+                QTest::keyClick(&wizard, Qt::Key_Escape);
+            else
+                wizard.close();
+            EXPECT_FALSE(wizard.isVisible());
+        });
+        EXPECT_TRUE(form->isEnabled());
+        EXPECT_EQ(RecordSet().RecordSet_Outputs()->Item("NAME")->ProviderFor()->Count(), 1);
+    }
+}
+
+TEST_F(LDLFormTest, AnUntypedActivityIsRefusedAndTheCanvasStaysEnabled)
+{
+    activity->Act_Type = -1;
+    prompts.answer(MsgResult::OK);
+    bool ran = false;
+    LDLForm::UseModalRunner([&](LDLForm&) { ran = true; });
+    LDLForm::LDLCreate(activity, false);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(prompts.last().text, "Please set the activity's type!!");
+    EXPECT_EQ(prompts.last().title, ProgramTitle());
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Information);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(RecordSet().RecordSet_Outputs()->Item("ID")->ProviderFor()->Count(), 1);
+}
+
+TEST_F(LDLFormTest, TheCompactWindowFromTheEditorPutsTheTextIntoIt)
+{
+    EditorHost host(form);
+    LDLForm::UseHost(&host);
+    prompts.answer(MsgResult::Cancel).answer(MsgResult::OK);
+    RunWizard(
+        "A_OUT(A_IN1_1) <- A_IN1(A_IN1_1).",
+        [&](LDLForm& wizard) {
+            EXPECT_FALSE(host.editor.isEnabled());
+            EXPECT_TRUE(form->isEnabled());
+            wizard.Click(W::cmdParseLDL);
+            EXPECT_EQ(wizard.height(), PixelY(3500));
+            EXPECT_EQ(wizard.width(), PixelX(5415));
+            EXPECT_EQ(Geometry(wizard, W::cmdOK), PixelRect(4230, 2790, 1140, 330));
+            EXPECT_EQ(Geometry(wizard, W::cmdCancel), PixelRect(4230, 3145, 1140, 330));
+            EXPECT_EQ(Geometry(wizard, W::cmdGenerateLDL).top(), PixelY(2790));
+            EXPECT_EQ(Geometry(wizard, W::cmdCreateAct).top(), PixelY(3145));
+            EXPECT_FALSE(wizard.ControlWidget(W::frameVar).isVisible());
+            EXPECT_FALSE(wizard.ControlWidget(W::cmdNext).isVisible());
+            for (W id : {W::cmdOK, W::cmdGenerateLDL, W::cmdCreateAct})
+                EXPECT_TRUE(wizard.ControlWidget(id).isEnabled());
+            wizard.Click(W::cmdGenerateLDL);
+            EXPECT_EQ(wizard.txtTemplate().toPlainText(), "join1_out(Join1_IN1_ID) <- join1_in1(Join1_IN1_ID).");
+            wizard.grab().save(ShotPath("wizard-compact.png"));
+            // The question's Cancel keeps the window.
+            QTest::mouseClick(&static_cast<QPushButton&>(wizard.ControlWidget(W::cmdOK)), Qt::LeftButton);
+            EXPECT_TRUE(wizard.isVisible());
+            QTest::mouseClick(&static_cast<QPushButton&>(wizard.ControlWidget(W::cmdOK)), Qt::LeftButton);
+            EXPECT_FALSE(wizard.isVisible());
+        },
+        true);
+    LDLForm::UseHost(nullptr);
+    EXPECT_TRUE(host.editor.isEnabled());
+    EXPECT_EQ(host.editorText, "join1_out(Join1_IN1_ID) <- join1_in1(Join1_IN1_ID).");
+    EXPECT_EQ(activity->Act_LDL, host.editorText);
+    EXPECT_TRUE(activity->Changed);
+    EXPECT_EQ(prompts.pending(), 0u);
+}
+
+TEST_F(LDLFormTest, TheWidgetsFollowTheDefinitionsAndMarkTheVariable)
+{
+    RunWizard("A_OUT(A_IN1_1) <- A_IN1(A_IN1_1), @c > 1, @c < @cc, @v[1] > 0.", [&](LDLForm& wizard) {
+        wizard.resize(wizard.size());
+        EXPECT_FALSE(wizard.ControlWidget(W::optParam).isEnabled());
+        wizard.Click(W::cmdParseLDL);
+        EXPECT_EQ(wizard.height(), PixelY(6855));
+        EXPECT_EQ(Geometry(wizard, W::frameValue), PixelRect(2520, 2430, 2850, 3120));
+        EXPECT_EQ(static_cast<QGroupBox&>(wizard.ControlWidget(W::frameValue)).title(), "Value");
+
+        // c marked red and bold twice, not inside @cc.
+        QTextCursor cursor(wizard.txtTemplate().document());
+        const auto formatAt = [&](int position) {
+            cursor.setPosition(position + 1);
+            return cursor.charFormat();
+        };
+        const int first = int(wizard.txtTemplate().toPlainText().indexOf("@c"));
+        EXPECT_EQ(formatAt(first).foreground().color(), QColor(255, 0, 0));
+        EXPECT_EQ(formatAt(first).fontWeight(), QFont::Bold);
+        const int cc = int(wizard.txtTemplate().toPlainText().indexOf("@cc"));
+        EXPECT_NE(formatAt(cc + 2).foreground().color(), QColor(255, 0, 0));
+
+        // A constant chosen through the widgets.
+        QTest::mouseClick(&static_cast<QRadioButton&>(wizard.ControlWidget(W::optParam)), Qt::LeftButton);
+        EXPECT_TRUE(static_cast<QRadioButton&>(wizard.ControlWidget(W::optParam)).isChecked());
+        QTest::mouseClick(&static_cast<QRadioButton&>(wizard.ControlWidget(W::optValueConstant)), Qt::LeftButton);
+        EXPECT_TRUE(wizard.ControlWidget(W::txtConst).isEnabled());
+        EXPECT_FALSE(wizard.ControlWidget(W::listInputs).isEnabled());
+        wizard.SetText(W::txtConst, "1");
+        wizard.Choose(W::listDataTypes, 0);
+        auto& inputs = static_cast<QComboBox&>(wizard.ControlWidget(W::listInputs));
+        EXPECT_EQ(inputs.count(), 1);
+        EXPECT_EQ(inputs.itemText(0), "a_in1");
+        wizard.grab().save(ShotPath("wizard-scalar.png"));
+
+        wizard.Click(W::cmdNext);
+        wizard.Click(W::cmdNext);
+        // The array variable: the arity frame and the value frame below it.
+        EXPECT_TRUE(wizard.ControlWidget(W::frameArrity).isVisible());
+        EXPECT_EQ(Geometry(wizard, W::frameValue), PixelRect(2520, 3075, 2850, 2475));
+        EXPECT_EQ(static_cast<QGroupBox&>(wizard.ControlWidget(W::frameValue)).title(), "Value Of  ");
+        EXPECT_FALSE(static_cast<QRadioButton&>(wizard.ControlWidget(W::optParam)).isChecked());
+        QTest::mouseClick(&static_cast<QRadioButton&>(wizard.ControlWidget(W::optParamArray)), Qt::LeftButton);
+        auto& arity = static_cast<QSpinBox&>(wizard.ControlWidget(W::txtArity));
+        EXPECT_TRUE(arity.isEnabled());
+        EXPECT_TRUE(arity.isReadOnly());
+        arity.stepUp();
+        arity.stepUp();
+        EXPECT_EQ(arity.value(), 2);
+        auto& elements = static_cast<QComboBox&>(wizard.ControlWidget(W::listArrity));
+        EXPECT_EQ(elements.count(), 2);
+        EXPECT_EQ(elements.currentIndex(), -1);
+        wizard.Choose(W::listArrity, 0);
+        QTest::mouseClick(&static_cast<QRadioButton&>(wizard.ControlWidget(W::optValueInput)), Qt::LeftButton);
+        wizard.Choose(W::listInputs, 0);
+        EXPECT_EQ(static_cast<QComboBox&>(wizard.ControlWidget(W::listInputAttributes)).itemText(1), "2(NAME)");
+        wizard.grab().save(ShotPath("wizard-array.png"));
+        wizard.Click(W::cmdCancel);
+    });
+}
+
+TEST_F(LDLFormTest, CreateActivityRebuildsTheActivityOnTheCanvas)
+{
+    prompts.answer(MsgResult::OK);
+    RunWizard("A_OUT(X) <- A_IN1(X), Y = @f(X, @c).", [&](LDLForm& wizard) {
+        wizard.Click(W::cmdParseLDL);
+        wizard.Click(W::optFunction);
+        wizard.SetText(W::txtFunctionName, "Sum");
+        wizard.Click(W::cmdNext);
+        wizard.Click(W::optParam);
+        wizard.Click(W::optValueRSField);
+        wizard.Choose(W::listRS, 0);
+        wizard.Choose(W::listRSattributes, 1);
+        wizard.Click(W::cmdGenerateLDL);
+        EXPECT_EQ(wizard.txtTemplate().toPlainText(), "join1_out(X) <- join1_in1(X), Y = sum(X, RS1_NAME).");
+        wizard.Click(W::cmdCreateAct);
+        EXPECT_TRUE(wizard.ControlWidget(W::cmdOK).isEnabled());
+        wizard.Click(W::cmdOK);
+    });
+    EXPECT_EQ(prompts.last().text, "Activity Created");
+    ASSERT_EQ(activity->Act_Parameters()->Count(), 1);
+    const auto parameter = activity->Act_Parameters()->Item(1);
+    EXPECT_EQ(parameter->Key, "c");
+    // Synchronized again as the wizard closed: RS1's NAME regulates it.
+    EXPECT_EQ(RecordSet().RecordSet_Outputs()->Item("NAME")->RegulatorFor()->Count(), 1);
+    EXPECT_EQ(activity->Act_LDL, "join1_out(X) <- join1_in1(X), Y = sum(X, RS1_NAME).");
+    EXPECT_TRUE(form->isEnabled());
+}
+
+} // namespace
