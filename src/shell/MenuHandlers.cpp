@@ -21,6 +21,8 @@
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "sync/WindowUnsynchronization.h"
+#include "zoomview/DataTypeProp.h"
+#include "zoomview/FunctionProp.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
@@ -362,12 +364,25 @@ void PrintScenario()
 
 // ---- Canvas edit commands ----------------------------------------------------------
 
+namespace {
+
+// A member node's dialog, on the active node of the active child window.
+template <class Dialog>
+void ShowSubNodeProperties()
+{
+    MDIForm1& main = MDIForm1::Instance();
+    if (DrawingWindow* active = main.ActiveForm())
+        OpenSubNodeDialog<Dialog>(*active, main);
+}
+
+} // namespace
+
 void ShowActivityProperties() {}
 void ShowRecordSetProperties() {}
-void ShowFunctionProperties() {}
-void ShowConstantProperties() {}
-void ShowAttributeProperties() {}
-void ShowParameterProperties() {}
+void ShowFunctionProperties() { ShowSubNodeProperties<FunctionProp>(); }
+void ShowConstantProperties() { ShowSubNodeProperties<ConstantProp>(); }
+void ShowAttributeProperties() { ShowSubNodeProperties<AttributeProp>(); }
+void ShowParameterProperties() { ShowSubNodeProperties<ParameterProp>(); }
 
 void ExpandActivity(int labelIndex) { RequireZoomWindow().ExpandActivity(labelIndex); }
 void CollapseActivity(int labelIndex) { RequireZoomWindow().CollapseActivity(labelIndex); }
