@@ -280,6 +280,8 @@ TEST_F(RelationshipViews, ShowOnlyAttributesHidesParametersFunctionsAndConstants
     ASSERT_EQ(ShownCount(zoom, EdgeTypeRegulator), 1);
 
     EXPECT_TRUE(Click(zoom, "ViewAttributesM"));
+    QApplication::processEvents();
+    zoom.grab().save(ShotPath("zoom-only-attributes.png"));
     for (const char* name : {"A1.PARAM.P", "K", "A1.F1", "A1.F1.IN.In1", "A1.F1.OUT.Out1"})
         EXPECT_FALSE(ZoomNode(name)->Visible()) << name;
     for (const char* name : {"A1", "A1.IN.i1"})
@@ -342,6 +344,9 @@ TEST_F(RelationshipViews, EachSwitchingOnOfDerivedProviderAddsANewSetBesideTheHi
         EXPECT_EQ(edge->Color(), 0u);
     }
     const auto first = EdgesOfType(zoom, EdgeTypeDerived);
+    zoom.SubWindow()->resize(1100, 420);
+    QApplication::processEvents();
+    zoom.grab().save(ShotPath("zoom-derived.png"));
 
     EXPECT_FALSE(Click(zoom, "ViewDerivedM"));
     EXPECT_EQ(EdgesOfType(zoom, EdgeTypeDerived), first) << "hidden, not removed";
