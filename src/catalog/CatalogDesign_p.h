@@ -18,11 +18,7 @@ inline constexpr double kButtonHeight = 330;
 inline QLabel* AddLabel(QWidget& window, const char* name, const char* caption, double left, double top, double width,
                         double height = 240)
 {
-    auto* label = new QLabel(QLatin1String(caption), &window);
-    label->setObjectName(QLatin1String(name));
-    DialogDesign::Place(*label, left, top, width, height);
-    DialogDesign::SetCaptionFont(*label, label->text(), 0);
-    return label;
+    return DialogDesign::AddLabel(window, name, caption, left, top, width, height);
 }
 
 inline QPushButton* AddButton(QWidget& parent, const char* name, const char* caption, double left, double top)

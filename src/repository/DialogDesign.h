@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -51,6 +52,17 @@ inline void SetCaptionFont(QWidget& control, const QString& caption, int margin,
     while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(shown) > room)
         font.setPointSizeF(font.pointSizeF() - 0.25);
     control.setFont(font);
+}
+
+// A label of the dialog, placed, in the caption face.
+inline QLabel* AddLabel(QWidget& dialog, const char* name, const char* caption, double left, double top,
+                        double width, double height)
+{
+    auto* label = new QLabel(QLatin1String(caption), &dialog);
+    label->setObjectName(QLatin1String(name));
+    Place(*label, left, top, width, height);
+    SetCaptionFont(*label, label->text(), 0);
+    return label;
 }
 
 // A push button of the dialog, placed, in the caption face.

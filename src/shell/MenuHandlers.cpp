@@ -23,6 +23,8 @@
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "sync/WindowUnsynchronization.h"
+#include "zoomview/DataTypeProp.h"
+#include "zoomview/FunctionProp.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
@@ -364,6 +366,19 @@ void PrintScenario()
 
 // ---- Canvas edit commands ----------------------------------------------------------
 
+namespace {
+
+// A member node's dialog, on the active node of the active child window.
+template <class Dialog>
+void ShowSubNodeProperties()
+{
+    MDIForm1& main = MDIForm1::Instance();
+    if (DrawingWindow* active = main.ActiveForm())
+        OpenSubNodeDialog<Dialog>(*active, main);
+}
+
+} // namespace
+
 void ShowActivityProperties()
 {
     ActivityEditorWindow::ZoomExpansion zoom;
@@ -389,10 +404,10 @@ void ShowActivityProperties()
     ActivityEditorWindow::ShowFor(MDIForm1::Instance().ActiveForm(), std::move(zoom));
 }
 void ShowRecordSetProperties() {}
-void ShowFunctionProperties() {}
-void ShowConstantProperties() {}
-void ShowAttributeProperties() {}
-void ShowParameterProperties() {}
+void ShowFunctionProperties() { ShowSubNodeProperties<FunctionProp>(); }
+void ShowConstantProperties() { ShowSubNodeProperties<ConstantProp>(); }
+void ShowAttributeProperties() { ShowSubNodeProperties<AttributeProp>(); }
+void ShowParameterProperties() { ShowSubNodeProperties<ParameterProp>(); }
 
 void ExpandActivity(int labelIndex) { RequireZoomWindow().ExpandActivity(labelIndex); }
 void CollapseActivity(int labelIndex) { RequireZoomWindow().CollapseActivity(labelIndex); }

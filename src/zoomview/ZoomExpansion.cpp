@@ -39,9 +39,6 @@ private:
     ZoomForm& m_zoom;
 };
 
-// A member node's tooltip: its name and its data type's.
-QString TypedName(const QString& name, int type) { return name + '(' + DataTypeNames.nameOrEmpty(type) + ')'; }
-
 int OwnerZoomPosition(NodeRecord& record)
 {
     if (auto* activity = RecordAs<ActivityProperties>(&record))

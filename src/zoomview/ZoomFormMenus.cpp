@@ -4,9 +4,11 @@
 
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
+#include "canvas/LinesD.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "shell/MenuHandlers.h"
+#include "zoomview/RelationshipViews.h"
 
 #include "TMark.h"
 
@@ -20,13 +22,14 @@ void ZoomForm::buildMenus()
     // The menu tree in display order: a menu (no command) under its parent
     // menu, or the menu bar when it has none; an item with its command; a
     // separator without a name. A checkable item's command gets its state
-    // after the click.
+    // after the click; ticked items carry their mark when the window loads.
     struct Entry {
         const char* parent;
         const char* name;
         const char* caption;
         Run run;
         bool checkable = false;
+        bool ticked = false;
     };
     static constexpr Run OpensMenu = nullptr;
     static const Entry Tree[] = {
@@ -51,6 +54,19 @@ void ZoomForm::buildMenus()
 
         {nullptr, "EdgesM", "Edges", OpensMenu},
         {nullptr, "ViewM", "View", OpensMenu},
+        {"ViewM", "ViewRelationshipsM", "Relationships", OpensMenu},
+        {"ViewRelationshipsM", "ViewPartOfM", "Part Of",
+         [](ZoomForm& f, bool on) { ShowRelationships(f, EdgeTypePartOf, on); }, true, true},
+        {"ViewRelationshipsM", "ViewInstanceOfM", "Instance Of",
+         [](ZoomForm& f, bool on) { ShowRelationships(f, EdgeTypeInstanceOf, on); }, true},
+        {"ViewRelationshipsM", "ViewRegulatorM", "Regulator",
+         [](ZoomForm& f, bool on) { ShowRelationships(f, EdgeTypeRegulator, on); }, true, true},
+        {"ViewRelationshipsM", "ViewProviderM", "Provider",
+         [](ZoomForm& f, bool on) { ShowRelationships(f, EdgeTypeProvider, on); }, true, true},
+        {"ViewRelationshipsM", "ViewDerivedM", "Derived Provider",
+         [](ZoomForm& f, bool on) { ShowRelationships(f, EdgeTypeDerived, on); }, true},
+        {"ViewM", "ViewAttributesM", "Show Only Attributes",
+         [](ZoomForm& f, bool on) { SetNonAttributeNodesVisible(f, !on); }, true},
         {nullptr, "ZoomM", "Zoom", OpensMenu},
         {nullptr, "TypesM", "Types", OpensMenu},
         {nullptr, "WindowM", "Window", OpensMenu},
@@ -60,9 +76,11 @@ void ZoomForm::buildMenus()
     for (const Entry& entry : Tree) {
         QAction* item =
             m_menuTree.Add(*this, entry.parent, entry.name, entry.caption, entry.name && !entry.run, entry.checkable);
-        if (item)
-            connect(item, &QAction::triggered, this,
-                    [this, run = entry.run](bool checked) { CatchModelErrors([&] { run(*this, checked); }); });
+        if (!item)
+            continue;
+        item->setChecked(entry.ticked);
+        connect(item, &QAction::triggered, this,
+                [this, run = entry.run](bool checked) { CatchModelErrors([&] { run(*this, checked); }); });
     }
 }
 

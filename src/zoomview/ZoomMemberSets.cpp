@@ -3,6 +3,7 @@
 #include "model/FunctionRecords.h"
 #include "model/MemberRecords.h"
 #include "model/NodeRecords.h"
+#include "model/TypesLoadFunctions.h"
 
 namespace {
 
@@ -124,3 +125,23 @@ int MemberType(const MemberRecord& member)
         return parameter->Parameter_Type;
     return 0;
 }
+
+void SetMemberName(MemberRecord& member, const QString& name)
+{
+    if (auto* attribute = RecordAs<AttributeProperties>(&member))
+        attribute->Attribute_Name = name;
+    else if (auto* parameter = RecordAs<ParameterProperties>(&member))
+        parameter->Parameter_Name = name;
+}
+
+void SetMemberType(MemberRecord& member, int type)
+{
+    if (auto* attribute = RecordAs<AttributeProperties>(&member))
+        attribute->Attribute_Type = type;
+    else if (auto* parameter = RecordAs<ParameterProperties>(&member))
+        parameter->Parameter_Type = type;
+}
+
+QString TypedName(const QString& name, const QString& typeName) { return name + '(' + typeName + ')'; }
+
+QString TypedName(const QString& name, int dataType) { return TypedName(name, DataTypeNames.nameOrEmpty(dataType)); }

@@ -32,3 +32,9 @@ QString OwnerName(NodeRecord& owner);
 // The member's own name (Attribute_Name or Parameter_Name) and data type.
 QString MemberName(const MemberRecord& member);
 int MemberType(const MemberRecord& member);
+void SetMemberName(MemberRecord& member, const QString& name);
+void SetMemberType(MemberRecord& member, int type);
+// A member node's tooltip: the name with its type's name in brackets, and
+// that of a data type by its index ("" for an index outside the names).
+QString TypedName(const QString& name, const QString& typeName);
+QString TypedName(const QString& name, int dataType);

@@ -1,0 +1,169 @@
+#include "zoomview/FunctionProp.h"
+
+#include "canvas/LabelsD.h"
+#include "model/FunctionRecords.h"
+#include "model/HelpingFunctions.h"
+#include "model/MemberRecords.h"
+#include "model/ModelError.h"
+#include "model/TypesLoadFunctions.h"
+#include "platform/Prompts.h"
+#include "repository/ReposError.h"
+#include "sync/WindowSynchronization.h"
+#include "sync/WindowUnsynchronization.h"
+#include "zoomview/ZoomForm.h"
+#include "zoomview/ZoomMemberSets.h"
+
+#include "TMark.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+// The design, in twips.
+const SubNodeDesign FunctionDesign{"FUNCTION's PROPERTIES",
+                                   4560, 1260,
+                                   "Label1", {135, 127, 600, 240},
+                                   "FunctionTypes", {765, 90, 3750, 315},
+                                   "Label2", {0, 510, 735, 285},
+                                   "txtFunctionName", {765, 495, 3750, 315},
+                                   {1260, 900, 1005, 330},
+                                   {2295, 900, 1005, 330}};
+
+template <typename Visit>
+void ForEachParameter(FunctionProperties& function, Visit&& visit)
+{
+    for (const auto& input : function.Function_Inputs()->Snapshot())
+        visit(*input);
+    for (const auto& output : function.Function_Outputs()->Snapshot())
+        visit(*output);
+}
+
+// A new function node's record holds the first type's index, but none of
+// its parameters yet.
+bool HasParameters(FunctionProperties& function)
+{
+    return function.Function_Inputs()->Count() > 0 || function.Function_Outputs()->Count() > 0;
+}
+
+} // namespace
+
+FunctionProp::FunctionProp() : SubNodeProp(FunctionDesign) {}
+
+bool FunctionProp::Edits(const LabelsD& node)
+{
+    return node.NodeType() == TMark::Function_ && RecordAs<FunctionProperties>(node.Properties().get());
+}
+
+FunctionProperties& FunctionProp::Function() const
+{
+    auto* function = Node() ? RecordAs<FunctionProperties>(Node()->Properties().get()) : nullptr;
+    if (!function)
+        throw ModelError(ModelError::Kind::MissingItem, QStringLiteral("The node has no function record."));
+    return *function;
+}
+
+bool FunctionProp::TypeMayChange(const LabelsD& node) const
+{
+    const auto* function = RecordAs<FunctionProperties>(node.Properties().get());
+    return function && function->ParentKeyName().isEmpty();
+}
+
+void FunctionProp::TypeDecided()
+{
+    NameBox().setEnabled(TypeListShown());
+    if (!TypeListShown())
+        return;
+    // No member node may keep a parameter that a type change discards.
+    if (auto* zoom = qobject_cast<ZoomForm*>(Window()))
+        zoom->CollapseFunction(Node()->Index());
+    LoadFunctionTypeNames();
+}
+
+const CatalogNames& FunctionProp::TypeNames() const { return FunctionTypeNames; }
+
+int FunctionProp::RecordType() const { return Function().Function_Type; }
+
+QString FunctionProp::NameShown() const { return Function().Function_Name; }
+
+void FunctionProp::OK_Click()
+{
+    const QString name = NameBox().text();
+    if (TypeListShown() && TypeList().currentIndex() < 0) {
+        Refuse(QStringLiteral("PLEASE SELECT ONE OF THE SUPPORTED FUNCTION TYPES"));
+        return;
+    }
+    if (name.isEmpty()) {
+        Refuse(QStringLiteral("PLEASE GIVE A NAME FOR THIS FUNCTION "));
+        return;
+    }
+    if (ContainsDot(name)) {
+        Refuse(QStringLiteral("DOTS ARE NOT ALLLOWED IN NAMES"));
+        return;
+    }
+    if (IsNumericName(name)) {
+        Refuse(QStringLiteral("NUMERIC NAMES ARE NOT ALLOWED!\r\nPLEASE GIVE A VALID NAME"));
+        NameBox().setFocus();
+        return;
+    }
+    if (name == txtType().text() || name == TypeList().currentText()) {
+        Refuse(QStringLiteral("THE FUNCTION'S NAME AND THE FUNCTION TYPE's NAME \r\nCAN NOT BE THE SAME!"));
+        return;
+    }
+    LabelsD& node = *Node();
+    node.setCaption(name);
+    if (node.KeyName() == LabelsD::RefusedKeyName()) {
+        NameBox().setFocus();
+        return;
+    }
+
+    if (TypeListShown()) {
+        const int type = TypeList().currentIndex();
+        if ((type != Function().Function_Type || !HasParameters(Function())) && !ChangeType(type))
+            return;
+        FunctionProperties& function = Function();
+        function.Function_Name = name;
+        Rekey(name);
+        node.setToolTipText(TypedName(name, FunctionTypeNames.nameOrEmpty(function.Function_Type)));
+    }
+    close();
+}
+
+bool FunctionProp::ChangeType(int type)
+{
+    FunctionProperties& old = Function();
+    std::shared_ptr<FunctionProperties> typed;
+    QString failure;
+    try {
+        // Built on a copy, so a type that cannot be read changes nothing.
+        typed = ApplyFunctionType(type, *old.Clone());
+    } catch (const ReposError& e) {
+        failure = e.message();
+    } catch (const ModelError& e) {
+        failure = e.description();
+    }
+    if (!typed) {
+        prompts().message(failure, QString(), MsgIcon::Critical, MsgButtons::OK);
+        return false;
+    }
+    if (DrawingWindow* window = Window())
+        UnSynchronizeFunction(*window, old, true, false);
+    Node()->setProperties(typed);
+    return true;
+}
+
+void FunctionProp::Rekey(const QString& key)
+{
+    FunctionProperties& function = Function();
+    DrawingWindow* window = Window();
+    // The other ends name the parameters by the function's key.
+    const bool rekeyed = function.Function_Key != key;
+    if (rekeyed && window)
+        UnSynchronizeFunction(*window, function, false, false);
+    function.Function_Key = key;
+    ForEachParameter(function, [&](ParameterProperties& parameter) { parameter.ParentKeyName = key; });
+    if (rekeyed && window)
+        ForEachParameter(function, [&](ParameterProperties& parameter) {
+            SynchronizeParameter(*window, parameter, false);
+        });
+}
