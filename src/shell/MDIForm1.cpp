@@ -4,6 +4,7 @@
 #include "canvas/PointerCodes.h"
 #include "canvas/TwipsGeometry.h"
 #include "catalog/CatalogWindows.h"
+#include "editors/ActivityEditorWindow.h"
 #include "editors/frmDBLogin.h"
 #include "ldl/LDLForm.h"
 #include "metrics/MetricsForm.h"
@@ -155,12 +156,19 @@ MDIForm1& MDIForm1::Instance()
 
 MDIForm1* MDIForm1::Loaded() { return instance.data(); }
 
-void MDIForm1::Destroy() { delete instance.data(); }
+void MDIForm1::Destroy()
+{
+    // The editor is a window of its own, bound to a canvas of this one.
+    delete ActivityEditorWindow::Loaded();
+    delete instance.data();
+}
 
 MDIForm1::MDIForm1()
 {
     setWindowTitle(QStringLiteral("VELKOR II - Graph"));
     setWindowIcon(ToolIcon(QStringLiteral("VelkorII")));
+    // A failure deep in the program that must end it still asks every canvas.
+    SetMainWindowClose([this] { return close(); });
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -194,6 +202,7 @@ MDIForm1::MDIForm1()
 
 MDIForm1::~MDIForm1()
 {
+    SetMainWindowClose({});
     // The client area and its children outlive this part of the window.
     disconnect(m_mdiArea, nullptr, this, nullptr);
 }
@@ -662,8 +671,16 @@ bool& MDIForm1::SlotUsed(int slot)
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
     MoveBand = nullptr;
-    if (ZoomForm* zoom = ZoomForm::Loaded())
-        zoom->CloseWindow();
+    // The editor asks its own question first; its canvas is disabled under it.
+    if (!ActivityEditorWindow::Unload()) {
+        event->ignore();
+        return;
+    }
+    // A zoom kept open keeps its canvas, and so the program.
+    if (ZoomForm* zoom = ZoomForm::Loaded(); zoom && !zoom->CloseWindow()) {
+        event->ignore();
+        return;
+    }
     for (int slot = 0; slot < ScenarioSlotCount; ++slot)
         if (DrawForm* form = LoadedDrawFormOfSlot(slot))
             form->CloseWindow();
