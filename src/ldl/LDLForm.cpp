@@ -4,6 +4,7 @@
 #include "canvas/TwipsGeometry.h"
 #include "ldl/LDLContext.h"
 #include "ldl/LDLScenarioProgram.h"
+#include "model/ActivityEditorState.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
@@ -238,11 +239,15 @@ void LDLForm::Open(const std::shared_ptr<ActivityProperties>& activity, bool rai
         canvas.RecordSetCaptions = RecordSetCaptions(window);
         canvas.RecordSetNamed = RecordSetsOf(window);
         canvas.Canvas = m_sync.get();
-        // The record itself changes: its removed members are deleted at the next save.
-        canvas.Removed = [canvas = m_canvas](int id, int kind) {
-            if (canvas)
-                canvas->DeletedNodes().Add(id, kind);
-        };
+        // From the canvas the record itself changes: its removed members are
+        // deleted at the next save. The editor's working copy waits for APPLY.
+        if (raised)
+            canvas.Removed = [](int id, int kind) { SetActProp().Pending.AddDeletion(id, kind); };
+        else
+            canvas.Removed = [canvas = m_canvas](int id, int kind) {
+                if (canvas)
+                    canvas->DeletedNodes().Add(id, kind);
+            };
     }
     const int nonClient = isVisible() ? int(TwipsGeometry::TwipsY(frameGeometry().height() - height())) : 0;
     m_wizard.Open(activity, ActTypeLDLs.at(activity->Act_Type), raised, std::move(canvas), nonClient);

@@ -52,8 +52,12 @@ public:
     {
         return instance ? instance->ActiveForm() : nullptr;
     }
-    QWidget* ActivityEditor() const override { return nullptr; }
-    void SetActivityEditorText(const QString&) const override {}
+    QWidget* ActivityEditor() const override { return ActivityEditorWindow::Loaded(); }
+    void SetActivityEditorText(const QString& text) const override
+    {
+        if (ActivityEditorWindow* editor = ActivityEditorWindow::Loaded())
+            editor->txtSQL().setPlainText(text);
+    }
 };
 
 struct ButtonDesign {

@@ -131,7 +131,10 @@ TEST_F(ActivityEditorWindowTest, TheLdlBoxShowsAndEditsTheCopysLdl)
 TEST_F(ActivityEditorWindowTest, TheWizardLeavesTheEditorEnabled)
 {
     ActivityEditorWindow& window = Open();
+    // The copy is untyped: the wizard refuses it.
+    prompts.answer(MsgResult::OK);
     window.butRefresh().click();
+    EXPECT_EQ(prompts.last().text, "Please set the activity's type!!");
     EXPECT_TRUE(window.isEnabled());
 }
 

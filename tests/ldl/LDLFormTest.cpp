@@ -8,7 +8,9 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/TwipsGeometry.h"
+#include "editors/ActivityEditorWindow.h"
 #include "ldl/LDLForm.h"
+#include "model/ActivityEditorState.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/CatalogNames.h"
 #include "model/MemberKinds.h"
@@ -27,6 +29,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -204,6 +207,44 @@ TEST_F(LDLFormTest, TheCompactWindowFromTheEditorPutsTheTextIntoIt)
     EXPECT_EQ(activity->Act_LDL, host.editorText);
     EXPECT_TRUE(activity->Changed);
     EXPECT_EQ(prompts.pending(), 0u);
+}
+
+TEST_F(LDLFormTest, FromTheActivityEditorItsLDLBoxGetsTheTextAndRemovedMembersWaitForApply)
+{
+    activity->Act_Parameters()->Add("OLD", 1, 0, "OLD")->SubNode_ID = 41;
+    form->ActiveLabel = join1->Index();
+    ShowActivityProperties();
+    ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+    ASSERT_NE(editor, nullptr);
+    SetActProp().tempProp->Act_Type = 0;
+    ActTypeLDLs = CatalogNames({"A_OUT(A_IN1_1) <- A_IN1(A_IN1_1)."});
+    prompts.answer(MsgResult::OK);
+    bool ran = false;
+    LDLForm::UseModalRunner([&](LDLForm& wizard) {
+        ran = true;
+        EXPECT_FALSE(editor->isEnabled());
+        wizard.Click(W::cmdParseLDL);
+        wizard.Click(W::cmdGenerateLDL);
+        wizard.Click(W::cmdCreateAct);
+        wizard.Click(W::cmdOK);
+    });
+    QTest::mouseClick(&editor->butRefresh(), Qt::LeftButton);
+    ProcessDeletes();
+    EXPECT_TRUE(ran);
+    const QString text = "join1_out(Join1_IN1_ID) <- join1_in1(Join1_IN1_ID).";
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_EQ(editor->txtSQL().toPlainText(), text);
+    EXPECT_EQ(SetActProp().tempProp->Act_LDL, text);
+    EXPECT_EQ(SetActProp().tempProp->Act_Parameters()->Count(), 0);
+    // The node's record and the canvas wait for APPLY.
+    EXPECT_TRUE(activity->Act_LDL.isEmpty());
+    EXPECT_EQ(form->DeletedNodes().Count(), 0);
+    ASSERT_EQ(SetActProp().Pending.Deletions().size(), 1u);
+    EXPECT_EQ(SetActProp().Pending.Deletions()[0].NodeID, 41);
+    EXPECT_EQ(SetActProp().Pending.Deletions()[0].NodeKind, NodeKindActivityParameter);
+    editor->Saved = true;
+    editor->close();
+    ProcessDeletes();
 }
 
 TEST_F(LDLFormTest, TheWidgetsFollowTheDefinitionsAndMarkTheVariable)
