@@ -3,6 +3,7 @@
 #include "canvas/DrawForm.h"
 #include "canvas/PointerCodes.h"
 #include "canvas/TwipsGeometry.h"
+#include "catalog/CatalogWindows.h"
 #include "editors/frmDBLogin.h"
 #include "metrics/MetricsForm.h"
 #include "model/ModelError.h"
@@ -658,6 +659,7 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     MetricsForm::Unload();
     frmDBLogin::Unload();
     AboutForm::Unload();
+    CloseCatalogEditors();
     // Whatever is still open is asked once more; one refusal keeps the program.
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
         auto* window = qobject_cast<DrawingWindow*>(sub->widget());

@@ -9,6 +9,8 @@
 #include "canvas/LinesD.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
+#include "catalog/DBDataTypes.h"
+#include "catalog/DBFunctionType.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
@@ -418,6 +420,30 @@ void DeleteSelectedEdges(DrawingWindow& form)
 
 void SetNodeNotReady(DrawingWindow& form, int labelIndex) { RequireNode(form, labelIndex)->setReady(false); }
 
-void OpenDataTypesWindow() {}
-void OpenFunctionTypesWindow() {}
+// ---- Catalog editors ---------------------------------------------------------------
+
+namespace {
+
+bool ScenarioWindowOpen()
+{
+    const MDIForm1* main = MDIForm1::Loaded();
+    return main && main->ActiveForm();
+}
+
+// An editor already open drops what it was creating or editing.
+template <class Editor>
+void ShowCatalogEditor(void (Editor::*browse)(int))
+{
+    CatalogEditor::SetScenarioWindowsQuery(ScenarioWindowOpen);
+    Editor& editor = Editor::Instance();
+    (editor.*browse)(0);
+    editor.show();
+    editor.raise();
+    editor.activateWindow();
+}
+
+} // namespace
+
+void OpenDataTypesWindow() { ShowCatalogEditor(&DBDataTypes::ShowDataTypes); }
+void OpenFunctionTypesWindow() { ShowCatalogEditor(&DBFunctionType::ShowFunctionTypes); }
 void OpenActivityTypesWindow() {}

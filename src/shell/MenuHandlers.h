@@ -76,8 +76,9 @@ void DeleteSelectedEdges(DrawingWindow& form);
 // Marks the node with that index not ready; no such node raises.
 void SetNodeNotReady(DrawingWindow& form, int labelIndex);
 
-// Show the catalog windows of data, function and activity types. They are
-// not built yet: they do nothing.
+// Show the catalog editors of data and function types browsing their first
+// entry, the one already open brought forward. The activity types' is not
+// built yet: it does nothing.
 void OpenDataTypesWindow();
 void OpenFunctionTypesWindow();
 void OpenActivityTypesWindow();
