@@ -38,25 +38,7 @@ void ZoomForm::buildMenus()
         {"FileM", "PrintZoomM", "Print", [](ZoomForm&, bool) { PrintScenario(); }},
         {"FileM", "CloseZoomingM", "Close Zooming", [](ZoomForm& f, bool) { f.CloseWindow(); }},
 
-        {nullptr, "NodesM", "Nodes", OpensMenu},
-        {"NodesM", "RecordSetM", "RecordSet", OpensMenu},
-        {"RecordSetM", "RecordSetExpandedM", "Expanded",
-         [](ZoomForm& f, bool checked) { f.RecordSetExpandedM_Click(!checked); }, true},
-        {"NodesM", "ActivityM", "Activity", OpensMenu},
-        {"ActivityM", "ActivityExpandedM", "Expanded",
-         [](ZoomForm& f, bool checked) { f.ActivityExpandedM_Click(!checked); }, true},
-        {"NodesM", "FunctionM", "Function", OpensMenu},
-        {"FunctionM", "FunctionExpandedM", "Expanded",
-         [](ZoomForm& f, bool checked) { f.FunctionExpandedM_Click(!checked); }, true},
-
-        {nullptr, "EdgesM", "Edges", OpensMenu},
-        {nullptr, "ViewM", "View", OpensMenu},
-        {nullptr, "ZoomM", "Zoom", OpensMenu},
-        {nullptr, "TypesM", "Types", OpensMenu},
-        {nullptr, "WindowM", "Window", OpensMenu},
-        {nullptr, "HelpM", "Help", OpensMenu},
     };
-
     for (const Entry& entry : Tree) {
         QAction* item =
             m_menuTree.Add(*this, entry.parent, entry.name, entry.caption, entry.name && !entry.run, entry.checkable);
@@ -64,6 +46,51 @@ void ZoomForm::buildMenus()
             connect(item, &QAction::triggered, this,
                     [this, run = entry.run](bool checked) { CatchModelErrors([&] { run(*this, checked); }); });
     }
+
+    // The node kinds' menus, each also the popup of its nodes, their items
+    // named after them ("RecordSetM": "RecordSetExpandedM", "RecordSetNotReadyM"...).
+    // "Mark As Not Ready" and "Properties" act on CurrentNode when it has the
+    // kind; "Delete" on the selected nodes of the kind.
+    using Expand = void (ZoomForm::*)(bool wasTicked);
+    struct Kind {
+        const char* stem;
+        int nodeType;
+        Expand expanded; // null: no "Expanded" item
+        bool deletable;
+    };
+    static const Kind Kinds[] = {
+        {"RecordSet", TMark::Recordset, &ZoomForm::RecordSetExpandedM_Click, false},
+        {"Activity", TMark::Activity, &ZoomForm::ActivityExpandedM_Click, false},
+        {"Function", TMark::Function_, &ZoomForm::FunctionExpandedM_Click, true},
+        {"Constant", TMark::Constant, nullptr, true},
+        {"Attribute", TMark::Attribute_, nullptr, true},
+        {"Parameter", TMark::Parameter, nullptr, true},
+    };
+    m_menuTree.Add(*this, nullptr, "NodesM", "Nodes", true);
+    for (const Kind& kind : Kinds) {
+        const QByteArray menu = QByteArray(kind.stem) + "M";
+        const auto add = [&](const char* suffix, const char* caption, bool checkable, auto run) {
+            const QByteArray name = QByteArray(kind.stem) + suffix;
+            QAction* item = m_menuTree.Add(*this, menu.constData(), name.constData(), caption, false, checkable);
+            connect(item, &QAction::triggered, this,
+                    [this, run](bool checked) { CatchModelErrors([&] { run(checked); }); });
+        };
+        const int type = kind.nodeType;
+        m_menuTree.Add(*this, "NodesM", menu.constData(), kind.stem, true);
+        if (kind.expanded)
+            add("ExpandedM", "Expanded", true,
+                [this, click = kind.expanded](bool checked) { (this->*click)(!checked); });
+        add("NotReadyM", "Mark As Not Ready", false,
+            [this, type](bool) { NodeCommand(type, [this] { SetNodeNotReady(*this, CurrentNode); }); });
+        if (kind.deletable)
+            add("DeleteM", "Delete", false, [this, type](bool) { DeleteSelectedNodes(*this, type); });
+        add("PropertiesM", "Properties", false,
+            [this, type](bool) { NodeCommand(type, [type] { RunProperties(PropertiesCommand(type)); }); });
+    }
+
+    AddSharedMenus(SharedMenus::Edges);
+    m_menuTree.Add(*this, nullptr, "ViewM", "View", true);
+    AddSharedMenus(SharedMenus::ZoomTypesWindowHelp);
 }
 
 namespace {
