@@ -70,30 +70,6 @@ void DrawForm::buildMenus()
         {"CommentM", "CommentDeleteM", "Delete", [](DrawForm& f) { DeleteSelectedNodes(f, TMark::Comment); }},
         {"NodesM", "LogM", "Log", OpensMenu},
         {"LogM", "LogDeleteM", "Delete", [](DrawForm& f) { DeleteSelectedNodes(f, TMark::Log); }},
-
-        {nullptr, "EdgesM", "Edges", OpensMenu},
-        {"EdgesM", "EdgeAngleM", "Set Angle", OpensMenu},
-        {"EdgeAngleM", "EdgeAngleNoneM", "None", [](DrawForm& f) { f.EdgeAngle_Click(AngleNone); }},
-        {"EdgeAngleM", "EdgeAngleStraightM", "Straight", [](DrawForm& f) { f.EdgeAngle_Click(AngleStraight); }},
-        {"EdgeAngleM", "EdgeAngleVerticalDownM", "Vertical Down",
-         [](DrawForm& f) { f.EdgeAngle_Click(AngleVerticalDown); }},
-        {"EdgeAngleM", "EdgeAngleVerticalUpM", "Vertical Up", [](DrawForm& f) { f.EdgeAngle_Click(AngleVerticalUp); }},
-        {"EdgesM", "EdgeDeleteM", "Delete", [](DrawForm& f) { f.EdgeDeleteM_Click(); }},
-
-        {nullptr, "ZoomM", "Zoom", OpensMenu},
-        {"ZoomM", "ZoomInM", "Zoom In", [](DrawForm& f) { f.ZoomM_Click(true); }},
-        {"ZoomM", "ZoomOutM", "Zoom Out", [](DrawForm& f) { f.ZoomM_Click(false); }},
-
-        {nullptr, "TypesM", "Types", OpensMenu},
-        {"TypesM", "ShowDataTypesM", "Show Data Types", [](DrawForm&) { OpenDataTypesWindow(); }},
-        {"TypesM", "ShowFunctionTypesM", "Show Function Types", [](DrawForm&) { OpenFunctionTypesWindow(); }},
-        {"TypesM", "ShowActivityTypesM", "Show Activity Types", [](DrawForm&) { OpenActivityTypesWindow(); }},
-
-        {nullptr, "WindowM", "Window", OpensMenu},
-
-        {nullptr, "HelpM", "Help", OpensMenu},
-        {"HelpM", "HelpETLM", "Help In Flowplan", [](DrawForm&) { ShowHelp(); }},
-        {"HelpM", "HelpAboutM", "About Flowplan", [](DrawForm&) { ShowAboutForm(); }},
     };
 
     for (const Entry& entry : Tree) {
@@ -101,15 +77,9 @@ void DrawForm::buildMenus()
         if (item)
             connect(item, &QAction::triggered, this, [this, run = entry.run] { CatchModelErrors([&] { run(*this); }); });
     }
-    QMenu* windows = Menu(QStringLiteral("WindowM"));
-    connect(windows, &QMenu::aboutToShow, this, [this] { CatchModelErrors([&] { WindowM_AboutToShow(); }); });
+    AddSharedMenus(SharedMenus::Edges);
+    AddSharedMenus(SharedMenus::ZoomTypesWindowHelp);
 }
-
-QList<QMenu*> DrawForm::MenuBarMenus() const { return m_menuTree.BarMenus(); }
-
-QMenu* DrawForm::Menu(const QString& name) const { return m_menuTree.Menu(name); }
-
-QAction* DrawForm::MenuItem(const QString& name) const { return m_menuTree.Item(name); }
 
 // ---- Node commands ----------------------------------------------------------------
 
@@ -140,53 +110,4 @@ void DrawForm::CreateFromLDLM_Click()
                              QStringLiteral("The activity %1 has no record.").arg(CurrentNode));
         LDLForm::LDLCreate(record, false);
     });
-}
-
-// ---- Edge commands -----------------------------------------------------------------
-
-void DrawForm::EdgeAngle_Click(int angle)
-{
-    if (CurrentEdge <= 0)
-        return;
-    if (const std::shared_ptr<LinesD> edge = Lines().Item(QString::number(CurrentEdge)))
-        edge->setAngle(angle);
-}
-
-void DrawForm::EdgeDeleteM_Click()
-{
-    // The selected edges go, whichever edge was pressed.
-    if (CurrentEdge > 0)
-        DeleteSelectedEdges(*this);
-}
-
-// ---- Zoom and windows ----------------------------------------------------------------
-
-void DrawForm::ZoomM_Click(bool zoomIn)
-{
-    MDIForm1& main = MDIForm1::Instance();
-    if (!main.ActiveForm())
-        return;
-    const double ratio = main.GetRatio(zoomIn ? QStringLiteral("IN") : QStringLiteral("OUT"));
-    main.Zoom(zoomIn, ratio);
-}
-
-void DrawForm::WindowM_AboutToShow()
-{
-    QMenu* menu = Menu(QStringLiteral("WindowM"));
-    menu->clear();
-    const QMdiArea& area = MDIForm1::Instance().MdiArea();
-    int number = 0;
-    for (QMdiSubWindow* sub : area.subWindowList()) {
-        if (sub->isHidden())
-            continue;
-        QString title = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
-        title.replace(QLatin1Char('&'), QLatin1String("&&"));
-        QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(title));
-        item->setCheckable(true);
-        item->setChecked(sub == area.currentSubWindow());
-        connect(item, &QAction::triggered, this, [window = QPointer<QMdiSubWindow>(sub)] {
-            if (window && window->mdiArea())
-                window->mdiArea()->setActiveSubWindow(window);
-        });
-    }
 }

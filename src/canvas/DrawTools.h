@@ -30,3 +30,8 @@ DrawTool CurrentDrawTool();
 
 // The tools that draw edges by hand on a canvas.
 inline bool IsEdgeTool(DrawTool tool) { return tool == DrawTool::Provider || tool == DrawTool::Description; }
+// The tools that draw edges by hand on the zoom window.
+inline bool IsZoomEdgeTool(DrawTool tool)
+{
+    return tool == DrawTool::Provider || tool == DrawTool::Regulator || tool == DrawTool::PartOf;
+}

@@ -461,11 +461,20 @@ void DrawingWindow::RemoveFull(int edgeNo) { Lines().RemoveFull(QString::number(
 
 void DrawingWindow::NodeRemoved(int index, const QList<int>& edges)
 {
+    const bool underPointer = ActiveLabel == index;
     if (ActiveLabel == index)
         ActiveLabel = -1;
     if (CurrentNode == index)
         CurrentNode = -1;
     ForgetEdges(edges);
+    if (underPointer && PointerOnNode) {
+        Grabber().setVisible(false);
+        PointerOnNode = false;
+    }
+    // The edge being drawn is on no node's lists, so it outlives its start
+    // node unless it goes here.
+    if (EdgeDrawing && EdgeStartNode == index)
+        CancelEdge();
 }
 
 void DrawingWindow::ForgetEdges(const QList<int>& edges)
@@ -519,20 +528,8 @@ void DrawingWindow::lblSroll_MouseMove(int button, int, double x, double y)
 
 // ---- Default handlers ------------------------------------------------------------------------
 
-void DrawingWindow::PicForm_MouseDown(int, int, double, double) {}
-void DrawingWindow::PicForm_MouseMove(int, int, double, double) {}
-void DrawingWindow::PicForm_MouseUp(int, int, double, double) {}
-void DrawingWindow::PicForm_DragDrop(const DragSource&, double, double) {}
-void DrawingWindow::FormLabels_MouseDown(int, int, int, double, double) {}
-void DrawingWindow::FormLabels_MouseMove(int, int, int, double, double) {}
-void DrawingWindow::FormLabels_MouseUp(int, int, int, double, double) {}
 void DrawingWindow::FormLabels_DblClick(int) {}
-void DrawingWindow::FormLabels_KeyUp(int, int, int) {}
 void DrawingWindow::FormLabels_TextChange(int) {}
-void DrawingWindow::FormLabels_DragDrop(int, const DragSource&, double, double) {}
-void DrawingWindow::LineEnds_MouseDown(int, int, int, double, double) {}
-void DrawingWindow::LineEnds_MouseMove(int, int, int, double, double) {}
-void DrawingWindow::FocusDummy_KeyUp(int, int) {}
 
 void DrawingWindow::PicForm_DragOver(const DragSource& source, double x, double y, int state)
 {
@@ -546,8 +543,10 @@ void DrawingWindow::PicForm_DragOver(const DragSource& source, double x, double 
 
 void DrawingWindow::FormLabels_DragOver(int index, const DragSource& source, double x, double y, int state)
 {
-    if (source.kind != DragSource::Kind::Node)
+    if (source.kind != DragSource::Kind::Node) {
+        Grabber().setVisible(false);
         return;
+    }
     const NodeControl& under = FormLabels()[index];
     PicForm_DragOver(source, x + under.Left(), y + under.Top(), state);
 }

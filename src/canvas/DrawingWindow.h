@@ -2,7 +2,10 @@
 
 #include "canvas/CanvasControls.h"
 #include "canvas/ControlArray.h"
+#include "canvas/DrawTools.h"
+#include "canvas/MenuTree.h"
 #include "canvas/PlacedControl.h"
+#include "canvas/Point.h"
 #include "model/DrawingWindowContract.h"
 
 #include <QHash>
@@ -10,9 +13,11 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,6 +28,7 @@ class LabelsD;
 class LinesD;
 class LinesCollection;
 class Names2IndexColl;
+class QAction;
 class QMenu;
 class QCloseEvent;
 class QMdiSubWindow;
@@ -124,7 +130,11 @@ public:
     // ---- Menus -------------------------------------------------------------------
     // The menus the main window's menu bar shows while this is the active
     // child, in order; none: the main window's own.
-    virtual QList<QMenu*> MenuBarMenus() const { return {}; }
+    QList<QMenu*> MenuBarMenus() const { return m_menuTree.BarMenus(); }
+    // A menu or submenu ("FileM", "NodesM", "EdgesM"...) or an item
+    // ("EdgeAngleNoneM"...) by its name; null for any other name.
+    QMenu* Menu(const QString& name) const { return m_menuTree.Menu(name); }
+    QAction* MenuItem(const QString& name) const { return m_menuTree.Item(name); }
 
     // Shows a popup menu at a point of the screen without blocking; the item
     // chosen runs its command. Tests put a shower of their own in place to
@@ -145,8 +155,24 @@ public:
 
     // A node left the window with the edges that were attached to it
     // (LabelsCollection tells it): nothing the window keeps may name them
-    // any longer, so the indexes that did are cleared.
+    // any longer, so the indexes that did are cleared, and an edge being
+    // drawn from it goes.
     virtual void NodeRemoved(int index, const QList<int>& edges);
+
+    // ---- Drawing edges by hand -----------------------------------------------------
+    // Pressed on a node that can start one, an edge's free end follows the
+    // pointer until the button comes up; the next move completes it over
+    // another node, or drops it over its start node or the empty surface.
+    // A right press on a node meanwhile gives it its middle point. A tool
+    // change leaves it waiting for the next move with an edge tool.
+    enum class EdgeDrawingState { Idle, Drawing, Pending };
+    EdgeDrawingState EdgeState() const;
+    // The number of the edge being drawn; 0 while none is. The window keeps
+    // it itself: edges made meanwhile (an expansion's) raise LinesNo.
+    int EdgeBeingDrawn() const;
+
+    // The key code of the Delete key.
+    static constexpr int DeleteKey = 46;
 
     // ---- DrawingWindowContract ---------------------------------------------------
     std::shared_ptr<NodeRecord> NodeProperties(int nodeIndex) const override;
@@ -226,6 +252,63 @@ protected:
     // The scroll bars' maximum: the 16-bit limit of a canvas.
     virtual double LargestScrollMaximum() const;
 
+    // ---- What each window does its own way in the shared gestures ------------------
+    // (DrawingWindowGestures.cpp runs the gestures; the defaults make nothing.)
+    // A left press on the empty surface with a node tool, at the point on
+    // the grid: a node of the tool's kind when the window makes that kind.
+    virtual void PlaceNode(DrawTool tool, double x, double y);
+    // Whether the tool draws edges on this window; the edge type it starts
+    // from a node of that type, -1 for none.
+    virtual bool IsEdgeToolHere(DrawTool tool) const;
+    virtual int EdgeTypeStartedOn(DrawTool tool, int nodeType) const;
+    // A drawn edge reached its end node; a box dropped on a node moved one
+    // of the edge's ends there. The window judges it and may remove it.
+    virtual void EdgeCompleted(int lineNo);
+    virtual void EdgeReattached(int lineNo);
+    // One end of the edge is about to move to another node.
+    virtual void EdgeEndLeaving(int lineNo);
+    // "Move" dropped the node in its new place.
+    virtual void NodeMoved(LabelsD& node);
+    // The popup of a right press at x, y (twips of the node) on node index.
+    virtual void ShowNodePopup(int index, double x, double y);
+    // The edge commands' edge, and the edge shown hovered.
+    virtual int& PressedEdge() { return CurrentEdge; }
+    virtual int& HoveredEdge() { return ActiveEdge; }
+
+    // Every interaction field as a newly opened window has it.
+    void ResetGestures();
+    // The kind of node a tool places: its size, and its caption's stem,
+    // followed by the counter's next value (by LabelsNo without one).
+    struct NodeKindToPlace {
+        DrawTool tool;
+        int nodeType;
+        double width;
+        double height;
+        const char* stem;
+        int* counter;
+    };
+    // Places a node of the tool's kind centred on the point, never beyond the
+    // surface's left or top; it becomes the ActiveLabel. Answers its node
+    // type; 0 when the tool places none of the kinds.
+    int PlaceNodeOfTool(DrawTool tool, double x, double y, std::initializer_list<NodeKindToPlace> kinds);
+    // The node of the index; null once it is gone.
+    std::shared_ptr<LabelsD> NodeAt(int index) const;
+
+    // ---- Commands the menus share -------------------------------------------------------
+    // A node kind's command: it runs only while CurrentNode names a node of
+    // that type.
+    void NodeCommand(int nodeType, const std::function<void()>& command);
+    // Edges, or Zoom, Types, Window and Help, added to the window's menus;
+    // the edge items act on PressedEdge only while it is above 0.
+    enum class SharedMenus { Edges, ZoomTypesWindowHelp };
+    void AddSharedMenus(SharedMenus which);
+    // Shows a menu of the window's as a popup at a point of the screen, its
+    // bold item in bold and the items hidden hidden until it closes.
+    void PopUp(const QString& menu, QPoint screenPos, const QString& boldItem = QString(),
+               const QStringList& hiddenItems = {});
+
+    MenuTree m_menuTree;
+
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -235,6 +318,50 @@ protected:
     double PressHeight = 0;
 
 private:
+    // ---- The gestures (DrawingWindowGestures.cpp) ----------------------------------
+    // The pointer went from a node to the surface or an edge box: the grab
+    // marker goes and the node's pointer is the default again.
+    void PointerLeftNode();
+    // The hovered edge loses its hover look.
+    void EdgeHoverEnds();
+    // A press selects the node: alone, or toggled with exactly Ctrl.
+    void SelectPressedNode(int index, int shift);
+    void EdgeToolNodePress(int index);
+    void EdgeToolNodeMove(int index, int button, double x, double y);
+    void EdgeToolNodeRelease(int button);
+    void EdgeToolSurfaceMove(int button, double x, double y);
+    // A right press on a node while an edge is drawn: its middle point.
+    void EdgeMiddlePoint(int index, double x, double y);
+    void BoxDroppedOnSurface(int box, double x, double y);
+    void BoxDroppedOnNode(int index, int box, double x, double y);
+    // A new edge from the point, of that type, starting at EdgeStartNode.
+    void StartEdge(double x, double y, int edgeType);
+    // The free end follows the pointer.
+    void DragEdgeEnd(double x, double y);
+    // The end at the point; the edge is no longer drawn.
+    void SetEdgeEnd(double x, double y);
+    // The pending edge ends over the node: completed and judged, or
+    // dropped when that is its start node.
+    void CompleteEdge(int index);
+    // The edge being drawn; null, and the drawing over, once it is gone.
+    std::shared_ptr<LinesD> EdgeUnderConstruction();
+    // Drops the edge under construction, which is on no node's lists yet.
+    void CancelEdge();
+    void EdgeAngleCommand(int angle);
+    void ZoomCommand(bool zoomIn);
+    // The Window menu lists the open children as it opens.
+    void ListOpenWindows(QMenu& menu);
+
+    int EdgeStartNode = 0;        // node the edge being drawn starts at
+    bool EdgeDrawing = false;     // an edge is being drawn
+    bool EdgePending = false;     // released while drawing: the next move ends it
+    Point GrabPos;                // the grab point last found under the pointer
+    double PressX = 0;            // where "Move" pressed the node it drags
+    double PressY = 0;
+    bool PointerOnNode = false;   // the pointer was last over a node
+    bool EdgeHighlighted = false; // an edge shows the hover look
+    int m_edgeBeingDrawn = 0;     // the edge being drawn
+
     std::shared_ptr<LabelsD> nodeAt(int nodeIndex) const;
     std::shared_ptr<LinesD> edgeAt(int edgeNo) const;
     struct DragTarget {

@@ -195,11 +195,8 @@ std::shared_ptr<LabelsD> LabelsCollection::Add(double left, double width, double
     m_nodes.Add(node, QString::number(n));
 
     // The zoom view lays its rows out below the lowest node placed so far.
-    if (auto* zoom = qobject_cast<ZoomForm*>(&window)) {
-        const double bottom = node->Top() + node->Height();
-        if (bottom >= zoom->BiggestHeight)
-            zoom->BiggestHeight = bottom + 3 * ZoomBigHeight;
-    }
+    if (auto* zoom = qobject_cast<ZoomForm*>(&window))
+        zoom->ReserveRowsBelow(*node);
     return node;
 }
 

@@ -7,6 +7,7 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "model/OptionsData.h"
 #include "model/TypesLoadFunctions.h"
 #include "platform/Prompts.h"
 #include "shell/MDIForm1.h"
@@ -96,6 +97,12 @@ void ZoomForm::Form_Load()
     BiggestHeight = 0;
     LabelsNo = 0;
     LinesNo = 0;
+    ConstantCounter = 0;
+    AttributeCounter = 0;
+    FunctionCounter = 0;
+    ParameterCounter = 0;
+    HighlightedEdge = 0;
+    ResetGestures();
     OpenSurface(SurfaceWidth, SurfaceHeight);
     CreateCollections(nullptr);
     CroppingRect().setVisible(false);
@@ -105,6 +112,13 @@ void ZoomForm::Form_Load()
 }
 
 void ZoomForm::SetParForm(DrawForm* canvas) { m_parForm = canvas; }
+
+void ZoomForm::ReserveRowsBelow(const LabelsD& node)
+{
+    const double bottom = node.Top() + node.Height();
+    if (bottom >= BiggestHeight)
+        BiggestHeight = bottom + 3 * ZoomBigHeight;
+}
 
 void ZoomForm::ControlGotFocus() { EnableZoomTools(); }
 

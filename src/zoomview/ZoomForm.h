@@ -1,7 +1,6 @@
 #pragma once
 
 #include "canvas/DrawForm.h"
-#include "canvas/MenuTree.h"
 #include "zoomview/ZoomLayout.h"
 #include "zoomview/ZoomRules.h"
 
@@ -123,13 +122,32 @@ public:
     void ExpandRecordSet(int labelIndex);
     void CollapseRecordSet(int labelIndex);
 
+    // A node reaching BiggestHeight or below it moves it three big heights
+    // below the node's bottom.
+    void ReserveRowsBelow(const LabelsD& node);
+
     // ---- Menus ------------------------------------------------------------------------
-    // File, Nodes, Edges, View, Zoom, Types, Window, Help.
-    QList<QMenu*> MenuBarMenus() const override { return m_menuTree.BarMenus(); }
-    // A menu ("FileM", "NodesM", "ActivityM"...) or an item ("SaveChangesM",
-    // "ActivityExpandedM"...) by its name; null for any other name.
-    QMenu* Menu(const QString& name) const { return m_menuTree.Menu(name); }
-    QAction* MenuItem(const QString& name) const { return m_menuTree.Item(name); }
+    // File, Nodes, Edges, View, Zoom, Types, Window, Help. Menu and MenuItem
+    // know them by name ("FileM", "NodesM", "ActivityM", "SaveChangesM",
+    // "ActivityExpandedM", "EdgeAngleStraightM"...).
+    //
+    // The Nodes submenus double as the nodes' popups; the Edges menu as the
+    // popup of the edges' boxes. A node kind's popup and the command of its
+    // "Properties" item, which a double click runs too; none for a data
+    // type, a function type, a log or a comment.
+    struct NodePopupChoice {
+        QString menu;     // empty: no popup
+        QString boldItem; // its default item
+    };
+    static NodePopupChoice NodePopupOf(int nodeType);
+    using Command = void (*)();
+    static Command PropertiesCommand(int nodeType);
+    // Runs a kind's properties command. Tests put a runner of their own in
+    // place to see which dialog would open; an empty one brings the default
+    // back. Answers the runner it replaces.
+    using PropertiesRunner = std::function<void(Command)>;
+    static PropertiesRunner SetPropertiesRunner(PropertiesRunner runner);
+    static void RunProperties(Command properties);
 
     static constexpr double SurfaceWidth = 17000;
     static constexpr double SurfaceHeight = 13000;
@@ -142,6 +160,20 @@ public:
 
 protected:
     void ControlGotFocus() override;
+    void FormLabels_DblClick(int index) override;
+    // Hand-made constants, attributes, functions and parameters, numbered by
+    // counters of their own that restart with every zoom and never go down.
+    void PlaceNode(DrawTool tool, double x, double y) override;
+    // "Provider", "Regulator" and "PartOf" edges, judged by the zoom's rules.
+    bool IsEdgeToolHere(DrawTool tool) const override;
+    int EdgeTypeStartedOn(DrawTool tool, int nodeType) const override;
+    void EdgeCompleted(int lineNo) override;
+    void EdgeReattached(int lineNo) override;
+    void EdgeEndLeaving(int lineNo) override;
+    void NodeMoved(LabelsD& node) override;
+    void ShowNodePopup(int index, double x, double y) override;
+    int& PressedEdge() override { return ActiveEdge; }
+    int& HoveredEdge() override { return HighlightedEdge; }
     // The closing question and what its answer does; false when the close
     // is cancelled.
     bool Form_QueryUnload() override;
@@ -185,5 +217,10 @@ private:
 
     QPointer<DrawForm> m_parForm;
     std::shared_ptr<New2OldIndexCollection> m_new2OldIndex;
-    MenuTree m_menuTree;
+    // Hand-made nodes of each kind since the zoom opened.
+    int ConstantCounter = 0;
+    int AttributeCounter = 0;
+    int FunctionCounter = 0;
+    int ParameterCounter = 0;
+    int HighlightedEdge = 0; // the edge whose box the pointer last passed over
 };

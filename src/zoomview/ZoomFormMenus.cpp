@@ -40,19 +40,63 @@ void ZoomForm::buildMenus()
         {"FileM", "SaveChangesM", "Save Changes", [](ZoomForm& f, bool) { f.SaveChanges(); }},
         {"FileM", "PrintZoomM", "Print", [](ZoomForm&, bool) { PrintScenario(); }},
         {"FileM", "CloseZoomingM", "Close Zooming", [](ZoomForm& f, bool) { f.CloseWindow(); }},
+    };
+    const auto addEntries = [this](const auto& entries) {
+        for (const Entry& entry : entries) {
+            QAction* item = m_menuTree.Add(*this, entry.parent, entry.name, entry.caption, entry.name && !entry.run,
+                                           entry.checkable);
+            if (!item)
+                continue;
+            item->setChecked(entry.ticked);
+            connect(item, &QAction::triggered, this,
+                    [this, run = entry.run](bool checked) { CatchModelErrors([&] { run(*this, checked); }); });
+        }
+    };
+    addEntries(Tree);
 
-        {nullptr, "NodesM", "Nodes", OpensMenu},
-        {"NodesM", "RecordSetM", "RecordSet", OpensMenu},
-        {"RecordSetM", "RecordSetExpandedM", "Expanded",
-         [](ZoomForm& f, bool checked) { f.RecordSetExpandedM_Click(!checked); }, true},
-        {"NodesM", "ActivityM", "Activity", OpensMenu},
-        {"ActivityM", "ActivityExpandedM", "Expanded",
-         [](ZoomForm& f, bool checked) { f.ActivityExpandedM_Click(!checked); }, true},
-        {"NodesM", "FunctionM", "Function", OpensMenu},
-        {"FunctionM", "FunctionExpandedM", "Expanded",
-         [](ZoomForm& f, bool checked) { f.FunctionExpandedM_Click(!checked); }, true},
+    // The node kinds' menus, each also the popup of its nodes, their items
+    // named after them ("RecordSetM": "RecordSetExpandedM", "RecordSetNotReadyM"...).
+    // "Mark As Not Ready" and "Properties" act on CurrentNode when it has the
+    // kind; "Delete" on the selected nodes of the kind.
+    using Expand = void (ZoomForm::*)(bool wasTicked);
+    struct Kind {
+        const char* stem;
+        int nodeType;
+        Expand expanded; // null: no "Expanded" item
+        bool deletable;
+    };
+    static const Kind Kinds[] = {
+        {"RecordSet", TMark::Recordset, &ZoomForm::RecordSetExpandedM_Click, false},
+        {"Activity", TMark::Activity, &ZoomForm::ActivityExpandedM_Click, false},
+        {"Function", TMark::Function_, &ZoomForm::FunctionExpandedM_Click, true},
+        {"Constant", TMark::Constant, nullptr, true},
+        {"Attribute", TMark::Attribute_, nullptr, true},
+        {"Parameter", TMark::Parameter, nullptr, true},
+    };
+    m_menuTree.Add(*this, nullptr, "NodesM", "Nodes", true);
+    for (const Kind& kind : Kinds) {
+        const QByteArray menu = QByteArray(kind.stem) + "M";
+        const auto add = [&](const char* suffix, const char* caption, bool checkable, auto run) {
+            const QByteArray name = QByteArray(kind.stem) + suffix;
+            QAction* item = m_menuTree.Add(*this, menu.constData(), name.constData(), caption, false, checkable);
+            connect(item, &QAction::triggered, this,
+                    [this, run](bool checked) { CatchModelErrors([&] { run(checked); }); });
+        };
+        const int type = kind.nodeType;
+        m_menuTree.Add(*this, "NodesM", menu.constData(), kind.stem, true);
+        if (kind.expanded)
+            add("ExpandedM", "Expanded", true,
+                [this, click = kind.expanded](bool checked) { (this->*click)(!checked); });
+        add("NotReadyM", "Mark As Not Ready", false,
+            [this, type](bool) { NodeCommand(type, [this] { SetNodeNotReady(*this, CurrentNode); }); });
+        if (kind.deletable)
+            add("DeleteM", "Delete", false, [this, type](bool) { DeleteSelectedNodes(*this, type); });
+        add("PropertiesM", "Properties", false,
+            [this, type](bool) { NodeCommand(type, [type] { RunProperties(PropertiesCommand(type)); }); });
+    }
 
-        {nullptr, "EdgesM", "Edges", OpensMenu},
+    AddSharedMenus(SharedMenus::Edges);
+    static const Entry ViewTree[] = {
         {nullptr, "ViewM", "View", OpensMenu},
         {"ViewM", "ViewRelationshipsM", "Relationships", OpensMenu},
         {"ViewRelationshipsM", "ViewPartOfM", "Part Of",
@@ -67,21 +111,9 @@ void ZoomForm::buildMenus()
          [](ZoomForm& f, bool on) { ShowRelationships(f, EdgeTypeDerived, on); }, true},
         {"ViewM", "ViewAttributesM", "Show Only Attributes",
          [](ZoomForm& f, bool on) { SetNonAttributeNodesVisible(f, !on); }, true},
-        {nullptr, "ZoomM", "Zoom", OpensMenu},
-        {nullptr, "TypesM", "Types", OpensMenu},
-        {nullptr, "WindowM", "Window", OpensMenu},
-        {nullptr, "HelpM", "Help", OpensMenu},
     };
-
-    for (const Entry& entry : Tree) {
-        QAction* item =
-            m_menuTree.Add(*this, entry.parent, entry.name, entry.caption, entry.name && !entry.run, entry.checkable);
-        if (!item)
-            continue;
-        item->setChecked(entry.ticked);
-        connect(item, &QAction::triggered, this,
-                [this, run = entry.run](bool checked) { CatchModelErrors([&] { run(*this, checked); }); });
-    }
+    addEntries(ViewTree);
+    AddSharedMenus(SharedMenus::ZoomTypesWindowHelp);
 }
 
 namespace {

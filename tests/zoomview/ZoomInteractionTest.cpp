@@ -1,0 +1,742 @@
+// The zoom window driven by the pointer and the keyboard as a user drives
+// it: nodes made by hand, selection, moving, the Delete key, edges drawn and
+// re-attached, and the menus and popups.
+
+#include "ZoomFixture.h"
+
+#include "canvas/SelectedLabelsCollection.h"
+#include "canvas/SelectedLinesCollection.h"
+#include "shell/MenuHandlers.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+// The pointer at twips of a control, on the nearest pixel.
+QPoint At(double x, double y) { return {TwipsGeometry::PixelX(x), TwipsGeometry::PixelY(y)}; }
+
+// An empty zoom window of 900 x 560 pixels, shown; popups are recorded
+// (and an item picked from them when one is named), the properties dialogs
+// that would open too.
+class ZoomInteraction : public ZoomFixture {
+protected:
+    void SetUp() override
+    {
+        ZoomFixture::SetUp();
+        zoom = &ZoomForm::Instance();
+        zoom->ShowWindow();
+        zoom->SubWindow()->setGeometry(0, 0, 900, 560);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        previousShower = DrawingWindow::SetPopupShower([this](QMenu& menu, QPoint) {
+            popped = &menu;
+            bold = menu.defaultAction();
+            deleteShown.clear();
+            for (QAction* item : menu.actions())
+                if (item->text() == "Delete")
+                    deleteShown << item->isVisible();
+            if (!pick.isEmpty()) {
+                QAction* item = zoom->MenuItem(pick);
+                ASSERT_NE(item, nullptr) << pick.toStdString();
+                item->trigger();
+            }
+        });
+        previousRunner = ZoomForm::SetPropertiesRunner([this](ZoomForm::Command c) { opened.push_back(c); });
+    }
+    void TearDown() override
+    {
+        DrawingWindow::SetPopupShower(previousShower);
+        ZoomForm::SetPropertiesRunner(previousRunner);
+        ZoomFixture::TearDown();
+    }
+
+    void Tool(const char* key) { main->DrawMode = QString::fromLatin1(key); }
+    QWidget& Surface() const { return zoom->PicForm().widget(); }
+    static QWidget& NodeWidget(const LabelsD& node) { return ZoomForm::Loaded()->FormLabels()[node.Index()].widget(); }
+    // A point of one control in another's pixels.
+    static QPoint Map(QWidget& on, QWidget& from, QPoint pos) { return on.mapFromGlobal(from.mapToGlobal(pos)); }
+
+    void ClickSurface(double x, double y, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(&Surface(), Qt::LeftButton, keys, At(x, y));
+    }
+    // The middle of a node, inside its shape whatever the kind.
+    static QPoint Middle(const LabelsD& node) { return At(node.Width() / 2, node.Height() / 2); }
+    void ClickNode(const LabelsD& node, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(&NodeWidget(node), Qt::LeftButton, keys, Middle(node));
+    }
+    void RightPress(const LabelsD& node)
+    {
+        QTest::mousePress(&NodeWidget(node), Qt::RightButton, {}, Middle(node));
+        QTest::mouseRelease(&NodeWidget(node), Qt::RightButton, {}, Middle(node));
+    }
+    void DoubleClick(const LabelsD& node)
+    {
+        QTest::mouseClick(&NodeWidget(node), Qt::LeftButton, {}, Middle(node));
+        QTest::mouseDClick(&NodeWidget(node), Qt::LeftButton, {}, Middle(node));
+        QTest::mouseRelease(&NodeWidget(node), Qt::LeftButton, {}, Middle(node));
+    }
+    // A move without buttons, delivered to the widget under the pointer.
+    static void Hover(QWidget& widget, QPoint pos) { QTest::mouseMove(&widget, pos); }
+    static void Hover(const LabelsD& node) { Hover(NodeWidget(node), Middle(node)); }
+    static void Hover(const LabelsD& node, double x, double y) { Hover(NodeWidget(node), At(x, y)); }
+
+    // Hovers `from`, presses it, drags over `to` to (x, y) of it and
+    // releases there: the edge waits for its end.
+    void PressDragRelease(const LabelsD& from, const LabelsD& to, QPoint at = {})
+    {
+        QWidget& start = NodeWidget(from);
+        Hover(start, Middle(from));
+        QTest::mousePress(&start, Qt::LeftButton, {}, Middle(from));
+        const QPoint over = Map(start, NodeWidget(to), at.isNull() ? Middle(to) : at);
+        QTest::mouseMove(&start, over);
+        QTest::mouseRelease(&start, Qt::LeftButton, {}, over);
+    }
+    // ... and the next move over `to` completes it; answers its number.
+    int DrawEdge(const LabelsD& from, const LabelsD& to)
+    {
+        PressDragRelease(from, to);
+        const int number = zoom->EdgeBeingDrawn();
+        Hover(to);
+        return number;
+    }
+
+    EdgeBoxControl& Box(int element) const { return zoom->LineEnds()[element]; }
+    std::shared_ptr<LinesD> Edge(int number) const { return zoom->Lines().Item(QString::number(number)); }
+    // Drags an edge box with the pointer and drops it at (x, y) of a node.
+    void DragBox(int element, const LabelsD& target, QPoint at = {})
+    {
+        QWidget& box = Box(element).widget();
+        const QPoint centre = box.rect().center();
+        Hover(box, centre);
+        QTest::mousePress(&box, Qt::LeftButton, {}, centre);
+        const QPoint drop = Map(box, NodeWidget(target), at.isNull() ? Middle(target) : at);
+        QTest::mouseMove(&box, drop);
+        QTest::mouseMove(&box, drop);
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, drop);
+        ASSERT_FALSE(zoom->Dragging());
+    }
+    void PressBox(int element, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
+    {
+        QWidget& box = Box(element).widget();
+        QTest::mousePress(&box, button, keys, box.rect().center());
+        QTest::mouseRelease(&box, button, keys, box.rect().center());
+    }
+
+    QStringList Selected() const
+    {
+        QStringList names;
+        for (int position = 1; position <= zoom->SelectedLabels().Count(); ++position)
+            names << zoom->SelectedLabels().Item(position)->Caption();
+        return names;
+    }
+
+    // RS1 with attributes AU_ID and NAME, A1 with inputs I and I2, output O
+    // and parameter P, all expanded; data type 0 throughout.
+    void Scene()
+    {
+        rs1 = zoom->Labels().Add(150, 1050, 150, 450, "RS1", TMark::Recordset);
+        Attribute(*rs1, "AU_ID");
+        Attribute(*rs1, "NAME");
+        a1 = zoom->Labels().Add(6000, 1050, 150, 450, "A1", TMark::Activity);
+        ActivityOf(*a1).Act_Type = 0;
+        ActivityOf(*a1).ZoomPosition = ZoomPositionZoomed;
+        Input(*a1, "I");
+        Input(*a1, "I2");
+        Output(*a1, "O");
+        Parameter(*a1, "P")->Tag = 0;
+        zoom->ExpandRecordSet(rs1->Index());
+        zoom->ExpandActivity(a1->Index());
+    }
+    std::shared_ptr<LabelsD> Node(const char* name) const
+    {
+        auto node = ZoomNode(QString::fromLatin1(name));
+        if (!node)
+            throw std::runtime_error(std::string("no node ") + name);
+        return node;
+    }
+    static AttributeProperties& AttributeOf(const LabelsD& node)
+    {
+        return dynamic_cast<AttributeProperties&>(*node.Properties());
+    }
+    // The entries of an attribute's lists as "key|line n".
+    static QStringList ProvidedFrom(const LabelsD& node)
+    {
+        QStringList entries;
+        for (const auto& e : *AttributeOf(node).ProvidedFrom())
+            entries << QStringLiteral("%1|line %2").arg(e->Provider_Key).arg(e->LineIndex);
+        return entries;
+    }
+    static QStringList ProviderFor(const LabelsD& node)
+    {
+        QStringList entries;
+        for (const auto& e : *AttributeOf(node).ProviderFor())
+            entries << QStringLiteral("%1|line %2").arg(e->Provider_Key).arg(e->LineIndex);
+        return entries;
+    }
+
+    ZoomForm* zoom = nullptr;
+    std::shared_ptr<LabelsD> rs1, a1;
+    DrawingWindow::PopupShower previousShower;
+    ZoomForm::PropertiesRunner previousRunner;
+    QMenu* popped = nullptr;
+    QAction* bold = nullptr;
+    QList<bool> deleteShown; // the "Delete" items of the last popup: shown or not
+    QString pick;
+    std::vector<ZoomForm::Command> opened;
+};
+
+// ---- Nodes made by hand -----------------------------------------------------------------
+
+TEST_F(ZoomInteraction, NodeToolsMakeNumberedSubNodesCentredOnTheGridAndOpenTheirDialog)
+{
+    Tool("Constant");
+    ClickSurface(1260, 1940);
+    auto constant = ZoomNode("Constant1");
+    ASSERT_NE(constant, nullptr);
+    EXPECT_EQ(PlaceOf(*constant), (Place{1075, 1675, 450, 450}));
+    EXPECT_EQ(constant->NodeType(), TMark::Constant);
+    EXPECT_EQ(zoom->ActiveLabel, constant->Index()) << "the node the dialog edits";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], &ShowConstantProperties);
+
+    // Counters never go down: a deleted constant's number is not given again.
+    zoom->SelectedLabels().Add(constant->Index());
+    DeleteSelectedNodes(*zoom, 0);
+    ASSERT_EQ(ZoomNode("Constant1"), nullptr);
+    ClickSurface(1260, 1940);
+    EXPECT_NE(ZoomNode("Constant2"), nullptr);
+
+    Tool("Attribute");
+    ClickSurface(40, 60);
+    auto attribute = ZoomNode("Attribute1");
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(PlaceOf(*attribute), (Place{0, 0, 1050, 225})) << "never left of or above the surface";
+    EXPECT_EQ(attribute->NodeType(), TMark::Attribute_);
+
+    struct Case {
+        const char* tool;
+        const char* caption;
+        int nodeType;
+        Place place;
+        ZoomForm::Command dialog;
+    };
+    const Case cases[] = {
+        {"Function", "Function1", TMark::Function_, {2475, 3775, 1050, 450}, &ShowFunctionProperties},
+        {"Parameter", "Parameter1", TMark::Parameter, {2475, 3887.5, 1050, 225}, &ShowParameterProperties},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        Tool(c.tool);
+        ClickSurface(3000, 4000);
+        auto node = ZoomNode(c.caption);
+        ASSERT_NE(node, nullptr) << c.tool;
+        EXPECT_EQ(PlaceOf(*node), c.place) << c.tool;
+        EXPECT_EQ(node->NodeType(), c.nodeType) << c.tool;
+        EXPECT_EQ(opened, std::vector<ZoomForm::Command>{c.dialog}) << c.tool;
+    }
+
+    // The canvas's own node tools make nothing here.
+    const int count = zoom->Labels().Count();
+    for (const char* tool : {"RecordSet", "Activity", "Comment", "Log", "None", "Provider"}) {
+        Tool(tool);
+        ClickSurface(6000, 6000);
+        EXPECT_EQ(zoom->Labels().Count(), count) << tool;
+    }
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(ZoomInteraction, EveryZoomCountsItsNodesFromOne)
+{
+    Tool("Constant");
+    ClickSurface(1260, 1940);
+    ClickSurface(3260, 1940);
+    ASSERT_NE(ZoomNode("Constant2"), nullptr);
+    zoom->CloseWindow();
+    ProcessDeletes();
+    zoom = &ZoomForm::Instance();
+    zoom->ShowWindow();
+    ClickSurface(1260, 1940);
+    EXPECT_NE(ZoomNode("Constant1"), nullptr);
+}
+
+// ---- Selection, Delete and moving ---------------------------------------------------------------
+
+TEST_F(ZoomInteraction, CtrlTogglesANodeAndKeepsTheSelectionsOnTheSurfaceARightPressKeepsThem)
+{
+    Scene();
+    Tool("None");
+    auto i = Node("A1.IN.I");
+    auto i2 = Node("A1.IN.I2");
+    ClickNode(*i);
+    ClickNode(*i2, Qt::ControlModifier);
+    EXPECT_EQ(Selected(), (QStringList{"I", "I2"}));
+    ClickNode(*i, Qt::ControlModifier);
+    EXPECT_EQ(Selected(), QStringList{"I2"}) << "Ctrl on a selected node deselects it";
+
+    const int edge = i->StartingLines().IsEmpty() ? *i->EndingLines().begin() : *i->StartingLines().begin();
+    zoom->SelectedLines().Add(edge);
+    ClickSurface(9000, 6000, Qt::ControlModifier);
+    EXPECT_EQ(Selected(), QStringList{"I2"});
+    EXPECT_NE(zoom->SelectedLines().Item(QString::number(edge)), nullptr) << "Ctrl on the surface keeps the edges";
+    EXPECT_EQ(zoom->CurrentNode, -1);
+    ClickSurface(9000, 6000);
+    EXPECT_TRUE(Selected().isEmpty());
+    EXPECT_EQ(zoom->SelectedLines().Count(), 0);
+
+    ClickNode(*i);
+    ClickNode(*i2, Qt::ControlModifier);
+    RightPress(*i);
+    EXPECT_EQ(Selected(), (QStringList{"I", "I2"})) << "a right press on a selected node";
+    EXPECT_EQ(popped, zoom->Menu("AttributeM"));
+}
+
+TEST_F(ZoomInteraction, DeleteOnANodeTakesTheSelectedNodesOnTheSurfaceTheEdgesToo)
+{
+    Scene();
+    Tool("Provider");
+    const int edge = DrawEdge(*Node("RS1.AU_ID"), *Node("A1.IN.I"));
+    ASSERT_NE(Edge(edge), nullptr);
+    ASSERT_EQ(ProvidedFrom(*Node("A1.IN.I")).size(), 1);
+
+    Tool("Constant");
+    ClickSurface(3000, 4500);
+    ClickSurface(4500, 4500);
+    Tool("None");
+    ClickNode(*Node("Constant1"));
+    ClickNode(*Node("Constant2"), Qt::ControlModifier);
+    zoom->SelectedLines().Add(edge);
+    QTest::keyClick(&NodeWidget(*Node("Constant2")), Qt::Key_Delete);
+    EXPECT_EQ(ZoomNode("Constant1"), nullptr);
+    EXPECT_EQ(ZoomNode("Constant2"), nullptr);
+    EXPECT_NE(Edge(edge), nullptr) << "the key on a node deletes nodes only";
+
+    // A press on the empty surface puts the focus on the focus holder.
+    ClickSurface(3000, 4500);
+    zoom->SelectedLines().Add(edge);
+    Tool("Constant");
+    ClickSurface(3000, 4500, Qt::ControlModifier);
+    ASSERT_NE(ZoomNode("Constant3"), nullptr);
+    zoom->SelectedLabels().Add(ZoomNode("Constant3")->Index());
+    QTest::keyClick(&zoom->FocusDummy().widget(), Qt::Key_Delete);
+    EXPECT_EQ(ZoomNode("Constant3"), nullptr);
+    EXPECT_EQ(Edge(edge), nullptr);
+    EXPECT_TRUE(ProvidedFrom(*Node("A1.IN.I")).isEmpty()) << "the relationship went first";
+    EXPECT_TRUE(ProviderFor(*Node("RS1.AU_ID")).isEmpty());
+    EXPECT_NE(ZoomNode("A1"), nullptr) << "the selection held the new constant only";
+}
+
+TEST_F(ZoomInteraction, ANodeDroppedAtTheLowestRowReservesRowsBelowItAndTakesItsEdges)
+{
+    Scene();
+    auto p = Node("A1.PARAM.P");
+    const int partOf = *p->EndingLines().begin();
+    Tool("Move");
+    // Pressed 60 twips into the node, dropped with its top at 2600 and its
+    // bottom, 2825, where the rows end.
+    zoom->BiggestHeight = 2825;
+    QWidget& widget = NodeWidget(*p);
+    Hover(widget, At(60, 60));
+    QTest::mousePress(&widget, Qt::LeftButton, {}, At(60, 60));
+    const QPoint drop = Map(widget, Surface(), At(6060, 2660));
+    QTest::mouseMove(&widget, drop);
+    QTest::mouseMove(&widget, drop);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, drop);
+    EXPECT_EQ(PlaceOf(*p), (Place{6000, 2600, 1050, 225}));
+    EXPECT_DOUBLE_EQ(zoom->BiggestHeight, 2825 + 3 * 450);
+    const auto edge = Edge(partOf);
+    ASSERT_NE(edge, nullptr);
+    const Point end = p->GrabPoint(edge->ToGrabbingPoint());
+    EXPECT_EQ(Point(edge->X2(), edge->Y2()), end) << "the edge follows";
+
+    // Higher up nothing more is reserved.
+    Hover(widget, At(60, 60));
+    QTest::mousePress(&widget, Qt::LeftButton, {}, At(60, 60));
+    const QPoint higher = Map(widget, Surface(), At(6060, 2060));
+    QTest::mouseMove(&widget, higher);
+    QTest::mouseMove(&widget, higher);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, higher);
+    EXPECT_EQ(p->Top(), 2000);
+    EXPECT_DOUBLE_EQ(zoom->BiggestHeight, 2825 + 3 * 450);
+}
+
+TEST_F(ZoomInteraction, AMoveOverTheSurfaceEndsAToolBandDragOut)
+{
+    for (const char* key : {"Edge", "Node"}) {
+        QWidget band;
+        band.setObjectName(QString::fromLatin1(key));
+        band.show();
+        main->EdgeFormActive = false;
+        main->NodeFormActive = false;
+        main->MoveBand = &band;
+        main->ToolChange = true;
+        // Straight to the surface: the palette shown first may lie over it.
+        const QPoint at = At(3000, 3000);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(Surface().mapToGlobal(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Surface(), &move);
+        EXPECT_FALSE(main->ToolChange) << key;
+        EXPECT_TRUE(main->MoveBand.isNull()) << key;
+        EXPECT_EQ(main->EdgeFormActive, QLatin1String(key) == "Edge") << key;
+        EXPECT_EQ(main->NodeFormActive, QLatin1String(key) == "Node") << key;
+        EXPECT_FALSE(band.isVisible()) << key << ": the floating band is hidden";
+    }
+}
+
+// ---- Drawing edges ---------------------------------------------------------------------------------
+
+TEST_F(ZoomInteraction, AProviderEdgeStartsOnAnAttributeAndIsRecordedAtTheFirstMoveOverItsEnd)
+{
+    Scene();
+    Tool("Provider");
+    Tool("Constant");
+    ClickSurface(3000, 4500);
+    Tool("Function");
+    ClickSurface(6000, 4500);
+    Tool("Provider");
+    const int edges = zoom->Lines().Count();
+    for (const char* name : {"A1.PARAM.P", "Constant1", "Function1", "A1", "RS1"}) {
+        const auto node = Node(name);
+        Hover(*node);
+        QTest::mousePress(&NodeWidget(*node), Qt::LeftButton, {}, Middle(*node));
+        QTest::mouseRelease(&NodeWidget(*node), Qt::LeftButton, {}, Middle(*node));
+        EXPECT_EQ(zoom->EdgeState(), DrawingWindow::EdgeDrawingState::Idle) << name;
+        EXPECT_EQ(zoom->Lines().Count(), edges) << name;
+    }
+
+    auto from = Node("RS1.AU_ID");
+    auto to = Node("A1.IN.I");
+    PressDragRelease(*from, *to, At(900, 112));
+    const int number = zoom->EdgeBeingDrawn();
+    ASSERT_GT(number, 0);
+    EXPECT_EQ(zoom->EdgeState(), DrawingWindow::EdgeDrawingState::Pending);
+    EXPECT_TRUE(ProvidedFrom(*to).isEmpty()) << "released over it, not yet completed";
+
+    // The first move without a button: the grab point nearest then.
+    Hover(*to, 150, 112);
+    const auto edge = Edge(number);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(zoom->EdgeState(), DrawingWindow::EdgeDrawingState::Idle);
+    EXPECT_EQ(edge->ToLabel(), to->Index());
+    EXPECT_EQ(edge->ToGrabbingPoint(), zoom->GrabbingPoint);
+    EXPECT_EQ(Point(edge->X2(), edge->Y2()), to->GrabPoint(zoom->GrabbingPoint));
+    EXPECT_EQ(to->DrawRect(150, 112), to->GrabPoint(edge->ToGrabbingPoint()));
+    EXPECT_EQ(ProvidedFrom(*to), QStringList{QStringLiteral("RS1.AU_ID|line %1").arg(number)});
+    EXPECT_EQ(ProviderFor(*from), QStringList{QStringLiteral("A1.IN.I|line %1").arg(number)});
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(ZoomInteraction, AnEdgeEndingOverItsStartOrCrossingTheSurfaceGoesSilently)
+{
+    Scene();
+    Tool("Provider");
+    auto from = Node("RS1.AU_ID");
+    auto to = Node("A1.IN.I");
+    const int edges = zoom->Lines().Count();
+
+    PressDragRelease(*from, *from, At(300, 100));
+    ASSERT_EQ(zoom->EdgeState(), DrawingWindow::EdgeDrawingState::Pending);
+    Hover(*from, 300, 100);
+    EXPECT_EQ(zoom->EdgeState(), DrawingWindow::EdgeDrawingState::Idle);
+    EXPECT_EQ(zoom->Lines().Count(), edges);
+
+    PressDragRelease(*from, *to);
+    ASSERT_EQ(zoom->EdgeState(), DrawingWindow::EdgeDrawingState::Pending);
+    Hover(Surface(), At(3000, 4500));
+    EXPECT_EQ(zoom->EdgeState(), DrawingWindow::EdgeDrawingState::Idle);
+    Hover(*to);
+    EXPECT_EQ(zoom->Lines().Count(), edges);
+    EXPECT_TRUE(ProvidedFrom(*to).isEmpty());
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(ZoomInteraction, ARightPressOnANodeWhileDrawingPutsTheElbowThere)
+{
+    Scene();
+    Tool("Provider");
+    auto from = Node("RS1.AU_ID");
+    auto to = Node("A1.IN.I");
+    QWidget& start = NodeWidget(*from);
+    Hover(start, Middle(*from));
+    QTest::mousePress(&start, Qt::LeftButton, {}, Middle(*from));
+    const int number = zoom->EdgeBeingDrawn();
+    QTest::mouseMove(&start, At(1500, 1500));
+    QTest::mousePress(&start, Qt::RightButton, {}, At(1500, 1500));
+    const auto edge = Edge(number);
+    EXPECT_EQ(Point(edge->Xm(), edge->Ym()), Point(150 + 1500, 750 + 1500));
+    EXPECT_EQ(popped, nullptr) << "no popup";
+    QTest::mouseRelease(&start, Qt::RightButton, {}, At(1500, 1500));
+    const QPoint over = Map(start, NodeWidget(*to), Middle(*to));
+    QTest::mouseRelease(&start, Qt::LeftButton, {}, over);
+    Hover(*to);
+    EXPECT_EQ(edge->ToLabel(), to->Index());
+    EXPECT_EQ(ProvidedFrom(*to).size(), 1);
+}
+
+TEST_F(ZoomInteraction, AnEdgeWaitingForItsEndIsTheOneTheNextMoveDecidesWhateverAnExpansionDrew)
+{
+    Scene();
+    Tool("Provider");
+    // NAME feeds O2 of A1's output set; collapsed, the edge goes.
+    auto c1 = zoom->Labels().Add(9000, 1050, 3000, 450, "C1", TMark::Activity);
+    ActivityOf(*c1).ZoomPosition = ZoomPositionFed;
+    Input(*c1, "CI");
+    zoom->ExpandActivity(c1->Index());
+    DrawEdge(*Node("RS1.NAME"), *Node("C1.IN.CI"));
+    ASSERT_EQ(ProvidedFrom(*Node("C1.IN.CI")).size(), 1);
+    zoom->CollapseActivity(c1->Index());
+
+    auto from = Node("RS1.AU_ID");
+    auto to = Node("A1.IN.I");
+    PressDragRelease(*from, *to);
+    const int number = zoom->EdgeBeingDrawn();
+    ASSERT_GT(number, 0);
+    zoom->ExpandActivity(c1->Index());
+    ASSERT_GT(zoom->LinesNo, number) << "the expansion drew the NAME edge again";
+    const int drawnMeanwhile = zoom->LinesNo;
+    const auto other = Edge(drawnMeanwhile);
+    ASSERT_NE(other, nullptr);
+    const int otherEnd = other->ToLabel();
+
+    Hover(*to);
+    EXPECT_EQ(Edge(number)->ToLabel(), to->Index());
+    EXPECT_EQ(ProvidedFrom(*to), QStringList{QStringLiteral("RS1.AU_ID|line %1").arg(number)});
+    ASSERT_NE(Edge(drawnMeanwhile), nullptr);
+    EXPECT_EQ(other->ToLabel(), otherEnd) << "the other edge keeps its end";
+    EXPECT_EQ(ProvidedFrom(*Node("C1.IN.CI")).size(), 1);
+}
+
+// ---- Re-attaching edges -------------------------------------------------------------------------------
+
+TEST_F(ZoomInteraction, AnEndBoxDroppedOnAnotherInputMovesTheRelationshipThereOnItsOwnStartNothing)
+{
+    Scene();
+    Tool("Provider");
+    auto from = Node("RS1.AU_ID");
+    auto i = Node("A1.IN.I");
+    auto i2 = Node("A1.IN.I2");
+    const int number = DrawEdge(*from, *i);
+    const auto edge = Edge(number);
+    ASSERT_NE(edge, nullptr);
+
+    Tool("None");
+    DragBox(edge->EndBox(), *from);
+    EXPECT_EQ(edge->ToLabel(), i->Index()) << "its own start node changes nothing";
+    EXPECT_EQ(ProvidedFrom(*i).size(), 1);
+
+    DragBox(edge->EndBox(), *i2, At(150, 112));
+    ASSERT_NE(Edge(number), nullptr);
+    EXPECT_EQ(edge->ToLabel(), i2->Index());
+    EXPECT_EQ(Point(edge->X2(), edge->Y2()), i2->GrabPoint(edge->ToGrabbingPoint()));
+    EXPECT_TRUE(i->EndingLines().Contains(QString::number(number)) == false);
+    EXPECT_TRUE(i2->EndingLines().Contains(QString::number(number)));
+    EXPECT_TRUE(ProvidedFrom(*i).isEmpty());
+    EXPECT_EQ(ProvidedFrom(*i2), QStringList{QStringLiteral("RS1.AU_ID|line %1").arg(number)});
+    EXPECT_EQ(ProviderFor(*from), QStringList{QStringLiteral("A1.IN.I2|line %1").arg(number)});
+    EXPECT_TRUE(prompts.calls().empty());
+
+    // The middle box on an end makes the edge straight.
+    DragBox(edge->MidBox(), *i2);
+    EXPECT_EQ(edge->Angle(), AngleStraight);
+}
+
+// ---- Menus and popups ----------------------------------------------------------------------------------
+
+TEST_F(ZoomInteraction, EachKindPopsItsOwnMenuWithItsPropertiesInBold)
+{
+    Scene();
+    Tool("None");
+    auto f = zoom->Labels().Add(3000, 1050, 4500, 450, "F", TMark::Function_);
+    auto& function = dynamic_cast<FunctionProperties&>(*f->Properties());
+    function.Function_Key = "F";
+    function.Function_Inputs()->Add("in1", 0, "in1");
+    zoom->ExpandFunction(f->Index());
+    auto dataType = zoom->Labels().Add(9000, 1050, 4500, 450, "Integer", TMark::DataType);
+
+    struct Case {
+        const char* node;
+        const char* menu;
+        const char* bold;
+        bool expandedTick;
+    };
+    const Case cases[] = {
+        {"RS1", "RecordSetM", "RecordSetPropertiesM", true},
+        {"A1", "ActivityM", "ActivityPropertiesM", true},
+        {"F", "FunctionM", "FunctionPropertiesM", true},
+        {"RS1.AU_ID", "AttributeM", "AttributePropertiesM", false},
+        {"A1.PARAM.P", "ParameterM", "ParameterPropertiesM", false},
+    };
+    for (const Case& c : cases) {
+        popped = nullptr;
+        RightPress(*Node(c.node));
+        EXPECT_EQ(popped, zoom->Menu(c.menu)) << c.node;
+        EXPECT_EQ(bold, zoom->MenuItem(c.bold)) << c.node;
+    }
+    EXPECT_EQ(deleteShown, QList<bool>{true}) << "an activity's parameter can be deleted";
+
+    // The "Expanded" ticks follow the node's flag.
+    zoom->CollapseRecordSet(rs1->Index());
+    RightPress(*rs1);
+    EXPECT_FALSE(zoom->MenuItem("RecordSetExpandedM")->isChecked());
+    RightPress(*Node("A1"));
+    EXPECT_TRUE(zoom->MenuItem("ActivityExpandedM")->isChecked());
+
+    // A function's input is its own: no "Delete", and back for the next.
+    RightPress(*Node("F.IN.in1"));
+    EXPECT_EQ(popped, zoom->Menu("ParameterM"));
+    EXPECT_EQ(deleteShown, QList<bool>{false});
+    EXPECT_TRUE(zoom->MenuItem("ParameterDeleteM")->isVisible()) << "shown again once the popup is over";
+    RightPress(*Node("A1.PARAM.P"));
+    EXPECT_EQ(deleteShown, QList<bool>{true});
+
+    popped = nullptr;
+    RightPress(*dataType);
+    EXPECT_EQ(popped, nullptr) << "a data type has none";
+    EXPECT_EQ(Selected(), QStringList{"Integer"});
+}
+
+TEST_F(ZoomInteraction, NodeItemsActOnTheLastPressedNodeOfTheirKindOnly)
+{
+    Scene();
+    Tool("Constant");
+    ClickSurface(3000, 4500);
+    opened.clear();
+    Tool("None");
+    auto attribute = Node("RS1.AU_ID");
+    attribute->setReady(true);
+    ClickNode(*attribute);
+    zoom->MenuItem("ConstantPropertiesM")->trigger();
+    zoom->MenuItem("ConstantNotReadyM")->trigger();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(attribute->Ready());
+    zoom->MenuItem("AttributePropertiesM")->trigger();
+    EXPECT_EQ(opened, std::vector<ZoomForm::Command>{&ShowAttributeProperties});
+    zoom->MenuItem("AttributeNotReadyM")->trigger();
+    EXPECT_FALSE(attribute->Ready());
+
+    // A double click runs the kind's "Properties"; a data type has none.
+    opened.clear();
+    DoubleClick(*Node("A1"));
+    EXPECT_EQ(opened, std::vector<ZoomForm::Command>{&ShowActivityProperties});
+    auto dataType = zoom->Labels().Add(9000, 1050, 4500, 450, "Integer", TMark::DataType);
+    opened.clear();
+    DoubleClick(*dataType);
+    EXPECT_TRUE(opened.empty());
+
+    // "Delete" takes the selected nodes of its kind, pressed or not.
+    ClickNode(*Node("Constant1"));
+    ClickNode(*attribute, Qt::ControlModifier);
+    ClickNode(*Node("RS1.NAME"), Qt::ControlModifier);
+    zoom->MenuItem("AttributeDeleteM")->trigger();
+    EXPECT_EQ(ZoomNode("RS1.AU_ID"), nullptr);
+    EXPECT_EQ(ZoomNode("RS1.NAME"), nullptr);
+    EXPECT_NE(ZoomNode("Constant1"), nullptr);
+}
+
+TEST_F(ZoomInteraction, EdgeItemsActOnThePressedBoxsEdgeAndDeleteTheSelectedOnes)
+{
+    Scene();
+    Tool("Provider");
+    const int first = DrawEdge(*Node("RS1.AU_ID"), *Node("A1.IN.I"));
+    const int second = DrawEdge(*Node("RS1.NAME"), *Node("A1.IN.I2"));
+    ASSERT_NE(Edge(first), nullptr);
+    ASSERT_NE(Edge(second), nullptr);
+    Tool("None");
+
+    // Edges > Set Angle > Straight acts on the edge whose box was pressed.
+    PressBox(Edge(second)->EndBox());
+    EXPECT_EQ(zoom->ActiveEdge, second);
+    EXPECT_NE(zoom->SelectedLines().Item(QString::number(second)), nullptr);
+    zoom->MenuItem("EdgeAngleStraightM")->trigger();
+    EXPECT_EQ(Edge(second)->Angle(), AngleStraight);
+    zoom->MenuItem("EdgeAngleVerticalUpM")->trigger();
+    EXPECT_EQ(Edge(second)->Angle(), AngleVerticalUp);
+
+    // After the pointer left a highlighted edge for the empty surface: nothing.
+    zoom->SelectedLines().Clear();
+    Hover(Box(Edge(second)->EndBox()).widget(), Box(Edge(second)->EndBox()).widget().rect().center());
+    EXPECT_TRUE(Edge(second)->HighLighted());
+    Hover(Surface(), At(3000, 4500));
+    EXPECT_FALSE(Edge(second)->HighLighted());
+    EXPECT_EQ(zoom->ActiveEdge, -1);
+    zoom->MenuItem("EdgeAngleStraightM")->trigger();
+    EXPECT_EQ(Edge(second)->Angle(), AngleVerticalUp);
+
+    // The popup's "Delete" on an unselected edge deletes the selected ones.
+    PressBox(Edge(first)->EndBox());
+    pick = "EdgeDeleteM";
+    PressBox(Edge(second)->EndBox(), Qt::RightButton);
+    EXPECT_EQ(popped, zoom->Menu("EdgesM"));
+    EXPECT_EQ(Edge(first), nullptr);
+    EXPECT_TRUE(ProvidedFrom(*Node("A1.IN.I")).isEmpty());
+    ASSERT_NE(Edge(second), nullptr);
+    EXPECT_EQ(ProvidedFrom(*Node("A1.IN.I2")).size(), 1);
+}
+
+TEST_F(ZoomInteraction, TheMenuBarHoldsTheZoomsMenusInOrder)
+{
+    QStringList bar;
+    for (QMenu* menu : zoom->MenuBarMenus())
+        bar << menu->title();
+    EXPECT_EQ(bar, (QStringList{"File", "Nodes", "Edges", "View", "Zoom", "Types", "Window", "Help"}));
+    const auto items = [this](const char* name) {
+        QStringList texts;
+        for (QAction* item : zoom->Menu(name)->actions())
+            texts << item->text();
+        return texts;
+    };
+    EXPECT_EQ(items("NodesM"), (QStringList{"RecordSet", "Activity", "Function", "Constant", "Attribute", "Parameter"}));
+    EXPECT_EQ(items("RecordSetM"), (QStringList{"Expanded", "Mark As Not Ready", "Properties"}));
+    EXPECT_EQ(items("FunctionM"), (QStringList{"Expanded", "Mark As Not Ready", "Delete", "Properties"}));
+    EXPECT_EQ(items("ConstantM"), (QStringList{"Mark As Not Ready", "Delete", "Properties"}));
+    EXPECT_EQ(items("EdgesM"), (QStringList{"Set Angle", "Delete"}));
+    EXPECT_EQ(items("EdgeAngleM"), (QStringList{"None", "Straight", "Vertical Down", "Vertical Up"}));
+    EXPECT_EQ(items("ZoomM"), (QStringList{"Zoom In", "Zoom Out"}));
+    EXPECT_EQ(items("TypesM"), (QStringList{"Show Data Types", "Show Function Types", "Show Activity Types"}));
+    EXPECT_EQ(items("HelpM"), (QStringList{"Help In Flowplan", "About Flowplan"}));
+    for (const char* name : {"ParameterDeleteM", "AttributeNotReadyM", "ActivityExpandedM", "EdgeAngleVerticalDownM",
+                             "ShowActivityTypesM", "HelpETLM"})
+        EXPECT_NE(zoom->MenuItem(name), nullptr) << name;
+
+    // The Window menu lists the open children as it opens.
+    QMenu* windows = zoom->Menu("WindowM");
+    emit windows->aboutToShow();
+    QStringList listed;
+    for (QAction* item : windows->actions())
+        listed << item->text();
+    EXPECT_TRUE(listed.contains("&2 Zooming") || listed.contains("&1 Zooming")) << listed.join(", ").toStdString();
+}
+
+TEST_F(ZoomInteraction, Screenshots)
+{
+    Scene();
+    Tool("Provider");
+    const int number = DrawEdge(*Node("RS1.AU_ID"), *Node("A1.IN.I"));
+    ASSERT_NE(Edge(number), nullptr);
+    ASSERT_TRUE(zoom->grab().save(ShotPath("zoom-drawn-edge.png")));
+
+    DrawingWindow::SetPopupShower({});
+    Tool("None");
+    RightPress(*Node("A1"));
+    QMenu* activity = zoom->Menu("ActivityM");
+    ASSERT_TRUE(activity->isVisible());
+    ASSERT_TRUE(activity->grab().save(ShotPath("zoom-activity-popup.png")));
+    activity->hide();
+
+    EdgeBoxControl& box = Box(Edge(number)->EndBox());
+    QTest::mousePress(&box.widget(), Qt::RightButton, {}, box.widget().rect().center());
+    QMenu* edges = zoom->Menu("EdgesM");
+    ASSERT_TRUE(edges->isVisible());
+    ASSERT_TRUE(edges->grab().save(ShotPath("zoom-edges-popup.png")));
+    QMenu* angles = zoom->Menu("EdgeAngleM");
+    angles->popup(edges->mapToGlobal(QPoint(edges->width(), 0)));
+    ASSERT_TRUE(angles->grab().save(ShotPath("zoom-edge-angle-menu.png")));
+    angles->hide();
+    edges->hide();
+}
+
+} // namespace
