@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/EditedNodeWindow.h"
 #include "editors/MemberListEditor.h"
 
 #include <QString>
@@ -14,25 +15,11 @@ class DrawingWindowContract;
 class SyncWindow;
 
 // What the activity editor reaches of the window that holds the edited node
-// beyond its read view: the synchronization over its nodes, its pending
-// deletions, and the node's caption, record and readiness. The canvas and
-// the zoom window give it; tests give plain records.
-class ActivityNodeWindow {
+// beyond what every editor does (EditedNodeWindow): the node's activity record.
+class ActivityNodeWindow : public EditedNodeWindow {
 public:
-    virtual ~ActivityNodeWindow() = default;
-
-    virtual DrawingWindowContract& Window() = 0;
-    virtual SyncWindow& Sync() = 0;
-    virtual DeletedNodesCollection& DeletedNodes() = 0;
-    // The edited node's record, caption and readiness.
     virtual std::shared_ptr<ActivityProperties> NodeRecord() = 0;
     virtual void SetNodeRecord(std::shared_ptr<ActivityProperties> record) = 0;
-    virtual QString NodeCaption() = 0;
-    // Writes the node's caption, which renames the node on its window. False
-    // when the window refused the name as another node's (after saying so):
-    // the node then holds the refused caption under no name.
-    virtual bool SetNodeCaption(const QString& caption) = 0;
-    virtual void SetNodeReady(bool ready) = 0;
 
 protected:
     ActivityNodeWindow() = default;

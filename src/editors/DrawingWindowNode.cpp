@@ -20,6 +20,16 @@ void DrawingWindowNode::SetNodeRecord(std::shared_ptr<ActivityProperties> record
     node().setProperties(std::move(record));
 }
 
+std::shared_ptr<RecordSetProperties> DrawingWindowNode::RecordSetRecord()
+{
+    return std::dynamic_pointer_cast<RecordSetProperties>(node().Properties());
+}
+
+void DrawingWindowNode::SetRecordSetRecord(std::shared_ptr<RecordSetProperties> record)
+{
+    node().setProperties(std::move(record));
+}
+
 QString DrawingWindowNode::NodeCaption() { return node().Caption(); }
 
 bool DrawingWindowNode::SetNodeCaption(const QString& caption)

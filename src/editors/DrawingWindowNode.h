@@ -1,14 +1,15 @@
 #pragma once
 
 #include "editors/ActivityEditor.h"
+#include "editors/RecordSetEditor.h"
 #include "sync/WindowSynchronization.h"
 
 class DrawingWindow;
 class LabelsD;
 
-// The activity node an editor edits on a canvas or on the zoom window: the
-// node of that index on the window, reached through its Labels.
-class DrawingWindowNode final : public ActivityNodeWindow {
+// The node an editor edits on a canvas or on the zoom window: the node of
+// that index on the window, reached through its Labels.
+class DrawingWindowNode final : public ActivityNodeWindow, public RecordSetNodeWindow {
 public:
     DrawingWindowNode(DrawingWindow& window, int nodeNo) : m_window(window), m_sync(window), m_nodeNo(nodeNo) {}
 
@@ -17,6 +18,8 @@ public:
     DeletedNodesCollection& DeletedNodes() override;
     std::shared_ptr<ActivityProperties> NodeRecord() override;
     void SetNodeRecord(std::shared_ptr<ActivityProperties> record) override;
+    std::shared_ptr<RecordSetProperties> RecordSetRecord() override;
+    void SetRecordSetRecord(std::shared_ptr<RecordSetProperties> record) override;
     QString NodeCaption() override;
     // The window re-registers the node's name; a name another node holds
     // leaves it "Error_myCode".

@@ -479,7 +479,8 @@ ReposRows ReposStatement::query(const QVariantList& params)
     return rows;
 }
 
-ReposConnection::ReposConnection(const QString& dataSource, const QString& login, const QString& password)
+ReposConnection::ReposConnection(const QString& dataSource, const QString& login, const QString& password,
+                                 SetUp setUp)
 {
     for (const QString& refusal : {CheckDataSourceName(dataSource), CheckLogin(login)})
         if (!refusal.isEmpty())
@@ -509,7 +510,7 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
         // freezing the window for as long as the lock is held.
         impl->run(QStringLiteral("SET lock_timeout = %1").arg(qint64(RepositoryTimeouts.lockWaitSeconds) * 1000), {});
     }
-    if (impl->dialect == SqlDialect::SQLite) {
+    if (impl->dialect == SqlDialect::SQLite && setUp == SetUp::Repository) {
         // Per connection: foreign keys are off unless asked for. WAL lets a
         // writer go on while another connection reads. How long a writer
         // waits for another is the driver's, set by the data source's

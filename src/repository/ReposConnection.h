@@ -34,10 +34,17 @@ extern ReposTimeouts RepositoryTimeouts;
 
 class ReposConnection {
 public:
+    // What is set on a new connection: a repository's settings (on SQLite
+    // foreign keys and the WAL journal), or nothing beyond the driver's
+    // defaults, for a database that is only read (a source database, whose
+    // file a journal mode would change for good).
+    enum class SetUp { Repository, ReadOnlySource };
+
     // Opens the data source with the login and password. Throws ReposError
     // (ConnectionFailure) when it cannot, or when the data source name or the
     // login holds a character that would add connection attributes.
-    ReposConnection(const QString& dataSource, const QString& login, const QString& password);
+    ReposConnection(const QString& dataSource, const QString& login, const QString& password,
+                    SetUp setUp = SetUp::Repository);
     ReposConnection(ReposConnection&&) noexcept;
     ReposConnection& operator=(ReposConnection&&) noexcept;
     ~ReposConnection();

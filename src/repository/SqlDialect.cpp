@@ -255,3 +255,56 @@ PreparedText TranslateForPrepare(SqlDialect dialect, const QString& sql)
     });
     return prepared;
 }
+
+SourceCatalogStatements SourceSchemaStatements(SqlDialect dialect)
+{
+    switch (dialect) {
+    case SqlDialect::PostgreSQL:
+        return {QStringLiteral("SELECT c.relname AS table_name FROM pg_catalog.pg_class c WHERE c.relkind IN ('r','p') "
+                               "AND pg_catalog.pg_table_is_visible(c.oid) AND c.relnamespace NOT IN "
+                               "('pg_catalog'::regnamespace, 'information_schema'::regnamespace) AND "
+                               "pg_catalog.pg_get_userbyid(c.relowner) = COALESCE(NULLIF(?,''), current_user) "
+                               "ORDER BY c.relname"),
+                QStringLiteral("SELECT a.attname AS column_name, upper(pg_catalog.format_type(a.atttypid, NULL)) AS "
+                               "data_type FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = "
+                               "a.attrelid WHERE c.relkind IN ('r','p') AND pg_catalog.pg_table_is_visible(c.oid) "
+                               "AND pg_catalog.pg_get_userbyid(c.relowner) = COALESCE(NULLIF(?,''), current_user) "
+                               "AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")};
+    case SqlDialect::SQLite:
+        return {QStringLiteral("SELECT name AS table_name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                               "'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                QStringLiteral("SELECT name AS column_name, CASE WHEN trim(type)='' THEN 'BLOB' ELSE "
+                               "upper(trim(substr(type,1,instr(type||'(','(')-1))) END AS data_type FROM "
+                               "pragma_table_info(?) ORDER BY cid")};
+    case SqlDialect::Oracle:
+        break;
+    }
+    return {QStringLiteral("SELECT table_name FROM all_tables WHERE owner=?"),
+            QStringLiteral("SELECT column_name,data_type FROM all_tab_columns WHERE owner=? AND table_name=?")};
+}
+
+QVariantList SourceTablesParameters(SqlDialect dialect, const QString& login)
+{
+    switch (dialect) {
+    case SqlDialect::PostgreSQL:
+        return {login};
+    case SqlDialect::SQLite:
+        return {};
+    case SqlDialect::Oracle:
+        break;
+    }
+    return {login.toUpper()};
+}
+
+QVariantList SourceColumnsParameters(SqlDialect dialect, const QString& login, const QString& table)
+{
+    switch (dialect) {
+    case SqlDialect::PostgreSQL:
+        return {login, table};
+    case SqlDialect::SQLite:
+        return {table};
+    case SqlDialect::Oracle:
+        break;
+    }
+    return {login.toUpper(), table.toUpper()};
+}

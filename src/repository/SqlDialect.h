@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -60,3 +61,19 @@ PreparedText TranslateForPrepare(SqlDialect dialect, const QString& sql);
 
 // True for a plain identifier, the only form a sequence name may take.
 bool IsPlainIdentifier(const QString& name);
+
+// The statements that read a source database's own tables (rows with
+// table_name) and one table's columns (rows with column_name and data_type,
+// the type's name without its size). Owner and table are always bound, never
+// written into the text; the statements are the dialect's own and pass the
+// translation unchanged.
+struct SourceCatalogStatements {
+    QString tables;
+    QString columns;
+};
+SourceCatalogStatements SourceSchemaStatements(SqlDialect dialect);
+// What the two statements bind: Oracle the login and the table upper-cased;
+// PostgreSQL the login as typed (empty: the session's user) and the table as
+// read; SQLite, which has no owners, the table only.
+QVariantList SourceTablesParameters(SqlDialect dialect, const QString& login);
+QVariantList SourceColumnsParameters(SqlDialect dialect, const QString& login, const QString& table);

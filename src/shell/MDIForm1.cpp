@@ -5,6 +5,7 @@
 #include "canvas/TwipsGeometry.h"
 #include "catalog/CatalogWindows.h"
 #include "editors/ActivityEditorWindow.h"
+#include "editors/RecordSetProp.h"
 #include "editors/frmDBLogin.h"
 #include "ldl/LDLForm.h"
 #include "metrics/MetricsForm.h"
@@ -164,6 +165,7 @@ void MDIForm1::Destroy()
 {
     // The editor is a window of its own, bound to a canvas of this one.
     delete ActivityEditorWindow::Loaded();
+    delete RecordSetProp::Loaded();
     delete instance.data();
 }
 
@@ -676,6 +678,7 @@ void MDIForm1::closeEvent(QCloseEvent* event)
 {
     MoveBand = nullptr;
     // The editor asks its own question first; its canvas is disabled under it.
+    RecordSetProp::Unload();
     if (!ActivityEditorWindow::Unload()) {
         event->ignore();
         return;

@@ -13,6 +13,7 @@
 #include "catalog/DBDataTypes.h"
 #include "catalog/DBFunctionType.h"
 #include "editors/ActivityEditorWindow.h"
+#include "editors/RecordSetProp.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
@@ -403,7 +404,14 @@ void ShowActivityProperties()
     };
     ActivityEditorWindow::ShowFor(MDIForm1::Instance().ActiveForm(), std::move(zoom));
 }
-void ShowRecordSetProperties() {}
+void ShowRecordSetProperties()
+{
+    RecordSetProp::ShellHooks hooks;
+    hooks.SetMainWindowEnabled = [](bool enabled) { MDIForm1::Instance().setEnabled(enabled); };
+    hooks.Collapse = CollapseRecordSet;
+    hooks.Expand = ExpandRecordSet;
+    RecordSetProp::ShowFor(MDIForm1::Instance().ActiveForm(), std::move(hooks));
+}
 void ShowFunctionProperties() { ShowSubNodeProperties<FunctionProp>(); }
 void ShowConstantProperties() { ShowSubNodeProperties<ConstantProp>(); }
 void ShowAttributeProperties() { ShowSubNodeProperties<AttributeProp>(); }

@@ -43,8 +43,7 @@ void PrintScenario();
 
 // Show the property window of the active child's ActiveLabel; a window
 // already open is only brought forward. No active node of the window's
-// kind opens nothing. The recordset editor is not built yet: it does
-// nothing.
+// kind opens nothing.
 void ShowActivityProperties();
 void ShowRecordSetProperties();
 void ShowFunctionProperties();

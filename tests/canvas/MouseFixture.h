@@ -2,6 +2,8 @@
 
 #include "NodeFixture.h"
 #include "canvas/SelectedLabelsCollection.h"
+#include "editors/ActivityEditorWindow.h"
+#include "editors/RecordSetProp.h"
 
 #include <QMdiSubWindow>
 #include <QTest>
@@ -31,9 +33,16 @@ protected:
         return NodeWidget(index).mapFrom(&Surface(), At(x, y));
     }
 
+    // A recordset or activity placed opens its editor, which holds the
+    // canvas until it closes: it is closed, so the canvas takes the next click.
     void ClickSurface(double x, double y, Qt::KeyboardModifiers keys = {})
     {
         QTest::mouseClick(&Surface(), Qt::LeftButton, keys, At(x, y));
+        RecordSetProp::Unload();
+        if (ActivityEditorWindow* editor = ActivityEditorWindow::Loaded()) {
+            editor->Saved = true;
+            editor->close();
+        }
     }
     void ClickNode(int index, Qt::KeyboardModifiers keys = {})
     {

@@ -6,6 +6,7 @@
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "editors/ActivityEditorWindow.h"
+#include "editors/RecordSetProp.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 
@@ -58,13 +59,19 @@ TEST_F(MouseTools, ANodeToolPlacesItsKindCentredOnTheGridPointPressed)
         EXPECT_EQ(node->Height(), c.height) << c.name;
         EXPECT_EQ(c.window->ActiveLabel, node->Index()) << "the node the editor opens for";
         EXPECT_EQ(c.window->CurrentNode, -1);
-        // A new activity opens the activity editor, which holds its canvas
-        // until it closes.
+        // A new activity or recordset opens its editor, which holds the
+        // canvas until it closes.
         ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
         EXPECT_EQ(editor != nullptr, c.type == TMark::Activity) << c.name;
         if (editor) {
             EXPECT_EQ(editor->txtName().text(), c.name);
             EXPECT_TRUE(editor->close());
+        }
+        RecordSetProp* recordSetEditor = RecordSetProp::Loaded();
+        EXPECT_EQ(recordSetEditor != nullptr, c.type == TMark::Recordset) << c.name;
+        if (recordSetEditor) {
+            EXPECT_EQ(recordSetEditor->txtRecordSetName().text(), c.name);
+            EXPECT_TRUE(recordSetEditor->close());
         }
     }
 }

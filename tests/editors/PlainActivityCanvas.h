@@ -3,6 +3,7 @@
 #include "FakeDrawingWindow.h"
 
 #include "editors/ActivityEditor.h"
+#include "editors/RecordSetEditor.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "sync/MirrorRules.h"
@@ -15,10 +16,11 @@ inline constexpr int FunctionNodeType = 6;
 inline constexpr int CommentNodeType = 10;
 inline constexpr int LogNodeType = 9;
 
-// A canvas of plain records holding the activity an editor edits: the nodes
-// of a FakeDrawingWindow, reached by the synchronization by name, its
-// deleted-node list, and the edited node's caption, record and readiness.
-class PlainActivityCanvas final : public ActivityNodeWindow, public SyncWindow {
+// A canvas of plain records holding the node an editor edits (an activity or
+// a recordset): the nodes of a FakeDrawingWindow, reached by the
+// synchronization by name, its deleted-node list, and the edited node's
+// caption, record and readiness.
+class PlainActivityCanvas final : public ActivityNodeWindow, public RecordSetNodeWindow, public SyncWindow {
 public:
     explicit PlainActivityCanvas(bool zoom = false) : window(zoom) { window.SetCaption(QStringLiteral("Scenario1")); }
 
@@ -49,6 +51,23 @@ public:
     std::shared_ptr<ActivityProperties> Record() const
     {
         return std::dynamic_pointer_cast<ActivityProperties>(window.NodeProperties(node));
+    }
+
+    // The edited node: the recordset of that name.
+    std::shared_ptr<RecordSetProperties> EditRecordSet(const QString& name)
+    {
+        node = window.NamesColl().Item(name);
+        return RecordSetRecord();
+    }
+
+    // ---- RecordSetNodeWindow ----------------------------------------------------------
+    std::shared_ptr<RecordSetProperties> RecordSetRecord() override
+    {
+        return std::dynamic_pointer_cast<RecordSetProperties>(window.NodeProperties(node));
+    }
+    void SetRecordSetRecord(std::shared_ptr<RecordSetProperties> record) override
+    {
+        window.SetProperties(node, record);
     }
 
     // ---- ActivityNodeWindow ---------------------------------------------------------
