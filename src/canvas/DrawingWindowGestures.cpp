@@ -15,6 +15,7 @@
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "canvas/TwipsGeometry.h"
+#include "model/CanvasBookkeeping.h"
 #include "model/ModelError.h"
 #include "shell/AboutForm.h"
 #include "shell/MDIForm1.h"
