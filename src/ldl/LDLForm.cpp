@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,14 @@ private:
 };
 
 QFont Comic() { return DesignFont(QStringLiteral("Comic Sans MS"), 9.75, true); }
+
+// The boxes and lists keep the program's own font, not the window's bold one.
+QFont PlainFont(bool fixedPitch = false)
+{
+    QFont font = fixedPitch ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
+    font.setBold(false);
+    return font;
+}
 
 } // namespace
 
@@ -138,7 +147,7 @@ void LDLForm::build()
         case K::RichText: {
             auto* box = new QTextEdit(parent);
             box->setAcceptRichText(false);
-            box->setFont(QFont(QStringLiteral("Courier New"), 10));
+            box->setFont(PlainFont(true));
             connect(box, &QTextEdit::textChanged, this, [this, box] {
                 if (!m_refreshing) {
                     m_wizard.SetTemplateBoxText(box->toPlainText());
@@ -174,21 +183,21 @@ void LDLForm::build()
         case K::List: {
             auto* list = new QComboBox(parent);
             list->setEditable(false);
-            list->setFont(QApplication::font());
+            list->setFont(PlainFont());
             connect(list, &QComboBox::activated, this, [this, id](int index) { Choose(id, index); });
             widget = list;
             break;
         }
         case K::Text: {
             auto* text = new QLineEdit(parent);
-            text->setFont(QApplication::font());
+            text->setFont(PlainFont());
             connect(text, &QLineEdit::textEdited, this, [this, id](const QString& t) { SetText(id, t); });
             widget = text;
             break;
         }
         case K::Arity: {
             auto* arity = new AritySpinBox(parent, [this](int steps) { UpDownArity_Step(steps); });
-            arity->setFont(QApplication::font());
+            arity->setFont(PlainFont());
             widget = arity;
             break;
         }
