@@ -108,6 +108,10 @@ public:
     void RemoveRecordSetAttribute(MemberRow& item);
     // The row of the column's key and its attribute out; the tree untouched.
     void RemoveAttributeOfColumn(TreeNode& node);
+    // The shared tree-to-list transfer reaches the attributes through these.
+    void AddMemberOfNode(TreeNode& node, int position) override { AddRecordSetAttribute(node, position); }
+    void RemoveMembersOfNode(TreeNode& node) override { RemoveAttributeOfColumn(node); }
+    void RemoveMemberOfRow(MemberRow& row) override { RemoveRecordSetAttribute(row); }
     // Move2Tree and MoveAll2Tree: the selected row, or every row, out.
     void MoveSelectedItemToTree();
     void MoveAllItemsToTree();
