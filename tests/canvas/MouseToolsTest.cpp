@@ -103,6 +103,9 @@ TEST_F(MouseTools, ADefaultNameTheWindowHoldsIsPassedOver)
         EXPECT_EQ(node->KeyName(), c.name);
         EXPECT_EQ(node->Caption(), c.name);
         EXPECT_EQ(Control(*form, node->Index()).Caption(), c.shown);
+        // A new activity's editor holds the canvas until it closes.
+        if (ActivityEditorWindow* editor = ActivityEditorWindow::Loaded())
+            editor->close();
     }
     EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
 }
