@@ -210,6 +210,9 @@ TEST_F(RecordSetPropTest, DraggingATableOntoTheListTakesItsColumns)
     EXPECT_FALSE(window.DragLabel().isVisible());
     EXPECT_EQ(Rows(window), (QStringList{"X", "CUST_ID", "AMOUNT"}));
     EXPECT_EQ(window.DBView().Find("DB1.SALES")->Image(), "Table-Checked");
+    window.AttList(0).SetSelected(window.AttList(0).Find("DB1.SALES.CUST_ID"));
+    window.SQLAuto().click();
+    window.grab().save(EditorShotPath("recordset-editor-taken.png"));
 }
 
 TEST_F(RecordSetPropTest, TheListPopUpAndTheSentence)
