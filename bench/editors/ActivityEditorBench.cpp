@@ -6,9 +6,7 @@
 // into the inputs and giving them all back, against the members and rows
 // made and taken away without trees.
 
-#include "EditorCatalog.h"
-#include "QuietPrompts.h"
-#include "TestEnvironment.h"
+#include "EditorBenchSetup.h"
 
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
@@ -76,34 +74,15 @@ struct EditorScenario {
     std::shared_ptr<ActivityProperties> activity;
 };
 
-// What every case stands on, made by the first: a private home, boxes
-// answered at once, the catalog of the editor tests in a SQLite repository,
-// and the main window.
-void PrepareEditors()
-{
-    static bool prepared = false;
-    if (prepared)
-        return;
-    prepared = true;
-    TestEnvironment::Install();
-    static QuietPrompts quiet;
-    setPrompts(&quiet);
-    InitKeySeparators();
-    static EditorCatalog catalog;
-    MDIForm1::Instance().show();
-}
-
 EditorScenario& Scenario(int inputs)
 {
-    PrepareEditors();
+    PrepareEditorBench();
     static std::map<int, std::unique_ptr<EditorScenario>> scenarios;
     auto& scenario = scenarios[inputs];
     if (!scenario)
         scenario = std::make_unique<EditorScenario>(inputs);
     return *scenario;
 }
-
-void ProcessDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Opens the editor on the activity, applies and closes it.
 void BM_EditorOpenApply(benchmark::State& state)

@@ -4,9 +4,7 @@
 // the work no editor can skip: the record cloned, detached and mirrored
 // again with its rows listed at once; the rows inserted one by one.
 
-#include "EditorCatalog.h"
-#include "QuietPrompts.h"
-#include "TestEnvironment.h"
+#include "EditorBenchSetup.h"
 
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
@@ -64,31 +62,15 @@ struct RecordSetScenario {
     std::shared_ptr<RecordSetProperties> recordSet;
 };
 
-void Prepare()
-{
-    static bool prepared = false;
-    if (prepared)
-        return;
-    prepared = true;
-    TestEnvironment::Install();
-    static QuietPrompts quiet;
-    setPrompts(&quiet);
-    InitKeySeparators();
-    static EditorCatalog catalog;
-    MDIForm1::Instance().show();
-}
-
 RecordSetScenario& Scenario(int attributes)
 {
-    Prepare();
+    PrepareEditorBench();
     static std::map<int, std::unique_ptr<RecordSetScenario>> scenarios;
     auto& scenario = scenarios[attributes];
     if (!scenario)
         scenario = std::make_unique<RecordSetScenario>(attributes);
     return *scenario;
 }
-
-void ProcessDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // ShowRecordSetProperties, then OK.
 void BM_RecordSetOpenOK(benchmark::State& state)

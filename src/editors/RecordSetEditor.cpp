@@ -159,6 +159,7 @@ void RecordSetEditor::OpenRecordSetEditor(RecordSetNodeWindow& window, int nodeN
     NodeNo = nodeNo;
     SelectedList = MemberListInputs;
     DBLoaded = false;
+    SqlEnabled = true;
     LoadedDBs = KeyedCollection<QString>();
     m_tree->Clear();
     FirstTime = {true, false};

@@ -489,6 +489,12 @@ void RecordSetProp::DBView_MouseMove(Qt::MouseButtons buttons, QPoint pos)
     }
     const QPoint at = m_dbView->viewport()->mapTo(this, pos);
     m_dragLabel->move(at.x() - TwipsGeometry::PixelX(500), at.y() + TwipsGeometry::PixelY(75));
+    // Over the list, the row under the pointer becomes the selected one.
+    QWidget* listPort = m_attList->viewport();
+    const QPoint onList = listPort->mapFromGlobal(m_dbView->viewport()->mapToGlobal(pos));
+    if (listPort->rect().contains(onList))
+        if (MemberRow* row = m_attList->RowAt(onList))
+            AttList(0).SetSelected(row);
 }
 
 void RecordSetProp::DBView_MouseUp(QPoint pos)

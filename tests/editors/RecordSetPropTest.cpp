@@ -198,6 +198,12 @@ TEST_F(RecordSetPropTest, DraggingATableOntoTheListTakesItsColumns)
         QApplication::sendEvent(port, &move);
         const bool shown = window.DragLabel().isVisible();
         const QPoint over = port->mapFrom(&window, list->mapTo(&window, QPoint(20, list->height() - 10)));
+        // Passing over the first row selects it; the drop below the rows keeps it.
+        const QRect first = window.AttListView().visualRect(window.AttListView().Model().index(0, 0));
+        const QPoint onFirst = port->mapFrom(&window, list->mapTo(&window, first.center()));
+        QMouseEvent overFirst(QEvent::MouseMove, QPointF(onFirst), port->mapToGlobal(QPointF(onFirst)), Qt::NoButton,
+                              Qt::LeftButton, {});
+        QApplication::sendEvent(port, &overFirst);
         QMouseEvent onList(QEvent::MouseMove, QPointF(over), port->mapToGlobal(QPointF(over)), Qt::NoButton,
                            Qt::LeftButton, {});
         QApplication::sendEvent(port, &onList);
@@ -208,8 +214,11 @@ TEST_F(RecordSetPropTest, DraggingATableOntoTheListTakesItsColumns)
     EXPECT_EQ(Rows(window), QStringList{"X"});
     EXPECT_TRUE(drag("DB1.SALES"));
     EXPECT_FALSE(window.DragLabel().isVisible());
-    EXPECT_EQ(Rows(window), (QStringList{"X", "CUST_ID", "AMOUNT"}));
+    EXPECT_EQ(Rows(window), (QStringList{"X", "CUST_ID", "AMOUNT"})) << "after the row passed over";
     EXPECT_EQ(window.DBView().Find("DB1.SALES")->Image(), "Table-Checked");
+    window.AttList(0).SetSelected(window.AttList(0).Find("DB1.SALES.CUST_ID"));
+    window.SQLAuto().click();
+    window.grab().save(EditorShotPath("recordset-editor-taken.png"));
 }
 
 TEST_F(RecordSetPropTest, TheListPopUpAndTheSentence)
