@@ -254,8 +254,6 @@ void LabelsD::setReady(bool ready)
 
 // ---- Name and caption ------------------------------------------------------------------------
 
-const QString& LabelsD::RefusedKeyName() { return RefusedName; }
-
 void LabelsD::setKeyName(const QString& name)
 {
     Names2IndexColl& names = window().NamesColl();
@@ -268,6 +266,8 @@ void LabelsD::setKeyName(const QString& name)
     }
     nameTaken(name);
 }
+
+bool LabelsD::NameRefused() const { return m_keyName == RefusedName; }
 
 void LabelsD::nameTaken(const QString& name)
 {

@@ -87,8 +87,8 @@ public:
     // any other node "Error_myCode", after the duplicate-name box.
     const QString& KeyName() const { return m_keyName; }
     void setKeyName(const QString& name);
-    // "Error_myCode": the name of a node whose name was refused.
-    static const QString& RefusedKeyName();
+    // The last name given was another node's: KeyName is "Error_myCode".
+    bool NameRefused() const;
 
     // Writing also names the node (attributes and parameters excepted) and
     // shows the caption; a log shows "LOG" whatever it is given.

@@ -4,6 +4,7 @@
 #include "canvas/PointerCodes.h"
 #include "canvas/TwipsGeometry.h"
 #include "catalog/CatalogWindows.h"
+#include "editors/ActivityEditorWindow.h"
 #include "editors/frmDBLogin.h"
 #include "metrics/MetricsForm.h"
 #include "model/ModelError.h"
@@ -142,7 +143,12 @@ MDIForm1& MDIForm1::Instance()
 
 MDIForm1* MDIForm1::Loaded() { return instance.data(); }
 
-void MDIForm1::Destroy() { delete instance.data(); }
+void MDIForm1::Destroy()
+{
+    // The editor is a window of its own, bound to a canvas of this one.
+    delete ActivityEditorWindow::Loaded();
+    delete instance.data();
+}
 
 MDIForm1::MDIForm1()
 {
@@ -649,6 +655,11 @@ bool& MDIForm1::SlotUsed(int slot)
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
     MoveBand = nullptr;
+    // The editor asks its own question first; its canvas is disabled under it.
+    if (!ActivityEditorWindow::Unload()) {
+        event->ignore();
+        return;
+    }
     // A zoom kept open keeps its canvas, and so the program.
     if (ZoomForm* zoom = ZoomForm::Loaded(); zoom && !zoom->CloseWindow()) {
         event->ignore();

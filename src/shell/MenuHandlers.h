@@ -42,9 +42,9 @@ void PrintScenario();
 // ---- Canvas edit commands ---------------------------------------------------------
 
 // Show the property window of the active child's ActiveLabel; a window
-// already open is only brought forward. No active node of the window's
-// kind opens nothing. The activity and recordset editors are not built
-// yet: they do nothing.
+// already open is only brought forward. A member node's dialog opens only
+// on an active node of its kind. The recordset editor is not built yet: it
+// does nothing.
 void ShowActivityProperties();
 void ShowRecordSetProperties();
 void ShowFunctionProperties();

@@ -258,8 +258,3 @@ void ZoomForm::SaveChanges()
     SaveCanvasScenario(*canvas, false);
     UpdateZoomSubNodeIDs();
 }
-
-// ---- Relationships ----------------------------------------------------------------------
-
-void ZoomForm::RemoveRelationship(int) {}
-void ZoomForm::DetachFunctionFromActivity(LabelsD&, LabelsD*) {}

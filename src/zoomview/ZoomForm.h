@@ -3,6 +3,7 @@
 #include "canvas/DrawForm.h"
 #include "canvas/MenuTree.h"
 #include "zoomview/ZoomLayout.h"
+#include "zoomview/ZoomRules.h"
 
 #include <QPointer>
 
@@ -66,13 +67,33 @@ public:
     // "Save Changes": applies with re-expansion, saves the canvas, takes its ids.
     void SaveChanges();
 
-    // ---- Relationships drawn on the zoom -------------------------------------------
-    // Undoes what the edge stands for in the records before it is deleted;
-    // may remove the edge itself.
+    // ---- Relationships drawn on the zoom (the rules: ZoomRules.h) ------------------
+    // Judges an edge just completed or re-attached: records the relationship
+    // it stands for on both its ends, leaves it unrecorded, or removes it with
+    // a message. The edge may be reversed under a new index or be gone after.
+    void RegisterRelationship(int lineIndex);
+    // Undoes what the edge stands for in the records before it is deleted or
+    // one of its ends moves; may remove the edge itself.
     void RemoveRelationship(int lineIndex);
-    // Takes the function of functionNode out of the activity of activityNode;
-    // a null activityNode changes nothing.
+    // Takes the function of functionNode out of the activity of activityNode:
+    // its relationships go on both ends, the activity's copy goes, its row is
+    // pending deletion in this window and its ids become 0. The node stays, as
+    // a free function. A null activityNode changes nothing.
     void DetachFunctionFromActivity(LabelsD& functionNode, LabelsD* activityNode);
+
+    // The steps the rules take. True, after removing the edge and saying
+    // so, when another edge of its type already joins its start to its end.
+    bool CheckDuplicateLine(int lineIndex, DrawingWindow& window);
+    // "This Relationship Is Not Valid!", then the edge goes.
+    void RejectRelationship(int lineIndex);
+    // Whether the nodes' data types fit, a "[DEFINED BY SOURCE]" target taking
+    // the source's; when they do not, the edge goes with the message.
+    bool CheckDataTypes(LabelsD& sourceNode, LabelsD& targetNode, int lineIndex);
+    // Replaces the edge by one the other way round; answers its new index.
+    int ReverseLine(int lineIndex);
+    // Makes the function part of the activity, with a part-of edge when
+    // drawEdge; an activity that holds the function's key keeps its copy.
+    void AttachFunctionToActivity(LabelsD& functionNode, LabelsD& activityNode, bool drawEdge);
 
     // ---- Member expansion and collapse ----------------------------------------------
     // Show one member set of the node with that index as nodes of their own,
@@ -143,6 +164,17 @@ private:
     int PlaceFunction(const LabelsD& activity, const std::shared_ptr<class FunctionProperties>& function,
                       bool typeFunction, int row);
     void GrowSurface(const LabelsD& node, bool acrossToo);
+
+    // ---- Relationships (ZoomRelationships.cpp) ---------------------------------------
+    // The node of that name; null when there is none.
+    std::shared_ptr<LabelsD> NodeNamed(const QString& name) const;
+    ZoomEndView EndView(const LabelsD& node) const;
+    ZoomActivityView ActivityView(const QString& activityName, const QString& memberKey,
+                                  const QString& functionKey) const;
+    void RecordRelationship(int lineIndex, const ZoomDecision& decision, LabelsD& start, LabelsD& end, int edgeType);
+    void RecordPartOf(int lineIndex, const ZoomDecision& decision, LabelsD& start, LabelsD& end);
+    // The message, then the edge goes.
+    void RefuseEdge(int lineIndex, const QString& message);
 
     // ---- Menus (ZoomFormMenus.cpp) ---------------------------------------------------
     void buildMenus();

@@ -1,5 +1,7 @@
 #include "zoomview/ZoomLayout.h"
 
+#include "zoomview/ZoomNodeTypes.h"
+
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
@@ -10,44 +12,40 @@
 
 namespace {
 
-// Node types as the node control numbers them, and the grab points and
-// angles of part-of edges as the canvas numbers them.
-constexpr int RecordSetNode = 5;
-constexpr int FunctionNode = 6;
-constexpr int ParameterNode = 7;
-constexpr int ActivityNode = 8;
-constexpr int AttributeNode = 4;
+using namespace ZoomNodeType;
+
+// The grab points and angles of part-of edges as the canvas numbers them.
 constexpr int LowerSlant = 5;  // an activity's grab point below its middle
 constexpr int Bottom = 4;      // the bottom grab point of other nodes; an activity's apex
 constexpr int LeftSide = 1;    // an activity's grab point on its left side
 constexpr int VerticalUp = 1;  // AngleCode
 
 constexpr std::array<ExpansionRow, 7> kExpansions{{
-    {MemberSetCode::ActivityInputs, ActivityNode, true, MemberColumnCode::Inputs, false, AttributeNode,
+    {MemberSetCode::ActivityInputs, Activity, true, MemberColumnCode::Inputs, false, Attribute,
      NodeKindActivityInput, 0, LeftSide, VerticalUp, false, 0},
-    {MemberSetCode::ActivityOutputs, ActivityNode, true, MemberColumnCode::Outputs, false, AttributeNode,
+    {MemberSetCode::ActivityOutputs, Activity, true, MemberColumnCode::Outputs, false, Attribute,
      NodeKindActivityOutput, 0, Bottom, VerticalUp, true, 0},
-    {MemberSetCode::ActivityParameters, ActivityNode, true, MemberColumnCode::Below, true, ParameterNode,
+    {MemberSetCode::ActivityParameters, Activity, true, MemberColumnCode::Below, true, Parameter,
      NodeKindActivityParameter, 0, LowerSlant, VerticalUp, false, SourceKindConstant},
     // Laid out by its own procedure: only the owner, the flag and the kind count here.
-    {MemberSetCode::ActivityFunctions, ActivityNode, true, MemberColumnCode::Below, true, FunctionNode,
+    {MemberSetCode::ActivityFunctions, Activity, true, MemberColumnCode::Below, true, Function,
      NodeKindFunction, NodeKindFunction, LowerSlant, 2, false, 0},
-    {MemberSetCode::FunctionInputs, FunctionNode, false, MemberColumnCode::FunctionInputs, false, ParameterNode,
+    {MemberSetCode::FunctionInputs, Function, false, MemberColumnCode::FunctionInputs, false, Parameter,
      NodeKindFunctionInput, NodeKindFunctionInput, Bottom, VerticalUp, false, SourceKindConstantToFunction},
-    {MemberSetCode::FunctionOutputs, FunctionNode, false, MemberColumnCode::FunctionOutputs, false, ParameterNode,
+    {MemberSetCode::FunctionOutputs, Function, false, MemberColumnCode::FunctionOutputs, false, Parameter,
      NodeKindFunctionOutput, NodeKindFunctionOutput, Bottom, VerticalUp, true, 0},
-    {MemberSetCode::RecordSetOutputs, RecordSetNode, false, MemberColumnCode::Below, false, AttributeNode,
+    {MemberSetCode::RecordSetOutputs, RecordSet, false, MemberColumnCode::Below, false, Attribute,
      NodeKindRecordSetOutput, NodeKindRecordSetOutput, Bottom, VerticalUp, true, 0},
 }};
 
 constexpr std::array<CollapseRow, 7> kCollapses{{
-    {MemberSetCode::ActivityInputs, ActivityNode, true, NodeKindActivityInput},
-    {MemberSetCode::ActivityOutputs, ActivityNode, true, NodeKindActivityOutput},
-    {MemberSetCode::ActivityParameters, ActivityNode, true, NodeKindActivityParameter},
-    {MemberSetCode::ActivityFunctions, ActivityNode, true, NodeKindFunction},
-    {MemberSetCode::FunctionInputs, FunctionNode, false, NodeKindFunctionInput},
-    {MemberSetCode::FunctionOutputs, FunctionNode, false, NodeKindFunctionOutput},
-    {MemberSetCode::RecordSetOutputs, RecordSetNode, false, 0},
+    {MemberSetCode::ActivityInputs, Activity, true, NodeKindActivityInput},
+    {MemberSetCode::ActivityOutputs, Activity, true, NodeKindActivityOutput},
+    {MemberSetCode::ActivityParameters, Activity, true, NodeKindActivityParameter},
+    {MemberSetCode::ActivityFunctions, Activity, true, NodeKindFunction},
+    {MemberSetCode::FunctionInputs, Function, false, NodeKindFunctionInput},
+    {MemberSetCode::FunctionOutputs, Function, false, NodeKindFunctionOutput},
+    {MemberSetCode::RecordSetOutputs, RecordSet, false, 0},
 }};
 
 template <typename Row, std::size_t N>

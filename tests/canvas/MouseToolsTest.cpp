@@ -5,10 +5,12 @@
 #include "canvas/LabelsResize.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
+#include "editors/ActivityEditorWindow.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
 
@@ -56,6 +58,14 @@ TEST_F(MouseTools, ANodeToolPlacesItsKindCentredOnTheGridPointPressed)
         EXPECT_EQ(node->Height(), c.height) << c.name;
         EXPECT_EQ(c.window->ActiveLabel, node->Index()) << "the node the editor opens for";
         EXPECT_EQ(c.window->CurrentNode, -1);
+        // A new activity opens the activity editor, which holds its canvas
+        // until it closes.
+        ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+        EXPECT_EQ(editor != nullptr, c.type == TMark::Activity) << c.name;
+        if (editor) {
+            EXPECT_EQ(editor->txtName().text(), c.name);
+            EXPECT_TRUE(editor->close());
+        }
     }
 }
 
@@ -86,6 +96,9 @@ TEST_F(MouseTools, ADefaultNameTheWindowHoldsIsPassedOver)
         EXPECT_EQ(node->KeyName(), c.name);
         EXPECT_EQ(node->Caption(), c.name);
         EXPECT_EQ(Control(*form, node->Index()).Caption(), c.shown);
+        // A new activity's editor holds the canvas until it closes.
+        if (ActivityEditorWindow* editor = ActivityEditorWindow::Loaded())
+            editor->close();
     }
     EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
 }
