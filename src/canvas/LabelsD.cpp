@@ -254,8 +254,6 @@ void LabelsD::setReady(bool ready)
 
 // ---- Name and caption ------------------------------------------------------------------------
 
-const QString& LabelsD::RefusedKeyName() { return RefusedName; }
-
 void LabelsD::setKeyName(const QString& name)
 {
     Names2IndexColl& names = window().NamesColl();

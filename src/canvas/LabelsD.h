@@ -89,8 +89,6 @@ public:
     void setKeyName(const QString& name);
     // The last name given was another node's: KeyName is "Error_myCode".
     bool NameRefused() const;
-    // "Error_myCode": the name of a node whose name was refused.
-    static const QString& RefusedKeyName();
 
     // Writing also names the node (attributes and parameters excepted) and
     // shows the caption; a log shows "LOG" whatever it is given.

@@ -42,8 +42,8 @@ void PrintScenario();
 // ---- Canvas edit commands ---------------------------------------------------------
 
 // Show the property window of the active child's ActiveLabel; a window
-// already open is only brought forward. No active node of the window's
-// kind opens nothing.
+// already open is only brought forward. A member node's dialog opens only
+// on an active node of its kind.
 void ShowActivityProperties();
 void ShowRecordSetProperties();
 void ShowFunctionProperties();

@@ -131,7 +131,7 @@ void DataTypeProp::OK_Click()
     if (rekeyed)
         UnSynchronizeParameter(*window, *constant, false, false);
     node.setCaption(name);
-    if (node.KeyName() == LabelsD::RefusedKeyName()) {
+    if (node.NameRefused()) {
         NameBox().setFocus();
         return;
     }

@@ -112,7 +112,7 @@ void FunctionProp::OK_Click()
     }
     LabelsD& node = *Node();
     node.setCaption(name);
-    if (node.KeyName() == LabelsD::RefusedKeyName()) {
+    if (node.NameRefused()) {
         NameBox().setFocus();
         return;
     }

@@ -28,11 +28,6 @@ using Nodes = std::vector<std::shared_ptr<LabelsD>>;
 
 Nodes NodesOf(const ZoomForm& zoom) { return Nodes(zoom.Labels().begin(), zoom.Labels().end()); }
 
-std::shared_ptr<LabelsD> NodeNamed(ZoomForm& zoom, const QString& name)
-{
-    return zoom.Labels().Item(QString::number(zoom.NamesColl().Item(name)));
-}
-
 // The views go on past a step that fails.
 template <typename Step>
 void Skipping(Step&& step)
@@ -130,7 +125,7 @@ private:
             return;
         // Only a type node of the member's own kind: a node of another kind
         // that holds the type's name stands for something else.
-        const auto typeNode = NodeNamed(m_zoom, type.name);
+        const auto typeNode = m_zoom.NodeNamed(type.name);
         if (!typeNode || typeNode->NodeType() != type.typeNodeType)
             return;
         quint32 color = FunctionTypeEdgeColor;
@@ -171,8 +166,8 @@ void RemoveTypeNodes(ZoomForm& zoom)
 std::shared_ptr<LabelsD> RegulatingNode(ZoomForm& zoom, const RegulatorProperties& entry)
 {
     if (entry.Regulator_type == SourceKindRecordSet)
-        return NodeNamed(zoom, entry.Regulator_Key);
-    return NodeNamed(zoom, entry.Regulator_name + entry.Regulator_Key);
+        return zoom.NodeNamed(entry.Regulator_Key);
+    return zoom.NodeNamed(entry.Regulator_name + entry.Regulator_Key);
 }
 
 void AddDerivedProviders(ZoomForm& zoom)
@@ -183,13 +178,13 @@ void AddDerivedProviders(ZoomForm& zoom)
         return;
     for (const auto& output : activity->Act_Outputs()->Snapshot()) {
         const auto outputNode =
-            NodeNamed(zoom, FullMemberKey(central->Caption(), NodeKindActivityOutput, output->Key));
+            zoom.NodeNamed(FullMemberKey(central->Caption(), NodeKindActivityOutput, output->Key));
         if (!outputNode)
             continue;
         for (const auto& entry : output->RegulatedFrom()->Snapshot()) {
             if (entry->Regulator_type != SourceKindParameter)
                 continue;
-            const auto parameterNode = NodeNamed(zoom, entry->Regulator_name + entry->Regulator_Key);
+            const auto parameterNode = zoom.NodeNamed(entry->Regulator_name + entry->Regulator_Key);
             auto* parameter = parameterNode ? dynamic_cast<MemberRecord*>(parameterNode->Properties().get()) : nullptr;
             if (!parameter)
                 continue;

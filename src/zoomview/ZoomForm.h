@@ -67,6 +67,8 @@ public:
     void SaveChanges();
 
     // ---- Relationships drawn on the zoom (the rules: ZoomRules.h) ------------------
+    // The node of that name; null when there is none.
+    std::shared_ptr<LabelsD> NodeNamed(const QString& name) const;
     // Judges an edge just completed or re-attached: records the relationship
     // it stands for on both its ends, leaves it unrecorded, or removes it with
     // a message. The edge may be reversed under a new index or be gone after.
@@ -198,8 +200,6 @@ private:
     void GrowSurface(const LabelsD& node, bool acrossToo);
 
     // ---- Relationships (ZoomRelationships.cpp) ---------------------------------------
-    // The node of that name; null when there is none.
-    std::shared_ptr<LabelsD> NodeNamed(const QString& name) const;
     ZoomEndView EndView(const LabelsD& node) const;
     ZoomActivityView ActivityView(const QString& activityName, const QString& memberKey,
                                   const QString& functionKey) const;

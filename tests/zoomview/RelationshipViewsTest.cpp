@@ -368,6 +368,45 @@ TEST_F(RelationshipViews, EachSwitchingOnOfDerivedProviderAddsANewSetBesideTheHi
     EXPECT_EQ(ShownCount(zoom, EdgeTypeRegulator), regulators);
 }
 
+// The same scene with its regulator edges drawn on the zoom, so the entries
+// are the ones the relationship rules write.
+TEST_F(RelationshipViews, DerivedEdgesFollowTheRegulatorsDrawnOnTheZoom)
+{
+    auto rs1 = RecordSet("RS1");
+    auto a1 = Activity("A1", 3000);
+    Feed(*rs1, *a1);
+    Attribute(*rs1, "r1");
+    Input(*a1, "i1");
+    Output(*a1, "o1");
+    Output(*a1, "o2");
+    for (const char* name : {"P1", "P2", "P3"})
+        Parameter(*a1, name)->Tag = 0;
+    ZoomForm& zoom = Zoom(*a1);
+    auto k = zoom.Labels().Add(300, 450, 3000, 450, "K", TMark::Constant);
+    dynamic_cast<ParameterProperties&>(*k->Properties()).Key = "K";
+    const auto draw = [&](const char* from, const char* to) {
+        const auto start = ZoomNode(QString::fromLatin1(from));
+        const auto end = ZoomNode(QString::fromLatin1(to));
+        ASSERT_NE(start, nullptr) << from;
+        ASSERT_NE(end, nullptr) << to;
+        const auto edge =
+            zoom.Lines().addFullLine(start->Index(), 3, end->Index(), 1, EdgeTypeRegulator, AngleStraight);
+        zoom.RegisterRelationship(edge->Index());
+        ASSERT_NE(zoom.Lines().Item(QString::number(edge->Index())), nullptr) << from << " to " << to;
+    };
+    draw("A1.IN.i1", "A1.PARAM.P1");
+    draw("A1.PARAM.P1", "A1.OUT.o1");
+    draw("RS1.r1", "A1.PARAM.P3");
+    draw("A1.PARAM.P3", "A1.OUT.o2");
+    draw("K", "A1.PARAM.P2");
+    draw("A1.PARAM.P2", "A1.OUT.o1");
+    ASSERT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+
+    EXPECT_TRUE(Click(zoom, "ViewDerivedM"));
+    EXPECT_EQ(EndsOf(zoom, EdgeTypeDerived), QStringList({"A1.IN.i1 -> A1.OUT.o1", "RS1.r1 -> A1.OUT.o2"}))
+        << "none from K";
+}
+
 TEST_F(RelationshipViews, AZoomedActivityWithoutItsOutputNodesGetsNoDerivedEdges)
 {
     auto a1 = Activity("A1");
