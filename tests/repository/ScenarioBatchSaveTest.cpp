@@ -212,4 +212,33 @@ TEST_P(ScenarioBatchSaveTest, AMixedSaveStoresExactlyTheRowsOfTheFixture)
     EXPECT_EQ(stored.size(), expected.size());
 }
 
+// The 700th RelationShips row fails, past its table's first statement on
+// either database: the statements before it, and the tables flushed before,
+// are written when it fails.
+TEST_P(ScenarioBatchSaveTest, ASaveFailingInTheMiddleOfABatchLeavesTheRepositoryAndTheWindowAsTheyWere)
+{
+    for (const bool firstSave : {true, false}) {
+        SCOPED_TRACE(firstSave ? "first save" : "mixed second save");
+        const auto canvas = bench::Generate(100);
+        if (!firstSave) {
+            SaveAcknowledged(*canvas);
+            EditMixed(*canvas);
+        }
+        const QStringList stored = StoredRows();
+        const std::vector<int> ids = IdsOf(*canvas);
+        const std::size_t deleted = std::size_t(canvas->DeletedNodes().Count());
+        RefuseInsertsInto(s("RelationShips"), 700);
+
+        scripted.clear();
+        scripted.answer(MsgResult::OK);
+        EXPECT_FALSE(SaveScenario(*canvas, false));
+        EXPECT_TRUE(scripted.last().text.contains(s("refused by the test"))) << scripted.last().text.toStdString();
+        EXPECT_TRUE(scripted.last().text.endsWith(s("\r\nTHE SCENARIO WAS NOT SAVED!")));
+        EXPECT_EQ(StoredRows(), stored);
+        EXPECT_EQ(IdsOf(*canvas), ids);
+        EXPECT_EQ(std::size_t(canvas->DeletedNodes().Count()), deleted);
+        AcceptInsertsAgain(s("RelationShips"));
+    }
+}
+
 } // namespace
