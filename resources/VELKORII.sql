@@ -255,15 +255,15 @@ INSERT INTO FunctionTypesParams (FunctionType_name, Param_name, Param_type, para
 INSERT INTO FunctionTypesParams (FunctionType_name, Param_name, Param_type, param_kind) VALUES ('Combine', 'Output22', 'VARCHAR', 'OUTPUT');
 INSERT INTO FunctionTypes (FunctionType_name, FunctionType_descr) VALUES ('[EMPTY]', 'The type of functions made from LDL variables');
 
-INSERT INTO ActivityTypes (ActivityType_name, ActivityType_descr, ActivityType_SQL, ActivityType_SchemaNo, ActivityType_ProviderSem, ActivityType_ConsumerSem, ActivityType_LDL) VALUES ('Transformation', 'Transforms the rows of one input', '', 1, 0, 0, '');
+INSERT INTO ActivityTypes (ActivityType_name, ActivityType_descr, ActivityType_SQL, ActivityType_SchemaNo, ActivityType_ProviderSem, ActivityType_ConsumerSem, ActivityType_LDL) VALUES ('Transformation', 'Transforms the rows of one input', '', 1, 0, 0, 'A_OUT(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}, Y) <- A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), Y = @f(A_IN1_1, @c).');
 INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Transformation', 'Param11', 'INTEGER', 'PARAM');
 INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Transformation', 'Output11', 'VARCHAR', 'OUTPUT');
 INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Transformation', 'Output12', 'CHAR', 'OUTPUT');
 INSERT INTO ActivityTypesFunctions (ActivityType_name, Function_name, Function_type) VALUES ('Transformation', 'Fun11', 'Transform');
-INSERT INTO ActivityTypes (ActivityType_name, ActivityType_descr, ActivityType_SQL, ActivityType_SchemaNo, ActivityType_ProviderSem, ActivityType_ConsumerSem, ActivityType_LDL) VALUES ('Combination', 'Combines the rows of several inputs', '', 2, 0, 0, '');
+INSERT INTO ActivityTypes (ActivityType_name, ActivityType_descr, ActivityType_SQL, ActivityType_SchemaNo, ActivityType_ProviderSem, ActivityType_ConsumerSem, ActivityType_LDL) VALUES ('Combination', 'Combines the rows of several inputs', '', 2, 0, 0, 'A_OUT(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}[1<k<arityOf(a_in2)+1]{, A_IN2_$k$}) <- A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), A_IN2(A_IN1_1[1<k<arityOf(a_in2)+1]{, A_IN2_$k$}).');
 INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Combination', 'Param21', 'INTEGER', 'PARAM');
 INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Combination', 'Output21', 'VARCHAR', 'OUTPUT');
 INSERT INTO ActivityTypesFunctions (ActivityType_name, Function_name, Function_type) VALUES ('Combination', 'Fun21', 'Transform');
 INSERT INTO ActivityTypesFunctions (ActivityType_name, Function_name, Function_type) VALUES ('Combination', 'Fun22', 'Combine');
-INSERT INTO ActivityTypes (ActivityType_name, ActivityType_descr, ActivityType_SQL, ActivityType_SchemaNo, ActivityType_ProviderSem, ActivityType_ConsumerSem, ActivityType_LDL) VALUES ('Selection', 'Keeps the rows that meet a condition', '', 1, 0, 0, '');
+INSERT INTO ActivityTypes (ActivityType_name, ActivityType_descr, ActivityType_SQL, ActivityType_SchemaNo, ActivityType_ProviderSem, ActivityType_ConsumerSem, ActivityType_LDL) VALUES ('Selection', 'Keeps the rows that meet a condition', '', 1, 0, 0, 'A_OUT(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}) <- A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), @Attribute > @Limit.');
 INSERT INTO ActivityTypesParams (ActivityType_name, Param_name, Param_type, param_kind) VALUES ('Selection', 'Output31', 'VARCHAR', 'OUTPUT');

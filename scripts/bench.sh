@@ -22,8 +22,10 @@ source "$pg_dir/env"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 echo "Load before the run: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-for b in storage sync canvas startup; do
-  build-bench/bin/bench_$b --benchmark_out="$out/$b.json" --benchmark_out_format=json "$@"
+# Every benchmark program the build made, so a new one needs no line here.
+for exe in build-bench/bin/bench_*; do
+  b=${exe##*/bench_}
+  "$exe" --benchmark_out="$out/$b.json" --benchmark_out_format=json "$@"
 done
 echo "Load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 bench/summary.py "$out"/*.json

@@ -72,13 +72,3 @@ void BM_OpenFillAndPaintLargeCanvas(benchmark::State& state)
 BENCHMARK(BM_OpenFillAndPaintLargeCanvas)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

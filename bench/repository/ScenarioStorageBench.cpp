@@ -4,6 +4,7 @@
 // statements with the ids given as values), and read back with one query per
 // table, on the same driver and database.
 
+#include "DatabaseCases.h"
 #include "GeneratedScenario.h"
 #include "MemoryScenarioCanvas.h"
 #include "QuietPrompts.h"
@@ -247,22 +248,11 @@ void BM_LoadFloor(benchmark::State& state, TestDatabase db)
 
 void Register()
 {
-    const std::pair<TestDatabase, const char*> databases[] = {{TestDatabase::SQLite, "SQLite"},
-                                                              {TestDatabase::PostgreSQL, "PostgreSQL"}};
-    const std::pair<void (*)(benchmark::State&, TestDatabase), const char*> cases[] = {
-        {BM_Save, "Save"},
-        {BM_SaveFloor, "SaveFloor"},
-        {BM_SaveFloorBatched, "SaveFloorBatched"},
-        {BM_Load, "Load"},
-        {BM_LoadFloor, "LoadFloor"}};
-    for (const auto& [db, dbName] : databases)
-        for (const auto& [run, caseName] : cases)
-            benchmark::RegisterBenchmark((std::string(caseName) + "/" + dbName).c_str(), run, db)
-                ->Arg(10)
-                ->Arg(100)
-                ->Arg(1000)
-                ->Unit(benchmark::kMillisecond)
-                ->Complexity(benchmark::oN);
+    RegisterDatabaseCases({{BM_Save, "Save"},
+                           {BM_SaveFloor, "SaveFloor"},
+                           {BM_SaveFloorBatched, "SaveFloorBatched"},
+                           {BM_Load, "Load"},
+                           {BM_LoadFloor, "LoadFloor"}});
 }
 
 } // namespace

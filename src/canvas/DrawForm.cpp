@@ -10,6 +10,7 @@
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "canvas/TwipsGeometry.h"
+#include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
@@ -23,7 +24,6 @@
 
 #include "TMark.h"
 
-#include <QCloseEvent>
 #include <QMenu>
 
 #include <array>
@@ -120,7 +120,9 @@ void DrawForm::PicForm_MouseDown(int button, int shift, double x, double y)
 void DrawForm::PlaceNode(DrawTool tool, double x, double y)
 {
     // Recordsets and activities are numbered by counters of their own, which
-    // go up first; comments and logs by the highest node index so far.
+    // go up first; comments and logs from the highest node index so far. A
+    // number whose name the window holds already (a loaded scenario's nodes)
+    // is passed over, so a default name never meets the duplicate-name rule.
     struct Kind {
         DrawTool tool;
         int nodeType;
@@ -141,12 +143,15 @@ void DrawForm::PlaceNode(DrawTool tool, double x, double y)
     for (const Kind& kind : Kinds) {
         if (kind.tool != tool)
             continue;
-        const int number = kind.counter ? ++(this->*kind.counter) : LabelsNo;
+        const QString stem = QString::fromLatin1(kind.stem);
+        int number = kind.counter ? ++(this->*kind.counter) : LabelsNo;
+        while (NamesColl().Item(stem + QString::number(number)) != -1)
+            number = kind.counter ? ++(this->*kind.counter) : number + 1;
         const double w = *kind.width;
         const double h = *kind.height;
         // Labels.Add makes the new node the ActiveLabel the editor opens for.
         Labels().Add(MaxSingle(x - w / 2, 0), w, MaxSingle(y - h / 2, 0), h,
-                     QString::fromLatin1(kind.stem) + QString::number(number), kind.nodeType);
+                     stem + QString::number(number), kind.nodeType);
         if (kind.editor)
             kind.editor();
         return;
@@ -673,15 +678,4 @@ bool DrawForm::Form_QueryUnload()
         DisableAllTools();
     Unload();
     return true;
-}
-
-void DrawForm::closeEvent(QCloseEvent* event)
-{
-    bool closes = IsUnloaded();
-    if (!closes)
-        CatchModelErrors([&] { closes = Form_QueryUnload(); });
-    if (closes)
-        event->accept();
-    else
-        event->ignore();
 }

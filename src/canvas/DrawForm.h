@@ -2,16 +2,15 @@
 
 #include "canvas/DrawTools.h"
 #include "canvas/DrawingWindow.h"
+#include "canvas/MenuTree.h"
 #include "canvas/Point.h"
 
-#include <QHash>
 
 #include <functional>
 
 class LabelsD;
 class LinesD;
 class QAction;
-class QCloseEvent;
 
 // The window of one scenario, held in one of the main window's canvas slots;
 // its Tag holds the slot number, its caption is the scenario's name.
@@ -92,14 +91,12 @@ protected:
     void LineEnds_MouseDown(int index, int button, int shift, double x, double y) override;
     void LineEnds_MouseMove(int index, int button, int shift, double x, double y) override;
     void FocusDummy_KeyUp(int keyCode, int shift) override;
-    // Every way of closing asks first.
-    void closeEvent(QCloseEvent* event) override;
+    // The close question and, when the user confirms, the freeing of the
+    // slot; false when the close is cancelled.
+    bool Form_QueryUnload() override;
 
 private:
     void Form_Load();
-    // The close question and, when the user confirms, the freeing of the
-    // slot; false when the close is cancelled.
-    bool Form_QueryUnload();
 
     // The node of the index; null once it is gone.
     std::shared_ptr<LabelsD> NodeAt(int index) const;
@@ -170,7 +167,5 @@ private:
     // made meanwhile.
     int m_edgeBeingDrawn = 0;
 
-    QList<QMenu*> m_menuBarMenus;
-    QHash<QString, QMenu*> m_menus;
-    QHash<QString, QAction*> m_menuItems;
+    MenuTree m_menuTree;
 };

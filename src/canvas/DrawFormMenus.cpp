@@ -97,40 +97,19 @@ void DrawForm::buildMenus()
     };
 
     for (const Entry& entry : Tree) {
-        QMenu* parent = entry.parent ? m_menus.value(QLatin1String(entry.parent)) : nullptr;
-        if (!entry.name) {
-            parent->addSeparator();
-            continue;
-        }
-        const QString name = QLatin1String(entry.name);
-        const QString caption = QLatin1String(entry.caption);
-        if (!entry.run) {
-            auto* menu = new QMenu(caption, this);
-            menu->setObjectName(name);
-            menu->menuAction()->setObjectName(name);
-            m_menus.insert(name, menu);
-            if (parent)
-                parent->addMenu(menu);
-            else
-                m_menuBarMenus.append(menu);
-            // A popup's bold item is its own: the menu bar shows none.
-            connect(menu, &QMenu::aboutToHide, menu, [menu] { menu->setDefaultAction(nullptr); });
-            continue;
-        }
-        QAction* item = parent->addAction(caption);
-        item->setObjectName(name);
-        m_menuItems.insert(name, item);
-        connect(item, &QAction::triggered, this, [this, run = entry.run] { CatchModelErrors([&] { run(*this); }); });
+        QAction* item = m_menuTree.Add(*this, entry.parent, entry.name, entry.caption, entry.name && !entry.run);
+        if (item)
+            connect(item, &QAction::triggered, this, [this, run = entry.run] { CatchModelErrors([&] { run(*this); }); });
     }
-    QMenu* windows = m_menus.value(QStringLiteral("WindowM"));
+    QMenu* windows = Menu(QStringLiteral("WindowM"));
     connect(windows, &QMenu::aboutToShow, this, [this] { CatchModelErrors([&] { WindowM_AboutToShow(); }); });
 }
 
-QList<QMenu*> DrawForm::MenuBarMenus() const { return m_menuBarMenus; }
+QList<QMenu*> DrawForm::MenuBarMenus() const { return m_menuTree.BarMenus(); }
 
-QMenu* DrawForm::Menu(const QString& name) const { return m_menus.value(name); }
+QMenu* DrawForm::Menu(const QString& name) const { return m_menuTree.Menu(name); }
 
-QAction* DrawForm::MenuItem(const QString& name) const { return m_menuItems.value(name); }
+QAction* DrawForm::MenuItem(const QString& name) const { return m_menuTree.Item(name); }
 
 // ---- Node commands ----------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "TMark.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -34,8 +35,6 @@ constexpr double DragScrollStep = 25;
 constexpr double SurfaceMargin = 15;
 // The largest change of a page the corner handle gives the scroll bars.
 constexpr double LargestPageChange = 1500;
-// The scroll bars' maximum.
-constexpr double LargestScrollMaximum = 32767;
 
 // "As an integer": rounded half to even.
 int AsInteger(double value) { return int(std::nearbyint(value)); }
@@ -302,6 +301,23 @@ void DrawingWindow::Unload()
             collection->ParForm = nullptr;
 }
 
+bool DrawingWindow::Form_QueryUnload()
+{
+    Unload();
+    return true;
+}
+
+void DrawingWindow::closeEvent(QCloseEvent* event)
+{
+    bool closes = IsUnloaded();
+    if (!closes)
+        CatchModelErrors([&] { closes = Form_QueryUnload(); });
+    if (closes)
+        event->accept();
+    else
+        event->ignore();
+}
+
 // ---- The window --------------------------------------------------------------------
 
 void DrawingWindow::setMousePointer(int pointer)
@@ -319,12 +335,14 @@ void DrawingWindow::Form_Resize()
     const double h = ScaleHeight();
     PlacedControl<CanvasScrollBar>& hor = ScrollBarHor();
     hor.Move(0, h - ScrollBarThickness, MaxSingle(w - ScrollBarThickness, ScrollBarThickness), ScrollBarThickness);
-    hor->setMax(AsInteger(MinSingle(PicForm().Width() - w, LargestScrollMaximum)));
+    hor->setMax(AsInteger(MinSingle(PicForm().Width() - w, LargestScrollMaximum())));
     PlacedControl<CanvasScrollBar>& ver = ScrollBarVer();
     ver.Move(w - ScrollBarThickness, 0, ScrollBarThickness, MaxSingle(h - ScrollBarThickness, ScrollBarThickness));
-    ver->setMax(AsInteger(MinSingle(PicForm().Height() - h, LargestScrollMaximum)));
+    ver->setMax(AsInteger(MinSingle(PicForm().Height() - h, LargestScrollMaximum())));
     lblSroll().Move(ver.Left(), hor.Top(), ScrollBarThickness, ScrollBarThickness);
 }
+
+double DrawingWindow::LargestScrollMaximum() const { return 32767; }
 
 void DrawingWindow::resizeEvent(QResizeEvent* event)
 {

@@ -24,6 +24,7 @@ class LinesD;
 class LinesCollection;
 class Names2IndexColl;
 class QMenu;
+class QCloseEvent;
 class QMdiSubWindow;
 class SelectedLabelsCollection;
 class SelectedLinesCollection;
@@ -183,6 +184,10 @@ protected:
     void ShareDeletedNodes(std::shared_ptr<DeletedNodesCollection> list) { m_deletedNodes = std::move(list); }
     // The last step of a confirmed close: the collections let go of the window.
     void Unload();
+    // Runs on every attempt to close the window, until it is unloaded: the
+    // window's question, and its unloading when the answer lets it go;
+    // false keeps it open. Without a question of its own it unloads.
+    virtual bool Form_QueryUnload();
 
     // ---- Shared behaviour ------------------------------------------------------------
     // Edges that are gone leave the edge selection, CurrentEdge and ActiveEdge.
@@ -218,7 +223,11 @@ protected:
     void lblSroll_MouseDown(int button, int shift, double x, double y);
     void lblSroll_MouseMove(int button, int shift, double x, double y);
 
+    // The scroll bars' maximum: the 16-bit limit of a canvas.
+    virtual double LargestScrollMaximum() const;
+
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Surface size when the corner handle was pressed.

@@ -228,7 +228,7 @@ int SaveNewDataType(const QString& Name)
     return std::max(DataTypeNames.indexOf(Name), 0);
 }
 
-void UpdateDataType(const QString& NewName, int Index)
+bool UpdateDataType(const QString& NewName, int Index)
 {
     const bool updated = runChange({}, [&](ReposConnection& c) {
         const QString oldName = DataTypeNames.at(Index);
@@ -236,8 +236,10 @@ void UpdateDataType(const QString& NewName, int Index)
             c.exec(QStringLiteral("UPDATE DataTypes SET DataType_name=? WHERE DataType_name=?"), {NewName, oldName});
         requireStoredRow(changed, QStringLiteral("DATA TYPE \"%1\"").arg(oldName));
     });
-    if (updated && CatalogNameLoads::DataTypes())
-        inform(QStringLiteral("DATA TYPE UPDATED"));
+    if (!updated || !CatalogNameLoads::DataTypes())
+        return false;
+    inform(QStringLiteral("DATA TYPE UPDATED"));
+    return true;
 }
 
 void DeleteDataType(int Index)

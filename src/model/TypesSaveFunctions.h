@@ -49,9 +49,9 @@ void DeleteActivityType(int Index);
 // NAME SHOULD BE UNIQUE!" and 0.
 int SaveNewDataType(const QString& Name);
 // Renames the type's own row (a type that stored rows name cannot be
-// renamed), reloads DataTypeNames and shows "DATA TYPE UPDATED"; a failure
-// shows its description.
-void UpdateDataType(const QString& NewName, int Index);
+// renamed), reloads DataTypeNames, shows "DATA TYPE UPDATED" and answers
+// true; a failure shows its description and answers false.
+bool UpdateDataType(const QString& NewName, int Index);
 // "DATA TYPE DELETED", then DataTypeNames is reloaded. A type that stored
 // rows name: "THIS DATATYPE IS USED BY OTHER SCENARIOS IN THE DATABASE AND
 // CANNOT BE DELETED!".

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -97,20 +98,28 @@ QString displayText(const QString& text)
 
 } // namespace
 
+// Texts carry names from a shared repository: shown as markup they could
+// restyle a question or pass for another one.
 MsgResult QtPrompts::message(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons)
 {
     const PointerWhileAsking pointer;
-    QMessageBox box(boxIcon(icon), titleOr(title), displayText(text), standardButtons(buttons), owner());
+    QMessageBox box(boxIcon(icon), titleOr(title), QString(), standardButtons(buttons), owner());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(text));
     return result(box.exec(), buttons);
 }
 
 QString QtPrompts::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const PointerWhileAsking pointer;
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), titleOr(title), displayText(prompt), QLineEdit::Normal,
-                                               defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(displayText(prompt));
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    dialog.setTextValue(defaultText);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QString QtPrompts::openFile(const QString& title, const QString& folder, const QString& filter)

@@ -4,7 +4,7 @@
 #include "model/OptionsData.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "repository/DialogDesign_p.h"
+#include "repository/DialogDesign.h"
 #include "repository/OdbcDataSources.h"
 #include "repository/ReposConnection.h"
 #include "repository/RepositoryTables.h"

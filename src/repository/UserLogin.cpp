@@ -3,7 +3,7 @@
 #include "model/OptionsData.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "repository/DialogDesign_p.h"
+#include "repository/DialogDesign.h"
 #include "repository/ReposForm.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"

@@ -3,7 +3,7 @@
 #include "canvas/DrawForm.h"
 #include "canvas/DrawFormScenario.h"
 #include "model/ModelError.h"
-#include "repository/DialogDesign_p.h"
+#include "repository/DialogDesign.h"
 #include "repository/ScenarioList.h"
 #include "repository/ScenarioLoadSave.h"
 #include "repository/ScenarioWindows.h"

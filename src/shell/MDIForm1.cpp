@@ -3,6 +3,8 @@
 #include "canvas/DrawForm.h"
 #include "canvas/PointerCodes.h"
 #include "canvas/TwipsGeometry.h"
+#include "catalog/CatalogWindows.h"
+#include "editors/ActivityEditorWindow.h"
 #include "editors/frmDBLogin.h"
 #include "metrics/MetricsForm.h"
 #include "model/ModelError.h"
@@ -141,7 +143,12 @@ MDIForm1& MDIForm1::Instance()
 
 MDIForm1* MDIForm1::Loaded() { return instance.data(); }
 
-void MDIForm1::Destroy() { delete instance.data(); }
+void MDIForm1::Destroy()
+{
+    // The editor is a window of its own, bound to a canvas of this one.
+    delete ActivityEditorWindow::Loaded();
+    delete instance.data();
+}
 
 MDIForm1::MDIForm1()
 {
@@ -648,8 +655,16 @@ bool& MDIForm1::SlotUsed(int slot)
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
     MoveBand = nullptr;
-    if (ZoomForm* zoom = ZoomForm::Loaded())
-        zoom->CloseWindow();
+    // The editor asks its own question first; its canvas is disabled under it.
+    if (!ActivityEditorWindow::Unload()) {
+        event->ignore();
+        return;
+    }
+    // A zoom kept open keeps its canvas, and so the program.
+    if (ZoomForm* zoom = ZoomForm::Loaded(); zoom && !zoom->CloseWindow()) {
+        event->ignore();
+        return;
+    }
     for (int slot = 0; slot < ScenarioSlotCount; ++slot)
         if (DrawForm* form = LoadedDrawFormOfSlot(slot))
             form->CloseWindow();
@@ -658,6 +673,7 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     MetricsForm::Unload();
     frmDBLogin::Unload();
     AboutForm::Unload();
+    CloseCatalogEditors();
     // Whatever is still open is asked once more; one refusal keeps the program.
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
         auto* window = qobject_cast<DrawingWindow*>(sub->widget());

@@ -114,10 +114,25 @@ void ZoomActiveOut(MDIForm1& main)
         main.Zoom(false, main.GetRatio(QStringLiteral("OUT")));
 }
 
+// The canvases as the metrics window reaches them: never opening one.
+class MainWindowCanvasSlots final : public CanvasSlots {
+public:
+    int SlotCount() const override { return ScenarioSlotCount; }
+    DrawingWindow* LoadedCanvas(int slot) const override
+    {
+        return slot >= 0 && slot < ScenarioSlotCount ? LoadedDrawForm(slot) : nullptr;
+    }
+    bool SlotUsed(int slot) const override { return slot >= 0 && slot < ScenarioSlotCount && ScenarioSlotUsed(slot); }
+    DrawingWindow* ActiveCanvas() const override { return ::ActiveCanvas(MDIForm1::Instance()); }
+};
+
 void ShowMetrics(MDIForm1& main)
 {
-    if (ActiveCanvas(main))
+    static const MainWindowCanvasSlots canvases;
+    if (ActiveCanvas(main)) {
+        MetricsForm::UseCanvasSlots(&canvases);
         MetricsForm::Instance().EntitiesView();
+    }
 }
 
 void CheckConsistencyOfActive(MDIForm1& main)

@@ -9,6 +9,9 @@
 #include "canvas/LinesD.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
+#include "catalog/DBDataTypes.h"
+#include "catalog/DBFunctionType.h"
+#include "editors/ActivityEditorWindow.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
@@ -29,8 +32,6 @@
 #include <QPrinter>
 
 #include <array>
-#include <span>
-
 #include <vector>
 
 namespace {
@@ -263,40 +264,13 @@ bool EdgeDeletable(const DrawingWindow& form, const LinesD& edge)
     return from && to && from->NodeType() == TMark::Activity && to->NodeType() == TMark::Function_;
 }
 
-// ---- Expansion on the zoom window ----------------------------------------------------
-
-using ZoomStep = void (ZoomForm::*)(int labelIndex);
-
-// Expanding an activity marks it before its members are laid out; every
-// other procedure sets the flag last. Collapsing takes the members in the
-// reverse order of expanding.
-struct ExpansionProcedure {
-    bool markFirst;
-    bool expanded;
-    std::span<const ZoomStep> steps;
-};
-
-constexpr ZoomStep kExpandActivity[] = {&ZoomForm::ExpandActivityInputs, &ZoomForm::ExpandActivityOutputs,
-                                        &ZoomForm::ExpandActivityParameters, &ZoomForm::ExpandActivityFunctions};
-constexpr ZoomStep kCollapseActivity[] = {&ZoomForm::CollapseActivityFunctions, &ZoomForm::CollapseActivityParameters,
-                                          &ZoomForm::CollapseActivityOutputs, &ZoomForm::CollapseActivityInputs};
-constexpr ZoomStep kExpandFunction[] = {&ZoomForm::ExpandFunctionInputs, &ZoomForm::ExpandFunctionOutputs};
-constexpr ZoomStep kCollapseFunction[] = {&ZoomForm::CollapseFunctionInputs, &ZoomForm::CollapseFunctionOutputs};
-constexpr ZoomStep kExpandRecordSet[] = {&ZoomForm::ExpandRecordSetOutputs};
-constexpr ZoomStep kCollapseRecordSet[] = {&ZoomForm::CollapseRecordSetOutputs};
-
-void RunOnZoomWindow(int labelIndex, const ExpansionProcedure& procedure)
+// The zoom window; raises when none is open.
+ZoomForm& RequireZoomWindow()
 {
     ZoomForm* zoom = ZoomForm::Loaded();
     if (!zoom)
         throw ModelError(ModelError::Kind::InvalidArgument, QStringLiteral("There is no zoom window open."));
-    const std::shared_ptr<LabelsD> node = RequireNode(*zoom, labelIndex);
-    if (procedure.markFirst)
-        node->setExpanded(procedure.expanded);
-    for (const ZoomStep step : procedure.steps)
-        (zoom->*step)(labelIndex);
-    if (!procedure.markFirst)
-        node->setExpanded(procedure.expanded);
+    return *zoom;
 }
 
 } // namespace
@@ -389,19 +363,42 @@ void PrintScenario()
 
 // ---- Canvas edit commands ----------------------------------------------------------
 
-void ShowActivityProperties() {}
+void ShowActivityProperties()
+{
+    ActivityEditorWindow::ZoomExpansion zoom;
+    zoom.Collapse = CollapseActivity;
+    zoom.Expand = [](int nodeNo, int zoomPosition) {
+        ZoomForm* window = ZoomForm::Loaded();
+        if (!window)
+            return;
+        switch (zoomPosition) {
+        case ZoomPositionFeeding:
+            window->ExpandActivityOutputs(nodeNo);
+            break;
+        case ZoomPositionZoomed:
+            ExpandActivity(nodeNo);
+            break;
+        case ZoomPositionFed:
+            window->ExpandActivityInputs(nodeNo);
+            break;
+        default:
+            break;
+        }
+    };
+    ActivityEditorWindow::ShowFor(MDIForm1::Instance().ActiveForm(), std::move(zoom));
+}
 void ShowRecordSetProperties() {}
 void ShowFunctionProperties() {}
 void ShowConstantProperties() {}
 void ShowAttributeProperties() {}
 void ShowParameterProperties() {}
 
-void ExpandActivity(int labelIndex) { RunOnZoomWindow(labelIndex, {true, true, kExpandActivity}); }
-void CollapseActivity(int labelIndex) { RunOnZoomWindow(labelIndex, {false, false, kCollapseActivity}); }
-void ExpandFunction(int labelIndex) { RunOnZoomWindow(labelIndex, {false, true, kExpandFunction}); }
-void CollapseFunction(int labelIndex) { RunOnZoomWindow(labelIndex, {false, false, kCollapseFunction}); }
-void ExpandRecordSet(int labelIndex) { RunOnZoomWindow(labelIndex, {false, true, kExpandRecordSet}); }
-void CollapseRecordSet(int labelIndex) { RunOnZoomWindow(labelIndex, {false, false, kCollapseRecordSet}); }
+void ExpandActivity(int labelIndex) { RequireZoomWindow().ExpandActivity(labelIndex); }
+void CollapseActivity(int labelIndex) { RequireZoomWindow().CollapseActivity(labelIndex); }
+void ExpandFunction(int labelIndex) { RequireZoomWindow().ExpandFunction(labelIndex); }
+void CollapseFunction(int labelIndex) { RequireZoomWindow().CollapseFunction(labelIndex); }
+void ExpandRecordSet(int labelIndex) { RequireZoomWindow().ExpandRecordSet(labelIndex); }
+void CollapseRecordSet(int labelIndex) { RequireZoomWindow().CollapseRecordSet(labelIndex); }
 
 void DeleteSelectedNodes(DrawingWindow& form, int nodeType)
 {
@@ -447,6 +444,30 @@ void DeleteSelectedEdges(DrawingWindow& form)
 
 void SetNodeNotReady(DrawingWindow& form, int labelIndex) { RequireNode(form, labelIndex)->setReady(false); }
 
-void OpenDataTypesWindow() {}
-void OpenFunctionTypesWindow() {}
+// ---- Catalog editors ---------------------------------------------------------------
+
+namespace {
+
+bool ScenarioWindowOpen()
+{
+    const MDIForm1* main = MDIForm1::Loaded();
+    return main && main->ActiveForm();
+}
+
+// An editor already open drops what it was creating or editing.
+template <class Editor>
+void ShowCatalogEditor(void (Editor::*browse)(int))
+{
+    CatalogEditor::SetScenarioWindowsQuery(ScenarioWindowOpen);
+    Editor& editor = Editor::Instance();
+    (editor.*browse)(0);
+    editor.show();
+    editor.raise();
+    editor.activateWindow();
+}
+
+} // namespace
+
+void OpenDataTypesWindow() { ShowCatalogEditor(&DBDataTypes::ShowDataTypes); }
+void OpenFunctionTypesWindow() { ShowCatalogEditor(&DBFunctionType::ShowFunctionTypes); }
 void OpenActivityTypesWindow() {}

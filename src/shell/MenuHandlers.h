@@ -42,8 +42,8 @@ void PrintScenario();
 // ---- Canvas edit commands ---------------------------------------------------------
 
 // Show the property window of the active child's ActiveLabel; a window
-// already open is only brought forward. The editors are not built yet:
-// they do nothing.
+// already open is only brought forward. The editors other than the activity
+// editor are not built yet: they do nothing.
 void ShowActivityProperties();
 void ShowRecordSetProperties();
 void ShowFunctionProperties();
@@ -76,8 +76,9 @@ void DeleteSelectedEdges(DrawingWindow& form);
 // Marks the node with that index not ready; no such node raises.
 void SetNodeNotReady(DrawingWindow& form, int labelIndex);
 
-// Show the catalog windows of data, function and activity types. They are
-// not built yet: they do nothing.
+// Show the catalog editors of data and function types browsing their first
+// entry, the one already open brought forward. The activity types' is not
+// built yet: it does nothing.
 void OpenDataTypesWindow();
 void OpenFunctionTypesWindow();
 void OpenActivityTypesWindow();

@@ -1,21 +1,76 @@
 #include "zoomview/ZoomForm.h"
 
 #include "canvas/DrawForm.h"
+#include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
+#include "canvas/TwipsGeometry.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/MemberKinds.h"
+#include "model/NodeRecords.h"
+#include "model/TypesLoadFunctions.h"
+#include "platform/Prompts.h"
 #include "shell/MDIForm1.h"
+#include "shell/MainFunctions.h"
+#include "shell/MenuHandlers.h"
 #include "shell/ToolBarEnableFunctions.h"
+#include "sync/WindowSynchronization.h"
+#include "sync/WindowUnsynchronization.h"
+#include "zoomview/ZoomActivity.h"
 
-#include <QCloseEvent>
+#include "TMark.h"
+
+#include <QMdiSubWindow>
+#include <QScopeGuard>
+
+#include <limits>
 
 namespace {
+
 QPointer<ZoomForm> instance;
+
+// The ids a save gave a member collection of the canvas, into the same
+// members of the zoom's copy, matched by key; a member the canvas lacks
+// keeps its id.
+template <typename Collection>
+void TakeMemberIds(const Collection& zoomMembers, const Collection& canvasMembers)
+{
+    for (const auto& member : zoomMembers)
+        if (const auto stored = canvasMembers.Find(member->Key))
+            member->SubNode_ID = stored->SubNode_ID;
+}
+
+void TakeActivityIds(ActivityProperties& zoomCopy, ActivityProperties& canvas)
+{
+    zoomCopy.NodeID = canvas.NodeID;
+    TakeMemberIds(*zoomCopy.Act_Inputs(), *canvas.Act_Inputs());
+    TakeMemberIds(*zoomCopy.Act_Outputs(), *canvas.Act_Outputs());
+    TakeMemberIds(*zoomCopy.Act_Parameters(), *canvas.Act_Parameters());
+    for (const auto& function : *zoomCopy.Act_Functions()) {
+        const auto stored = canvas.Act_Functions()->Find(function->Function_Key);
+        if (!stored)
+            continue;
+        function->FunctionID = stored->FunctionID;
+        TakeMemberIds(*function->Function_Inputs(), *stored->Function_Inputs());
+        TakeMemberIds(*function->Function_Outputs(), *stored->Function_Outputs());
+    }
+}
+
+void TakeRecordSetIds(RecordSetProperties& zoomCopy, RecordSetProperties& canvas)
+{
+    zoomCopy.NodeID = canvas.NodeID;
+    TakeMemberIds(*zoomCopy.RecordSet_Outputs(), *canvas.RecordSet_Outputs());
+}
+
 } // namespace
 
 ZoomForm& ZoomForm::Instance()
 {
     if (!Loaded()) {
         instance = new ZoomForm;
-        MDIForm1::Instance().AddChildWindow(instance);
+        QMdiSubWindow* sub = MDIForm1::Instance().AddChildWindow(instance);
+        // The client area as designed; the frame keeps its own size.
+        const QSize client(TwipsGeometry::PixelX(DesignWidth), TwipsGeometry::PixelY(DesignHeight));
+        sub->resize(sub->size() - instance->size() + client);
     }
     return *instance;
 }
@@ -24,7 +79,16 @@ ZoomForm* ZoomForm::Loaded() { return instance && !instance->IsUnloaded() ? inst
 
 ZoomForm::ZoomForm(QWidget* parent) : DrawingWindow(parent)
 {
+    setCaption(QStringLiteral("Zooming"));
+    buildMenus();
     Form_Load();
+}
+
+ZoomForm::~ZoomForm()
+{
+    // Gone without its question (the main window went): the zoom is over all the same.
+    if (instance == this && !IsUnloaded())
+        ReleaseCanvas();
 }
 
 void ZoomForm::Form_Load()
@@ -32,42 +96,165 @@ void ZoomForm::Form_Load()
     BiggestHeight = 0;
     LabelsNo = 0;
     LinesNo = 0;
-    OpenSurface(DrawForm::SurfaceWidth, DrawForm::SurfaceHeight);
+    OpenSurface(SurfaceWidth, SurfaceHeight);
     CreateCollections(nullptr);
     CroppingRect().setVisible(false);
     m_new2OldIndex = std::make_shared<New2OldIndexCollection>();
+    InitKeySeparators();
+    LoadDataTypes();
 }
 
-void ZoomForm::SetParForm(DrawForm* canvas)
-{
-    m_parForm = canvas;
-    if (canvas)
-        ShareDeletedNodes(canvas->DeletedNodesList());
-}
+void ZoomForm::SetParForm(DrawForm* canvas) { m_parForm = canvas; }
 
 void ZoomForm::ControlGotFocus() { EnableZoomTools(); }
 
-void ZoomForm::closeEvent(QCloseEvent* event)
+double ZoomForm::LargestScrollMaximum() const
 {
-    Unload();
-    event->accept();
+    // Expanded members may reach far below; every row stays reachable.
+    return std::numeric_limits<int>::max();
 }
 
-void ZoomForm::ApplyZoomChanges(bool) {}
-void ZoomForm::UpdateZoomSubNodeIDs() {}
-void ZoomForm::RemoveRelationship(int) {}
-void ZoomForm::DetachFunctionFromActivity(LabelsD&, LabelsD*) {}
-void ZoomForm::ExpandActivityInputs(int) {}
-void ZoomForm::ExpandActivityOutputs(int) {}
-void ZoomForm::ExpandActivityParameters(int) {}
-void ZoomForm::ExpandActivityFunctions(int) {}
-void ZoomForm::CollapseActivityFunctions(int) {}
-void ZoomForm::CollapseActivityParameters(int) {}
-void ZoomForm::CollapseActivityOutputs(int) {}
-void ZoomForm::CollapseActivityInputs(int) {}
-void ZoomForm::ExpandFunctionInputs(int) {}
-void ZoomForm::ExpandFunctionOutputs(int) {}
-void ZoomForm::CollapseFunctionInputs(int) {}
-void ZoomForm::CollapseFunctionOutputs(int) {}
-void ZoomForm::ExpandRecordSetOutputs(int) {}
-void ZoomForm::CollapseRecordSetOutputs(int) {}
+// ---- Closing ---------------------------------------------------------------------
+
+bool ZoomForm::Form_QueryUnload()
+{
+    // Only an open zoom has changes to apply; a window that merely drew for
+    // the synchronization goes without a word.
+    if (Zooming && m_parForm) {
+        const MsgResult answer = prompts().message(QStringLiteral("DO YOU WANT TO APPLY THE CHANGES TO SCENARIO ") +
+                                                       m_parForm->Caption() + QStringLiteral(" ?"),
+                                                   QStringLiteral("Closing Scenario"), MsgIcon::Question,
+                                                   MsgButtons::YesNoCancel);
+        if (answer == MsgResult::Cancel)
+            return false;
+        if (answer == MsgResult::Yes)
+            ApplyZoomChanges(false);
+    }
+    // The deletions made here and not applied go with the window.
+    ReleaseCanvas();
+    Unload();
+    return true;
+}
+
+void ZoomForm::ReleaseCanvas()
+{
+    if (m_parForm) {
+        if (QMdiSubWindow* sub = m_parForm->SubWindow())
+            sub->setEnabled(true);
+        m_parForm->setEnabled(true);
+    }
+    Zooming = false;
+}
+
+// ---- Applying and saving -----------------------------------------------------------
+
+void ZoomForm::ApplyZoomChanges(bool reExpand)
+{
+    DrawForm* canvas = m_parForm;
+    if (!canvas)
+        return;
+    setMousePointer(HourglassPointer);
+    LockRedraw(*this, true);
+    const auto restore = qScopeGuard([this] {
+        LockRedraw(*this, false);
+        setMousePointer(ArrowPointer);
+    });
+
+    // The deletions made here become the canvas's, in the order they were made.
+    for (const auto& entry : DeletedNodes())
+        canvas->DeletedNodes().Add(entry->NodeID, entry->NodeKind);
+    DeletedNodes().Clear();
+
+    struct Pair {
+        std::shared_ptr<LabelsD> onCanvas;
+        std::shared_ptr<LabelsD> copy;
+    };
+    std::vector<Pair> pairs;
+    for (const auto& pair : New2OldIndex()) {
+        auto onCanvas = canvas->Labels().Item(QString::number(pair->OldIndex));
+        auto copy = Labels().Item(QString::number(pair->NewIndex));
+        if (onCanvas && copy)
+            pairs.push_back({std::move(onCanvas), std::move(copy)});
+    }
+
+    for (const Pair& pair : pairs) {
+        LabelsD& C = *pair.onCanvas;
+        LabelsD& Z = *pair.copy;
+        if (C.NodeType() == TMark::Activity) {
+            CollapseActivity(Z.Index());
+            auto* zoomRecord = dynamic_cast<ActivityProperties*>(Z.Properties().get());
+            if (auto* canvasRecord = dynamic_cast<ActivityProperties*>(C.Properties().get()))
+                UnSynchronizeActivity(*canvas, *canvasRecord, false, false);
+            if (!zoomRecord)
+                continue;
+            C.setProperties(zoomRecord->Clone());
+            if (!reExpand)
+                continue;
+            if (zoomRecord->ZoomPosition == ZoomPositionFeeding) {
+                ExpandActivityOutputs(Z.Index());
+                Z.setExpanded(true);
+            } else if (zoomRecord->ZoomPosition == ZoomPositionFed) {
+                ExpandActivityInputs(Z.Index());
+                Z.setExpanded(true);
+            } else {
+                ExpandActivity(Z.Index());
+            }
+        } else if (C.NodeType() == TMark::Recordset) {
+            CollapseRecordSet(Z.Index());
+            auto* zoomRecord = dynamic_cast<RecordSetProperties*>(Z.Properties().get());
+            if (auto* canvasRecord = dynamic_cast<RecordSetProperties*>(C.Properties().get()))
+                UnSynchronizeRecordSet(*canvas, *canvasRecord, false, false);
+            if (!zoomRecord)
+                continue;
+            C.setProperties(zoomRecord->Clone());
+            if (reExpand)
+                ExpandRecordSet(Z.Index());
+        }
+    }
+
+    // The relationships of the new records, on their other ends of the canvas.
+    for (const Pair& pair : pairs) {
+        NodeRecord* record = pair.onCanvas->Properties().get();
+        if (auto* activity = dynamic_cast<ActivityProperties*>(record))
+            SynchronizeActivity(*canvas, *activity, false);
+        else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(record))
+            SynchronizeRecordSet(*canvas, *recordSet);
+    }
+}
+
+void ZoomForm::UpdateZoomSubNodeIDs()
+{
+    DrawForm* canvas = m_parForm;
+    if (!canvas)
+        return;
+    for (const auto& pair : New2OldIndex()) {
+        const auto onCanvas = canvas->Labels().Item(QString::number(pair->OldIndex));
+        const auto copy = Labels().Item(QString::number(pair->NewIndex));
+        if (!onCanvas || !copy)
+            continue;
+        // A shown member's node holds the collection's own record, so the
+        // collections reach every copy.
+        NodeRecord* zoomRecord = copy->Properties().get();
+        NodeRecord* canvasRecord = onCanvas->Properties().get();
+        auto* zoomActivity = dynamic_cast<ActivityProperties*>(zoomRecord);
+        auto* canvasActivity = dynamic_cast<ActivityProperties*>(canvasRecord);
+        if (zoomActivity && canvasActivity) {
+            TakeActivityIds(*zoomActivity, *canvasActivity);
+            continue;
+        }
+        auto* zoomRecordSet = dynamic_cast<RecordSetProperties*>(zoomRecord);
+        auto* canvasRecordSet = dynamic_cast<RecordSetProperties*>(canvasRecord);
+        if (zoomRecordSet && canvasRecordSet)
+            TakeRecordSetIds(*zoomRecordSet, *canvasRecordSet);
+    }
+}
+
+void ZoomForm::SaveChanges()
+{
+    DrawForm* canvas = m_parForm;
+    if (!canvas)
+        return;
+    ApplyZoomChanges(true);
+    SaveCanvasScenario(*canvas, false);
+    UpdateZoomSubNodeIDs();
+}

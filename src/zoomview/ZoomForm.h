@@ -1,17 +1,30 @@
 #pragma once
 
 #include "canvas/DrawForm.h"
+#include "canvas/MenuTree.h"
+#include "zoomview/ZoomLayout.h"
+#include "zoomview/ZoomRules.h"
 
 #include <QPointer>
 
 #include <memory>
 
 class LabelsD;
+class MemberRecord;
 class New2OldIndexCollection;
+class QAction;
+class QMenu;
 
-// The zoom window: one activity of a canvas with its neighbours, on the same
-// members and controls as a canvas. There is one at a time, created on first
-// use.
+// The zoom window: one activity of a canvas with the recordsets and
+// activities joined to it by provider edges, whose members can be shown as
+// nodes of their own and related attribute by attribute. There is one at a
+// time, created on first use (ZoomActivity opens it); it works on copies of
+// the canvas's records and writes them back when its changes are applied.
+//
+// While a zoom is open its canvas is disabled, frame buttons and all. Every
+// close asks whether to apply the changes to the canvas first (Yes applies,
+// No drops them, Cancel keeps the zoom open); either way the canvas is
+// enabled again.
 class ZoomForm final : public DrawingWindow {
     Q_OBJECT
 public:
@@ -19,13 +32,16 @@ public:
     static ZoomForm& Instance();
     // The zoom window when there is one; creates nothing.
     static ZoomForm* Loaded();
+    ~ZoomForm() override;
 
     // The canvas it was opened from; null while it has none.
     DrawForm* ParForm() const { return m_parForm; }
-    // Also makes the canvas's deleted-node list this window's.
+    // The zoom keeps a deleted-node list of its own: what is deleted here
+    // waits until the changes are applied.
     void SetParForm(DrawForm* canvas);
 
-    // Zoom node index to canvas node index.
+    // Zoom node index to canvas node index, one pair per copied node in the
+    // order of copying: the zoomed activity first.
     New2OldIndexCollection& New2OldIndex() const { return *m_new2OldIndex; }
     // The node index of the zoomed activity.
     int CentralActivityNo = 0;
@@ -34,23 +50,55 @@ public:
 
     bool IsZoomWindow() const override { return true; }
 
-    // ---- The zoom view's work on its nodes ---------------------------------------
-    // The zoom view is not built yet: each of these does nothing for now.
+    // Empty collections, the surface of 17000 x 13000 twips and the data-type
+    // names read: the state of every new zoom.
+    void Form_Load();
 
-    // Writes the zoom window's records back to its canvas; with reExpand the
-    // nodes that were expanded are expanded again.
+    // ---- Applying and saving -----------------------------------------------------
+    // Writes deep copies of the copies' records back into their canvas nodes
+    // (collapsing them first), mirrors their relationships on the canvas, and
+    // hands the deletions made here to the canvas's list; with reExpand the
+    // copies show their members again afterwards.
     void ApplyZoomChanges(bool reExpand);
-    // After a save: the ids the canvas's records now hold, into the member nodes.
+    // After a save of the canvas: each copy takes the repository ids its
+    // canvas node now holds (the node's, and its members', functions' and
+    // function parameters' by key), whatever it held before.
     void UpdateZoomSubNodeIDs();
-    // Undoes what the edge stands for in the records before it is deleted;
-    // may remove the edge itself.
+    // "Save Changes": applies with re-expansion, saves the canvas, takes its ids.
+    void SaveChanges();
+
+    // ---- Relationships drawn on the zoom (the rules: ZoomRules.h) ------------------
+    // Judges an edge just completed or re-attached: records the relationship
+    // it stands for on both its ends, leaves it unrecorded, or removes it with
+    // a message. The edge may be reversed under a new index or be gone after.
+    void RegisterRelationship(int lineIndex);
+    // Undoes what the edge stands for in the records before it is deleted or
+    // one of its ends moves; may remove the edge itself.
     void RemoveRelationship(int lineIndex);
-    // Takes the function of functionNode out of the activity of activityNode;
-    // a null activityNode changes nothing.
+    // Takes the function of functionNode out of the activity of activityNode:
+    // its relationships go on both ends, the activity's copy goes, its row is
+    // pending deletion in this window and its ids become 0. The node stays, as
+    // a free function. A null activityNode changes nothing.
     void DetachFunctionFromActivity(LabelsD& functionNode, LabelsD* activityNode);
 
-    // Show the members of the node with that index as nodes of their own, or
-    // give them back to its record.
+    // The steps the rules take. True, after removing the edge and saying
+    // so, when another edge of its type already joins its start to its end.
+    bool CheckDuplicateLine(int lineIndex, DrawingWindow& window);
+    // "This Relationship Is Not Valid!", then the edge goes.
+    void RejectRelationship(int lineIndex);
+    // Whether the nodes' data types fit, a "[DEFINED BY SOURCE]" target taking
+    // the source's; when they do not, the edge goes with the message.
+    bool CheckDataTypes(LabelsD& sourceNode, LabelsD& targetNode, int lineIndex);
+    // Replaces the edge by one the other way round; answers its new index.
+    int ReverseLine(int lineIndex);
+    // Makes the function part of the activity, with a part-of edge when
+    // drawEdge; an activity that holds the function's key keeps its copy.
+    void AttachFunctionToActivity(LabelsD& functionNode, LabelsD& activityNode, bool drawEdge);
+
+    // ---- Member expansion and collapse ----------------------------------------------
+    // Show one member set of the node with that index as nodes of their own,
+    // or give them back to its record. Each does nothing for a node of
+    // another type or a set already in that state; a missing node raises.
     void ExpandActivityInputs(int labelIndex);
     void ExpandActivityOutputs(int labelIndex);
     void ExpandActivityParameters(int labelIndex);
@@ -66,14 +114,76 @@ public:
     void ExpandRecordSetOutputs(int labelIndex);
     void CollapseRecordSetOutputs(int labelIndex);
 
+    // Every member set of the node, keeping its Expanded: an activity is
+    // marked before its members are laid out, a function or recordset after.
+    void ExpandActivity(int labelIndex);
+    void CollapseActivity(int labelIndex);
+    void ExpandFunction(int labelIndex);
+    void CollapseFunction(int labelIndex);
+    void ExpandRecordSet(int labelIndex);
+    void CollapseRecordSet(int labelIndex);
+
+    // ---- Menus ------------------------------------------------------------------------
+    // File, Nodes, Edges, View, Zoom, Types, Window, Help.
+    QList<QMenu*> MenuBarMenus() const override { return m_menuTree.BarMenus(); }
+    // A menu ("FileM", "NodesM", "ActivityM"...) or an item ("SaveChangesM",
+    // "ActivityExpandedM"...) by its name; null for any other name.
+    QMenu* Menu(const QString& name) const { return m_menuTree.Menu(name); }
+    QAction* MenuItem(const QString& name) const { return m_menuTree.Item(name); }
+
+    static constexpr double SurfaceWidth = 17000;
+    static constexpr double SurfaceHeight = 13000;
+    // The window's client area as designed, in twips.
+    static constexpr double DesignWidth = 7380;
+    static constexpr double DesignHeight = 5295;
+    // The pointer while the zoom works, and after.
+    static constexpr int HourglassPointer = 11;
+    static constexpr int ArrowPointer = 1;
+
 protected:
     void ControlGotFocus() override;
-    void closeEvent(QCloseEvent* event) override;
+    // The closing question and what its answer does; false when the close
+    // is cancelled.
+    bool Form_QueryUnload() override;
+    double LargestScrollMaximum() const override;
 
 private:
     explicit ZoomForm(QWidget* parent = nullptr);
-    void Form_Load();
+    // The canvas is enabled again and the zoom is over.
+    void ReleaseCanvas();
+
+    // ---- Expansion (ZoomExpansion.cpp) ----------------------------------------------
+    std::shared_ptr<LabelsD> OwnerNode(int labelIndex) const;
+    bool MembersShown(const LabelsD& owner, MemberSetCode set, bool collectionFlag) const;
+    void ExpandMembers(int labelIndex, MemberSetCode set);
+    void CollapseMembers(int labelIndex, MemberSetCode set);
+    // A node for each constant of that kind that regulates the member and
+    // has none yet.
+    void MakeConstantNodes(const LabelsD& memberNode, MemberRecord& member, int constantKind);
+    // A function node below the activity, expanded; answers the next free row.
+    int PlaceFunction(const LabelsD& activity, const std::shared_ptr<class FunctionProperties>& function,
+                      bool typeFunction, int row);
+    void GrowSurface(const LabelsD& node, bool acrossToo);
+
+    // ---- Relationships (ZoomRelationships.cpp) ---------------------------------------
+    // The node of that name; null when there is none.
+    std::shared_ptr<LabelsD> NodeNamed(const QString& name) const;
+    ZoomEndView EndView(const LabelsD& node) const;
+    ZoomActivityView ActivityView(const QString& activityName, const QString& memberKey,
+                                  const QString& functionKey) const;
+    void RecordRelationship(int lineIndex, const ZoomDecision& decision, LabelsD& start, LabelsD& end, int edgeType);
+    void RecordPartOf(int lineIndex, const ZoomDecision& decision, LabelsD& start, LabelsD& end);
+    // The message, then the edge goes.
+    void RefuseEdge(int lineIndex, const QString& message);
+
+    // ---- Menus (ZoomFormMenus.cpp) ---------------------------------------------------
+    void buildMenus();
+    // The "Expanded" items; wasTicked is the check mark before the click.
+    void ActivityExpandedM_Click(bool wasTicked);
+    void RecordSetExpandedM_Click(bool wasTicked);
+    void FunctionExpandedM_Click(bool wasTicked);
 
     QPointer<DrawForm> m_parForm;
     std::shared_ptr<New2OldIndexCollection> m_new2OldIndex;
+    MenuTree m_menuTree;
 };

@@ -2,6 +2,7 @@
 #include "MouseFixture.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "model/NodeRecords.h"
+#include "zoomview/ZoomForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -253,6 +254,12 @@ TEST_F(CanvasMenus, ActivityZoomRefusesAnythingButATypedActivityAndIgnoresTheEmp
     std::static_pointer_cast<ActivityProperties>(activity->Properties())->Act_Type = 0;
     Choose("Nodes", "ActivityZoomM");
     EXPECT_TRUE(prompts.calls().empty()) << "a typed activity is zoomed";
+    ZoomForm* zoom = ZoomForm::Loaded();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->ParForm(), form);
+    prompts.answer(MsgResult::No);
+    ASSERT_TRUE(zoom->CloseWindow());
+    prompts.clear();
 
     ClickNode(1);
     ClickSurface(4000, 6000);

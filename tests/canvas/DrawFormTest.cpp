@@ -150,9 +150,9 @@ TEST_F(CanvasWindows, TheZoomWindowIsOneWindowThatStartsAfreshEachTimeItLoads)
     DrawForm& canvas = Open("Scenario1");
     zoom.SetParForm(&canvas);
     EXPECT_EQ(zoom.ParForm(), &canvas);
-    EXPECT_EQ(zoom.DeletedNodesList(), canvas.DeletedNodesList()) << "one list for both";
+    EXPECT_NE(zoom.DeletedNodesList(), canvas.DeletedNodesList()) << "the zoom's deletions wait for applying";
     canvas.DeletedNodes().Add(12, DeletedKindActivity);
-    EXPECT_EQ(zoom.DeletedNodes().Count(), 1);
+    EXPECT_EQ(zoom.DeletedNodes().Count(), 0);
 
     zoom.ShowWindow();
     zoom.FocusDummy()->setFocus();

@@ -193,22 +193,13 @@ TEST_P(TypesSaveTest, RefusedWritesChangeNothing)
         {"new data type under a taken name", [] { return SaveNewDataType(s("VARCHAR")) == 0; },
          "THE DATA TYPE's NAME SHOULD BE UNIQUE!"},
         {"data type that stored rows name renamed",
-         [] {
-             UpdateDataType(s("TEXT"), 0);
-             return true;
-         },
+         [] { return !UpdateDataType(s("TEXT"), 0); },
          ""},
         {"data type renamed to a taken name",
-         [] {
-             UpdateDataType(s("NUMBER"), 4);
-             return true;
-         },
+         [] { return !UpdateDataType(s("NUMBER"), 4); },
          ""},
         {"data type no longer stored renamed",
-         [] {
-             UpdateDataType(s("TEXT"), 4);
-             return true;
-         },
+         [] { return !UpdateDataType(s("TEXT"), 4); },
          "THE DATA TYPE \"Gone\" IS NO LONGER IN THE DATABASE!", [] { DataTypeNames.set(4, s("Gone")); }},
         {"data type that stored rows name deleted",
          [] {
@@ -405,7 +396,7 @@ TEST_P(TypesSaveTest, DataTypesAreAddedAndRenamedInPlace)
 
     scripted.clear();
     scripted.answer(MsgResult::OK);
-    UpdateDataType(s("BOOL"), 4);
+    EXPECT_TRUE(UpdateDataType(s("BOOL"), 4));
     expectBox(onlyBox(), s("DATA TYPE UPDATED"), MsgIcon::Information);
     EXPECT_EQ(Lines(DataTypeNames.names()),
               Lines({s("VARCHAR"), s("NUMBER"), s("DATE"), s("[DEFINED BY SOURCE]"), s("BOOL"), s("Money")}));

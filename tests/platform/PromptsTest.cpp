@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -106,6 +110,57 @@ TEST(BusyCursor, TheHourglassShowsWhileWorkRunsAndABoxAskedMeanwhileShowsThePoin
     qt.message("IDLE", "", MsgIcon::None, MsgButtons::OK);
     EXPECT_EQ(overBox, std::nullopt);
     SetBusyIndicator({});
+}
+
+TEST(QtPrompts, MarkupInATextShowsAsTheTextItIs)
+{
+    const QString spoof = "<h1>BIG</h1><font color=red>Unsaved work</font>";
+    QtPrompts qt;
+
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        format = label->textFormat();
+        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots/platform";
+        QDir().mkpath(shots);
+        box->grab().save(shots + "/plain_message.png");
+        box->button(QMessageBox::Yes)->click();
+    });
+    const QString question = "ARE YOU SURE YOU WANT TO CLOSE " + spoof + " ?";
+    EXPECT_EQ(qt.message(question, "Closing Scenario", MsgIcon::Question, MsgButtons::YesNo), MsgResult::Yes);
+    EXPECT_EQ(shown, question);
+    EXPECT_EQ(format, Qt::PlainText);
+
+    QStringList labels;
+    QList<Qt::TextFormat> formats;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Scenario's Name");
+        EXPECT_EQ(dialog->textValue(), spoof);
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            labels << label->text();
+            formats << label->textFormat();
+        }
+        dialog->setTextValue("Mine");
+        dialog->accept();
+    });
+    EXPECT_EQ(qt.input("Rename " + spoof + "\r\nto:", "Scenario's Name", spoof), "Mine");
+    EXPECT_EQ(labels, QStringList{"Rename " + spoof + "\nto:"});
+    EXPECT_EQ(formats, QList<Qt::TextFormat>{Qt::PlainText});
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), ProgramTitle());
+        dialog->reject();
+    });
+    EXPECT_EQ(qt.input("Name:", "", "x"), QString()) << "cancel answers the empty text";
 }
 
 TEST(ScriptedPrompts, ReplaysAnswersAndRecordsCalls)

@@ -14,6 +14,8 @@
 #include "model/OptionsData.h"
 #include "repository/ViewScenarios.h"
 #include "shell/MDIForm1.h"
+#include "shell/MainFunctions.h"
+#include "shell/MenuHandlers.h"
 #include "sync/WindowSynchronization.h"
 
 #include <QApplication>
@@ -161,6 +163,15 @@ void ScenarioWindowTest::TearDown()
 }
 
 void ScenarioWindowTest::ProcessDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+DrawForm& ScenarioWindowTest::RichWindow(const QString& caption)
+{
+    const int slot = NewScenario(caption);
+    EXPECT_GE(slot, 0);
+    DrawForm& form = *LoadedDrawForm(slot);
+    ShowOnWindow(form, *MirroredScenario(caption));
+    return form;
+}
 
 int ScenarioWindowTest::StoreFor(const QString& user, const QString& name)
 {

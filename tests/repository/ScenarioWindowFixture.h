@@ -34,6 +34,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A new canvas of that name showing the rich scenario.
+    DrawForm& RichWindow(const QString& caption);
+
     // Saves the rich scenario under the name for the user, without a window,
     // and forgets the prompts so far; answers its id.
     int StoreFor(const QString& user, const QString& name);

@@ -226,8 +226,10 @@ TEST_F(ZoomDeletion, MembersRecordTheirOwnersStoredRowsAndCopiesOfCanvasNodesSta
                                                                  {42, NodeKindActivityOutput},
                                                                  {45, NodeKindRecordSetOutput},
                                                                  {43, NodeKindActivityParameter},
-                                                                 {44, NodeKindFunction}}));
-    EXPECT_EQ(&zoom->DeletedNodes(), &form->DeletedNodes()) << "the canvas's list";
+                                                                 {44, NodeKindFunction},
+                                                                 {44, NodeKindFunction}}))
+        << "a function is recorded by the deletion and once more by its detaching";
+    EXPECT_EQ(form->DeletedNodes().Count(), 0) << "pending in the zoom until it is applied";
     auto A = RecordOf<ActivityProperties>(*activity);
     EXPECT_EQ(A->Act_Inputs()->Count(), 0);
     EXPECT_EQ(A->Act_Outputs()->Count(), 0);

@@ -2,6 +2,8 @@
 #include "ShellShots.h"
 #include "TestEnvironment.h"
 #include "canvas/DrawForm.h"
+#include "catalog/DBDataTypes.h"
+#include "catalog/DBFunctionType.h"
 #include "editors/frmDBLogin.h"
 #include "metrics/MetricsForm.h"
 #include "model/HelpingFunctions.h"
@@ -303,12 +305,20 @@ TEST_F(MainWindow, MenuItemsRunTheirCommands)
         ViewScenarios::Loaded()->close();
     }
 
-    // The windows these open come later; until then they do nothing visible.
-    for (const char* name : {"ShowDataTypesM", "ShowFunctionTypesM", "ShowActivityTypesM"})
-        item(name)->trigger();
+    // The catalog editors, top-level windows that disable nothing; the
+    // activity types' comes later and until then does nothing visible.
+    item("ShowDataTypesM")->trigger();
+    item("ShowFunctionTypesM")->trigger();
+    ASSERT_NE(DBDataTypes::Loaded(), nullptr);
+    ASSERT_NE(DBFunctionType::Loaded(), nullptr);
+    EXPECT_TRUE(DBDataTypes::Loaded()->isVisible());
+    EXPECT_TRUE(DBFunctionType::Loaded()->isVisible());
+    item("ShowActivityTypesM")->trigger();
     EXPECT_TRUE(prompts.calls().empty());
     EXPECT_EQ(main->MdiArea().subWindowList().size(), 1);
     EXPECT_TRUE(main->isEnabled());
+    DBDataTypes::Unload();
+    DBFunctionType::Unload();
 
     item("HelpAboutM")->trigger();
     ASSERT_NE(AboutForm::Loaded(), nullptr);

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "canvas/DrawForm.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/MemberKinds.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
 #include "shell/ToolPalettes.h"
@@ -229,6 +230,8 @@ TEST_F(ToolEnablingTest, AFocusedCanvasTheZoomWindowAndNoWindowSetTheButtonsButt
     before = Snapshot();
     ZoomForm& zoom = ZoomForm::Instance();
     zoom.SetParForm(canvas);
+    // The zoom keeps its own deletions until they are applied.
+    zoom.DeletedNodes().Add(13, NodeKindActivityInput);
     zoom.ShowWindow();
     {
         SCOPED_TRACE("the zoom window");

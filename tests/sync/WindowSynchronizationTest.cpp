@@ -4,7 +4,6 @@
 
 #include "MainWindowFixture.h"
 #include "SyncShots.h"
-#include "ZoomExpansion.h"
 
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
@@ -220,11 +219,11 @@ TEST_F(OnTheZoomWindow, ExpandedEndsAreJoinedByOneProviderEdgeWhicheverIsExpande
         const auto fromRs1 = s.FeedInputFromRs1();
 
         if (recordSetFirst) {
-            ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
-            ExpandMembers(*zoom, *s.activity2, MemberRows::Inputs);
+            zoom->ExpandRecordSet(s.rs1->Index());
+            zoom->ExpandActivityInputs(s.activity2->Index());
         } else {
-            ExpandMembers(*zoom, *s.activity2, MemberRows::Inputs);
-            ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
+            zoom->ExpandActivityInputs(s.activity2->Index());
+            zoom->ExpandRecordSet(s.rs1->Index());
         }
         const auto toInput = s.Rs1Attribute()->ProviderFor()->Item("Activity2.IN.AU_ID");
         ASSERT_NE(toInput, nullptr);
@@ -250,11 +249,11 @@ TEST_F(OnTheZoomWindow, EveryProviderKindIsDrawnBetweenItsMemberNodes)
         s.Input3()->ProvidedFrom()->Add("Activity2", SourceKindActivityOutput, "Activity2.OUT.AU_ID");
     const auto toRs2 = s.Output2()->ProviderFor()->Add("RS2", SourceKindRecordSet, "RS2.AU_ID");
 
-    ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
-    ExpandMembers(*zoom, *s.activity2, MemberRows::Inputs);
-    ExpandMembers(*zoom, *s.activity2, MemberRows::Outputs);
-    ExpandMembers(*zoom, *s.activity3, MemberRows::Inputs);
-    ExpandMembers(*zoom, *s.rs2, MemberRows::Attributes);
+    zoom->ExpandRecordSet(s.rs1->Index());
+    zoom->ExpandActivityInputs(s.activity2->Index());
+    zoom->ExpandActivityOutputs(s.activity2->Index());
+    zoom->ExpandActivityInputs(s.activity3->Index());
+    zoom->ExpandRecordSet(s.rs2->Index());
     QApplication::processEvents();
     zoom->grab().save(ShotPath("zoom-provider-edges.png"));
 
@@ -274,7 +273,7 @@ TEST_F(OnTheZoomWindow, ACollapsedOwnerTakesTheCounterpartInItsRecordWithoutAnEd
     WindowScenario s(*zoom);
     s.FeedInputFromRs1();
 
-    ExpandMembers(*zoom, *s.activity2, MemberRows::Inputs);
+    zoom->ExpandActivityInputs(s.activity2->Index());
     const auto toInput = s.Rs1Attribute()->ProviderFor()->Item("Activity2.IN.AU_ID");
     ASSERT_NE(toInput, nullptr);
     EXPECT_EQ(toInput->LineIndex, 0);
@@ -285,7 +284,7 @@ TEST_F(OnTheZoomWindow, AnEdgeThatCouldNotBeDrawnIsDrawnOnceBothEndsAreNodes)
 {
     WindowScenario s(*zoom);
     const auto fromRs1 = s.FeedInputFromRs1();
-    ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
+    zoom->ExpandRecordSet(s.rs1->Index());
 
     // The input is no node yet: the edge has no end to go to.
     SynchronizeActivity(*zoom, WindowScenario::Activity(s.activity2), false);
@@ -295,7 +294,7 @@ TEST_F(OnTheZoomWindow, AnEdgeThatCouldNotBeDrawnIsDrawnOnceBothEndsAreNodes)
     EXPECT_EQ(fromRs1->LineIndex, -1);
     EXPECT_TRUE(ProviderEdges(*zoom).empty());
 
-    ExpandMembers(*zoom, *s.activity2, MemberRows::Inputs);
+    zoom->ExpandActivityInputs(s.activity2->Index());
     ExpectJoined("RS1.AU_ID", "Activity2.IN.AU_ID", *toInput, *fromRs1);
 }
 
@@ -304,7 +303,7 @@ TEST_F(OnTheZoomWindow, TheEditorsWorkingCopyIsCompletedWithoutDrawing)
     WindowScenario s(*zoom);
     s.Output2()->ProvidedFrom()->Add("Activity2", SourceKindInputFromRecordSet, ".IN.AU_ID");
     s.FeedInputFromRs1();
-    ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
+    zoom->ExpandRecordSet(s.rs1->Index());
     const int edges = zoom->Lines().Count();
     SetActProp().SetParForm(zoom);
     SetActProp().NodeNo = s.activity2->Index();
@@ -329,11 +328,11 @@ TEST_F(OnTheZoomWindow, ARegulatorIsOneRegulatorEdgeWhicheverEndIsExpandedFirst)
         const auto fromRs1 = r.RegulatePubIdFromRs1();
 
         if (recordSetFirst) {
-            ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
-            ExpandMembers(*zoom, *s.activity2, MemberRows::Parameters);
+            zoom->ExpandRecordSet(s.rs1->Index());
+            zoom->ExpandActivityParameters(s.activity2->Index());
         } else {
-            ExpandMembers(*zoom, *s.activity2, MemberRows::Parameters);
-            ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
+            zoom->ExpandActivityParameters(s.activity2->Index());
+            zoom->ExpandRecordSet(s.rs1->Index());
         }
         const auto toPubId = s.Rs1Attribute()->RegulatorFor()->Item("Activity2.PARAM.PUB_ID");
         ASSERT_NE(toPubId, nullptr);
@@ -369,10 +368,10 @@ TEST_F(OnTheZoomWindow, RegulatorsOfAttributesParametersAndAConstantAreDrawnBetw
     const auto toOutput = r.Parameter("AU_ID")->RegulatorFor()->Add("Activity2", SourceKindParameter, ".OUT.AU_ID");
     const auto fromConstant = r.Parameter("LIMIT")->RegulatedFrom()->Add("Constant1", SourceKindConstant, "Constant1");
 
-    ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
-    ExpandMembers(*zoom, *s.activity2, MemberRows::Inputs);
-    ExpandMembers(*zoom, *s.activity2, MemberRows::Outputs);
-    ExpandMembers(*zoom, *s.activity2, MemberRows::Parameters);
+    zoom->ExpandRecordSet(s.rs1->Index());
+    zoom->ExpandActivityInputs(s.activity2->Index());
+    zoom->ExpandActivityOutputs(s.activity2->Index());
+    zoom->ExpandActivityParameters(s.activity2->Index());
     QApplication::processEvents();
     zoom->grab().save(ShotPath("zoom-regulator-edges.png"));
 
@@ -395,7 +394,7 @@ TEST_F(OnTheZoomWindow, CollapsedParametersTakeTheCounterpartInTheirRecordWithou
     Regulators r(s);
     s.Rs1Attribute()->RegulatorFor()->Add("Activity2", SourceKindRecordSet, "Activity2.PARAM.PUB_ID");
 
-    ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
+    zoom->ExpandRecordSet(s.rs1->Index());
     const auto fromRs1 = r.Parameter("PUB_ID")->RegulatedFrom()->Item("RS1.AU_ID");
     ASSERT_NE(fromRs1, nullptr);
     EXPECT_EQ(fromRs1->LineIndex, 0);

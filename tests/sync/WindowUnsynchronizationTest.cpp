@@ -4,7 +4,6 @@
 
 #include "MainWindowFixture.h"
 #include "SyncShots.h"
-#include "ZoomExpansion.h"
 
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
@@ -110,10 +109,10 @@ protected:
     // the mirroring drew none.
     void ExpandEverything(LinkedScenario& s)
     {
-        ExpandMembers(*zoom, *s.rs1, MemberRows::Attributes);
-        ExpandMembers(*zoom, *s.activity2, MemberRows::Inputs);
-        ExpandMembers(*zoom, *s.activity2, MemberRows::Outputs);
-        ExpandMembers(*zoom, *s.activity2, MemberRows::Parameters);
+        zoom->ExpandRecordSet(s.rs1->Index());
+        zoom->ExpandActivityInputs(s.activity2->Index());
+        zoom->ExpandActivityOutputs(s.activity2->Index());
+        zoom->ExpandActivityParameters(s.activity2->Index());
         if (!zoom->Lines().Item(QString::number(s.regulatedByRs1->LineIndex))) {
             const auto edge = zoom->Lines().addFullLine(s.attribute->LabelIndex, 3, s.parameter->LabelIndex, 1,
                                                         EdgeTypeRegulator, AngleStraight);
@@ -160,7 +159,7 @@ TEST_F(RemovalOnTheZoomWindow, RemovingARecordSetsRelationshipsTakesTheirEdgesAn
 TEST_F(RemovalOnTheZoomWindow, ACollapsedOtherEndLosesItsEntryAndNoEdgeIsTouched)
 {
     LinkedScenario s(*zoom);
-    ExpandMembers(*zoom, *s.activity2, MemberRows::Inputs);
+    zoom->ExpandActivityInputs(s.activity2->Index());
     // An edge index the entry kept from elsewhere names a part-of edge here.
     const auto partOf = *zoom->Lines().begin();
     s.fromRs1->LineIndex = partOf->Index();

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-// The design of the repository dialogs: controls placed in twips, buttons and
+// The design of the dialogs: controls placed in twips, buttons and
 // labels in their bold face.
 namespace DialogDesign {
 

@@ -1,0 +1,33 @@
+#include "canvas/MenuTree.h"
+
+#include <QAction>
+#include <QMenu>
+
+QAction* MenuTree::Add(QWidget& owner, const char* parent, const char* name, const char* caption, bool opensMenu,
+                       bool checkable)
+{
+    QMenu* parentMenu = parent ? m_menus.value(QLatin1String(parent)) : nullptr;
+    if (!name) {
+        parentMenu->addSeparator();
+        return nullptr;
+    }
+    const QString key = QLatin1String(name);
+    const QString text = QLatin1String(caption);
+    if (opensMenu) {
+        auto* menu = new QMenu(text, &owner);
+        menu->setObjectName(key);
+        menu->menuAction()->setObjectName(key);
+        m_menus.insert(key, menu);
+        if (parentMenu)
+            parentMenu->addMenu(menu);
+        else
+            m_barMenus.append(menu);
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] { menu->setDefaultAction(nullptr); });
+        return nullptr;
+    }
+    QAction* item = parentMenu->addAction(text);
+    item->setObjectName(key);
+    item->setCheckable(checkable);
+    m_items.insert(key, item);
+    return item;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// A drawing window's menus, built row by row from its table in display
+// order and found again by their names.
+class MenuTree {
+public:
+    // One row of the table: a menu when opensMenu, under its parent menu or
+    // on the menu bar when it has none; an item of its parent menu; a
+    // separator when it has no name. Answers the item's action, null for a
+    // menu or a separator. A menu's bold item, which its popup sets, goes
+    // when the menu closes: the menu bar shows none.
+    QAction* Add(QWidget& owner, const char* parent, const char* name, const char* caption, bool opensMenu,
+                 bool checkable = false);
+
+    const QList<QMenu*>& BarMenus() const { return m_barMenus; }
+    // Null for a name the tree does not hold.
+    QMenu* Menu(const QString& name) const { return m_menus.value(name); }
+    QAction* Item(const QString& name) const { return m_items.value(name); }
+
+private:
+    QList<QMenu*> m_barMenus;
+    QHash<QString, QMenu*> m_menus;
+    QHash<QString, QAction*> m_items;
+};

@@ -1,0 +1,214 @@
+// Saving a scenario from its zoom window: "Save Changes", Save As while the
+// zoom is the active window, and a stored scenario deleted under the zoom.
+
+#include "ScenarioWindowFixture.h"
+
+#include "canvas/DrawForm.h"
+#include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
+#include "canvas/LinesCollection.h"
+#include "canvas/LinesD.h"
+#include "canvas/SelectedLabelsCollection.h"
+#include "model/CanvasBookkeeping.h"
+#include "model/FunctionRecords.h"
+#include "model/MemberKinds.h"
+#include "model/NodeRecords.h"
+#include "repository/ScenarioLoadSave.h"
+#include "repository/ScenarioWindows.h"
+#include "shell/MainFunctions.h"
+#include "shell/MenuHandlers.h"
+#include "zoomview/ZoomActivity.h"
+#include "zoomview/ZoomForm.h"
+
+#include "TMark.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+// Every repository id a record holds, with what holds it.
+QStringList IdsOf(NodeRecord* record)
+{
+    QStringList ids;
+    const auto members = [&ids](const QString& holder, const auto& collection) {
+        for (const auto& m : collection)
+            ids << QStringLiteral("%1.%2 %3").arg(holder, m->Key).arg(m->SubNode_ID);
+    };
+    if (auto* A = dynamic_cast<ActivityProperties*>(record)) {
+        ids << QStringLiteral("%1 %2").arg(A->Act_Name).arg(A->NodeID);
+        members(A->Act_Name + s(".IN"), *A->Act_Inputs());
+        members(A->Act_Name + s(".OUT"), *A->Act_Outputs());
+        members(A->Act_Name + s(".PARAM"), *A->Act_Parameters());
+        for (const auto& f : *A->Act_Functions()) {
+            ids << QStringLiteral("%1 %2").arg(f->Function_Key).arg(f->FunctionID);
+            members(f->Function_Key + s(".IN"), *f->Function_Inputs());
+            members(f->Function_Key + s(".OUT"), *f->Function_Outputs());
+        }
+    } else if (auto* R = dynamic_cast<RecordSetProperties*>(record)) {
+        ids << QStringLiteral("%1 %2").arg(R->RecordSet_Name).arg(R->NodeID);
+        members(R->RecordSet_Name, *R->RecordSet_Outputs());
+    }
+    return ids;
+}
+
+class ZoomSaveTest : public ScenarioWindowTest {
+protected:
+    void TearDown() override
+    {
+        ScenarioWindowTest::TearDown();
+        EXPECT_FALSE(Zooming);
+    }
+
+    // The zoom of the rich scenario's A1, which RS1 feeds and which feeds RS2.
+    ZoomForm& ZoomOnA1(DrawForm& form)
+    {
+        ZoomActivity(form.Tag.toInt(), form.NamesColl().Item(s("A1")));
+        ZoomForm* zoom = ZoomForm::Loaded();
+        if (!zoom)
+            throw std::runtime_error("the zoom did not open");
+        EXPECT_EQ(zoom->New2OldIndex().Count(), 3);
+        return *zoom;
+    }
+
+    void SaveChanges(ZoomForm& zoom)
+    {
+        scripted.answer(MsgResult::OK);
+        zoom.MenuItem(s("SaveChangesM"))->trigger();
+        EXPECT_EQ(scripted.last().text, s("Saved"));
+    }
+
+    // The ids of the zoom's copies and those of their canvas nodes.
+    static QStringList ZoomIds(ZoomForm& zoom)
+    {
+        QStringList ids;
+        for (const auto& pair : zoom.New2OldIndex())
+            ids << IdsOf(zoom.Labels().Item(QString::number(pair->NewIndex))->Properties().get());
+        return ids;
+    }
+    static QStringList CanvasIds(ZoomForm& zoom)
+    {
+        QStringList ids;
+        for (const auto& pair : zoom.New2OldIndex())
+            ids << IdsOf(zoom.ParForm()->Labels().Item(QString::number(pair->OldIndex))->Properties().get());
+        return ids;
+    }
+
+    void CloseWithoutApplying(ZoomForm& zoom)
+    {
+        scripted.answer(MsgResult::No);
+        EXPECT_TRUE(zoom.CloseWindow());
+        ProcessDeletes();
+    }
+
+    int A1Id(DrawForm& form)
+    {
+        const auto node = form.Labels().Item(QString::number(form.NamesColl().Item(s("A1"))));
+        return dynamic_cast<ActivityProperties&>(*node->Properties()).NodeID;
+    }
+};
+INSTANTIATE_REPOSITORY_TEST(ZoomSaveTest);
+
+TEST_P(ZoomSaveTest, SavingANeverStoredCanvasTwiceFromTheZoomStoresEachRowOnce)
+{
+    DrawForm& form = RichWindow(s("Drawing1"));
+    ZoomForm& zoom = ZoomOnA1(form);
+
+    SaveChanges(zoom);
+    EXPECT_NE(form.ScenarioID, 0) << "stored under its caption, without a name asked";
+    EXPECT_EQ(Counts(), RichScenarioCounts());
+    EXPECT_EQ(ZoomIds(zoom), CanvasIds(zoom));
+    for (const QString& line : ZoomIds(zoom))
+        EXPECT_FALSE(line.endsWith(s(" 0"))) << line.toStdString();
+
+    SaveChanges(zoom);
+    EXPECT_EQ(Counts(), RichScenarioCounts()) << "the second save inserts nothing again";
+    CloseWithoutApplying(zoom);
+}
+
+TEST_P(ZoomSaveTest, AMemberAddedInTheZoomIsStoredOnceAndItsNodeHoldsItsId)
+{
+    DrawForm& form = RichWindow(s("Drawing1"));
+    scripted.answer(MsgResult::OK);
+    ASSERT_TRUE(SaveCanvasScenario(form, false));
+    ZoomForm& zoom = ZoomOnA1(form);
+    // NEW made an input of A1 in the zoom: a node of its own, a copy in
+    // A1's inputs, and the part-of edge from A1.
+    const auto a1 = zoom.Labels().Item(QString::number(zoom.CentralActivityNo));
+    const auto node = zoom.Labels().Add(3000, 1050, 5000, 225, s("NEW"), TMark::Attribute_, s("A1.IN.NEW"));
+    auto& record = dynamic_cast<AttributeProperties&>(*node->Properties());
+    record.Key = s("NEW");
+    record.NodeKind = NodeKindActivityInput;
+    record.ParentKeyName = s("A1");
+    auto& A = dynamic_cast<ActivityProperties&>(*a1->Properties());
+    A.Act_Inputs()->AddFullAttribute(record);
+    A.Act_Inputs()->SetChanged(true);
+    ASSERT_NE(zoom.Lines().addFullLine(a1->Index(), 1, node->Index(), 2, EdgeTypePartOf, AngleVerticalUp), nullptr);
+
+    SaveChanges(zoom);
+    SaveChanges(zoom);
+
+    EXPECT_EQ(Count(s("ActivitySubNodes"), s("SubNode_Key=?"), {s("NEW")}), 1);
+    const auto shown = zoom.Labels().Item(QString::number(zoom.NamesColl().Item(s("A1.IN.NEW"))));
+    ASSERT_NE(shown, nullptr);
+    const int id = dynamic_cast<AttributeProperties&>(*shown->Properties()).SubNode_ID;
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(Count(s("ActivitySubNodes"), s("SubNode_ID=? AND SubNode_Key=?"), {id, s("NEW")}), 1);
+    EXPECT_EQ(ZoomIds(zoom), CanvasIds(zoom));
+    CloseWithoutApplying(zoom);
+}
+
+TEST_P(ZoomSaveTest, SaveAsFromTheZoomThenSaveChangesLeavesTheFirstScenarioAlone)
+{
+    DrawForm& form = RichWindow(s("Drawing1"));
+    scripted.answer(MsgResult::OK);
+    ASSERT_TRUE(SaveCanvasScenario(form, false));
+    const int firstA1 = A1Id(form);
+    const QString firstRows = s("Activity_ID=?");
+    ZoomForm& zoom = ZoomOnA1(form);
+
+    SaveScenarioAs();
+    TypeName(s("Second"));
+    scripted.answer(MsgResult::OK);
+    ClickOk();
+    ASSERT_EQ(scripted.last().text, s("Saved"));
+    const int secondA1 = A1Id(form);
+    ASSERT_NE(secondA1, firstA1);
+    EXPECT_EQ(ZoomIds(zoom), CanvasIds(zoom)) << "the copies hold the second scenario's ids";
+    const int firstMembers = Count(s("ActivitySubNodes"), firstRows, {firstA1});
+
+    // TITLE goes in the zoom, and the change is saved.
+    const auto title = zoom.Labels().Item(QString::number(zoom.NamesColl().Item(s("A1.IN.TITLE"))));
+    ASSERT_NE(title, nullptr);
+    zoom.SelectedLabels().Add(title->Index());
+    DeleteSelectedNodes(zoom, 0);
+    SaveChanges(zoom);
+
+    EXPECT_EQ(Count(s("ActivitySubNodes"), firstRows, {firstA1}), firstMembers) << "the first scenario's rows stay";
+    EXPECT_EQ(Count(s("ActivitySubNodes"), s("Activity_ID=? AND SubNode_Key=?"), {firstA1, s("TITLE")}), 1);
+    EXPECT_EQ(Count(s("ActivitySubNodes"), s("Activity_ID=? AND SubNode_Key=?"), {secondA1, s("TITLE")}), 0);
+    CloseWithoutApplying(zoom);
+}
+
+TEST_P(ZoomSaveTest, AStoredScenarioDeletedUnderTheZoomIsSavedWholeAgain)
+{
+    DrawForm& form = RichWindow(s("Drawing1"));
+    scripted.answer(MsgResult::OK);
+    ASSERT_TRUE(SaveCanvasScenario(form, false));
+    ZoomForm& zoom = ZoomOnA1(form);
+    const int id = form.ScenarioID;
+
+    ASSERT_TRUE(DeleteScenario(id, true));
+    ForgetDeletedScenario(id);
+    for (const QString& line : ZoomIds(zoom))
+        EXPECT_TRUE(line.endsWith(s(" 0"))) << line.toStdString();
+
+    SaveChanges(zoom);
+    EXPECT_EQ(Counts(), RichScenarioCounts());
+    CloseWithoutApplying(zoom);
+}
+
+} // namespace
