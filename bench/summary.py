@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Pairs every benchmark with its floor and prints time, floor, ratio and the
 growth from the smallest to the largest size. A case "X/..." has its floor in
-"XFloor/..."; cases without a floor are listed with their time only."""
+"XFloor/..."; further floors "XFloorY/..." follow on lines of their own
+("floor Y"); cases without a floor are listed with their time only."""
 import json
 import sys
 
@@ -24,11 +25,15 @@ def split(name):
     return parts[0], "/".join(parts[1:-1] if size else parts[1:]), size
 
 floors = {}
+other_floors = {}  # (base, where, size) -> {suffix: ms}
 cases = {}
 for name, ms in runs.items():
     kind, where, size = split(name)
     if kind.endswith("Floor"):
         floors[(kind[:-5], where, size)] = ms
+    elif "Floor" in kind[1:]:
+        base, suffix = kind.split("Floor", 1)
+        other_floors.setdefault((base, where, size), {})[suffix] = ms
     else:
         cases.setdefault((kind, where), {})[size] = ms
 
@@ -46,6 +51,8 @@ for (kind, where), sizes in sorted(cases.items()):
         ratio = f"{ms / floor:7.2f}" if floor else "      -"
         fl = f"{floor:10.2f}" if floor else "         -"
         print(f"{label:34} {size or '':>5} {ms:10.2f} {fl} {ratio}")
+        for suffix, other in sorted(other_floors.get((kind, where, size), {}).items()):
+            print(f"{'  floor ' + suffix:34} {size or '':>5} {'':>10} {other:10.2f} {ms / other:7.2f}")
     numbered = sorted((int(s), ms) for s, ms in sizes.items() if s)
     if len(numbered) > 1:
         (n0, t0), (n1, t1) = numbered[0], numbered[-1]

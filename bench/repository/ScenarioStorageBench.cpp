@@ -1,6 +1,7 @@
 // Saving and loading generated scenarios of 10, 100 and 1,000 nodes on
 // SQLite and PostgreSQL, each next to its floor: the same rows written with
-// prepared statements in one transaction, and read back with one query per
+// prepared statements in one transaction (a statement a row, and multi-row
+// statements with the ids given as values), and read back with one query per
 // table, on the same driver and database.
 
 #include "DatabaseCases.h"
@@ -13,6 +14,7 @@
 #include "model/OptionsData.h"
 #include "model/TypesLoadFunctions.h"
 #include "repository/ReposConnection.h"
+#include "repository/ReposRowBuffer.h"
 #include "repository/ScenarioLoadSave.h"
 
 #include <QCoreApplication>
@@ -142,7 +144,10 @@ void BM_Save(benchmark::State& state, TestDatabase db)
     Count(state, *canvas);
 }
 
-void BM_SaveFloor(benchmark::State& state, TestDatabase db)
+// A floor: the rows the save stores, read back once, then written in one
+// transaction per iteration, a table at a time by writeTable.
+template <typename WriteTable>
+void RunSaveFloor(benchmark::State& state, TestDatabase db, WriteTable writeTable)
 {
     Database* database = Prepare(state, db);
     if (!database)
@@ -157,17 +162,9 @@ void BM_SaveFloor(benchmark::State& state, TestDatabase db)
     for (auto _ : state) {
         ReposConnection c = database->repository.connect();
         c.begin();
-        for (std::size_t t = 0; t < std::size(ScenarioTables); ++t) {
-            if (rows[t].empty())
-                continue;
-            QString marks = QStringLiteral("?");
-            for (int i = 1; i < ScenarioTables[t].columns; ++i)
-                marks += QStringLiteral(",?");
-            ReposStatement& insert =
-                c.statement(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(ScenarioTables[t].name), marks));
-            for (const QVariantList& row : rows[t])
-                insert.exec(row);
-        }
+        for (std::size_t t = 0; t < std::size(ScenarioTables); ++t)
+            if (!rows[t].empty())
+                writeTable(c, ScenarioTables[t], rows[t]);
         c.commit();
         c.close();
         state.PauseTiming();
@@ -175,6 +172,31 @@ void BM_SaveFloor(benchmark::State& state, TestDatabase db)
         state.ResumeTiming();
     }
     Count(state, *canvas);
+}
+
+// A prepared statement a row.
+void BM_SaveFloor(benchmark::State& state, TestDatabase db)
+{
+    RunSaveFloor(state, db, [](ReposConnection& c, const StoredTable& table, const std::vector<QVariantList>& rows) {
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < table.columns; ++i)
+            marks += QStringLiteral(",?");
+        ReposStatement& insert =
+            c.statement(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(table.name), marks));
+        for (const QVariantList& row : rows)
+            insert.exec(row);
+    });
+}
+
+// Multi-row statements, the ids given as values.
+void BM_SaveFloorBatched(benchmark::State& state, TestDatabase db)
+{
+    RunSaveFloor(state, db, [](ReposConnection& c, const StoredTable& table, const std::vector<QVariantList>& rows) {
+        ReposRowBuffer buffer(QLatin1String(table.name), table.columns);
+        for (const QVariantList& row : rows)
+            buffer.add(row);
+        buffer.flush(c);
+    });
 }
 
 // Stores the generated scenario once and answers its id.
@@ -226,8 +248,11 @@ void BM_LoadFloor(benchmark::State& state, TestDatabase db)
 
 void Register()
 {
-    RegisterDatabaseCases(
-        {{BM_Save, "Save"}, {BM_SaveFloor, "SaveFloor"}, {BM_Load, "Load"}, {BM_LoadFloor, "LoadFloor"}});
+    RegisterDatabaseCases({{BM_Save, "Save"},
+                           {BM_SaveFloor, "SaveFloor"},
+                           {BM_SaveFloorBatched, "SaveFloorBatched"},
+                           {BM_Load, "Load"},
+                           {BM_LoadFloor, "LoadFloor"}});
 }
 
 } // namespace

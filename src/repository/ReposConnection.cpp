@@ -14,7 +14,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -281,7 +283,10 @@ struct ReposConnection::Impl {
     // counts on from it in memory; the commit writes the last value drawn
     // back. The transaction holds SQLite's write lock from its start, so no
     // other connection draws meanwhile.
-    qint64 drawSqliteSequence(const QString& sequence)
+    qint64 drawSqliteSequence(const QString& sequence) { return drawSqliteSequence(sequence, 1); }
+
+    // Draws count values and answers the last; the others come before it.
+    qint64 drawSqliteSequence(const QString& sequence, qint64 count)
     {
         const QString key = sequence.toCaseFolded();
         qint64 value = 0;
@@ -289,11 +294,11 @@ struct ReposConnection::Impl {
             auto it = reserved.find(key);
             if (it == reserved.end())
                 it = reserved.insert(key, lastSqliteValue(sequence));
-            value = ++*it;
+            value = *it += count;
         } else {
             run(QStringLiteral("BEGIN IMMEDIATE"), {});
             try {
-                value = lastSqliteValue(sequence) + 1;
+                value = lastSqliteValue(sequence) + count;
                 storeSqliteValue(key, value);
                 run(QStringLiteral("COMMIT"), {});
             } catch (const ReposError&) {
@@ -307,9 +312,10 @@ struct ReposConnection::Impl {
 
     qint64 lastSqliteValue(const QString& sequence)
     {
-        const ReposRows rows =
-            prepared(QStringLiteral("SELECT Last_Value FROM %1 WHERE Sequence_Name = ?").arg(kSqliteSequenceTable))
-                .query({sequence});
+        // As text: the SQLite driver reads an INTEGER column in 32 bits.
+        const ReposRows rows = prepared(QStringLiteral("SELECT CAST(Last_Value AS TEXT) FROM %1 WHERE Sequence_Name = ?")
+                                            .arg(kSqliteSequenceTable))
+                                   .query({sequence});
         if (rows.empty())
             throw ReposError(ReposErrorKind::StatementRejected,
                              QStringLiteral("The sequence \"%1\" does not exist.").arg(sequence));
@@ -318,8 +324,11 @@ struct ReposConnection::Impl {
 
     void storeSqliteValue(const QString& sequence, qint64 value)
     {
+        // As text, which the column's integer affinity turns into its number,
+        // so that a sequence past 2^31 does not start again from the negative
+        // end.
         prepared(QStringLiteral("UPDATE %1 SET Last_Value = ? WHERE Sequence_Name = ?").arg(kSqliteSequenceTable))
-            .exec({value, sequence});
+            .exec({QString::number(value), sequence});
     }
 
     qint64 drawnSqliteSequence(const QString& sequence) const
@@ -376,11 +385,62 @@ struct ReposConnection::Impl {
         }
     }
 
-    int sequenceValue(const QString& sequence, SequenceUse use)
+    static void checkSequenceName(const QString& sequence)
     {
         if (!IsPlainIdentifier(sequence))
             throw ReposError(ReposErrorKind::StatementRejected,
                              QStringLiteral("\"%1\" is not a sequence name.").arg(sequence));
+    }
+
+    static int checkedId(const QString& sequence, qint64 value)
+    {
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            throw ReposError(ReposErrorKind::BadValue,
+                             QStringLiteral("The sequence \"%1\" gave %2, beyond the ids the program can hold.")
+                                 .arg(sequence)
+                                 .arg(value));
+        return int(value);
+    }
+
+    std::vector<int> sequenceValues(const QString& sequence, int count)
+    {
+        checkSequenceName(sequence);
+        std::vector<int> values;
+        if (count <= 0)
+            return values;
+        values.reserve(std::size_t(count));
+        switch (dialect) {
+        case SqlDialect::SQLite: {
+            const qint64 last = drawSqliteSequence(sequence, count);
+            for (qint64 value = last - count + 1; value <= last; ++value)
+                values.push_back(checkedId(sequence, value));
+            break;
+        }
+        case SqlDialect::PostgreSQL: {
+            QSqlQuery query =
+                run(QStringLiteral("SELECT nextval('%1') FROM generate_series(1, %2)").arg(sequence).arg(count), {});
+            for (const ReposRow& row : readRows(query))
+                values.push_back(checkedId(sequence, row.value(0).toLongLong()));
+            if (int(values.size()) != count)
+                throw ReposError(ReposErrorKind::BadValue,
+                                 QStringLiteral("The sequence \"%1\" gave %2 values of %3.")
+                                     .arg(sequence)
+                                     .arg(values.size())
+                                     .arg(count));
+            std::sort(values.begin(), values.end());
+            break;
+        }
+        case SqlDialect::Oracle:
+            for (int i = 0; i < count; ++i)
+                values.push_back(sequenceValue(sequence, SequenceUse::Next));
+            break;
+        }
+        return values;
+    }
+
+    int sequenceValue(const QString& sequence, SequenceUse use)
+    {
+        checkSequenceName(sequence);
         qint64 value = 0;
         if (dialect == SqlDialect::SQLite) {
             value = use == SequenceUse::Next ? drawSqliteSequence(sequence) : drawnSqliteSequence(sequence);
@@ -395,12 +455,7 @@ struct ReposConnection::Impl {
                                  QStringLiteral("The sequence \"%1\" gave no value.").arg(sequence));
             value = rows.front().value(0).toLongLong();
         }
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-            throw ReposError(ReposErrorKind::BadValue,
-                             QStringLiteral("The sequence \"%1\" gave %2, beyond the ids the program can hold.")
-                                 .arg(sequence)
-                                 .arg(value));
-        return int(value);
+        return checkedId(sequence, value);
     }
 };
 
@@ -566,6 +621,11 @@ int ReposConnection::nextId(const QString& sequence) { return open(d).sequenceVa
 int ReposConnection::currentId(const QString& sequence)
 {
     return open(d).sequenceValue(sequence, SequenceUse::Current);
+}
+
+std::vector<int> ReposConnection::nextIds(const QString& sequence, int count)
+{
+    return open(d).sequenceValues(sequence, count);
 }
 
 void ReposConnection::begin()

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 // One open connection to a repository (or any ODBC data source), through
 // QtSql's QODBC driver. Opened for one operation and closed when it goes out
@@ -71,6 +72,9 @@ public:
     // from it (an error when it drew none yet, as on every database).
     int nextId(const QString& sequence);
     int currentId(const QString& sequence);
+    // The next count values of a sequence, ascending, drawn in one statement
+    // (Oracle: one a value); currentId then gives the last of them.
+    std::vector<int> nextIds(const QString& sequence, int count);
 
     // One transaction at a time. On SQLite it takes the write lock at once,
     // so two writers queue instead of failing half way.

@@ -183,17 +183,10 @@ void writeScenario(ReposConnection& connection, ScenarioCanvas& canvas, const Sa
 
     const int scenarioId = canvas.ScenarioID();
     ScenarioWriter writer(connection, journal, target.mode != SaveMode::Rewrite);
-    for (const ScenarioNode& node : nodes)
-        writer.WriteNode(node, scenarioId);
-
-    ReposStatement& insertLine = connection.statement(QStringLiteral("INSERT INTO Lines Values(?,?,?,?,?,?,?)"));
-    for (const ScenarioEdge& edge : canvas.Edges()) {
-        // An edge that lost an end could never be drawn again.
-        if (!edge.FromLabel || !edge.ToLabel)
-            continue;
-        insertLine.exec({scenarioId, *edge.FromLabel, edge.FromGrabbingPoint, *edge.ToLabel, edge.ToGrabbingPoint,
-                         edge.EdgeType, edge.Angle});
-    }
+    writer.WriteNodes(nodes, scenarioId);
+    for (const ScenarioEdge& edge : canvas.Edges())
+        writer.WriteLine(edge, scenarioId);
+    writer.Flush();
 }
 
 bool nameTakenNow(ReposConnection& connection, const QString& name)

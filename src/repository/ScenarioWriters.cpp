@@ -11,17 +11,19 @@
 
 namespace {
 
-const QString kNodeSequence = QStringLiteral("Node_ID_seq");
-const QString kSubNodeSequence = QStringLiteral("SubNode_ID_seq");
-const QString kFunctionSequence = QStringLiteral("Function_ID_seq");
-
-const QString kInsertScenarioNode = QStringLiteral("INSERT INTO ScenarioNodes VALUES (?,Node_ID_seq.NEXTVAL,?,?,?,?,?,?)");
 const QString kUpdateScenarioNode =
     QStringLiteral("UPDATE ScenarioNodes SET Node_Name=?,Left=?,Top=?,Width=?,Height=? WHERE Node_ID=?");
 const QString kDeleteNodeRelationships = QStringLiteral("DELETE FROM Relationships WHERE Node_ID=?");
-const QString kInsertRelationship = QStringLiteral("INSERT INTO RelationShips VALUES(?,?,?,?,?,?)");
 
-QString currvalSelect(const QString& sequence) { return QStringLiteral("SELECT %1.CURRVAL FROM dual").arg(sequence); }
+// The tables new rows go to, each with the columns a row gives, in the order
+// of ScenarioWriter::NewRows: a row's owner comes first.
+const std::pair<const char*, int> kNewRowTables[] = {
+    {"ScenarioNodes", 8},     {"Activities", 7},       {"RecordSets", 2},       {"Comments", 2},
+    {"ActivityFunctions", 5}, {"ActivitySubNodes", 7}, {"FunctionSubNodes", 6}, {"RecordSetOutputs", 5},
+    {"RelationShips", 6},     {"Lines", 7},
+};
+
+const char* const kSequenceNames[] = {"Node_ID_seq", "SubNode_ID_seq", "Function_ID_seq"};
 
 // The stored name of a type: the catalog's name at the record's index.
 // owner() names the record for the failure.
@@ -61,24 +63,72 @@ Record& recordOf(const ScenarioNode& node)
 ScenarioWriter::ScenarioWriter(ReposConnection& connection, SaveJournal& journal, bool insertAll)
     : m_connection(connection), m_journal(journal), m_insertAll(insertAll)
 {
+    for (const auto& [table, columns] : kNewRowTables)
+        m_newRows.emplace_back(QLatin1String(table), columns);
 }
 
-void ScenarioWriter::exec(const QString& sql, const QVariantList& params) { m_connection.statement(sql).exec(params); }
+void ScenarioWriter::WriteNodes(const std::vector<ScenarioNode>& nodes, int scenarioId)
+{
+    m_pass = Pass::Count;
+    m_counts.fill(0);
+    for (const ScenarioNode& node : nodes)
+        WriteNode(node, scenarioId);
+    for (std::size_t s = 0; s < m_ids.size(); ++s) {
+        m_ids[s] = m_connection.nextIds(QLatin1String(kSequenceNames[s]), m_counts[s]);
+        m_taken[s] = 0;
+    }
+    m_pass = Pass::Write;
+    for (const ScenarioNode& node : nodes)
+        WriteNode(node, scenarioId);
+}
+
+void ScenarioWriter::WriteLine(const ScenarioEdge& edge, int scenarioId)
+{
+    // An edge that lost an end could never be drawn again.
+    if (!edge.FromLabel || !edge.ToLabel)
+        return;
+    insert(NewRows::Lines, {scenarioId, *edge.FromLabel, edge.FromGrabbingPoint, *edge.ToLabel, edge.ToGrabbingPoint,
+                            edge.EdgeType, edge.Angle});
+}
+
+void ScenarioWriter::Flush()
+{
+    for (ReposRowBuffer& rows : m_newRows)
+        rows.flush(m_connection);
+}
+
+void ScenarioWriter::exec(const QString& sql, const QVariantList& params)
+{
+    if (m_pass == Pass::Write)
+        m_connection.statement(sql).exec(params);
+}
 
 void ScenarioWriter::update(const QString& sql, const QVariantList& params)
 {
     // -1: the driver cannot tell.
-    if (m_connection.statement(sql).exec(params) == 0)
+    if (m_pass == Pass::Write && m_connection.statement(sql).exec(params) == 0)
         throw ScenarioConflict(m_node ? m_node->Caption : QString());
 }
 
-void ScenarioWriter::insertDrawingId(const QString& sql, const QVariantList& params, const QString& sequence, int& id)
+void ScenarioWriter::insert(NewRows table, const QVariantList& row)
 {
-    exec(sql, params);
-    const ReposRows rows = m_connection.statement(currvalSelect(sequence)).query();
-    if (rows.empty())
-        throw ReposError(ReposErrorKind::BadValue, QStringLiteral("The sequence %1 gave no value.").arg(sequence));
-    m_journal.Set(id, rows.front().integer(0));
+    if (m_pass == Pass::Write)
+        m_newRows[std::size_t(table)].add(row);
+}
+
+void ScenarioWriter::insertNew(NewRows table, Sequence sequence, int& id, QVariantList row)
+{
+    const auto s = std::size_t(sequence);
+    if (m_pass == Pass::Count) {
+        ++m_counts[s];
+        return;
+    }
+    if (m_taken[s] >= m_ids[s].size())
+        throw ReposError(ReposErrorKind::BadValue,
+                         QStringLiteral("The save drew too few ids from %1.").arg(QLatin1String(kSequenceNames[s])));
+    m_journal.Set(id, m_ids[s][m_taken[s]++]);
+    row.insert(1, id);
+    m_newRows[std::size_t(table)].add(row);
 }
 
 bool ScenarioWriter::Writes(const ScenarioNode& node)
@@ -131,9 +181,11 @@ void ScenarioWriter::writeActivity(ActivityProperties& A, const ScenarioNode& no
     // be lost otherwise.
     const auto inputs = A.Act_Inputs();
     if (m_insertAll || newActivity || inputs->Changed()) {
-        const bool wasChanged = inputs->Changed();
-        m_journal.Remember([inputs, wasChanged] { inputs->SetChanged(wasChanged); });
-        inputs->SetChanged(false);
+        if (m_pass == Pass::Write) {
+            const bool wasChanged = inputs->Changed();
+            m_journal.Remember([inputs, wasChanged] { inputs->SetChanged(wasChanged); });
+            inputs->SetChanged(false);
+        }
         for (const auto& input : *inputs)
             WriteActivityAttribute(*input, id);
     }
@@ -177,8 +229,7 @@ bool ScenarioWriter::writeScenarioNode(const ScenarioNode& node, const QString& 
                                        int& id, bool changed)
 {
     if (isNew(id)) {
-        insertDrawingId(kInsertScenarioNode, QVariantList{scenarioId, name, nodeType} + geometry(node), kNodeSequence,
-                        id);
+        insertNew(NewRows::ScenarioNodes, Sequence::Node, id, QVariantList{scenarioId, name, nodeType} + geometry(node));
         return true;
     }
     if (changed)
@@ -189,7 +240,7 @@ bool ScenarioWriter::writeScenarioNode(const ScenarioNode& node, const QString& 
 void ScenarioWriter::WriteRecordSetNode(RecordSetProperties& R, const ScenarioNode& node, int scenarioId)
 {
     if (writeScenarioNode(node, R.RecordSet_Name, StoredNodeRecordSet, scenarioId, R.NodeID, R.Changed)) {
-        exec(QStringLiteral("INSERT INTO RecordSets VALUES (?,?)"), {R.NodeID, R.RecordSet_SQL});
+        insert(NewRows::RecordSets, {R.NodeID, R.RecordSet_SQL});
         return;
     }
     if (R.Changed)
@@ -202,8 +253,7 @@ void ScenarioWriter::WriteActivityNode(ActivityProperties& A, const ScenarioNode
 {
     const QString type = typeName(ActTypeNames, A.Act_Type, "activity type", [&] { return A.Act_Name; });
     if (writeScenarioNode(node, A.Act_Name, StoredNodeActivity, scenarioId, A.NodeID, A.Changed)) {
-        exec(QStringLiteral("INSERT INTO Activities VALUES (?,?,?,?,?,?,?)"),
-             {A.NodeID, A.Act_Description, type, A.Act_Log, A.Act_SQL, A.Act_SchemaNo, A.Act_LDL});
+        insert(NewRows::Activities, {A.NodeID, A.Act_Description, type, A.Act_Log, A.Act_SQL, A.Act_SchemaNo, A.Act_LDL});
         return;
     }
     if (A.Changed)
@@ -216,7 +266,7 @@ void ScenarioWriter::WriteActivityNode(ActivityProperties& A, const ScenarioNode
 void ScenarioWriter::WriteCommentNode(CommentProperties& C, const ScenarioNode& node, int scenarioId)
 {
     if (writeScenarioNode(node, node.Caption, StoredNodeComment, scenarioId, C.NodeID, C.Changed))
-        exec(QStringLiteral("INSERT INTO Comments VALUES (?,?)"), {C.NodeID, C.Comment});
+        insert(NewRows::Comments, {C.NodeID, C.Comment});
     else if (C.Changed)
         update(QStringLiteral("UPDATE Comments SET Comment_Text=? WHERE Comment_ID=?"), {C.Comment, C.NodeID});
 }
@@ -225,8 +275,8 @@ void ScenarioWriter::WriteLogNode(LogRecord& L, const ScenarioNode& node, int sc
 {
     // A log's geometry is written at every save; its name only with its row.
     if (isNew(L.NodeID))
-        insertDrawingId(kInsertScenarioNode, QVariantList{scenarioId, node.Caption, int(StoredNodeLog)} + geometry(node),
-                        kNodeSequence, L.NodeID);
+        insertNew(NewRows::ScenarioNodes, Sequence::Node, L.NodeID,
+                  QVariantList{scenarioId, node.Caption, int(StoredNodeLog)} + geometry(node));
     else
         update(QStringLiteral("UPDATE ScenarioNodes SET Left=?,Top=?,Width=?,Height=? WHERE Node_ID=?"),
                geometry(node) + QVariantList{L.NodeID});
@@ -240,9 +290,8 @@ void ScenarioWriter::WriteRecordSetOutput(AttributeProperties& attribute, Record
             throw ModelError(ModelError::Kind::MissingItem,
                              QStringLiteral("The recordset \"%1\" holds no source column for its attribute \"%2\".")
                                  .arg(R.RecordSet_Name, attribute.Key));
-        insertDrawingId(QStringLiteral("INSERT INTO RecordSetOutputs VALUES(?,SubNode_ID_seq.NEXTVAL,?,?,?) "),
-                        {R.NodeID, attribute.Key, *column, dataTypeName(attribute, attribute.Attribute_Type)},
-                        kSubNodeSequence, attribute.SubNode_ID);
+        insertNew(NewRows::RecordSetOutputs, Sequence::SubNode, attribute.SubNode_ID,
+                  {R.NodeID, attribute.Key, *column, dataTypeName(attribute, attribute.Attribute_Type)});
     } else if (attribute.Changed) {
         update(QStringLiteral("UPDATE RecordSetOutputs SET Output_Key=? WHERE Output_ID=? "),
                {attribute.Key, attribute.SubNode_ID});
@@ -254,9 +303,8 @@ void ScenarioWriter::writeActivityMember(MemberRecord& member, const QString& na
 {
     const QString typeName = dataTypeName(member, type);
     if (isNew(member.SubNode_ID))
-        insertDrawingId(QStringLiteral("INSERT INTO ActivitySubNodes VALUES(?,SubNode_ID_seq.NEXTVAL,?,?,?,?,?) "),
-                        {activityId, member.Key, member.NodeKind, name, typeName, member.Tag}, kSubNodeSequence,
-                        member.SubNode_ID);
+        insertNew(NewRows::ActivitySubNodes, Sequence::SubNode, member.SubNode_ID,
+                  {activityId, member.Key, member.NodeKind, name, typeName, member.Tag});
     else if (member.Changed)
         update(updateSql, {member.Key, name, typeName, member.SubNode_ID});
 }
@@ -280,9 +328,8 @@ void ScenarioWriter::WriteActivityFunction(FunctionProperties& function, int act
     const QString type = typeName(FunctionTypeNames, function.Function_Type, "function type",
                                   [&] { return function.Function_Key; });
     if (isNew(function.FunctionID))
-        insertDrawingId(QStringLiteral("INSERT INTO ActivityFunctions VALUES( ?,Function_ID_seq.NEXTVAL,?,?,?)"),
-                        {activityId, function.Function_Key, type, function.Function_Source}, kFunctionSequence,
-                        function.FunctionID);
+        insertNew(NewRows::ActivityFunctions, Sequence::Function, function.FunctionID,
+                  {activityId, function.Function_Key, type, function.Function_Source});
     else if (function.Changed)
         update(QStringLiteral("UPDATE ActivityFunctions SET Function_Key=?,Function_Type=? WHERE Function_ID=?"),
                {function.Function_Key, type, function.FunctionID});
@@ -292,9 +339,8 @@ void ScenarioWriter::WriteFunctionParameter(ParameterProperties& parameter, int 
 {
     const QString type = dataTypeName(parameter, parameter.Parameter_Type);
     if (isNew(parameter.SubNode_ID))
-        insertDrawingId(QStringLiteral("INSERT INTO FunctionSubNodes VALUES(?,SubNode_ID_seq.NEXTVAL,?,?,?,?) "),
-                        {functionId, parameter.Key, parameter.NodeKind, parameter.Parameter_Name, type},
-                        kSubNodeSequence, parameter.SubNode_ID);
+        insertNew(NewRows::FunctionSubNodes, Sequence::SubNode, parameter.SubNode_ID,
+                  {functionId, parameter.Key, parameter.NodeKind, parameter.Parameter_Name, type});
     else if (parameter.Changed)
         update(QStringLiteral(
                    "UPDATE FunctionSubNodes SET SubNode_Key=?,SubNode_Name=?,SubNode_Type=? WHERE SubNode_ID=? "),
@@ -303,12 +349,12 @@ void ScenarioWriter::WriteFunctionParameter(ParameterProperties& parameter, int 
 
 void ScenarioWriter::WriteProviderLink(const ProviderProperties& entry, int nodeId, int subNodeId, int kind)
 {
-    exec(kInsertRelationship,
-         {nodeId, subNodeId, kind, entry.Provider_Key, entry.Provider_Name, entry.Provider_Type});
+    insert(NewRows::RelationShips,
+           {nodeId, subNodeId, kind, entry.Provider_Key, entry.Provider_Name, entry.Provider_Type});
 }
 
 void ScenarioWriter::WriteRegulatorLink(const RegulatorProperties& entry, int nodeId, int subNodeId, int kind)
 {
-    exec(kInsertRelationship,
-         {nodeId, subNodeId, kind, entry.Regulator_Key, entry.Regulator_name, entry.Regulator_type});
+    insert(NewRows::RelationShips,
+           {nodeId, subNodeId, kind, entry.Regulator_Key, entry.Regulator_name, entry.Regulator_type});
 }

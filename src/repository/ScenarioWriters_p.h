@@ -1,7 +1,12 @@
 #pragma once
 
+#include "repository/ReposRowBuffer.h"
+
 #include <QString>
 #include <QVariant>
+
+#include <array>
+#include <vector>
 
 class ActivityProperties;
 class AttributeProperties;
@@ -15,27 +20,42 @@ class ReposConnection;
 class SaveJournal;
 struct ProviderProperties;
 struct RegulatorProperties;
+struct ScenarioEdge;
 struct ScenarioNode;
 
 // The writers of one save: each puts one node, member, function or
-// relationship end into the scenario tables on the save's connection, one
-// prepared statement per kind of row. A row is new when its id is 0 or the
-// save inserts everything (a new scenario); a new row's id is drawn from its
-// sequence and written into the record through the journal. A stored row is
-// updated only when its record changed. Nothing is trapped: a rejected
-// statement throws ReposError, a type index outside its catalog or a missing
-// DB2Key entry ModelError.
+// relationship end into the scenario tables on the save's connection. A row
+// is new when its id is 0 or the save inserts everything (a new scenario); a
+// new row's id is drawn from its sequence and written into the record through
+// the journal. A stored row is updated only when its record changed, and the
+// update must find it (ScenarioConflict otherwise). Nothing is trapped: a
+// rejected statement throws ReposError, a type index outside its catalog or a
+// missing DB2Key entry ModelError.
+//
+// Updates and deletes of stored rows run at once. New rows are collected per
+// table and written by multi-row statements at Flush, owners' tables first,
+// each table's rows in the order written; their ids are drawn beforehand, a
+// block per sequence (see WriteNodes).
 class ScenarioWriter {
 public:
     ScenarioWriter(ReposConnection& connection, SaveJournal& journal, bool insertAll);
 
-    // A stored node kind with all its members, functions and stored
-    // relationship ends; other node types write nothing. An activity
-    // without a type is passed over.
-    void WriteNode(const ScenarioNode& node, int scenarioId);
-    // Whether WriteNode writes anything for the node.
+    // Every node in order, with all its members, functions and stored
+    // relationship ends. Two walks of the same writers: the first only counts
+    // the new rows of each sequence, whose ids are then drawn in one go; the
+    // second writes, giving out those ids in the order the rows come.
+    void WriteNodes(const std::vector<ScenarioNode>& nodes, int scenarioId);
+    // The Lines row of an edge; none for an edge that lost an end.
+    void WriteLine(const ScenarioEdge& edge, int scenarioId);
+    // Writes the new rows collected; the save's last step before its commit.
+    void Flush();
+
+    // Whether WriteNodes writes anything for the node: a stored node kind,
+    // and an activity only with a type.
     static bool Writes(const ScenarioNode& node);
 
+    // The writers WriteNodes runs, in the current walk.
+    void WriteNode(const ScenarioNode& node, int scenarioId);
     void WriteRecordSetNode(RecordSetProperties& R, const ScenarioNode& node, int scenarioId);
     void WriteActivityNode(ActivityProperties& A, const ScenarioNode& node, int scenarioId);
     void WriteCommentNode(CommentProperties& C, const ScenarioNode& node, int scenarioId);
@@ -56,21 +76,48 @@ private:
     void writeActivityMember(MemberRecord& member, const QString& name, int type, int activityId,
                              const QString& updateSql);
     bool isNew(int id) const { return id == 0 || m_insertAll; }
+
+    // The tables of new rows, owners first; the order of their flush.
+    enum class NewRows {
+        ScenarioNodes,
+        Activities,
+        RecordSets,
+        Comments,
+        ActivityFunctions,
+        ActivitySubNodes,
+        FunctionSubNodes,
+        RecordSetOutputs,
+        RelationShips,
+        Lines,
+    };
+    enum class Sequence { Node, SubNode, Function };
+    enum class Pass { Count, Write };
+
+    // Runs at once, in the writing walk.
     void exec(const QString& sql, const QVariantList& params);
     // Runs the update of a stored row, which must find it: a row another
     // window or program deleted since this one read it fails the save.
     void update(const QString& sql, const QVariantList& params);
-    // Runs the insert and stores the id it drew from sequence into id.
-    void insertDrawingId(const QString& sql, const QVariantList& params, const QString& sequence, int& id);
-    // The ScenarioNodes row of a node: inserted with its id drawn into id,
-    // or, when stored and changed, updated with its name and geometry.
-    // Answers whether the row is new.
+    // Collects a new row, in the writing walk.
+    void insert(NewRows table, const QVariantList& row);
+    // A new row whose id (its second column) the sequence gives: counted in
+    // the first walk; in the second, the next id drawn goes into id and into
+    // the row.
+    void insertNew(NewRows table, Sequence sequence, int& id, QVariantList row);
+    // The ScenarioNodes row of a node: new, with its id drawn into id, or,
+    // when stored and changed, updated with its name and geometry. Answers
+    // whether the row is new.
     bool writeScenarioNode(const ScenarioNode& node, const QString& name, int nodeType, int scenarioId, int& id,
                            bool changed);
 
     ReposConnection& m_connection;
     SaveJournal& m_journal;
     bool m_insertAll;
+    Pass m_pass = Pass::Write;
+    std::vector<ReposRowBuffer> m_newRows;
+    std::array<int, 3> m_counts{};
+    std::array<std::vector<int>, 3> m_ids;
+    std::array<std::size_t, 3> m_taken{};
     // The node being written, for the failure's text.
     const ScenarioNode* m_node = nullptr;
 };

@@ -375,6 +375,34 @@ TEST_P(ReposConnectionTest, SequencesGiveNextAndCurrentValues)
     EXPECT_EQ(kindOf([&] { c.nextId(QStringLiteral("x'); --")); }), ReposErrorKind::StatementRejected);
 }
 
+TEST_P(ReposConnectionTest, ABlockOfIdsComesAscendingAndTheSequenceGoesOnAfterIt)
+{
+    repository().create();
+    ReposConnection c = repository().connect();
+    ReposConnection other = repository().connect();
+    const QString seq = QStringLiteral("Node_ID_seq");
+    EXPECT_TRUE(c.nextIds(seq, 0).empty());
+    EXPECT_EQ(c.nextIds(seq, 5), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(c.currentId(seq), 5);
+    EXPECT_EQ(other.nextId(seq), 6);
+    {
+        ReposTransaction t(c);
+        EXPECT_EQ(c.nextIds(seq, 3), (std::vector<int>{7, 8, 9}));
+        EXPECT_EQ(c.nextId(seq), 10);
+        t.commit();
+    }
+    EXPECT_EQ(other.nextIds(seq, 2), (std::vector<int>{11, 12}));
+    EXPECT_EQ(kindOf([&] { c.nextIds(QStringLiteral("x'); --"), 2); }), ReposErrorKind::StatementRejected);
+
+    // Ids the program cannot hold are refused, as one by one.
+    if (GetParam() == TestDatabase::SQLite)
+        c.exec(QStringLiteral("UPDATE RepositorySequences SET Last_Value=2147483646 WHERE Sequence_Name=?"), {seq});
+    else
+        c.exec(QStringLiteral("SELECT setval('node_id_seq', 2147483646)"));
+    EXPECT_EQ(kindOf([&] { c.nextIds(seq, 3); }), ReposErrorKind::BadValue);
+    EXPECT_EQ(kindOf([&] { c.nextId(seq); }), ReposErrorKind::BadValue);
+}
+
 TEST_P(ReposConnectionTest, AnInsertDrawsItsIdAndReadsItBackOnTheSameConnection)
 {
     repository().create();

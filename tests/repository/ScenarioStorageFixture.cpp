@@ -259,17 +259,20 @@ QStringList ScenarioStorageTest::DanglingRows()
 
 namespace {
 
-// A row trigger of the test's, made on either database: body is SQLite's
-// statement or the PL/pgSQL function's.
+// A row trigger of the test's, made on either database: it acts (SQLite's
+// statement, or PL/pgSQL) when the condition holds, or always without one.
 void createTrigger(ReposConnection& c, const QString& name, const QString& event, const QString& table,
-                   const QString& sqliteBody, const QString& plpgsqlBody)
+                   const QString& condition, const QString& sqliteAction, const QString& plpgsqlAction)
 {
     if (c.dialect() == SqlDialect::SQLite) {
-        c.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 BEGIN %4; END").arg(name, event, table, sqliteBody));
+        c.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 %4 BEGIN %5; END")
+                   .arg(name, event, table, condition.isEmpty() ? QString() : s("WHEN ") + condition, sqliteAction));
         return;
     }
-    c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1_fn() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2; END $$")
-               .arg(name, plpgsqlBody));
+    const QString body = condition.isEmpty() ? plpgsqlAction + u';'
+                                             : QStringLiteral("IF %1 THEN %2; END IF; RETURN NEW;").arg(condition, plpgsqlAction);
+    c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1_fn() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2 END $$")
+               .arg(name, body));
     c.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_fn()").arg(name, event, table));
 }
 
@@ -286,7 +289,7 @@ void dropTrigger(ReposConnection& c, const QString& name, const QString& table)
 void ScenarioStorageTest::SkipUpdatesOf(const QString& table)
 {
     ReposConnection c = connect();
-    createTrigger(c, QStringLiteral("skip_") + table, s("BEFORE UPDATE"), table, s("SELECT RAISE(IGNORE)"),
+    createTrigger(c, QStringLiteral("skip_") + table, s("BEFORE UPDATE"), table, QString(), s("SELECT RAISE(IGNORE)"),
                   s("RETURN NULL"));
 }
 
@@ -296,10 +299,12 @@ void ScenarioStorageTest::PassUpdatesAgain(const QString& table)
     dropTrigger(c, QStringLiteral("skip_") + table, table);
 }
 
-void ScenarioStorageTest::RefuseInsertsInto(const QString& table)
+void ScenarioStorageTest::RefuseInsertsInto(const QString& table, int fromRow)
 {
     ReposConnection c = connect();
-    createTrigger(c, QStringLiteral("refuse_") + table, s("BEFORE INSERT"), table,
+    const QString condition =
+        fromRow > 1 ? QStringLiteral("(SELECT COUNT(*) FROM %1) >= %2").arg(table).arg(fromRow - 1) : QString();
+    createTrigger(c, QStringLiteral("refuse_") + table, s("BEFORE INSERT"), table, condition,
                   s("SELECT RAISE(ABORT, 'refused by the test')"), s("RAISE EXCEPTION 'refused by the test'"));
 }
 

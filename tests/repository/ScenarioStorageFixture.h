@@ -50,8 +50,9 @@ protected:
     // scenario, edges naming a node the scenario lacks. "Table: values" each.
     QStringList DanglingRows();
 
-    // Makes the repository refuse every insert into the table from now on.
-    void RefuseInsertsInto(const QString& table);
+    // Makes the repository refuse every insert into the table from now on,
+    // or every insert once the table holds fromRow - 1 rows.
+    void RefuseInsertsInto(const QString& table, int fromRow = 1);
     void AcceptInsertsAgain(const QString& table);
     // Makes every update of the table change no row, as when its rows are
     // gone; PassUpdatesAgain undoes it.
