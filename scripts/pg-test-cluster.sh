@@ -8,7 +8,8 @@
 #
 # The server never runs as root: under root it runs as the postgres system
 # user. The test login's password holds ";", "}", "{" and "=" on purpose: it
-# must pass through the ODBC connection string untouched.
+# must pass through the ODBC connection string untouched. The login may create
+# roles: the password tests log in as roles of their own.
 set -euo pipefail
 
 cmd=${1:?usage: $0 start|stop DIR}
@@ -62,7 +63,7 @@ start() {
   password='Pa;ss}w{o=rd'
   run "$psql" -h "$dir" -p "$port" -U postgres -d postgres -v ON_ERROR_STOP=1 -q \
     -v pw="$password" >/dev/null <<'SQL'
-CREATE ROLE velkor LOGIN CREATEDB PASSWORD :'pw';
+CREATE ROLE velkor LOGIN CREATEDB CREATEROLE PASSWORD :'pw';
 CREATE DATABASE velkor OWNER velkor;
 SQL
 

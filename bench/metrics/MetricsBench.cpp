@@ -1,18 +1,25 @@
-// The metrics of the generated scenarios of 10, 100 and 1,000 nodes, on the
-// read view's fake window after synchronization: every entity's attribute
-// rows and every node's row, at transitive depths 1, 10 and 100, against one
-// pass over the entries they read. A dense variant feeds each output from
-// all the inputs of its activity.
+// The metrics and the text export of the generated scenarios of 10, 100 and
+// 1,000 nodes, on the read view's fake window after synchronization: every
+// entity's attribute rows and every node's row, at transitive depths 1, 10
+// and 100, against one pass over the entries they read (a dense variant feeds
+// each output from all the inputs of its activity); the export written to a
+// temporary folder against one pass over what it reads and a write of as
+// many bytes.
 
 #include "FakeDrawingWindow.h"
 #include "GeneratedScenario.h"
 
 #include "metrics/MetricsFunctions.h"
+#include "metrics/TextExport.h"
+#include "model/CatalogNames.h"
+#include "platform/OutputFiles.h"
 #include "model/CaseInsensitiveKey.h"
 #include "model/HelpingFunctions.h"
 #include "sync/Synchronization.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -182,6 +189,69 @@ BENCHMARK(BM_NodeRowsFloor)->Name("NodeRowsFloor")->SIZES;
 BENCHMARK_CAPTURE(NodeRows, depth1, 1)->Name("NodeRowsDepth1")->SIZES;
 BENCHMARK_CAPTURE(NodeRows, depth10, 10)->Name("NodeRowsDepth10")->SIZES;
 BENCHMARK_CAPTURE(NodeRows, depth100, 100)->Name("NodeRowsDepth100")->SIZES;
+
+// ---- Text export ---------------------------------------------------------------------
+
+QTemporaryDir& ExportFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+const CatalogNames& TypeNames()
+{
+    static const CatalogNames names(QStringList{QStringLiteral("Aggregation")});
+    return names;
+}
+
+// Every node read with its edge lists and its attributes' ProviderFor
+// entries, and as many bytes as the export's written to the same folder.
+void BM_ExportFloor(benchmark::State& state)
+{
+    MetricsScenario& s = Scenario(int(state.range(0)), false);
+    const QByteArray bytes(ScenarioExportText(s.window, TypeNames()).toLocal8Bit().size(), 'x');
+    const QString path = ExportFolder().filePath(QStringLiteral("floor.txt"));
+    for (auto _ : state) {
+        std::size_t seen = 0;
+        const auto attributes = [&seen](const auto& members) {
+            for (const auto& m : members) {
+                seen += std::size_t(m->Attribute_Name.size());
+                for (const auto& e : *m->ProviderFor())
+                    seen += std::size_t(e->Provider_Name.size() + e->Provider_Key.size());
+            }
+        };
+        for (const int node : s.window.NodeOrder()) {
+            seen += std::size_t(s.window.EndingLines(node).size() + s.window.StartingLines(node).size());
+            const std::shared_ptr<NodeRecord> record = s.window.NodeProperties(node);
+            if (auto* a = RecordAs<ActivityProperties>(record.get())) {
+                attributes(*a->Act_Inputs());
+                attributes(*a->Act_Outputs());
+            } else if (auto* r = RecordAs<RecordSetProperties>(record.get())) {
+                attributes(*r->RecordSet_Outputs());
+            }
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            state.SkipWithError("the floor could not write");
+        file.close();
+        benchmark::DoNotOptimize(seen);
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+
+void BM_Export(benchmark::State& state)
+{
+    MetricsScenario& s = Scenario(int(state.range(0)), false);
+    const QString path = ExportFolder().filePath(QStringLiteral("export.txt"));
+    QString error;
+    for (auto _ : state)
+        if (!WriteCrLfTextFile(path, ScenarioExportText(s.window, TypeNames()), &error))
+            state.SkipWithError("the export could not write");
+    state.counters["bytes"] = double(QFile(path).size());
+}
+
+BENCHMARK(BM_ExportFloor)->Name("ExportFloor")->SIZES;
+BENCHMARK(BM_Export)->Name("Export")->SIZES;
 
 } // namespace
 

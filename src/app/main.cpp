@@ -1,3 +1,4 @@
+#include "platform/BusyCursor.h"
 #include "platform/QtPrompts.h"
 #include "platform/ScreenTwips.h"
 #include "repository/EmbeddedRepository.h"
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("VelkorII"));
     QtPrompts qtPrompts;
     setPrompts(&qtPrompts);
+    InstallBusyCursor();
     InitTwipsFromScreen();
     // A new user starts in a repository of their own, with nothing to set up.
     PrepareEmbeddedRepository();

@@ -10,6 +10,7 @@
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "canvas/TwipsGeometry.h"
+#include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"

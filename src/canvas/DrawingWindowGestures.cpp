@@ -15,6 +15,7 @@
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "canvas/TwipsGeometry.h"
+#include "model/CanvasBookkeeping.h"
 #include "model/ModelError.h"
 #include "shell/AboutForm.h"
 #include "shell/MDIForm1.h"
@@ -80,13 +81,19 @@ int DrawingWindow::PlaceNodeOfTool(DrawTool tool, double x, double y, std::initi
     for (const NodeKindToPlace& kind : kinds) {
         if (kind.tool != tool)
             continue;
-        // A counter goes up first; without one the highest index so far numbers it.
-        const int number = kind.counter ? ++*kind.counter : LabelsNo;
+        // A counter goes up first; without one the highest index so far
+        // numbers it. A number whose name the window holds already (a loaded
+        // scenario's nodes) is passed over, so a default name never meets the
+        // duplicate-name rule.
+        const QString stem = QString::fromLatin1(kind.stem);
+        int number = kind.counter ? ++*kind.counter : LabelsNo;
+        while (NamesColl().Item(stem + QString::number(number)) != -1)
+            number = kind.counter ? ++*kind.counter : number + 1;
         const double w = kind.width;
         const double h = kind.height;
         // The new node is the ActiveLabel its editor opens for.
-        Labels().Add(MaxSingle(x - w / 2, 0), w, MaxSingle(y - h / 2, 0), h,
-                     QString::fromLatin1(kind.stem) + QString::number(number), kind.nodeType);
+        Labels().Add(MaxSingle(x - w / 2, 0), w, MaxSingle(y - h / 2, 0), h, stem + QString::number(number),
+                     kind.nodeType);
         return kind.nodeType;
     }
     return 0;

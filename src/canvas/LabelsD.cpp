@@ -267,6 +267,8 @@ void LabelsD::setKeyName(const QString& name)
     nameTaken(name);
 }
 
+bool LabelsD::NameRefused() const { return m_keyName == RefusedName; }
+
 void LabelsD::nameTaken(const QString& name)
 {
     Names2IndexColl& names = window().NamesColl();

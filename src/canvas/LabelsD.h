@@ -87,6 +87,8 @@ public:
     // any other node "Error_myCode", after the duplicate-name box.
     const QString& KeyName() const { return m_keyName; }
     void setKeyName(const QString& name);
+    // The last name given was another node's: KeyName is "Error_myCode".
+    bool NameRefused() const;
 
     // Writing also names the node (attributes and parameters excepted) and
     // shows the caption; a log shows "LOG" whatever it is given.

@@ -2,7 +2,9 @@
 
 class DrawForm;
 
-// Writes the canvas's scenario in flow order to a text file named after its
-// caption, in the program's folder, and tells the user the file was made.
-// The text export is not built yet: does nothing.
+// Writes the canvas's scenario in flow order to "<output folder>/<caption>.txt"
+// (the caption made a safe file name), in the system code page with CR LF
+// line ends, and tells the user the file was made; a caption that can be no
+// file name, or a file that cannot be written, is reported instead and
+// nothing is said to be made. No folder is created.
 void ExportScenarioText(DrawForm& form);

@@ -1,12 +1,45 @@
 #pragma once
 
+#include "model/CanvasBookkeeping.h"
+
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class ActivityProperties;
 class DrawingWindowContract;
+
+// What a property editor records of its changes that reach beyond its working
+// copy: repository rows to delete at the next save, and function nodes to
+// detach from the edited activity. Nothing happens until the editor's changes
+// are applied; an editor closed without applying drops them.
+class EditorPendingChanges {
+public:
+    // A deletion entry (DeletedKindCode), kept in the order recorded; an id
+    // of 0 (a member never stored) is kept too.
+    void AddDeletion(int nodeID, int nodeKind) { m_deletions.push_back(DeletedNode{nodeKind, nodeID}); }
+    // The function node of that name leaves the edited activity.
+    void AddFunctionDetach(const QString& functionName) { m_detaches << functionName; }
+
+    const std::vector<DeletedNode>& Deletions() const { return m_deletions; }
+    const QStringList& FunctionDetaches() const { return m_detaches; }
+    bool IsEmpty() const { return m_deletions.empty() && m_detaches.isEmpty(); }
+
+    // Appends the deletions, in order, to deleted; then, on window, removes the
+    // part-of edge from the activity node to each function node named, and
+    // the node's record loses its activity (ParentKeyName "", Function_Source
+    // 0). A name the window holds no function node under is passed over.
+    // Empties the list.
+    void Commit(DeletedNodesCollection& deleted, DrawingWindowContract& window, int activityNode);
+    void Clear();
+
+private:
+    std::vector<DeletedNode> m_deletions;
+    QStringList m_detaches;
+};
 
 // What the activity editor keeps of the activity it edits, which the model and
 // the synchronization read while the editor is open.
@@ -22,6 +55,13 @@ public:
     std::shared_ptr<ActivityProperties> tempProp;
     // The index of the edited activity's node on ParForm.
     int NodeNo = 0;
+    // Deletions and detaches waiting for the next apply. Other code that
+    // takes members out of the working copy (the LDL rebuild) adds its
+    // entries here too.
+    EditorPendingChanges Pending;
+
+    // The editor closed: no window, no copy, nothing pending.
+    void Clear();
 
 private:
     DrawingWindowContract* m_parForm = nullptr;

@@ -42,6 +42,13 @@ NodesColl::Pointer NodesColl::addSorted(int index, int transClosure, int flowID,
     node->Index = index;
     node->TransClosure = transClosure;
     node->FlowID = flowID;
+    // While every record came in by this order the list is sorted by it, and
+    // a number no smaller than the last goes at the end at once: numbers that
+    // only grow are appended without a walk.
+    m_mixedOrders = m_mixedOrders || (m_order && m_order != order);
+    m_order = order;
+    if (Count() == 0 || (!m_mixedOrders && (*Item(Count())).*order <= (*node).*order))
+        return Append(node, sKey);
     // Walked, not bisected: the two orders may be mixed in one list, and the
     // first greater number is what decides.
     int position = 0;

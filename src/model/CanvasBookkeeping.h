@@ -84,4 +84,7 @@ public:
 
 private:
     Pointer addSorted(int index, int transClosure, int flowID, const QString& sKey, int NodesData::*order);
+
+    int NodesData::*m_order = nullptr; // the order records last came in by
+    bool m_mixedOrders = false;        // records came in by both orders
 };

@@ -3,6 +3,7 @@
 #include "model/ActivityEditorState.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/DrawingWindowContract.h"
+#include "model/NodeRecords.h"
 #include "model/TypeCatalogRecords.h"
 #include "model/TypesLoadFunctions.h"
 
@@ -119,7 +120,12 @@ Act_Functions::Pointer Act_Functions::Remove(int position)
 
 void Act_Functions::detachFromZoomNode(const FunctionProperties& function, const QString& nodeName)
 {
-    DrawingWindowContract* zoom = SetActProp().ParForm();
+    // The editor's working copy is detached from its node when the editor
+    // applies (EditorPendingChanges), never while it is only edited.
+    const ActivityEditorState& editor = SetActProp();
+    if (editor.tempProp && editor.tempProp->Act_Functions().get() == this)
+        return;
+    DrawingWindowContract* zoom = editor.ParForm();
     if (function.Function_Source != SourceKindFunction || !zoom || !zoom->IsZoomWindow())
         return;
     const int nodeIndex = zoom->NamesColl().Item(nodeName);

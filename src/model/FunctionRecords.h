@@ -86,7 +86,8 @@ public:
     // Removes the function. One taken from the graph, while the activity
     // editor works for the zoom window, is first detached from its node
     // there: the node's record loses its activity and its first part-of edge
-    // goes.
+    // goes. The editor's own working copy is left to the editor, which
+    // detaches the node when it applies.
     Pointer Remove(const QString& key);
     // By position the node is the one named by the key the function is held under.
     Pointer Remove(int position);

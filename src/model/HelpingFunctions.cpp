@@ -22,12 +22,12 @@ quint8 legacyConstant()
 
 } // namespace
 
-QString ScramblePassword(const QString& text)
+QString ScramblePassword(const QString& text, QString* failure)
 {
     if (text.isEmpty())
         return QString();
     // The protected form is ours: UTF-8 keeps every character of the password.
-    const std::optional<QByteArray> sealed = DataProtection::Protect(text.toUtf8());
+    const std::optional<QByteArray> sealed = DataProtection::Protect(text.toUtf8(), failure);
     if (!sealed)
         return QString();
     return kProtectedMarker + QString::fromLatin1(sealed->toBase64());

@@ -4,8 +4,10 @@
 #include <QStringView>
 
 // The stored form of the repository password: the marker, then Base64 of the
-// password sealed under the user's protection key. Empty stays empty.
-QString ScramblePassword(const QString& text);
+// password sealed under the user's protection key. Empty stays empty. When the
+// key cannot be had the result is empty too, and failure (when given) says
+// why, with the key file's path.
+QString ScramblePassword(const QString& text, QString* failure = nullptr);
 
 // The clear password of a stored value: protected form, legacy form (no
 // marker) or empty. A value that cannot be opened gives the empty password.

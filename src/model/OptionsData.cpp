@@ -37,8 +37,10 @@ namespace {
 QString scriptInProgramFolder() { return ProgramFolder() + QStringLiteral("/VELKORII.sql"); }
 
 // Sizes were written in the user's locale; accept that and the plain C form.
-// Anything else keeps the default, so a damaged store never stops start-up.
-double readSize(const QString& section, const QString& key, double defaultValue)
+// Anything else keeps the default, so a damaged store never stops start-up
+// nor makes nodes nobody can see.
+double readSize(const QString& section, const QString& key, double defaultValue,
+                SizeKind kind = SizeKind::NodeSize)
 {
     const QString text = SettingsStore::GetSetting(section, key).trimmed();
     if (text.isEmpty())
@@ -47,7 +49,7 @@ double readSize(const QString& section, const QString& key, double defaultValue)
     double v = QLocale::system().toDouble(text, &ok);
     if (!ok)
         v = QLocale::c().toDouble(text, &ok);
-    return ok ? v : defaultValue;
+    return ok && UsableSize(v, kind) ? v : defaultValue;
 }
 
 qint32 readColor(const QString& section, const QString& key, qint32 defaultValue)
@@ -83,11 +85,11 @@ void LoadOptions()
     LogWidth = readSize(draw, QStringLiteral("LogW"), 1050);
 
     const QString zoom = QStringLiteral("Zoom");
-    ZoomWDist = readSize(zoom, QStringLiteral("WDist"), 1050);
-    ZoomHDist = readSize(zoom, QStringLiteral("HDist"), 150);
+    ZoomWDist = readSize(zoom, QStringLiteral("WDist"), 1050, SizeKind::Distance);
+    ZoomHDist = readSize(zoom, QStringLiteral("HDist"), 150, SizeKind::Distance);
     ZoomNodeWidth = readSize(zoom, QStringLiteral("Width"), 1050);
     ZoomNodeHeight = readSize(zoom, QStringLiteral("Height"), 225);
-    ZoomBigDist = readSize(zoom, QStringLiteral("BigDist"), 3450);
+    ZoomBigDist = readSize(zoom, QStringLiteral("BigDist"), 3450, SizeKind::Distance);
     ZoomBigHeight = readSize(zoom, QStringLiteral("BigHeight"), 450);
 
     SelectedNodeColor = readColor(QStringLiteral("General"), QStringLiteral("SelColor"), 0xFF8000);
@@ -115,3 +117,10 @@ void RestoreDefaultOptions()
 }
 
 QString SizeToSettingText(double twips) { return QLocale::c().toString(twips, 'g', 15); }
+
+bool UsableSize(double twips, SizeKind kind)
+{
+    // NaN fails every comparison, infinities the upper bound.
+    const bool aboveFloor = kind == SizeKind::NodeSize ? twips > 0 : twips >= 0;
+    return aboveFloor && twips <= MaximumSizeTwips;
+}

@@ -42,3 +42,11 @@ void RestoreDefaultOptions();
 
 // The settings text of a size: a number of twips.
 QString SizeToSettingText(double twips);
+
+// What a size setting may hold: a finite number of twips, at most 32000 (the
+// drawing surface's bound); a node's size above 0, a distance of the zoom
+// layout 0 or more. A stored value outside keeps its default; the options
+// dialog refuses it.
+enum class SizeKind { NodeSize, Distance };
+inline constexpr double MaximumSizeTwips = 32000;
+bool UsableSize(double twips, SizeKind kind);

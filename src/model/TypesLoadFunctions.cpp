@@ -34,27 +34,30 @@ QStringList withAtLeastOneName(QStringList names)
     return names;
 }
 
-// Runs one name load; its failure ends the program. Until it does, the
-// arrays hold the one empty name, so a caller still running reads index 0.
+// Runs one name load; fill replaces the arrays only once every row is read.
+// A failure keeps the names read before (the one empty name when none were,
+// so a caller still running reads index 0) and ends the program through the
+// main window's close, which every canvas may refuse.
 template <typename Fill>
-bool loadNames(const QString& sql, Fill fill)
+bool loadNames(const QString& sql, bool loadedBefore, Fill fill)
 {
     try {
         const ReposRows rows = ReposConnection::OpenRepository().query(sql);
         fill(rows);
         return true;
     } catch (const ReposError& e) {
-        fill(ReposRows());
+        if (!loadedBefore)
+            fill(ReposRows());
         prompts().message(e.message() + QStringLiteral("\r\nTHE PROGRAM WILL EXIT!!"),
                           QStringLiteral("Error Accessing DataBase"), MsgIcon::Critical, MsgButtons::OK);
-        prompts().exitProgram(1);
+        CloseProgram(1);
     }
     return false;
 }
 
 bool loadSingleNames(CatalogNames& target, const QString& sql, const QString& column)
 {
-    return loadNames(sql, [&](const ReposRows& rows) {
+    return loadNames(sql, !target.isEmpty(), [&](const ReposRows& rows) {
         QStringList names;
         for (const ReposRow& row : rows)
             names.append(requiredName(row, column));
@@ -102,7 +105,7 @@ bool FunctionTypes()
 bool ActivityTypes()
 {
     return loadNames(QStringLiteral("SELECT ActivityType_name,ActivityType_SQL,ActivityType_LDL FROM ActivityTypes"),
-                     [](const ReposRows& rows) {
+                     !ActTypeNames.isEmpty(), [](const ReposRows& rows) {
                          QStringList names;
                          QStringList ldls;
                          for (const ReposRow& row : rows) {

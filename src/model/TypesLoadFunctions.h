@@ -23,8 +23,10 @@ extern CatalogNames ActTypeNames;
 extern CatalogNames ActTypeLDLs;
 
 // The name loads. A failure (no connection, a failed statement, a null name)
+// leaves the arrays as they were (the one empty name when never loaded),
 // shows its description with "THE PROGRAM WILL EXIT!!" and ends the program
-// through the prompts; until it ends, the arrays hold the one empty name.
+// through its main window's close (CloseProgram), where a canvas that is
+// refused closing keeps the program running.
 void LoadDataTypes();
 void LoadFunctionTypeNames();
 void LoadActivityTypeNames();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The name loads for the catalog writers, which must not report success once
-// a reload has failed: false when it did and the program is ending.
+// a reload has failed: false when it did (and the program was asked to end).
 namespace CatalogNameLoads {
 bool DataTypes();
 bool FunctionTypes();

@@ -12,8 +12,9 @@ namespace DataProtection {
 QString KeyFilePath();
 void SetKeyFilePath(const QString& path);
 
-// nonce followed by ciphertext; nullopt when the key cannot be had.
-std::optional<QByteArray> Protect(const QByteArray& plain);
+// nonce followed by ciphertext; nullopt when the key cannot be had, with why
+// (the key file's path and what is wrong with it) in failure when given.
+std::optional<QByteArray> Protect(const QByteArray& plain, QString* failure = nullptr);
 // nullopt when the data is damaged or was sealed under another key.
 std::optional<QByteArray> Unprotect(const QByteArray& sealed);
 

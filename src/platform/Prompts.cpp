@@ -29,6 +29,7 @@ public:
 
 SilentPrompts silent;
 Prompts* current = &silent;
+std::function<bool()> mainWindowClose;
 
 } // namespace
 
@@ -37,3 +38,13 @@ Prompts& prompts() { return *current; }
 void setPrompts(Prompts* p) { current = p ? p : &silent; }
 
 QString ProgramTitle() { return QStringLiteral("VelkorII"); }
+
+void SetMainWindowClose(std::function<bool()> close) { mainWindowClose = std::move(close); }
+
+bool CloseProgram(int code)
+{
+    if (mainWindowClose && !mainWindowClose())
+        return false;
+    prompts().exitProgram(code);
+    return true;
+}

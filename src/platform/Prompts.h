@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 
 // Icons and button sets of the system's message boxes.
@@ -41,3 +43,13 @@ void setPrompts(Prompts* p);
 
 // The caption of boxes that have no title of their own.
 QString ProgramTitle();
+
+// The program's exit through its main window's ordinary close, so that every
+// window asks its closing question first. The main window installs how it
+// closes (answering false when a window refused); an empty function, or
+// none, and the program simply ends.
+void SetMainWindowClose(std::function<bool()> close);
+// Closes the main window and, once it has closed, ends the program with code
+// through the prompts. Answers false when a window refused: the program goes
+// on.
+bool CloseProgram(int code);

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,6 +18,27 @@
 namespace {
 
 QWidget* owner() { return QApplication::activeWindow(); }
+
+// A box asked while the hourglass shows (in the middle of repository work)
+// shows the ordinary pointer.
+class PointerWhileAsking {
+public:
+    PointerWhileAsking() : m_pushed(QGuiApplication::overrideCursor() != nullptr)
+    {
+        if (m_pushed)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~PointerWhileAsking()
+    {
+        if (m_pushed)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    PointerWhileAsking(const PointerWhileAsking&) = delete;
+    PointerWhileAsking& operator=(const PointerWhileAsking&) = delete;
+
+private:
+    bool m_pushed;
+};
 
 QString titleOr(const QString& title) { return title.isEmpty() ? ProgramTitle() : title; }
 
@@ -75,32 +98,45 @@ QString displayText(const QString& text)
 
 } // namespace
 
+// Texts carry names from a shared repository: shown as markup they could
+// restyle a question or pass for another one.
 MsgResult QtPrompts::message(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons)
 {
-    QMessageBox box(boxIcon(icon), titleOr(title), displayText(text), standardButtons(buttons), owner());
+    const PointerWhileAsking pointer;
+    QMessageBox box(boxIcon(icon), titleOr(title), QString(), standardButtons(buttons), owner());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(text));
     return result(box.exec(), buttons);
 }
 
 QString QtPrompts::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), titleOr(title), displayText(prompt), QLineEdit::Normal,
-                                               defaultText, &ok);
-    return ok ? text : QString();
+    const PointerWhileAsking pointer;
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(displayText(prompt));
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    dialog.setTextValue(defaultText);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QString QtPrompts::openFile(const QString& title, const QString& folder, const QString& filter)
 {
+    const PointerWhileAsking pointer;
     return QFileDialog::getOpenFileName(owner(), titleOr(title), folder, filter);
 }
 
 QString QtPrompts::saveFile(const QString& title, const QString& folder, const QString& filter)
 {
+    const PointerWhileAsking pointer;
     return QFileDialog::getSaveFileName(owner(), titleOr(title), folder, filter);
 }
 
 bool QtPrompts::chooseColor(quint32& color)
 {
+    const PointerWhileAsking pointer;
     const QColor initial(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
     const QColor chosen = QColorDialog::getColor(initial, owner());
     if (!chosen.isValid())
@@ -111,6 +147,7 @@ bool QtPrompts::chooseColor(quint32& color)
 
 bool QtPrompts::choosePrinter(QPrinter* printer)
 {
+    const PointerWhileAsking pointer;
     QPrintDialog dialog(printer, owner());
     return dialog.exec() == QDialog::Accepted;
 }

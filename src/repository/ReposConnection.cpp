@@ -1,6 +1,7 @@
 #include "repository/ReposConnection.h"
 
 #include "model/OptionsData.h"
+#include "platform/BusyIndicator.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -86,6 +87,7 @@ constexpr FailureRule kConnectionFailures[] = {
     {std::nullopt, "28", 0},  // invalid authorization
     {std::nullopt, "53", 0},  // insufficient resources: too many connections, disk full
     {std::nullopt, "57P", 0}, // server shut down or restarting
+    {SqlDialect::PostgreSQL, "55P03", 0}, // a lock waited for longer than the limit
     {SqlDialect::SQLite, "", 5},  // SQLITE_BUSY
     {SqlDialect::SQLite, "", 6},  // SQLITE_LOCKED
     {SqlDialect::SQLite, "", 8},  // SQLITE_READONLY
@@ -118,7 +120,7 @@ QString CheckLogin(const QString& login)
 
 QString QuoteConnectionPassword(const QString& password)
 {
-    if (!password.contains(u';') && !password.contains(u'{') && !password.contains(u'}'))
+    if (password.isEmpty())
         return password;
     QString quoted = password;
     quoted.replace(QLatin1String("}"), QLatin1String("}}"));
@@ -139,7 +141,11 @@ ReposErrorKind ClassifyStatementError(SqlDialect dialect, const QString& sqlStat
     return ReposErrorKind::StatementRejected;
 }
 
+ReposTimeouts RepositoryTimeouts;
+
 struct ReposConnection::Impl {
+    // First, so that the hourglass shows while the connection opens.
+    BusyScope busy;
     QString name;
     QSqlDatabase db;
     QString dataSource;
@@ -490,11 +496,19 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
     impl->db.setDatabaseName(dataSource);
     impl->db.setUserName(login);
     impl->db.setPassword(QuoteConnectionPassword(password));
+    // A server that takes the connection and never answers would hold the
+    // program for good.
+    impl->db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(RepositoryTimeouts.loginSeconds));
     if (!impl->db.open())
         throw impl->connectionError(impl->db.lastError());
 
     impl->dbmsName = impl->readDbmsName();
     impl->dialect = DialectFromDbmsName(impl->dbmsName);
+    if (impl->dialect == SqlDialect::PostgreSQL) {
+        // A statement waiting for another session's lock gives up instead of
+        // freezing the window for as long as the lock is held.
+        impl->run(QStringLiteral("SET lock_timeout = %1").arg(qint64(RepositoryTimeouts.lockWaitSeconds) * 1000), {});
+    }
     if (impl->dialect == SqlDialect::SQLite) {
         // Per connection: foreign keys are off unless asked for. WAL lets a
         // writer go on while another connection reads. How long a writer

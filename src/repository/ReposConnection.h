@@ -11,7 +11,8 @@
 
 // One open connection to a repository (or any ODBC data source), through
 // QtSql's QODBC driver. Opened for one operation and closed when it goes out
-// of scope; an open transaction is rolled back then.
+// of scope; an open transaction is rolled back then. While it is open the
+// program shows that it is busy (BusyScope).
 //
 // Statements are written in Oracle's form with positional "?" parameters and
 // translated for the connection's dialect (see TranslateStatement). Every
@@ -20,6 +21,16 @@
 // Parameters: a null QString is bound as the empty text (texts are never
 // null in the model); an invalid QVariant binds SQL NULL.
 class ReposStatement;
+
+// How long opening a connection may take (the driver's login timeout), and
+// how long a statement on PostgreSQL may wait for a lock another session
+// holds, in seconds; either ends in a ConnectionFailure. An SQLite data
+// source waits for another writer as long as its own "Timeout" says.
+struct ReposTimeouts {
+    int loginSeconds = 15;
+    int lockWaitSeconds = 30;
+};
+extern ReposTimeouts RepositoryTimeouts;
 
 class ReposConnection {
 public:
@@ -110,7 +121,8 @@ QString CheckDataSourceName(const QString& dataSource);
 QString CheckLogin(const QString& login);
 
 // The password as it must stand in a connection string: brace-quoted, with
-// "}" doubled, when it holds ";", "{" or "}"; otherwise unchanged.
+// "}" doubled, so that the driver takes it as it stands (unbraced, psqlODBC
+// decodes "+" and "%" and trims blanks); the empty password stays empty.
 QString QuoteConnectionPassword(const QString& password);
 
 // The kind of a failed statement, from its SQLSTATE and the driver's native

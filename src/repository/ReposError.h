@@ -16,6 +16,9 @@ enum class ReposErrorKind {
     // A value read back is not what the caller needs (a null or a text where a
     // number must be, a column the result does not have).
     BadValue,
+    // The stored rows are no longer those the caller read: another window or
+    // program has changed or deleted them since.
+    Conflict,
 };
 
 // A failed repository operation. message() is the database's own text and

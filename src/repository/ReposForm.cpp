@@ -127,7 +127,16 @@ void ReposForm::cmdOK_Click()
     const QString db = QStringLiteral("DB");
     SettingsStore::SaveSetting(db, QStringLiteral("ReposConnString"), ReposConnStr);
     SettingsStore::SaveSetting(db, QStringLiteral("ReposLogin"), ReposUser);
-    SettingsStore::SaveSetting(db, QStringLiteral("ReposPasw"), ScramblePassword(ReposPassword));
+    // A password that cannot be sealed is not stored at all: neither in the
+    // clear nor as an empty one over the password stored before.
+    QString failure;
+    const QString stored = ScramblePassword(ReposPassword, &failure);
+    if (failure.isEmpty())
+        SettingsStore::SaveSetting(db, QStringLiteral("ReposPasw"), stored);
+    else
+        prompts().message(QStringLiteral("THE PASSWORD COULD NOT BE PROTECTED AND WAS NOT STORED!\r\n") + failure +
+                              QStringLiteral("\r\nThe password stored before is kept; this session uses the new one."),
+                          QString(), MsgIcon::Exclamation, MsgButtons::OK);
     close();
 }
 

@@ -118,7 +118,7 @@ bool DeleteScenario(int scenarioId, bool deleteHeader)
 {
     ReposConnection connection = ReposConnection::OpenRepository();
     ReposTransaction transaction(connection);
-    if (!IsCurrentUsersScenario(connection, scenarioId))
+    if (!LockUsersScenario(connection, scenarioId))
         return false;
     DeleteScenarioRows(connection, scenarioId, deleteHeader);
     transaction.commit();

@@ -8,6 +8,9 @@
 #include "repository/ScenarioStorage_p.h"
 #include "repository/ScenarioWriters_p.h"
 
+#include <QSet>
+
+#include <map>
 #include <optional>
 
 QString SavedScenarioCaption;
@@ -105,15 +108,65 @@ void setScenarioId(ScenarioCanvas& canvas, SaveJournal& journal, int scenarioId)
     canvas.SetScenarioID(scenarioId);
 }
 
+// The ids a query of one column gives.
+QSet<int> storedIds(ReposConnection& connection, const QString& sql, int scenarioId)
+{
+    QSet<int> ids;
+    for (const ReposRow& row : connection.statement(sql).query({scenarioId})) {
+        bool ok = false;
+        const int id = row.value(0).toInt(&ok);
+        if (ok)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+// A rewrite stands on the stored rows of the nodes and members the window
+// read: another window or program may have deleted them since, and rows
+// written for them would name nothing.
+void requireStoredRows(ReposConnection& connection, int scenarioId, const std::vector<ScenarioNode>& nodes)
+{
+    const QString scenarioNodes = QStringLiteral("SELECT Node_ID FROM ScenarioNodes WHERE Scenario_ID=?");
+    const QString functions =
+        QStringLiteral("SELECT Function_ID FROM ActivityFunctions WHERE Activity_ID IN (%1)").arg(scenarioNodes);
+    const std::pair<StoredTable, QString> tables[] = {
+        {StoredTable::ScenarioNodes, scenarioNodes},
+        {StoredTable::ActivitySubNodes,
+         QStringLiteral("SELECT SubNode_ID FROM ActivitySubNodes WHERE Activity_ID IN (%1)").arg(scenarioNodes)},
+        {StoredTable::ActivityFunctions, functions},
+        {StoredTable::FunctionSubNodes,
+         QStringLiteral("SELECT SubNode_ID FROM FunctionSubNodes WHERE Function_ID IN (%1)").arg(functions)},
+        {StoredTable::RecordSetOutputs,
+         QStringLiteral("SELECT Output_ID FROM RecordSetOutputs WHERE RecordSet_ID IN (%1)").arg(scenarioNodes)},
+    };
+    std::map<StoredTable, QSet<int>> stored;
+    for (const auto& [table, sql] : tables)
+        stored[table] = storedIds(connection, sql, scenarioId);
+
+    std::vector<ScenarioNode> written;
+    for (const ScenarioNode& node : nodes)
+        if (ScenarioWriter::Writes(node))
+            written.push_back(node);
+    ForEachStoredRow(written, [&](int& id, StoredTable table, const ScenarioNode& node) {
+        if (id != 0 && !stored[table].contains(id))
+            throw ScenarioConflict(node.Caption);
+    });
+}
+
 // Every row of the canvas, on the connection's open transaction.
 void writeScenario(ReposConnection& connection, ScenarioCanvas& canvas, const SaveTarget& target,
                    const std::vector<ScenarioNode>& nodes, SaveJournal& journal)
 {
     switch (target.mode) {
     case SaveMode::Rewrite:
+        if (!LockUsersScenario(connection, target.scenarioId))
+            throw ScenarioConflict(canvas.Caption());
         DeleteRemovedNodes(connection, canvas, target.scenarioId);
+        requireStoredRows(connection, target.scenarioId, nodes);
         break;
     case SaveMode::Replace:
+        if (!LockUsersScenario(connection, target.scenarioId))
+            throw ScenarioConflict(canvas.Caption());
         DeleteScenarioRows(connection, target.scenarioId, false);
         setScenarioId(canvas, journal, target.scenarioId);
         break;

@@ -24,12 +24,21 @@ std::optional<int> OptionalInteger(const ReposRow& row, const QString& column)
     }
 }
 
+namespace {
+const QString kUsersScenario = QStringLiteral("SELECT Scenario_ID FROM Scenarios WHERE Scenario_ID=? AND User_Name=?");
+}
+
 bool IsCurrentUsersScenario(ReposConnection& connection, int scenarioId)
 {
-    return !connection
-                .statement(QStringLiteral("SELECT Scenario_ID FROM Scenarios WHERE Scenario_ID=? AND User_Name=?"))
-                .query({scenarioId, CurrentUser})
-                .empty();
+    return !connection.statement(kUsersScenario).query({scenarioId, CurrentUser}).empty();
+}
+
+bool LockUsersScenario(ReposConnection& connection, int scenarioId)
+{
+    if (connection.dialect() == SqlDialect::SQLite)
+        return IsCurrentUsersScenario(connection, scenarioId);
+    const QString locking = kUsersScenario + QStringLiteral(" FOR UPDATE");
+    return !connection.statement(locking).query({scenarioId, CurrentUser}).empty();
 }
 
 QString NotTheUsersScenarioText(int scenarioId)
@@ -39,38 +48,60 @@ QString NotTheUsersScenarioText(int scenarioId)
         .arg(CurrentUser);
 }
 
+ReposError ScenarioConflict(const QString& nodeCaption)
+{
+    return ReposError(ReposErrorKind::Conflict,
+                      QStringLiteral("\"%1\" is no longer stored as this window read it: another window or program "
+                                     "has changed or deleted the scenario since.\r\nSave As under another name keeps "
+                                     "this window's work.")
+                          .arg(nodeCaption));
+}
+
 namespace {
 
+using RowVisit = std::function<void(int&, StoredTable, const ScenarioNode&)>;
+
 template <typename Members>
-void visitMembers(Members& members, const std::function<void(int&, IdSpace)>& visit)
+void visitMembers(Members& members, StoredTable table, const ScenarioNode& node, const RowVisit& visit)
 {
     for (const auto& member : members)
-        visit(member->SubNode_ID, IdSpace::SubNode);
+        visit(member->SubNode_ID, table, node);
 }
 
 } // namespace
 
-void ForEachStoredId(const std::vector<ScenarioNode>& nodes, const std::function<void(int& id, IdSpace space)>& visit)
+void ForEachStoredRow(const std::vector<ScenarioNode>& nodes, const RowVisit& visit)
 {
     for (const ScenarioNode& node : nodes) {
         NodeRecord* record = node.Properties.get();
         if (auto* A = dynamic_cast<ActivityProperties*>(record)) {
-            visit(A->NodeID, IdSpace::Node);
-            visitMembers(*A->Act_Inputs(), visit);
-            visitMembers(*A->Act_Outputs(), visit);
-            visitMembers(*A->Act_Parameters(), visit);
+            visit(A->NodeID, StoredTable::ScenarioNodes, node);
+            visitMembers(*A->Act_Inputs(), StoredTable::ActivitySubNodes, node, visit);
+            visitMembers(*A->Act_Outputs(), StoredTable::ActivitySubNodes, node, visit);
+            visitMembers(*A->Act_Parameters(), StoredTable::ActivitySubNodes, node, visit);
             for (const auto& function : *A->Act_Functions()) {
-                visit(function->FunctionID, IdSpace::Function);
-                visitMembers(*function->Function_Inputs(), visit);
-                visitMembers(*function->Function_Outputs(), visit);
+                visit(function->FunctionID, StoredTable::ActivityFunctions, node);
+                visitMembers(*function->Function_Inputs(), StoredTable::FunctionSubNodes, node, visit);
+                visitMembers(*function->Function_Outputs(), StoredTable::FunctionSubNodes, node, visit);
             }
         } else if (auto* R = dynamic_cast<RecordSetProperties*>(record)) {
-            visit(R->NodeID, IdSpace::Node);
-            visitMembers(*R->RecordSet_Outputs(), visit);
+            visit(R->NodeID, StoredTable::ScenarioNodes, node);
+            visitMembers(*R->RecordSet_Outputs(), StoredTable::RecordSetOutputs, node, visit);
         } else if (auto* C = dynamic_cast<CommentProperties*>(record)) {
-            visit(C->NodeID, IdSpace::Node);
+            visit(C->NodeID, StoredTable::ScenarioNodes, node);
         } else if (auto* L = dynamic_cast<LogRecord*>(record)) {
-            visit(L->NodeID, IdSpace::Node);
+            visit(L->NodeID, StoredTable::ScenarioNodes, node);
         }
     }
+}
+
+void ForEachStoredId(const std::vector<ScenarioNode>& nodes, const std::function<void(int& id, IdSpace space)>& visit)
+{
+    ForEachStoredRow(nodes, [&](int& id, StoredTable table, const ScenarioNode&) {
+        switch (table) {
+        case StoredTable::ScenarioNodes: visit(id, IdSpace::Node); break;
+        case StoredTable::ActivityFunctions: visit(id, IdSpace::Function); break;
+        default: visit(id, IdSpace::SubNode); break;
+        }
+    });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class ReposConnection;
+class ReposError;
 class ReposRow;
 struct ScenarioNode;
 
@@ -25,6 +26,17 @@ bool IsCurrentUsersScenario(ReposConnection& connection, int scenarioId);
 // Told when a scenario asked for is not one of CurrentUser's.
 QString NotTheUsersScenarioText(int scenarioId);
 
+// IsCurrentUsersScenario that also holds the scenario's row until the
+// transaction ends, so that two saves, or a save and a deletion, of one
+// scenario run one after the other. (SQLite's transactions hold the whole
+// database's write lock already.)
+bool LockUsersScenario(ReposConnection& connection, int scenarioId);
+
+// The failure of a save that finds the stored scenario no longer as the window
+// read it: the node's rows are gone or were changed by another window or
+// program since.
+ReposError ScenarioConflict(const QString& nodeCaption);
+
 // Which list of its member a stored relationship row belongs to.
 enum RelationshipKindCode : int {
     RelationshipRegulatedFrom = 1,
@@ -36,8 +48,15 @@ enum RelationshipKindCode : int {
 // member tables share theirs) and function rows.
 enum class IdSpace { Node, SubNode, Function };
 
+// The tables whose rows a node's record holds the ids of.
+enum class StoredTable { ScenarioNodes, ActivitySubNodes, ActivityFunctions, FunctionSubNodes, RecordSetOutputs };
+
 // Calls visit with every repository id field the nodes' records hold: node,
-// member, function and function-parameter ids.
+// member, function and function-parameter ids, with the table of the row and
+// the node that holds it.
+void ForEachStoredRow(const std::vector<ScenarioNode>& nodes,
+                      const std::function<void(int& id, StoredTable table, const ScenarioNode& node)>& visit);
+// The same by id space.
 void ForEachStoredId(const std::vector<ScenarioNode>& nodes, const std::function<void(int& id, IdSpace space)>& visit);
 
 // The changes a save makes to the records, undone in reverse order when the

@@ -65,6 +65,13 @@ ScenarioWriter::ScenarioWriter(ReposConnection& connection, SaveJournal& journal
 
 void ScenarioWriter::exec(const QString& sql, const QVariantList& params) { m_connection.statement(sql).exec(params); }
 
+void ScenarioWriter::update(const QString& sql, const QVariantList& params)
+{
+    // -1: the driver cannot tell.
+    if (m_connection.statement(sql).exec(params) == 0)
+        throw ScenarioConflict(m_node ? m_node->Caption : QString());
+}
+
 void ScenarioWriter::insertDrawingId(const QString& sql, const QVariantList& params, const QString& sequence, int& id)
 {
     exec(sql, params);
@@ -74,8 +81,25 @@ void ScenarioWriter::insertDrawingId(const QString& sql, const QVariantList& par
     m_journal.Set(id, rows.front().integer(0));
 }
 
+bool ScenarioWriter::Writes(const ScenarioNode& node)
+{
+    switch (node.NodeType) {
+    case StoredNodeActivity: {
+        const auto* A = dynamic_cast<const ActivityProperties*>(node.Properties.get());
+        return !A || A->Act_Type != -1;
+    }
+    case StoredNodeRecordSet:
+    case StoredNodeComment:
+    case StoredNodeLog:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ScenarioWriter::WriteNode(const ScenarioNode& node, int scenarioId)
 {
+    m_node = &node;
     switch (node.NodeType) {
     case StoredNodeActivity: {
         ActivityProperties& A = recordOf<ActivityProperties>(node);
@@ -158,7 +182,7 @@ bool ScenarioWriter::writeScenarioNode(const ScenarioNode& node, const QString& 
         return true;
     }
     if (changed)
-        exec(kUpdateScenarioNode, QVariantList{name} + geometry(node) + QVariantList{id});
+        update(kUpdateScenarioNode, QVariantList{name} + geometry(node) + QVariantList{id});
     return false;
 }
 
@@ -169,7 +193,8 @@ void ScenarioWriter::WriteRecordSetNode(RecordSetProperties& R, const ScenarioNo
         return;
     }
     if (R.Changed)
-        exec(QStringLiteral("UPDATE RecordSets SET RecordSet_SQL=? WHERE RecordSet_ID=?"), {R.RecordSet_SQL, R.NodeID});
+        update(QStringLiteral("UPDATE RecordSets SET RecordSet_SQL=? WHERE RecordSet_ID=?"),
+               {R.RecordSet_SQL, R.NodeID});
     exec(kDeleteNodeRelationships, {R.NodeID});
 }
 
@@ -182,9 +207,9 @@ void ScenarioWriter::WriteActivityNode(ActivityProperties& A, const ScenarioNode
         return;
     }
     if (A.Changed)
-        exec(QStringLiteral("UPDATE Activities SET Activity_Descr=?,Activity_Type=?,Activity_Log=?,Activity_SQL=?,"
-                            "Activity_LDL=?,Activity_SchemaNo=? WHERE Activity_ID=?"),
-             {A.Act_Description, type, A.Act_Log, A.Act_SQL, A.Act_LDL, A.Act_SchemaNo, A.NodeID});
+        update(QStringLiteral("UPDATE Activities SET Activity_Descr=?,Activity_Type=?,Activity_Log=?,Activity_SQL=?,"
+                              "Activity_LDL=?,Activity_SchemaNo=? WHERE Activity_ID=?"),
+               {A.Act_Description, type, A.Act_Log, A.Act_SQL, A.Act_LDL, A.Act_SchemaNo, A.NodeID});
     exec(kDeleteNodeRelationships, {A.NodeID});
 }
 
@@ -193,7 +218,7 @@ void ScenarioWriter::WriteCommentNode(CommentProperties& C, const ScenarioNode& 
     if (writeScenarioNode(node, node.Caption, StoredNodeComment, scenarioId, C.NodeID, C.Changed))
         exec(QStringLiteral("INSERT INTO Comments VALUES (?,?)"), {C.NodeID, C.Comment});
     else if (C.Changed)
-        exec(QStringLiteral("UPDATE Comments SET Comment_Text=? WHERE Comment_ID=?"), {C.Comment, C.NodeID});
+        update(QStringLiteral("UPDATE Comments SET Comment_Text=? WHERE Comment_ID=?"), {C.Comment, C.NodeID});
 }
 
 void ScenarioWriter::WriteLogNode(LogRecord& L, const ScenarioNode& node, int scenarioId)
@@ -203,8 +228,8 @@ void ScenarioWriter::WriteLogNode(LogRecord& L, const ScenarioNode& node, int sc
         insertDrawingId(kInsertScenarioNode, QVariantList{scenarioId, node.Caption, int(StoredNodeLog)} + geometry(node),
                         kNodeSequence, L.NodeID);
     else
-        exec(QStringLiteral("UPDATE ScenarioNodes SET Left=?,Top=?,Width=?,Height=? WHERE Node_ID=?"),
-             geometry(node) + QVariantList{L.NodeID});
+        update(QStringLiteral("UPDATE ScenarioNodes SET Left=?,Top=?,Width=?,Height=? WHERE Node_ID=?"),
+               geometry(node) + QVariantList{L.NodeID});
 }
 
 void ScenarioWriter::WriteRecordSetOutput(AttributeProperties& attribute, RecordSetProperties& R)
@@ -219,13 +244,13 @@ void ScenarioWriter::WriteRecordSetOutput(AttributeProperties& attribute, Record
                         {R.NodeID, attribute.Key, *column, dataTypeName(attribute, attribute.Attribute_Type)},
                         kSubNodeSequence, attribute.SubNode_ID);
     } else if (attribute.Changed) {
-        exec(QStringLiteral("UPDATE RecordSetOutputs SET Output_Key=? WHERE Output_ID=? "),
-             {attribute.Key, attribute.SubNode_ID});
+        update(QStringLiteral("UPDATE RecordSetOutputs SET Output_Key=? WHERE Output_ID=? "),
+               {attribute.Key, attribute.SubNode_ID});
     }
 }
 
 void ScenarioWriter::writeActivityMember(MemberRecord& member, const QString& name, int type, int activityId,
-                                         const QString& update)
+                                         const QString& updateSql)
 {
     const QString typeName = dataTypeName(member, type);
     if (isNew(member.SubNode_ID))
@@ -233,7 +258,7 @@ void ScenarioWriter::writeActivityMember(MemberRecord& member, const QString& na
                         {activityId, member.Key, member.NodeKind, name, typeName, member.Tag}, kSubNodeSequence,
                         member.SubNode_ID);
     else if (member.Changed)
-        exec(update, {member.Key, name, typeName, member.SubNode_ID});
+        update(updateSql, {member.Key, name, typeName, member.SubNode_ID});
 }
 
 void ScenarioWriter::WriteActivityAttribute(AttributeProperties& attribute, int activityId)
@@ -259,8 +284,8 @@ void ScenarioWriter::WriteActivityFunction(FunctionProperties& function, int act
                         {activityId, function.Function_Key, type, function.Function_Source}, kFunctionSequence,
                         function.FunctionID);
     else if (function.Changed)
-        exec(QStringLiteral("UPDATE ActivityFunctions SET Function_Key=?,Function_Type=? WHERE Function_ID=?"),
-             {function.Function_Key, type, function.FunctionID});
+        update(QStringLiteral("UPDATE ActivityFunctions SET Function_Key=?,Function_Type=? WHERE Function_ID=?"),
+               {function.Function_Key, type, function.FunctionID});
 }
 
 void ScenarioWriter::WriteFunctionParameter(ParameterProperties& parameter, int functionId)
@@ -271,8 +296,9 @@ void ScenarioWriter::WriteFunctionParameter(ParameterProperties& parameter, int 
                         {functionId, parameter.Key, parameter.NodeKind, parameter.Parameter_Name, type},
                         kSubNodeSequence, parameter.SubNode_ID);
     else if (parameter.Changed)
-        exec(QStringLiteral("UPDATE FunctionSubNodes SET SubNode_Key=?,SubNode_Name=?,SubNode_Type=? WHERE SubNode_ID=? "),
-             {parameter.Key, parameter.Parameter_Name, type, parameter.SubNode_ID});
+        update(QStringLiteral(
+                   "UPDATE FunctionSubNodes SET SubNode_Key=?,SubNode_Name=?,SubNode_Type=? WHERE SubNode_ID=? "),
+               {parameter.Key, parameter.Parameter_Name, type, parameter.SubNode_ID});
 }
 
 void ScenarioWriter::WriteProviderLink(const ProviderProperties& entry, int nodeId, int subNodeId, int kind)

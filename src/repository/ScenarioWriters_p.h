@@ -33,6 +33,8 @@ public:
     // relationship ends; other node types write nothing. An activity
     // without a type is passed over.
     void WriteNode(const ScenarioNode& node, int scenarioId);
+    // Whether WriteNode writes anything for the node.
+    static bool Writes(const ScenarioNode& node);
 
     void WriteRecordSetNode(RecordSetProperties& R, const ScenarioNode& node, int scenarioId);
     void WriteActivityNode(ActivityProperties& A, const ScenarioNode& node, int scenarioId);
@@ -52,9 +54,12 @@ private:
     // An input, output or parameter: inserted, or updated by the statement
     // given when stored and changed.
     void writeActivityMember(MemberRecord& member, const QString& name, int type, int activityId,
-                             const QString& update);
+                             const QString& updateSql);
     bool isNew(int id) const { return id == 0 || m_insertAll; }
     void exec(const QString& sql, const QVariantList& params);
+    // Runs the update of a stored row, which must find it: a row another
+    // window or program deleted since this one read it fails the save.
+    void update(const QString& sql, const QVariantList& params);
     // Runs the insert and stores the id it drew from sequence into id.
     void insertDrawingId(const QString& sql, const QVariantList& params, const QString& sequence, int& id);
     // The ScenarioNodes row of a node: inserted with its id drawn into id,
@@ -66,4 +71,6 @@ private:
     ReposConnection& m_connection;
     SaveJournal& m_journal;
     bool m_insertAll;
+    // The node being written, for the failure's text.
+    const ScenarioNode* m_node = nullptr;
 };

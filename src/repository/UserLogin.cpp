@@ -111,7 +111,5 @@ void UserLogin::closeEvent(QCloseEvent* event)
     }
     // Without a login there is nothing to work in. A canvas that refuses to
     // close keeps the main window, and the program with it.
-    if (main && !main->close())
-        return;
-    prompts().exitProgram(0);
+    CloseProgram(0);
 }

@@ -4,6 +4,7 @@
 #include "canvas/PointerCodes.h"
 #include "canvas/TwipsGeometry.h"
 #include "catalog/CatalogWindows.h"
+#include "editors/ActivityEditorWindow.h"
 #include "editors/frmDBLogin.h"
 #include "metrics/MetricsForm.h"
 #include "model/ModelError.h"
@@ -142,12 +143,19 @@ MDIForm1& MDIForm1::Instance()
 
 MDIForm1* MDIForm1::Loaded() { return instance.data(); }
 
-void MDIForm1::Destroy() { delete instance.data(); }
+void MDIForm1::Destroy()
+{
+    // The editor is a window of its own, bound to a canvas of this one.
+    delete ActivityEditorWindow::Loaded();
+    delete instance.data();
+}
 
 MDIForm1::MDIForm1()
 {
     setWindowTitle(QStringLiteral("VELKOR II - Graph"));
     setWindowIcon(ToolIcon(QStringLiteral("VelkorII")));
+    // A failure deep in the program that must end it still asks every canvas.
+    SetMainWindowClose([this] { return close(); });
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -178,6 +186,7 @@ MDIForm1::MDIForm1()
 
 MDIForm1::~MDIForm1()
 {
+    SetMainWindowClose({});
     // The client area and its children outlive this part of the window.
     disconnect(m_mdiArea, nullptr, this, nullptr);
 }
@@ -646,6 +655,11 @@ bool& MDIForm1::SlotUsed(int slot)
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
     MoveBand = nullptr;
+    // The editor asks its own question first; its canvas is disabled under it.
+    if (!ActivityEditorWindow::Unload()) {
+        event->ignore();
+        return;
+    }
     // A zoom kept open keeps its canvas, and so the program.
     if (ZoomForm* zoom = ZoomForm::Loaded(); zoom && !zoom->CloseWindow()) {
         event->ignore();

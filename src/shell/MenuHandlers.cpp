@@ -11,6 +11,7 @@
 #include "canvas/SelectedLinesCollection.h"
 #include "catalog/DBDataTypes.h"
 #include "catalog/DBFunctionType.h"
+#include "editors/ActivityEditorWindow.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
@@ -362,7 +363,30 @@ void PrintScenario()
 
 // ---- Canvas edit commands ----------------------------------------------------------
 
-void ShowActivityProperties() {}
+void ShowActivityProperties()
+{
+    ActivityEditorWindow::ZoomExpansion zoom;
+    zoom.Collapse = CollapseActivity;
+    zoom.Expand = [](int nodeNo, int zoomPosition) {
+        ZoomForm* window = ZoomForm::Loaded();
+        if (!window)
+            return;
+        switch (zoomPosition) {
+        case ZoomPositionFeeding:
+            window->ExpandActivityOutputs(nodeNo);
+            break;
+        case ZoomPositionZoomed:
+            ExpandActivity(nodeNo);
+            break;
+        case ZoomPositionFed:
+            window->ExpandActivityInputs(nodeNo);
+            break;
+        default:
+            break;
+        }
+    };
+    ActivityEditorWindow::ShowFor(MDIForm1::Instance().ActiveForm(), std::move(zoom));
+}
 void ShowRecordSetProperties() {}
 void ShowFunctionProperties() {}
 void ShowConstantProperties() {}

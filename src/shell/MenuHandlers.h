@@ -42,8 +42,8 @@ void PrintScenario();
 // ---- Canvas edit commands ---------------------------------------------------------
 
 // Show the property window of the active child's ActiveLabel; a window
-// already open is only brought forward. The editors are not built yet:
-// they do nothing.
+// already open is only brought forward. The editors other than the activity
+// editor are not built yet: they do nothing.
 void ShowActivityProperties();
 void ShowRecordSetProperties();
 void ShowFunctionProperties();

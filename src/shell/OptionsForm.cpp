@@ -42,26 +42,37 @@ struct SizeBoxDesign {
     const char* key;
     double* value;
     Axis axis;
+    SizeKind kind;
     const char* name; // in the refusal message
 };
 
 const SizeBoxDesign kSizeBoxes[] = {
-    {"Text1", "UpDown1", 6480, 765, "Zoom", "BigHeight", &ZoomBigHeight, Axis::Vertical,
+    {"Text1", "UpDown1", 6480, 765, "Zoom", "BigHeight", &ZoomBigHeight, Axis::Vertical, SizeKind::NodeSize,
      "Activity-RecordSet Function-Constant Height"},
-    {"Text2", "UpDown2", 6480, 1215, "Zoom", "Height", &ZoomNodeHeight, Axis::Vertical, "Attribute-Parameter Height"},
-    {"Text3", "UpDown3", 6480, 1665, "Zoom", "Width", &ZoomNodeWidth, Axis::Horizontal, "Nodes Width"},
-    {"Text4", "UpDown4", 6480, 2565, "Zoom", "BigDist", &ZoomBigDist, Axis::Horizontal,
+    {"Text2", "UpDown2", 6480, 1215, "Zoom", "Height", &ZoomNodeHeight, Axis::Vertical, SizeKind::NodeSize,
+     "Attribute-Parameter Height"},
+    {"Text3", "UpDown3", 6480, 1665, "Zoom", "Width", &ZoomNodeWidth, Axis::Horizontal, SizeKind::NodeSize,
+     "Nodes Width"},
+    {"Text4", "UpDown4", 6480, 2565, "Zoom", "BigDist", &ZoomBigDist, Axis::Horizontal, SizeKind::Distance,
      "Zoomed Activity-Entities Distance"},
-    {"Text5", "UpDown5", 6480, 3015, "Zoom", "WDist", &ZoomWDist, Axis::Horizontal, "Activity-SubNodes Distance"},
-    {"Text6", "UpDown7", 6480, 3465, "Zoom", "HDist", &ZoomHDist, Axis::Vertical, "Nodes Vertical Distance"},
-    {"Text7", "UpDown6", 1800, 315, "Draw", "ActH", &ActivityHeight, Axis::Vertical, "Activity Height"},
-    {"Text8", "UpDown8", 1800, 765, "Draw", "ActW", &ActivityWidth, Axis::Horizontal, "Activity Width"},
-    {"Text9", "UpDown9", 1800, 1215, "Draw", "RecH", &RecordSetHeight, Axis::Vertical, "RecordSet Height"},
-    {"Text10", "UpDown10", 1800, 1665, "Draw", "RecW", &RecordSetWidth, Axis::Horizontal, "RecordSet Width"},
-    {"Text11", "UpDown11", 1800, 2115, "Draw", "ComH", &CommentHeight, Axis::Vertical, "Comment Heigth"},
-    {"Text12", "UpDown12", 1800, 2565, "Draw", "ComW", &CommentWidth, Axis::Horizontal, "Comment Width"},
-    {"Text13", "UpDown13", 1800, 3015, "Draw", "LogH", &LogHeight, Axis::Vertical, "Log Heigth"},
-    {"Text14", "UpDown14", 1800, 3465, "Draw", "LogW", &LogWidth, Axis::Horizontal, "Log Width"},
+    {"Text5", "UpDown5", 6480, 3015, "Zoom", "WDist", &ZoomWDist, Axis::Horizontal, SizeKind::Distance,
+     "Activity-SubNodes Distance"},
+    {"Text6", "UpDown7", 6480, 3465, "Zoom", "HDist", &ZoomHDist, Axis::Vertical, SizeKind::Distance,
+     "Nodes Vertical Distance"},
+    {"Text7", "UpDown6", 1800, 315, "Draw", "ActH", &ActivityHeight, Axis::Vertical, SizeKind::NodeSize,
+     "Activity Height"},
+    {"Text8", "UpDown8", 1800, 765, "Draw", "ActW", &ActivityWidth, Axis::Horizontal, SizeKind::NodeSize,
+     "Activity Width"},
+    {"Text9", "UpDown9", 1800, 1215, "Draw", "RecH", &RecordSetHeight, Axis::Vertical, SizeKind::NodeSize,
+     "RecordSet Height"},
+    {"Text10", "UpDown10", 1800, 1665, "Draw", "RecW", &RecordSetWidth, Axis::Horizontal, SizeKind::NodeSize,
+     "RecordSet Width"},
+    {"Text11", "UpDown11", 1800, 2115, "Draw", "ComH", &CommentHeight, Axis::Vertical, SizeKind::NodeSize,
+     "Comment Heigth"},
+    {"Text12", "UpDown12", 1800, 2565, "Draw", "ComW", &CommentWidth, Axis::Horizontal, SizeKind::NodeSize,
+     "Comment Width"},
+    {"Text13", "UpDown13", 1800, 3015, "Draw", "LogH", &LogHeight, Axis::Vertical, SizeKind::NodeSize, "Log Heigth"},
+    {"Text14", "UpDown14", 1800, 3465, "Draw", "LogW", &LogWidth, Axis::Horizontal, SizeKind::NodeSize, "Log Width"},
 };
 
 constexpr double kBoxWidth = 675;
@@ -364,7 +375,7 @@ bool OptionsForm::butAplly_Click()
     for (const SizeBoxDesign& d : kSizeBoxes) {
         QLineEdit* box = findChild<QLineEdit*>(QLatin1String(d.box));
         const std::optional<double> pixels = BoxNumber(box->text());
-        if (!pixels) {
+        if (!pixels || !UsableSize(*pixels * TwipsPerPixel(d.axis), d.kind)) {
             prompts().message(QStringLiteral("%1 must be a number of pixels.\r\nNothing was applied.")
                                   .arg(QLatin1String(d.name)),
                               QStringLiteral("Options"), MsgIcon::Exclamation);

@@ -5,10 +5,12 @@
 #include "canvas/LabelsResize.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
+#include "editors/ActivityEditorWindow.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
 
@@ -56,7 +58,49 @@ TEST_F(MouseTools, ANodeToolPlacesItsKindCentredOnTheGridPointPressed)
         EXPECT_EQ(node->Height(), c.height) << c.name;
         EXPECT_EQ(c.window->ActiveLabel, node->Index()) << "the node the editor opens for";
         EXPECT_EQ(c.window->CurrentNode, -1);
+        // A new activity opens the activity editor, which holds its canvas
+        // until it closes.
+        ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+        EXPECT_EQ(editor != nullptr, c.type == TMark::Activity) << c.name;
+        if (editor) {
+            EXPECT_EQ(editor->txtName().text(), c.name);
+            EXPECT_TRUE(editor->close());
+        }
     }
+}
+
+TEST_F(MouseTools, ADefaultNameTheWindowHoldsIsPassedOver)
+{
+    // Names a loaded scenario brings, which the window's counters never made.
+    Place(TMark::Recordset, "RecordSet1", 300, 300);
+    Place(TMark::Recordset, "recordset3", 300, 900);
+    Place(TMark::Activity, "Activity1", 300, 1500);
+    Place(TMark::Comment, "Comment5", 300, 2100);
+    Place(TMark::Log, "Log6", 300, 2700);
+    ASSERT_EQ(form->LabelsNo, 5);
+    prompts.clear();
+
+    const struct { const char* tool; const char* name; const char* shown; } cases[] = {
+        {"Comment", "Comment6", "Comment6"}, // from LabelsNo 5, taken
+        {"Log", "LOG7", "LOG"},              // from 6: "Log6" is the same name
+        {"RecordSet", "RecordSet2", "RecordSet2"},
+        {"RecordSet", "RecordSet4", "RecordSet4"},
+        {"Activity", "Activity2", "Activity2"},
+        {"RecordSet", "RecordSet5", "RecordSet5"},
+    };
+    for (const auto& c : cases) {
+        Tool(c.tool);
+        ClickSurface(6000, 3000);
+        const auto node = form->Labels().Item(QString::number(form->LabelsNo));
+        ASSERT_NE(node, nullptr) << c.name;
+        EXPECT_EQ(node->KeyName(), c.name);
+        EXPECT_EQ(node->Caption(), c.name);
+        EXPECT_EQ(Control(*form, node->Index()).Caption(), c.shown);
+        // A new activity's editor holds the canvas until it closes.
+        if (ActivityEditorWindow* editor = ActivityEditorWindow::Loaded())
+            editor->close();
+    }
+    EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
 }
 
 TEST_F(MouseTools, TheFirstCommentOfAWindowIsNumberedZero)

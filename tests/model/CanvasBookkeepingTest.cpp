@@ -53,6 +53,18 @@ TEST(NodesColl, EqualNumbersKeepTheirInsertionOrder)
     }
 }
 
+TEST(NodesColl, OrdersMixedInOneListStillPlaceBeforeTheFirstGreater)
+{
+    NodesColl nodes;
+    nodes.AddByFlowID(1, 0, 3, "N1");
+    nodes.AddByClosure(2, 5, 1, "N2"); // after N1 by closure: the FlowIDs now read 3, 1
+    nodes.AddByFlowID(3, 0, 2, "N3");  // before the first greater FlowID, not after the last
+    QList<int> indexes;
+    for (const auto& n : nodes)
+        indexes << n->Index;
+    EXPECT_EQ(indexes, (QList<int>{3, 1, 2}));
+}
+
 TEST(NodesColl, RecordsAndAbsentKeys)
 {
     NodesColl nodes;

@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 
 #include <QFile>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +73,29 @@ TEST_F(OptionsDataTest, ValuesThatAreNotNumbersKeepTheirDefaults)
     EXPECT_EQ(ActivityHeight, 450);
     EXPECT_EQ(CommentWidth, 1500);
     EXPECT_EQ(SelectedNodeColor, 0xFF8000);
+}
+
+TEST_F(OptionsDataTest, SizesNoCanvasCanDrawKeepTheirDefaults)
+{
+    // (stored text, node size kept?, distance kept?)
+    const struct { const char* text; bool size; bool distance; } cases[] = {
+        {"inf", false, false},  {"-inf", false, false}, {"nan", false, false},   {"1e308", false, false},
+        {"-450", false, false}, {"0", false, true},     {"-0", false, true},     {"32000.5", false, false},
+        {"32000", true, true},  {"0.5", true, true},    {"56.25", true, true},   {"1e3", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Save("Draw", "LogH", c.text);
+        Save("Zoom", "Height", c.text);
+        Save("Zoom", "HDist", c.text);
+        Save("Zoom", "BigDist", c.text);
+        LoadOptions();
+        const double stored = QLocale::c().toDouble(QString::fromLatin1(c.text));
+        EXPECT_EQ(LogHeight, c.size ? stored : 450);
+        EXPECT_EQ(ZoomNodeHeight, c.size ? stored : 225);
+        EXPECT_EQ(ZoomHDist, c.distance ? stored : 150);
+        EXPECT_EQ(ZoomBigDist, c.distance ? stored : 3450);
+    }
 }
 
 TEST_F(OptionsDataTest, RestoreDefaultsLeavesConnectionValuesAndUser)

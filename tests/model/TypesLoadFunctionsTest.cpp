@@ -1,5 +1,6 @@
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
+#include "model/OptionsData.h"
 #include "model/TypeCatalogRecords.h"
 #include "model/TypesLoadFunctions.h"
 
@@ -7,6 +8,8 @@
 #include "RaisedKind.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -133,33 +136,65 @@ TEST_P(TypesLoadTest, NamesLoadInStoredOrderAndKeepTheirIndexOverChanges)
     EXPECT_TRUE(scripted.calls().empty());
 }
 
-TEST_P(TypesLoadTest, AnUnreachableRepositoryEndsTheProgramAtEveryNameLoad)
+// The box keeps its text and the program is asked to end; the names read
+// before stay, and names never read are the one empty name.
+TEST_P(TypesLoadTest, AFailedNameLoadKeepsTheNamesReadBeforeAndAsksTheProgramToEnd)
 {
-    seedCatalog();
-    loadAllNames();
-    makeRepositoryUnreachable();
-    const std::pair<const char*, void (*)()> loads[] = {
-        {"data types", LoadDataTypes},
-        {"function types", LoadFunctionTypeNames},
-        {"activity types", LoadActivityTypeNames},
+    const auto names = [] {
+        return std::vector<QStringList>{DataTypeNames.names(), FunctionTypeNames.names(), ActTypeNames.names(),
+                                        ActTypeLDLs.names()};
     };
-    for (const auto& [what, load] : loads) {
-        SCOPED_TRACE(what);
-        scripted.clear();
-        scripted.answer(MsgResult::OK);
-        load();
-        ASSERT_EQ(scripted.calls().size(), 2u);
-        const PromptCall& box = scripted.calls().front();
-        EXPECT_TRUE(box.text.endsWith(s("\r\nTHE PROGRAM WILL EXIT!!"))) << box.text.toStdString();
-        EXPECT_GT(box.text.size(), s("\r\nTHE PROGRAM WILL EXIT!!").size());
-        EXPECT_EQ(box.title, s("Error Accessing DataBase"));
-        EXPECT_EQ(box.icon, MsgIcon::Critical);
-        EXPECT_EQ(box.buttons, MsgButtons::OK);
-        EXPECT_EQ(scripted.calls().back().kind, PromptCall::Exit);
-        EXPECT_TRUE(scripted.exited());
+    const auto expectEveryLoadToFailKeeping = [&](const std::vector<QStringList>& kept) {
+        const std::pair<const char*, void (*)()> loads[] = {
+            {"data types", LoadDataTypes},
+            {"function types", LoadFunctionTypeNames},
+            {"activity types", LoadActivityTypeNames},
+        };
+        for (const auto& [what, load] : loads) {
+            SCOPED_TRACE(what);
+            scripted.clear();
+            scripted.answer(MsgResult::OK);
+            load();
+            ASSERT_EQ(scripted.calls().size(), 2u);
+            const PromptCall& box = scripted.calls().front();
+            EXPECT_TRUE(box.text.endsWith(s("\r\nTHE PROGRAM WILL EXIT!!"))) << box.text.toStdString();
+            EXPECT_GT(box.text.size(), s("\r\nTHE PROGRAM WILL EXIT!!").size());
+            EXPECT_EQ(box.title, s("Error Accessing DataBase"));
+            EXPECT_EQ(box.icon, MsgIcon::Critical);
+            EXPECT_EQ(box.buttons, MsgButtons::OK);
+            EXPECT_EQ(scripted.calls().back().kind, PromptCall::Exit);
+            EXPECT_EQ(scripted.exitCode(), 1);
+        }
+        EXPECT_EQ(names(), kept);
+    };
+    seedCatalog();
+    const QString repository = ReposConnStr;
+    const QString password = ReposPassword;
+
+    loadAllNames();
+    std::vector<QStringList> before = names();
+    makeRepositoryUnreachable();
+    {
+        SCOPED_TRACE("unreachable");
+        expectEveryLoadToFailKeeping(before);
     }
-    for (const CatalogNames* names : {&DataTypeNames, &FunctionTypeNames, &ActTypeNames, &ActTypeLDLs})
-        EXPECT_EQ(names->names(), QStringList{QString()});
+    ClearCatalogNames();
+    {
+        SCOPED_TRACE("unreachable, never read");
+        expectEveryLoadToFailKeeping(std::vector<QStringList>(4, QStringList{QString()}));
+    }
+
+    ReposConnStr = repository;
+    ReposPassword = password;
+    loadAllNames();
+    before = names();
+    {
+        ReposConnection c = connect();
+        for (const char* table : {"DataTypes", "FunctionTypes", "ActivityTypes"})
+            c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1Gone").arg(QLatin1String(table)));
+    }
+    SCOPED_TRACE("damaged tables");
+    expectEveryLoadToFailKeeping(before);
 }
 
 TEST_P(TypesLoadTest, FunctionTypeComesWithItsMembersAsIndexes)

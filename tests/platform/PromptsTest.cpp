@@ -1,12 +1,21 @@
+#include "platform/BusyCursor.h"
+#include "platform/BusyIndicator.h"
 #include "platform/QtPrompts.h"
 
 #include "ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -57,6 +66,101 @@ TEST(QtPrompts, MessageShowsTheSystemsBoxAndAnswersTheButtonPressed)
         EXPECT_EQ(spy.text, "LINE ONE\nLINE TWO");
         EXPECT_EQ(spy.icon, c.expectedIcon);
     }
+}
+
+// The pointer the program shows: the override cursor's shape, or none.
+std::optional<Qt::CursorShape> shownPointer()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? std::optional(cursor->shape()) : std::nullopt;
+}
+
+TEST(BusyCursor, TheHourglassShowsWhileWorkRunsAndABoxAskedMeanwhileShowsThePointer)
+{
+    InstallBusyCursor();
+    QtPrompts qt;
+    {
+        const BusyScope outer;
+        EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+        {
+            const BusyScope nested;
+            EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+        }
+        EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+
+        std::optional<Qt::CursorShape> overBox;
+        QTimer::singleShot(0, [&] {
+            overBox = shownPointer();
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->button(QMessageBox::Ok)->click();
+        });
+        qt.message("SAVED?", "", MsgIcon::None, MsgButtons::OK);
+        EXPECT_EQ(overBox, Qt::ArrowCursor);
+        EXPECT_EQ(shownPointer(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(shownPointer(), std::nullopt);
+
+    // Without work running a box changes no pointer.
+    std::optional<Qt::CursorShape> overBox = Qt::WaitCursor;
+    QTimer::singleShot(0, [&] {
+        overBox = shownPointer();
+        qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->button(QMessageBox::Ok)->click();
+    });
+    qt.message("IDLE", "", MsgIcon::None, MsgButtons::OK);
+    EXPECT_EQ(overBox, std::nullopt);
+    SetBusyIndicator({});
+}
+
+TEST(QtPrompts, MarkupInATextShowsAsTheTextItIs)
+{
+    const QString spoof = "<h1>BIG</h1><font color=red>Unsaved work</font>";
+    QtPrompts qt;
+
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        format = label->textFormat();
+        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots/platform";
+        QDir().mkpath(shots);
+        box->grab().save(shots + "/plain_message.png");
+        box->button(QMessageBox::Yes)->click();
+    });
+    const QString question = "ARE YOU SURE YOU WANT TO CLOSE " + spoof + " ?";
+    EXPECT_EQ(qt.message(question, "Closing Scenario", MsgIcon::Question, MsgButtons::YesNo), MsgResult::Yes);
+    EXPECT_EQ(shown, question);
+    EXPECT_EQ(format, Qt::PlainText);
+
+    QStringList labels;
+    QList<Qt::TextFormat> formats;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Scenario's Name");
+        EXPECT_EQ(dialog->textValue(), spoof);
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            labels << label->text();
+            formats << label->textFormat();
+        }
+        dialog->setTextValue("Mine");
+        dialog->accept();
+    });
+    EXPECT_EQ(qt.input("Rename " + spoof + "\r\nto:", "Scenario's Name", spoof), "Mine");
+    EXPECT_EQ(labels, QStringList{"Rename " + spoof + "\nto:"});
+    EXPECT_EQ(formats, QList<Qt::TextFormat>{Qt::PlainText});
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), ProgramTitle());
+        dialog->reject();
+    });
+    EXPECT_EQ(qt.input("Name:", "", "x"), QString()) << "cancel answers the empty text";
 }
 
 TEST(ScriptedPrompts, ReplaysAnswersAndRecordsCalls)

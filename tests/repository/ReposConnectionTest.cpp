@@ -3,11 +3,22 @@
 #include "TestOdbc.h"
 #include "TestRepository.h"
 
+#include "platform/BusyIndicator.h"
+
+#include <QCoreApplication>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,12 +36,13 @@ ReposErrorKind kindOf(const std::function<void()>& action)
 // A password made to break a connection string that is not quoted.
 const QString kTrickyWrongPassword = QStringLiteral("Wr;ong}pa{ss=word");
 
-TEST(ConnectionStringTest, PasswordIsBraceQuotedOnlyWhenItMustBe)
+TEST(ConnectionStringTest, EveryPasswordIsBraceQuoted)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"", ""},
-        {"plain", "plain"},
-        {"with=equals", "with=equals"},
+        {"plain", "{plain}"},
+        {"with=equals", "{with=equals}"},
+        {" both ", "{ both }"},
         {"semi;colon", "{semi;colon}"},
         {"open{brace", "{open{brace}"},
         {"close}brace", "{close}}brace}"},
@@ -75,8 +87,131 @@ TEST(ConnectionStringTest, UnknownDataSourceIsAConnectionFailureWithoutThePasswo
     }
 }
 
+// A server on 127.0.0.1 that takes connections and never answers.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_fd, 8) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(m_fd); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+TEST(ReposConnectionTimeouts, AServerThatNeverAnswersFailsTheLoginInsteadOfHoldingTheProgram)
+{
+    SilentServer server;
+    const QString dataSource = QStringLiteral("VelkorTestSilentServer");
+    TestOdbc::AddDataSource({dataSource,
+                             QStringLiteral("PostgreSQL Unicode"),
+                             {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+                              {QStringLiteral("Port"), QString::number(server.port())},
+                              {QStringLiteral("Database"), QStringLiteral("velkor")}}});
+    const ScopedTimeouts timeouts(2, 30);
+    EXPECT_EQ(kindOf([&] { ReposConnection(dataSource, QStringLiteral("velkor"), QStringLiteral("pw")); }),
+              ReposErrorKind::ConnectionFailure);
+}
+
+TEST(ReposConnectionBusy, TheProgramShowsBusyWhileAConnectionOpensAndIsOpen)
+{
+    std::vector<bool> shown;
+    SetBusyIndicator([&](bool busy) { shown.push_back(busy); });
+    kindOf([] { ReposConnection(QStringLiteral("(None)"), QStringLiteral("u"), QStringLiteral("pw")); });
+    EXPECT_EQ(shown, (std::vector<bool>{true, false})) << "a failed open";
+    shown.clear();
+    {
+        TestRepository repository(TestDatabase::SQLite);
+        ReposConnection c = repository.connect();
+        ReposConnection nested = repository.connect();
+        EXPECT_EQ(shown, std::vector<bool>{true});
+        nested.close();
+        EXPECT_EQ(shown, std::vector<bool>{true});
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    SetBusyIndicator({});
+}
+
 class ReposConnectionTest : public RepositoryTest {};
 INSTANTIATE_REPOSITORY_TEST(ReposConnectionTest);
+
+// The other session holds its lock for good; the statement gives up after
+// the lock wait limit (PostgreSQL) or the data source's Timeout (SQLite).
+TEST_P(ReposConnectionTest, AStatementWaitingForAnotherSessionsLockGivesUp)
+{
+    if (GetParam() == TestDatabase::PostgreSQL) {
+        const ReposRows shown = repository().connect().query(QStringLiteral("SHOW lock_timeout"));
+        EXPECT_EQ(shown.at(0).text(QStringLiteral("lock_timeout")), QStringLiteral("30s"));
+    }
+    const ScopedTimeouts timeouts(15, 1);
+    ReposConnection c = repository().connect();
+    c.exec(QStringLiteral("CREATE TABLE Probe (k INTEGER)"));
+    ReposConnection holder = repository().connect();
+    holder.begin();
+    if (GetParam() == TestDatabase::PostgreSQL)
+        holder.exec(QStringLiteral("LOCK TABLE Probe IN ACCESS EXCLUSIVE MODE"));
+    EXPECT_EQ(kindOf([&] { c.exec(QStringLiteral("INSERT INTO Probe VALUES (1)")); }),
+              ReposErrorKind::ConnectionFailure);
+    holder.rollback();
+    c.exec(QStringLiteral("INSERT INTO Probe VALUES (1)"));
+}
+
+// psqlODBC takes a braced value as it stands; unbraced, it would decode "+"
+// and "%" and trim blanks.
+TEST(PostgreSQLPasswords, EachLogsInAsItsOwnRoleAndChangesNoOtherAttribute)
+{
+    std::optional<TestRepository> repository;
+    try {
+        repository.emplace(TestDatabase::PostgreSQL);
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    const char* passwords[] = {"a+b",   "p%41",  "100%",  "%",    "trail ",          " both ", "\tab\t",
+                               "}",     "{abc}", "a}}b",  "abc;UID=postgres", "pässwörd€ Ω"};
+    ReposConnection admin = repository->connect();
+    const QString database =
+        admin.query(QStringLiteral("SELECT current_database() AS d")).at(0).text(QStringLiteral("d"));
+    QStringList roles;
+    for (const char* text : passwords) {
+        const QString password = QString::fromUtf8(text);
+        SCOPED_TRACE(text);
+        const QString role =
+            QStringLiteral("velkor_pw_%1_%2").arg(QCoreApplication::applicationPid()).arg(roles.size());
+        admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'")
+                       .arg(role, QString(password).replace(u'\'', QStringLiteral("''"))));
+        roles << role;
+        try {
+            ReposConnection c(repository->dataSource(), role, password);
+            const ReposRow row = c.query(QStringLiteral("SELECT current_user AS u, current_database() AS d")).at(0);
+            EXPECT_EQ(row.text(QStringLiteral("u")), role);
+            EXPECT_EQ(row.text(QStringLiteral("d")), database);
+        } catch (const ReposError& e) {
+            ADD_FAILURE() << "did not log in: " << e.message().toStdString();
+        }
+        // What the driver would have made of it unbraced is not the password.
+        for (const QString& other : {password.trimmed(), QString(password).replace(u'+', u' ')}) {
+            if (other != password) {
+                EXPECT_THROW(ReposConnection(repository->dataSource(), role, other), ReposError);
+            }
+        }
+    }
+    for (const QString& role : roles)
+        admin.exec(QStringLiteral("DROP ROLE %1").arg(role));
+}
 
 TEST_P(ReposConnectionTest, ConnectsWithAPasswordHoldingConnectionStringSyntax)
 {

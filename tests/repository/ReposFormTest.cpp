@@ -2,13 +2,18 @@
 #include "TestOdbc.h"
 #include "TestRepository.h"
 
+#include "platform/DataProtection.h"
 #include "repository/RepositoryTables.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -27,6 +32,13 @@ void ExpectBox(const PromptCall& call, const QString& text, const QString& title
 }
 
 void Click(QPushButton& button) { QTest::mouseClick(&button, Qt::LeftButton); }
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(content);
+}
 
 void Choose(QComboBox& list, const QString& text)
 {
@@ -261,6 +273,67 @@ TEST_F(ReposFormWithoutRepository, OkWithNoneStoresNoDataSource)
     EXPECT_TRUE(SettingsStore::HasSetting("DB", "ReposConnString"));
     EXPECT_EQ(StoredConnection::Read(), (StoredConnection{"", "scott", ""}));
     EXPECT_EQ(UserLogin::Instance().txtRepos().text(), "");
+}
+
+// A key file that cannot serve: OK stores no password at all, keeps the one
+// stored before and says why.
+TEST_F(ReposFormWithoutRepository, APasswordThatCannotBeProtectedIsNotStoredAndTheBoxSaysWhy)
+{
+    const QString goodKey = DataProtection::KeyFilePath();
+    const auto restoreKey = qScopeGuard([&] { DataProtection::SetKeyFilePath(goodKey); });
+    SettingsStore::SaveSetting("DB", "ReposPasw", ScramblePassword("old secret"));
+    const QString storedBefore = SettingsStore::GetSetting("DB", "ReposPasw");
+    ASSERT_FALSE(storedBefore.isEmpty());
+
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        const char* reason;
+    } cases[] = {
+        {"short", [](const QString& path) { WriteFile(path, "12345"); }, "does not hold a key of 32 bytes"},
+        {"empty", [](const QString& path) { WriteFile(path, ""); }, "is empty"},
+        {"folder", [](const QString& path) { QDir().mkpath(path); }, "is a folder"},
+        {"dangling link",
+         [](const QString& path) { QFile::link(TestEnvironment::PathFor("no-such-key"), path); }, "cannot be read: "},
+        {"under a file",
+         [](const QString& path) { WriteFile(QFileInfo(path).absolutePath(), "a file, not a folder"); },
+         "cannot be made: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = TestEnvironment::PathFor(QStringLiteral("%1/protect.key").arg(QLatin1String(c.name)));
+        QDir().mkpath(QFileInfo(key).absolutePath());
+        if (QLatin1String(c.name) == QLatin1String("under a file"))
+            QDir(QFileInfo(key).absolutePath()).removeRecursively();
+        c.make(key);
+        DataProtection::SetKeyFilePath(key);
+        const QFileInfo keyBefore(key);
+
+        ReposUser = QStringLiteral("scott");
+        ReposPassword = QStringLiteral("new secret");
+        prompts.clear();
+        prompts.answer(MsgResult::OK);
+        ReposForm& form = ReposForm::Instance();
+        form.show();
+        Click(form.cmdOK());
+        ASSERT_EQ(prompts.calls().size(), 1u);
+        const PromptCall& box = prompts.last();
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("THE PASSWORD COULD NOT BE PROTECTED AND WAS NOT STORED!\r\n"
+                                                       "The key file \"%1\" %2")
+                                            .arg(key, QLatin1String(c.reason))))
+            << box.text.toStdString();
+        EXPECT_EQ(box.title, ProgramTitle());
+        EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(box.buttons, MsgButtons::OK);
+        EXPECT_EQ(ReposForm::Loaded(), nullptr);
+        EXPECT_EQ(SettingsStore::GetSetting("DB", "ReposPasw"), storedBefore);
+        EXPECT_EQ(SettingsStore::GetSetting("DB", "ReposLogin"), "scott");
+        EXPECT_EQ(ReposPassword, "new secret") << "this session goes on with it";
+        EXPECT_EQ(QFileInfo(key).size(), keyBefore.size()) << "the key file is left as it was";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    DataProtection::SetKeyFilePath(goodKey);
+    EXPECT_EQ(StoredConnection::Read().password, "old secret");
 }
 
 } // namespace

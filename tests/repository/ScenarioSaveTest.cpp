@@ -309,6 +309,34 @@ TEST_P(ScenarioSaveTest, AFailedRewriteLeavesTheStoredScenarioAndTheRecordsAsBef
     EXPECT_EQ(canvas->DeletedNodes().Count(), 0);
 }
 
+// Another session holds a lock the save needs, for good: the save gives up
+// after the lock wait limit (PostgreSQL) or the data source's Timeout
+// (SQLite) instead of holding the window.
+TEST_P(ScenarioSaveTest, ASaveWaitingForAnotherSessionsLockGivesUpWithTheFailureBox)
+{
+    auto canvas = RichScenario(s("S1"));
+    SaveAcknowledged(*canvas);
+    const QStringList stored = StoredRows();
+    canvas->Node(s("LOG1"))->Left = 9000;
+    const std::vector<int> ids = IdsOf(*canvas);
+    {
+        const ScopedTimeouts timeouts(15, 1);
+        ReposConnection holder = connect();
+        holder.begin();
+        if (GetParam() == TestDatabase::PostgreSQL)
+            holder.exec(s("LOCK TABLE Lines IN EXCLUSIVE MODE"));
+        scripted.answer(MsgResult::OK);
+        EXPECT_FALSE(SaveScenario(*canvas, false));
+        expectNotSaved(scripted.last(), GetParam() == TestDatabase::PostgreSQL ? "lock timeout" : "locked",
+                       s("Error Accessing DataBase"));
+        holder.rollback();
+    }
+    EXPECT_EQ(StoredRows(), stored);
+    EXPECT_EQ(IdsOf(*canvas), ids);
+    SaveAcknowledged(*canvas);
+    EXPECT_EQ(Count(s("ScenarioNodes"), s("Node_Name=? AND Left=?"), {s("LOG1"), 9000.0}), 1);
+}
+
 TEST_P(ScenarioSaveTest, ATypeOutsideItsCatalogFailsTheSaveWithoutWritingAnything)
 {
     auto canvas = RichScenario(s("S1"));
@@ -406,22 +434,7 @@ struct Removal {
     std::map<QString, int> fewerRows;
 };
 
-int removeNode(MemoryScenarioCanvas& canvas, const char* caption)
-{
-    const auto record = canvas.Node(s(caption))->Properties;
-    int id = 0;
-    if (auto* A = dynamic_cast<ActivityProperties*>(record.get()))
-        id = A->NodeID;
-    else if (auto* R = dynamic_cast<RecordSetProperties*>(record.get()))
-        id = R->NodeID;
-    else if (auto* C = dynamic_cast<CommentProperties*>(record.get()))
-        id = C->NodeID;
-    else if (auto* L = dynamic_cast<LogRecord*>(record.get()))
-        id = L->NodeID;
-    std::erase_if(canvas.nodes, [&](const ScenarioNode& n) { return n.Caption == s(caption); });
-    std::erase_if(canvas.edges, [&](const ScenarioEdge& e) { return e.FromLabel == s(caption) || e.ToLabel == s(caption); });
-    return id;
-}
+int removeNode(MemoryScenarioCanvas& canvas, const char* caption) { return RemoveNode(canvas, s(caption)); }
 
 std::shared_ptr<ActivityProperties> a1Of(MemoryScenarioCanvas& canvas)
 {

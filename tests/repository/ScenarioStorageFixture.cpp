@@ -219,28 +219,94 @@ std::unique_ptr<MemoryScenarioCanvas> ScenarioStorageTest::LoadQuietly(int scena
     return MemoryScenarioCanvas::FromLoaded(*loaded);
 }
 
+QStringList ScenarioStorageTest::DanglingRows()
+{
+    const char* subNodeIds = "SELECT SubNode_ID FROM ActivitySubNodes UNION SELECT SubNode_ID FROM FunctionSubNodes "
+                             "UNION SELECT Output_ID FROM RecordSetOutputs";
+    const std::pair<const char*, QString> checks[] = {
+        {"RelationShips",
+         s("SELECT * FROM RelationShips WHERE Node_ID NOT IN (SELECT Node_ID FROM ScenarioNodes) OR SubNode_ID NOT "
+           "IN (%1)")
+             .arg(s(subNodeIds))},
+        {"ScenarioNodes", s("SELECT * FROM ScenarioNodes WHERE Scenario_ID NOT IN (SELECT Scenario_ID FROM Scenarios)")},
+        {"Activities", s("SELECT * FROM Activities WHERE Activity_ID NOT IN (SELECT Node_ID FROM ScenarioNodes)")},
+        {"RecordSets", s("SELECT * FROM RecordSets WHERE RecordSet_ID NOT IN (SELECT Node_ID FROM ScenarioNodes)")},
+        {"Comments", s("SELECT * FROM Comments WHERE Comment_ID NOT IN (SELECT Node_ID FROM ScenarioNodes)")},
+        {"ActivitySubNodes",
+         s("SELECT * FROM ActivitySubNodes WHERE Activity_ID NOT IN (SELECT Activity_ID FROM Activities)")},
+        {"ActivityFunctions",
+         s("SELECT * FROM ActivityFunctions WHERE Activity_ID NOT IN (SELECT Activity_ID FROM Activities)")},
+        {"FunctionSubNodes",
+         s("SELECT * FROM FunctionSubNodes WHERE Function_ID NOT IN (SELECT Function_ID FROM ActivityFunctions)")},
+        {"RecordSetOutputs",
+         s("SELECT * FROM RecordSetOutputs WHERE RecordSet_ID NOT IN (SELECT RecordSet_ID FROM RecordSets)")},
+        {"Lines",
+         s("SELECT * FROM Lines l WHERE NOT EXISTS (SELECT 1 FROM ScenarioNodes n WHERE n.Scenario_ID=l.Scenario_ID "
+           "AND n.Node_Name=l.From_Label) OR NOT EXISTS (SELECT 1 FROM ScenarioNodes n WHERE "
+           "n.Scenario_ID=l.Scenario_ID AND n.Node_Name=l.To_Label)")},
+    };
+    ReposConnection c = connect();
+    QStringList rows;
+    for (const auto& [table, sql] : checks)
+        for (const ReposRow& row : c.query(sql)) {
+            QStringList values;
+            for (int i = 0; i < row.columnCount(); ++i)
+                values << value(row, i);
+            rows << s(table) + s(": ") + values.join(u'|');
+        }
+    return rows;
+}
+
+namespace {
+
+// A row trigger of the test's, made on either database: body is SQLite's
+// statement or the PL/pgSQL function's.
+void createTrigger(ReposConnection& c, const QString& name, const QString& event, const QString& table,
+                   const QString& sqliteBody, const QString& plpgsqlBody)
+{
+    if (c.dialect() == SqlDialect::SQLite) {
+        c.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 BEGIN %4; END").arg(name, event, table, sqliteBody));
+        return;
+    }
+    c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1_fn() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2; END $$")
+               .arg(name, plpgsqlBody));
+    c.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_fn()").arg(name, event, table));
+}
+
+void dropTrigger(ReposConnection& c, const QString& name, const QString& table)
+{
+    if (c.dialect() == SqlDialect::SQLite)
+        c.exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+    else
+        c.exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+}
+
+} // namespace
+
+void ScenarioStorageTest::SkipUpdatesOf(const QString& table)
+{
+    ReposConnection c = connect();
+    createTrigger(c, QStringLiteral("skip_") + table, s("BEFORE UPDATE"), table, s("SELECT RAISE(IGNORE)"),
+                  s("RETURN NULL"));
+}
+
+void ScenarioStorageTest::PassUpdatesAgain(const QString& table)
+{
+    ReposConnection c = connect();
+    dropTrigger(c, QStringLiteral("skip_") + table, table);
+}
+
 void ScenarioStorageTest::RefuseInsertsInto(const QString& table)
 {
     ReposConnection c = connect();
-    if (c.dialect() == SqlDialect::SQLite) {
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused by "
-                              "the test'); END")
-                   .arg(table));
-        return;
-    }
-    c.exec(s("CREATE OR REPLACE FUNCTION refuse_insert() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
-             "EXCEPTION 'refused by the test'; END $$"));
-    c.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_insert()")
-               .arg(table));
+    createTrigger(c, QStringLiteral("refuse_") + table, s("BEFORE INSERT"), table,
+                  s("SELECT RAISE(ABORT, 'refused by the test')"), s("RAISE EXCEPTION 'refused by the test'"));
 }
 
 void ScenarioStorageTest::AcceptInsertsAgain(const QString& table)
 {
     ReposConnection c = connect();
-    if (c.dialect() == SqlDialect::SQLite)
-        c.exec(QStringLiteral("DROP TRIGGER refuse_%1").arg(table));
-    else
-        c.exec(QStringLiteral("DROP TRIGGER refuse_%1 ON %1").arg(table));
+    dropTrigger(c, QStringLiteral("refuse_") + table, table);
 }
 
 ReposConnection ScenarioStorageTest::WithoutTypeReferences()
@@ -375,6 +441,23 @@ QStringList Describe(const std::vector<ScenarioNode>& nodes, const std::vector<S
                      .arg(edge.EdgeType)
                      .arg(edge.Angle);
     return lines;
+}
+
+int RemoveNode(MemoryScenarioCanvas& canvas, const QString& caption)
+{
+    const auto record = canvas.Node(caption)->Properties;
+    int id = 0;
+    if (auto* A = dynamic_cast<ActivityProperties*>(record.get()))
+        id = A->NodeID;
+    else if (auto* R = dynamic_cast<RecordSetProperties*>(record.get()))
+        id = R->NodeID;
+    else if (auto* C = dynamic_cast<CommentProperties*>(record.get()))
+        id = C->NodeID;
+    else if (auto* L = dynamic_cast<LogRecord*>(record.get()))
+        id = L->NodeID;
+    std::erase_if(canvas.nodes, [&](const ScenarioNode& n) { return n.Caption == caption; });
+    std::erase_if(canvas.edges, [&](const ScenarioEdge& e) { return e.FromLabel == caption || e.ToLabel == caption; });
+    return id;
 }
 
 std::vector<int> IdsOf(const MemoryScenarioCanvas& canvas)

@@ -45,9 +45,18 @@ protected:
     // Reads the scenario, which must load without a message.
     std::unique_ptr<MemoryScenarioCanvas> LoadQuietly(int scenarioId);
 
+    // Rows that name what is not stored: relationship rows of a missing node
+    // or member, member rows of a missing owner, node rows of a missing
+    // scenario, edges naming a node the scenario lacks. "Table: values" each.
+    QStringList DanglingRows();
+
     // Makes the repository refuse every insert into the table from now on.
     void RefuseInsertsInto(const QString& table);
     void AcceptInsertsAgain(const QString& table);
+    // Makes every update of the table change no row, as when its rows are
+    // gone; PassUpdatesAgain undoes it.
+    void SkipUpdatesOf(const QString& table);
+    void PassUpdatesAgain(const QString& table);
     // A connection on which scenario rows may name types the catalog does
     // not hold, as a repository made without the references would.
     ReposConnection WithoutTypeReferences();
@@ -66,6 +75,10 @@ std::unique_ptr<MemoryScenarioCanvas> RichScenario(const QString& caption);
 // that store the same rows describe alike.
 QStringList Describe(const std::vector<ScenarioNode>& nodes, const std::vector<ScenarioEdge>& edges);
 inline QStringList Describe(const MemoryScenarioCanvas& canvas) { return Describe(canvas.nodes, canvas.edges); }
+
+// Takes the node and its edges off the canvas, as deleting it in a window
+// does, and answers its stored id (the caller records it as deleted).
+int RemoveNode(MemoryScenarioCanvas& canvas, const QString& caption);
 
 // Every id the canvas's records hold, 0 for none, in walking order.
 std::vector<int> IdsOf(const MemoryScenarioCanvas& canvas);

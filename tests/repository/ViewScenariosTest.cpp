@@ -5,6 +5,8 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
+#include "canvas/LinesD.h"
+#include "canvas/TwipsGeometry.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
@@ -317,6 +319,54 @@ TEST_P(ViewScenariosTest, SaveThenLoadGivesBackTheWindowWithRelationshipsOnBothE
     EXPECT_EQ(scripted.last().text, s("Saved"));
     EXPECT_EQ(Counts(), counts);
     EXPECT_EQ(DescribeWindow(*loaded), after);
+}
+
+TEST_P(ViewScenariosTest, NodesPlacedAfterALoadTakeNamesTheWindowDoesNotHoldAndTheirEdgesComeBack)
+{
+    const auto place = [this](DrawForm& form, const char* tool, double x, double y) {
+        main->DrawMode = s(tool);
+        QTest::mouseClick(&form.PicForm().widget(), Qt::LeftButton, {},
+                          QPoint(TwipsGeometry::PixelX(x), TwipsGeometry::PixelY(y)));
+        return form.Labels().Item(QString::number(form.LabelsNo));
+    };
+    DrawForm& drawn = *LoadedDrawForm(NewScenario(s("Drawing1")));
+    EXPECT_EQ(place(drawn, "RecordSet", 1000, 1000)->KeyName(), s("RecordSet1")) << "a new window starts at 1";
+    EXPECT_EQ(place(drawn, "Comment", 4000, 1000)->KeyName(), s("Comment1"));
+    SaveActiveAs(s("Names"));
+    CloseWindow(drawn);
+
+    DrawForm* loaded = LoadThroughDialog(s("Names"));
+    ASSERT_NE(loaded, nullptr);
+    scripted.clear();
+    const auto second = place(*loaded, "RecordSet", 1000, 3000);
+    const auto third = place(*loaded, "RecordSet", 4000, 3000);
+    EXPECT_TRUE(scripted.calls().empty()) << "no duplicate box: " << scripted.last().text.toStdString();
+    EXPECT_EQ(second->KeyName(), s("RecordSet2"));
+    EXPECT_EQ(third->KeyName(), s("RecordSet3"));
+    EXPECT_EQ(loaded->NamesColl().Count(), 4);
+
+    const int first = loaded->NamesColl().Item(s("RecordSet1"));
+    const int comment = loaded->NamesColl().Item(s("Comment1"));
+    ASSERT_GT(first, 0);
+    ASSERT_NE(loaded->Lines().addFullLine(first, 3, second->Index(), 1, EdgeTypeProvider, AngleStraight), nullptr);
+    ASSERT_NE(loaded->Lines().addFullLine(second->Index(), 3, third->Index(), 1, EdgeTypeProvider, AngleStraight),
+              nullptr);
+    ASSERT_NE(loaded->Lines().addFullLine(comment, 2, third->Index(), 0, EdgeTypeDescription, AngleStraight),
+              nullptr);
+    scripted.answer(MsgResult::OK);
+    SaveActiveScenario();
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    const QStringList before = DescribeWindow(*loaded);
+    CloseWindow(*loaded);
+
+    DrawForm* again = LoadThroughDialog(s("Names"));
+    ASSERT_NE(again, nullptr);
+    const QStringList after = DescribeWindow(*again);
+    EXPECT_EQ(after, before);
+    for (const char* edge : {"edge RecordSet1(3) -> RecordSet2(1)", "edge RecordSet2(3) -> RecordSet3(1)",
+                             "edge Comment1(2) -> RecordSet3(0)"})
+        EXPECT_EQ(after.filter(s(edge)).size(), 1) << edge;
+    EXPECT_EQ(again->Lines().Count(), 3);
 }
 
 TEST_P(ViewScenariosTest, InLoadModeOkWantsAClickedEntryAndADoubleClickLoadsAtOnce)

@@ -8,6 +8,7 @@
 #include "metrics/MetricsForm.h"
 #include "model/HelpingFunctions.h"
 #include "model/OptionsData.h"
+#include "model/TypesLoadFunctions.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "repository/UserLogin.h"
@@ -456,6 +457,47 @@ TEST_F(MainWindowExit, CanvasesAreAskedInSlotOrderAndOneCancelledTwiceKeepsThePr
 
     ProcessDeletes();
     EXPECT_EQ(main->MdiArea().subWindowList().size(), 1);
+}
+
+// The catalog read of a new canvas fails: the program's end goes through the
+// main window's close, so every canvas is asked first, and one that refuses
+// keeps the program running with the names it had.
+TEST_F(MainWindowExit, AFailedCatalogReadAsksEveryCanvasAndARefusalKeepsTheProgramWithItsNames)
+{
+    repository->connect().exec("INSERT INTO DataTypes VALUES ('VARCHAR')");
+    ASSERT_EQ(NewScenario("S0"), 0);
+    ASSERT_EQ(NewScenario("S1"), 1);
+    ASSERT_EQ(DataTypeNames.names(), QStringList{"VARCHAR"});
+    ReposConnStr = "VelkorTestNoSuchDataSource";
+
+    prompts.clear();
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK).answer(MsgResult::Cancel).answer(MsgResult::Cancel);
+    EXPECT_EQ(NewScenario("S2"), 2);
+    ASSERT_EQ(prompts.calls().size(), 4u);
+    const PromptCall& failure = prompts.calls()[0];
+    EXPECT_TRUE(failure.text.endsWith("\r\nTHE PROGRAM WILL EXIT!!")) << failure.text.toStdString();
+    EXPECT_EQ(failure.title, "Error Accessing DataBase");
+    EXPECT_EQ(failure.icon, MsgIcon::Critical);
+    const char* asked[] = {"S0", "S1", "S1"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(prompts.calls()[size_t(i + 1)].text, QStringLiteral("ARE YOU SURE YOU WANT TO CLOSE %1 ?").arg(asked[i]));
+    EXPECT_FALSE(prompts.exited());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(LoadedDrawForm(0), nullptr);
+    ASSERT_NE(LoadedDrawForm(1), nullptr);
+    EXPECT_TRUE(LoadedDrawForm(1)->isVisible());
+    ASSERT_NE(LoadedDrawForm(2), nullptr) << "the new canvas opens with the names read before";
+    EXPECT_EQ(DataTypeNames.names(), QStringList{"VARCHAR"});
+
+    // Every canvas agrees: the program ends.
+    prompts.clear();
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK).answer(MsgResult::OK);
+    LoadDataTypes();
+    EXPECT_EQ(prompts.calls().size(), 4u);
+    EXPECT_TRUE(prompts.exited());
+    EXPECT_EQ(prompts.exitCode(), 1);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(DataTypeNames.names(), QStringList{"VARCHAR"});
 }
 
 TEST_F(MainWindowExit, WithNoCanvasNothingIsAskedAndTheToolWindowsGoWithTheWindow)

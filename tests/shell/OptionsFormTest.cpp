@@ -184,6 +184,36 @@ TEST_F(OptionsDialog, ABoxHoldingNoNumberIsRefusedAndNothingIsWritten)
     EXPECT_EQ(StoreText(), QString());
 }
 
+TEST_F(OptionsDialog, ASizeNoCanvasCanDrawIsRefusedAsNoNumberIs)
+{
+    // Pixels at 15 twips a pixel; at most 32000 twips, a node's size above 0,
+    // a distance 0 or more.
+    const struct { const char* box; const char* text; const char* name; } refused[] = {
+        {"Text7", "0", "Activity Height"},      {"Text14", "-3", "Log Width"},
+        {"Text3", "1e308", "Nodes Width"},      {"Text2", "2133.4", "Attribute-Parameter Height"},
+        {"Text6", "-1", "Nodes Vertical Distance"}, {"Text4", "1e300", "Zoomed Activity-Entities Distance"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        Reopen();
+        Box(r.box).setText(L(r.text));
+        prompts.answer(MsgResult::OK);
+        EXPECT_FALSE(form->butAplly_Click());
+        EXPECT_EQ(prompts.last().text, QString::fromLatin1(r.name) + " must be a number of pixels.\r\nNothing was applied.");
+        EXPECT_EQ(prompts.last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(StoreText(), QString());
+        EXPECT_EQ(ActivityHeight, 450);
+        EXPECT_EQ(ZoomHDist, 150);
+    }
+
+    Reopen();
+    Box("Text6").setText(L("0"));
+    Box("Text13").setText(L("2133.333"));
+    EXPECT_TRUE(form->butAplly_Click()) << "a distance of 0 and a size just under the bound";
+    EXPECT_EQ(ZoomHDist, 0);
+    EXPECT_NEAR(LogHeight, 32000, 0.01);
+}
+
 TEST_F(OptionsDialog, RestoreToDefaultsThenCancelPutsTheDefaultsInForceAndLeavesTheStore)
 {
     const std::pair<const char*, const char*> stored[] = {{"ActH", "600"}, {"RecW", "1500"}};

@@ -27,14 +27,6 @@ constexpr CatalogTable kCatalogTables[] = {
 
 } // namespace
 
-void ClearCatalogNames()
-{
-    DataTypeNames = CatalogNames();
-    FunctionTypeNames = CatalogNames();
-    ActTypeNames = CatalogNames();
-    ActTypeLDLs = CatalogNames();
-}
-
 QStringList WithRows(QStringList rows, const QStringList& added)
 {
     const auto tableOf = [](const QString& row) { return row.section(u':', 0, 0); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogNamesReset.h"
 #include "ScriptedPrompts.h"
 #include "TestRepository.h"
 
@@ -42,7 +43,6 @@ protected:
     ScriptedPrompts scripted;
 };
 
-void ClearCatalogNames();
 
 // Catalog rows with these rows added, each after the last row of its table.
 QStringList WithRows(QStringList rows, const QStringList& added);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CanvasBookkeeping.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/DrawingWindowContract.h"
 #include "model/ModelError.h"
 #include "model/NodeRecord.h"
@@ -42,6 +43,28 @@ public:
         return index;
     }
     void SetCaption(const QString& caption) { m_caption = caption; }
+
+    // Gives the node another name, as a window renames a node from its
+    // caption: false, with the node keeping its name, when another node
+    // holds the name (or it is empty).
+    bool Rename(int index, const QString& name)
+    {
+        Node& node = m_nodes.at(index);
+        if (SameKey(node.caption, name) && !name.isEmpty()) {
+            node.caption = name;
+            return true;
+        }
+        if (m_names.Item(name) != -1 || name.isEmpty())
+            return false;
+        m_names.Remove(node.caption);
+        m_names.Add(index, name);
+        node.caption = name;
+        return true;
+    }
+    void SetProperties(int index, std::shared_ptr<NodeRecord> properties)
+    {
+        m_nodes.at(index).properties = std::move(properties);
+    }
 
     // An edge under the next number, on both nodes' lists.
     int AddEdge(int from, int to, int type)

@@ -50,6 +50,21 @@ private:
     QString pgDatabase_;
 };
 
+// Shorter repository time limits for one test.
+class ScopedTimeouts {
+public:
+    ScopedTimeouts(int loginSeconds, int lockWaitSeconds) : m_saved(RepositoryTimeouts)
+    {
+        RepositoryTimeouts = {loginSeconds, lockWaitSeconds};
+    }
+    ~ScopedTimeouts() { RepositoryTimeouts = m_saved; }
+    ScopedTimeouts(const ScopedTimeouts&) = delete;
+    ScopedTimeouts& operator=(const ScopedTimeouts&) = delete;
+
+private:
+    ReposTimeouts m_saved;
+};
+
 // The creation script as the program finds it, next to the test programs.
 QString CreationScriptPath();
 

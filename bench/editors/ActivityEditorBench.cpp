@@ -1,0 +1,165 @@
+// Opening the activity editor on an activity of 10, 100 and 500 inputs fed
+// by recordsets of its canvas, each with its pass-through output, applying
+// and closing it, against the work no editor can skip: the record cloned,
+// detached and mirrored again, and the same rows put into lists at once.
+
+#include "EditorCatalog.h"
+#include "QuietPrompts.h"
+#include "TestEnvironment.h"
+
+#include "canvas/DrawForm.h"
+#include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
+#include "editors/ActivityEditorWindow.h"
+#include "editors/DrawingWindowNode.h"
+#include "model/ActivityEditorState.h"
+#include "editors/MemberRows.h"
+#include "model/MemberKinds.h"
+#include "model/NodeRecords.h"
+#include "shell/MDIForm1.h"
+#include "shell/MainFunctions.h"
+#include "shell/MenuHandlers.h"
+#include "sync/WindowSynchronization.h"
+#include "sync/WindowUnsynchronization.h"
+
+#include "TMark.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kFieldsPerRecordSet = 10;
+
+// A canvas with the activity "Load" of `inputs` inputs, each fed by a field
+// of one of its recordsets and passed through to an output of its key, every
+// relationship mirrored.
+struct EditorScenario {
+    explicit EditorScenario(int inputs)
+    {
+        form = LoadedDrawForm(NewScenario(QStringLiteral("Editor%1").arg(inputs)));
+        node = form->Labels().Add(300, 1050, 6000, 450, QStringLiteral("Load"), TMark::Activity);
+        activity = std::dynamic_pointer_cast<ActivityProperties>(node->Properties());
+        activity->Act_Name = QStringLiteral("Load");
+        activity->Act_Type = 0;
+        std::shared_ptr<RecordSetProperties> recordSet;
+        for (int i = 0; i < inputs; ++i) {
+            if (i % kFieldsPerRecordSet == 0) {
+                const QString name = QStringLiteral("RS%1").arg(i / kFieldsPerRecordSet + 1);
+                recordSet = std::dynamic_pointer_cast<RecordSetProperties>(
+                    form->Labels().Add(300, 1050, 300 + 600 * (i / kFieldsPerRecordSet), 450, name, TMark::Recordset)
+                        ->Properties());
+                recordSet->RecordSet_Name = name;
+            }
+            const QString field = QStringLiteral("F%1").arg(i);
+            recordSet->RecordSet_Outputs()->Add(field, 0, field)->ParentKeyName = recordSet->RecordSet_Name;
+            const QString key = recordSet->RecordSet_Name + QLatin1Char('_') + field;
+            const auto input = activity->Act_Inputs()->Add(field, 0, SourceKindRecordSet, key);
+            input->ParentKeyName = activity->Act_Name;
+            input->ProvidedFrom()->Add(recordSet->RecordSet_Name, SourceKindRecordSet,
+                                       recordSet->RecordSet_Name + QLatin1Char('.') + field);
+            const auto output = activity->Act_Outputs()->Add(field, 0, SourceKindInputFromRecordSet, key);
+            output->ParentKeyName = activity->Act_Name;
+            output->ProvidedFrom()->Add(activity->Act_Name, SourceKindInputFromRecordSet, QStringLiteral(".IN.") + key);
+        }
+        SynchronizeActivity(*form, *activity, false);
+    }
+
+    DrawForm* form = nullptr;
+    std::shared_ptr<LabelsD> node;
+    std::shared_ptr<ActivityProperties> activity;
+};
+
+// What every case stands on, made by the first: a private home, boxes
+// answered at once, the catalog of the editor tests in a SQLite repository,
+// and the main window.
+void PrepareEditors()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    TestEnvironment::Install();
+    static QuietPrompts quiet;
+    setPrompts(&quiet);
+    InitKeySeparators();
+    static EditorCatalog catalog;
+    MDIForm1::Instance().show();
+}
+
+EditorScenario& Scenario(int inputs)
+{
+    PrepareEditors();
+    static std::map<int, std::unique_ptr<EditorScenario>> scenarios;
+    auto& scenario = scenarios[inputs];
+    if (!scenario)
+        scenario = std::make_unique<EditorScenario>(inputs);
+    return *scenario;
+}
+
+void ProcessDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Opens the editor on the activity, applies and closes it.
+void BM_EditorOpenApply(benchmark::State& state)
+{
+    EditorScenario& s = Scenario(int(state.range(0)));
+    s.form->ShowWindow();
+    for (auto _ : state) {
+        s.form->ActiveLabel = s.node->Index();
+        ShowActivityProperties();
+        ActivityEditorWindow* window = ActivityEditorWindow::Loaded();
+        if (!window) {
+            state.SkipWithError("the editor did not open");
+            break;
+        }
+        window->Apply_Click();
+        window->close();
+        ProcessDeletes();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The same without the window and its catalog reads: the editor's own work.
+void BM_EditorOpenApplyCore(benchmark::State& state)
+{
+    EditorScenario& s = Scenario(int(state.range(0)));
+    for (auto _ : state) {
+        ActivityEditor editor;
+        DrawingWindowNode node(*s.form, s.node->Index());
+        editor.InitActivityEditor(node, s.node->Index());
+        editor.ResetLists();
+        editor.LoadActivityIntoForm();
+        editor.Apply();
+        editor.Closed();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The record cloned, detached and mirrored again, and its rows listed.
+void BM_EditorOpenApplyFloor(benchmark::State& state)
+{
+    EditorScenario& s = Scenario(int(state.range(0)));
+    for (auto _ : state) {
+        const std::shared_ptr<ActivityProperties> copy = s.activity->Clone();
+        UnSynchronizeActivity(*s.form, *s.activity, false, false);
+        MemberRows inputs;
+        MemberRows outputs;
+        for (const auto& input : *copy->Act_Inputs())
+            inputs.Append(input->Key, input->Attribute_Name, QStringLiteral("AttIn"));
+        for (const auto& output : *copy->Act_Outputs())
+            outputs.Append(output->Key, output->Attribute_Name, QStringLiteral("AttOut"));
+        SynchronizeActivity(*s.form, *copy, false);
+        benchmark::DoNotOptimize(inputs.Count() + outputs.Count());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+#define SIZES Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)
+BENCHMARK(BM_EditorOpenApplyFloor)->Name("EditorOpenApplyFloor")->SIZES;
+BENCHMARK(BM_EditorOpenApply)->Name("EditorOpenApply")->SIZES;
+BENCHMARK(BM_EditorOpenApplyCore)->Name("EditorOpenApplyCore")->SIZES;
+
+} // namespace

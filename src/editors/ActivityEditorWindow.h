@@ -1,0 +1,199 @@
+#pragma once
+
+#include "editors/ActivityEditor.h"
+#include "editors/SQL_KeywordChecker.h"
+#include "shell/SingleWindow.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class DrawingWindow;
+class MemberListView;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+class QTextEdit;
+class QToolButton;
+class QTreeWidget;
+
+// The activity editor "Activity's Properties" (object name "SetActProp"):
+// the window of ActivityEditor. It edits a working copy of one activity node
+// of a canvas or of the zoom window, which stays disabled while it is open;
+// nothing reaches the node until the copy is applied. One window, shown
+// without blocking; showing it again brings it forward.
+//
+// Its controls bear their design names. All positions are twips, laid out
+// by ActivityEditorLayout: the cool bar CoolBar1 on the left with the bands
+// of the recordset tree DBView and the graph tree ActView, stacked (one band
+// row) or side by side (two rows; dragging a band's grip across switches),
+// and on the right UpControlContainer (name, type, description),
+// MiddleControlContainer (the tab strip and the three member lists) and
+// DownControlContainer (the LDL text and the buttons).
+class ActivityEditorWindow final : public QWidget,
+                                   public ActivityEditor,
+                                   public SqlColoringHost,
+                                   public SingleWindow<ActivityEditorWindow> {
+    Q_OBJECT
+    friend class SingleWindow<ActivityEditorWindow>;
+
+public:
+    // What the zoom window needs done around the editor: its activity's
+    // member nodes collapsed before it opens, and expanded again by its
+    // ZoomPosition (1 outputs, 2 all, 3 inputs) after it closes.
+    struct ZoomExpansion {
+        std::function<void(int nodeNo)> Collapse;
+        std::function<void(int nodeNo, int zoomPosition)> Expand;
+    };
+
+    ~ActivityEditorWindow() override;
+
+    // Opens the editor on parForm's ActiveLabel, or brings the open one
+    // forward. No window, or a node that is not an activity, opens nothing.
+    static void ShowFor(DrawingWindow* parForm, ZoomExpansion zoom);
+
+    // ---- Controls ----------------------------------------------------------------
+    QLineEdit& txtName() const { return *m_txtName; }
+    QComboBox& ActTypes() const { return *m_actTypes; }
+    QPlainTextEdit& txtDescr() const { return *m_txtDescr; }
+    QLineEdit& txtRejected() const { return *m_txtRejected; }
+    QLineEdit& lblRejected() const { return *m_lblRejected; }
+    QToolButton& RejectedFileOpen() const { return *m_rejectedFileOpen; }
+    QTextEdit& txtSQL() const { return *m_txtSQL; }
+    QComboBox& LangSelector() const { return *m_langSelector; }
+    QTabBar& TabStrip1() const { return *m_tabStrip; }
+    MemberListView& AttListView(int list) const { return *m_attLists.at(std::size_t(list)); }
+    QTreeWidget& DBView() const { return *m_dbView; }
+    QTreeWidget& ActView() const { return *m_actView; }
+    QWidget& ListButtonsContainer() const { return *m_listButtons; }
+    // MoveTopB, MoveUPB, MoveDownB, MoveBottomB, Move2Tree, MoveAll2Tree.
+    QWidget& MoveButton(const QString& name) const;
+    QPushButton& ApplyButton() const { return *m_apply; }
+    QPushButton& OKButton() const { return *m_ok; }
+    QPushButton& CancelButton() const { return *m_cancel; }
+    QToolButton& butRefresh() const { return *m_butRefresh; }
+    QWidget& CoolBar1() const { return *m_coolBar; }
+    QWidget& UpControlContainer() const { return *m_up; }
+    QWidget& MiddleControlContainer() const { return *m_middle; }
+    QWidget& DownControlContainer() const { return *m_down; }
+
+    // ---- The cool bar ------------------------------------------------------------
+    // Band rows shown: 1 stacked, 2 side by side.
+    int BandRows() const { return m_bandRows; }
+    // The cool bar's row count changed: the share follows and the window is
+    // laid out again.
+    void SetBandRows(int rows);
+    double CoolBarShare() const { return m_coolBarShare; }
+    int OldRowCount = 1;
+
+    // ---- Handlers ----------------------------------------------------------------
+    void Apply_Click();
+    void OK_Click();
+    void Cancel_Click();
+    void ActTypes_Click(int index);
+    void txtName_LostFocus();
+    void RejectedFileOpen_Click();
+    void butRefresh_Click();
+    void LangSelector_Click();
+    void TabStrip1_Click();
+    // KeyCode 9 with Shift 2 (Ctrl+Tab): the next tab, after the last the first.
+    void TabStrip1_KeyDown(int keyCode, int shift);
+
+    void SelectMemberTab(int list) override;
+
+    // The LDL box's key-down: the word at the caret coloured, the copy
+    // marked changed. Its text keeps its case (LDL tells variables by it).
+    void txtSQL_KeyDown(int KeyCode, int Shift) override;
+    bool txtSQL_KeepsCase() const override { return true; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void NameTextShown() override;
+    void LogTextShown() override;
+    void TypeIndexShown() override;
+    void ShowBusy(bool busy) override;
+    void MoveButtonsSwitched() override;
+
+private:
+    ActivityEditorWindow();
+
+    void buildCoolBar();
+    void buildHeaderFields();
+    void buildMemberLists();
+    void buildTextAndButtons();
+    void Form_Load(DrawingWindow& parForm, ZoomExpansion zoom);
+    // The window given back after a failed opening.
+    void abandonOpening();
+    void showFields();
+    void setParFormEnabled(bool enabled);
+
+    // Layout (ActivityEditorLayout, in twips).
+    void ArrangeActivityEditor();
+    void ArrangeActivityWindow();
+    void ArrangeHeaderFields();
+    void ArrangeMemberLists();
+    void ArrangeTextAndButtons();
+    void ArrangeBands(double bandWidth);
+    void bandGripReleased(int band, QPoint globalPos);
+
+    std::unique_ptr<ActivityNodeWindow> m_node;
+    QPointer<DrawingWindow> m_parForm;
+    ZoomExpansion m_zoom;
+    bool m_filling = false;
+    bool m_leavingName = false;
+    int m_bandRows = 1;
+    // The band (0 recordsets, 1 graph) shown first: on top, or on the left.
+    int m_firstBand = 0;
+    double m_coolBarShare = 0.375;
+    double m_middleHeight = 0;
+
+    QWidget* m_coolBar = nullptr;
+    std::array<QWidget*, 2> m_bands{};
+    std::array<QFrame*, 2> m_bandGrips{};
+    std::array<QWidget*, 2> m_bandChildren{};
+    std::array<QLabel*, 2> m_bandLabels{};
+    QTreeWidget* m_dbView = nullptr;
+    QTreeWidget* m_actView = nullptr;
+
+    QWidget* m_up = nullptr;
+    QLabel* m_nameLabel = nullptr;
+    QLabel* m_typeLabel = nullptr;
+    QLabel* m_descrLabel = nullptr;
+    QLineEdit* m_txtName = nullptr;
+    QComboBox* m_actTypes = nullptr;
+    QPlainTextEdit* m_txtDescr = nullptr;
+    QFrame* m_line2 = nullptr;
+
+    QWidget* m_middle = nullptr;
+    QTabBar* m_tabStrip = nullptr;
+    QFrame* m_tabClient = nullptr;
+    std::array<MemberListView*, 3> m_attLists{};
+    QWidget* m_listButtons = nullptr;
+    std::array<QToolButton*, 4> m_arrowButtons{};
+    QPushButton* m_move2Tree = nullptr;
+    QPushButton* m_moveAll2Tree = nullptr;
+    QLineEdit* m_lblRejected = nullptr;
+    QLineEdit* m_txtRejected = nullptr;
+    QToolButton* m_rejectedFileOpen = nullptr;
+    QFrame* m_line3 = nullptr;
+
+    QWidget* m_down = nullptr;
+    QGroupBox* m_frame1 = nullptr;
+    QTextEdit* m_txtSQL = nullptr;
+    QComboBox* m_langSelector = nullptr;
+    QToolButton* m_butRefresh = nullptr;
+    QPushButton* m_apply = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};

@@ -1,0 +1,283 @@
+#include "../shell/CanvasFixture.h"
+#include "EditorCatalog.h"
+#include "EditorShots.h"
+#include "TestEnvironment.h"
+
+#include "canvas/TwipsGeometry.h"
+#include "editors/ActivityEditorWindow.h"
+#include "editors/MemberListView.h"
+#include "model/ActivityEditorState.h"
+#include "model/MemberKinds.h"
+#include "model/NodeRecords.h"
+#include "platform/SettingsStore.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTest>
+
+namespace {
+
+QRect Twips(double left, double top, double width, double height)
+{
+    return TwipsGeometry::PixelRect(left, top, width, height);
+}
+
+// The canvas "Scenario1" with the activity node Activity2 and the catalog of
+// EditorCatalog.h; the editor opened on Activity2.
+class ActivityEditorWindowTest : public CanvasFixture {
+protected:
+    void SetUp() override
+    {
+        CanvasFixture::SetUp();
+        TestEnvironment::ClearSettings();
+        SeedEditorCatalog(*repository);
+        node = AddNode(*form, "Activity2", TMark::Activity);
+        other = AddNode(*form, "Load1", TMark::Activity, 2000);
+        record = RecordOf<ActivityProperties>(*node);
+    }
+    void TearDown() override
+    {
+        if (ActivityEditorWindow* open = ActivityEditorWindow::Loaded()) {
+            open->Saved = true;
+            open->close();
+        }
+        ProcessDeletes();
+        CanvasFixture::TearDown();
+        ClearCatalogNames();
+    }
+
+    ActivityEditorWindow& Open()
+    {
+        form->ActiveLabel = node->Index();
+        ShowActivityProperties();
+        ActivityEditorWindow* window = ActivityEditorWindow::Loaded();
+        if (!window)
+            throw std::runtime_error("the editor did not open");
+        return *window;
+    }
+    static void ChooseType(ActivityEditorWindow& window, int index)
+    {
+        window.ActTypes().setCurrentIndex(index);
+        window.ActTypes_Click(index);
+    }
+    static void Type(QLineEdit& box, const QString& text)
+    {
+        box.selectAll();
+        QTest::keyClicks(&box, text);
+    }
+
+    std::shared_ptr<LabelsD> node;
+    std::shared_ptr<LabelsD> other;
+    std::shared_ptr<ActivityProperties> record;
+};
+
+TEST_F(ActivityEditorWindowTest, OpensOnTheActiveNodeAndClosesAsItWas)
+{
+    ActivityEditorWindow& window = Open();
+    EXPECT_EQ(window.objectName(), "SetActProp");
+    EXPECT_EQ(window.windowTitle(), "Activity's Properties");
+    EXPECT_EQ(window.txtName().text(), "Activity2");
+    EXPECT_EQ(window.txtRejected().text(), ProgramFolder() + "/Activity2.log");
+    EXPECT_EQ(SettingsStore::GetSetting("General", "LogPath"), ProgramFolder());
+    EXPECT_EQ(window.ActTypes().count(), 2);
+    EXPECT_EQ(window.ActTypes().currentIndex(), -1) << "an untyped activity shows no type";
+    EXPECT_TRUE(window.Saved);
+    EXPECT_TRUE(SetActProp().tempProp->Changed);
+    EXPECT_FALSE(form->isEnabled());
+    EXPECT_FALSE(node->Ready());
+    EXPECT_EQ(&window, &ActivityEditorWindow::Instance());
+    ShowActivityProperties();
+    EXPECT_EQ(ActivityEditorWindow::Loaded(), &window) << "showing it again brings the same window forward";
+
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(node->Ready());
+    EXPECT_EQ(node->Properties(), record);
+    EXPECT_EQ(ActivityEditorWindow::Loaded(), nullptr);
+}
+
+TEST_F(ActivityEditorWindowTest, OnlyAnActivityNodeOpensTheEditor)
+{
+    const auto recordSet = AddNode(*form, "RS1", TMark::Recordset, 4000);
+    form->ActiveLabel = recordSet->Index();
+    ShowActivityProperties();
+    EXPECT_EQ(ActivityEditorWindow::Loaded(), nullptr);
+    form->ActiveLabel = -1;
+    ShowActivityProperties();
+    EXPECT_EQ(ActivityEditorWindow::Loaded(), nullptr);
+    EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(ActivityEditorWindowTest, TheLdlBoxShowsAndEditsTheCopysLdl)
+{
+    record->Act_LDL = "select a from b";
+    ActivityEditorWindow& window = Open();
+    EXPECT_EQ(window.txtSQL().toPlainText(), "select a from b") << "LDL keeps its case";
+    EXPECT_TRUE(window.Saved);
+    // What the LDL wizard writes counts as typed.
+    window.txtSQL().setPlainText("a(X) <- b(X).");
+    EXPECT_EQ(SetActProp().tempProp->Act_LDL, "a(X) <- b(X).");
+    EXPECT_FALSE(window.Saved);
+    SetActProp().tempProp->Changed = false;
+    QTest::keyClick(&window.txtSQL(), Qt::Key_Space);
+    EXPECT_TRUE(SetActProp().tempProp->Changed);
+}
+
+TEST_F(ActivityEditorWindowTest, TheWizardLeavesTheEditorEnabled)
+{
+    ActivityEditorWindow& window = Open();
+    window.butRefresh().click();
+    EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(ActivityEditorWindowTest, TheLogDialogStartsInTheScenariosLogFolder)
+{
+    form->setCaption("..");
+    ActivityEditorWindow& window = Open();
+    prompts.answerFile("/var/log/etl/A.log");
+    window.RejectedFileOpen_Click();
+    EXPECT_EQ(prompts.last().kind, PromptCall::SaveFile);
+    EXPECT_EQ(prompts.last().title, "Save Log File As");
+    EXPECT_EQ(prompts.last().defaultText, ProgramFolder() + "/Logs/Activity2.log|Log Files (*.log)");
+    EXPECT_EQ(window.txtRejected().text(), "/var/log/etl/A.log");
+    EXPECT_EQ(SetActProp().tempProp->Act_Log, "/var/log/etl/A.log");
+    EXPECT_EQ(SettingsStore::GetSetting("General", "LogPath"), "/var/log/etl");
+    EXPECT_FALSE(window.Saved);
+
+    prompts.answerFile("");
+    window.RejectedFileOpen_Click();
+    EXPECT_EQ(window.txtRejected().text(), "/var/log/etl/A.log") << "cancelling keeps the path";
+}
+
+TEST_F(ActivityEditorWindowTest, ATypeShowsItsMembers)
+{
+    ActivityEditorWindow& window = Open();
+    ChooseType(window, 0);
+    EXPECT_EQ(window.ActTypes().currentText(), "T");
+    EXPECT_FALSE(window.Saved);
+    const MemberListModel& outputs = window.AttListView(1).Model();
+    ASSERT_EQ(outputs.rowCount(), 1);
+    EXPECT_EQ(outputs.data(outputs.index(0, 0), Qt::DisplayRole).toString(), "Out1");
+    EXPECT_EQ(outputs.data(outputs.index(0, 1), Qt::DisplayRole).toString(), "Integer");
+    EXPECT_FALSE(outputs.data(outputs.index(0, 0), Qt::DecorationRole).isNull());
+    EXPECT_TRUE(window.MoveButton("MoveTopB").isEnabled());
+    EXPECT_TRUE(window.MoveButton("MoveAll2Tree").isEnabled());
+
+    window.TabStrip1().setCurrentIndex(1);
+    EXPECT_EQ(window.SelectedList, 1);
+    EXPECT_TRUE(window.AttListView(1).isVisibleTo(&window));
+    EXPECT_FALSE(window.AttListView(0).isVisibleTo(&window));
+    window.TabStrip1().setCurrentIndex(3);
+    EXPECT_EQ(window.SelectedList, 1) << "REJECTED keeps the list";
+    EXPECT_TRUE(window.txtRejected().isVisibleTo(&window));
+    EXPECT_FALSE(window.ListButtonsContainer().isVisibleTo(&window));
+    window.TabStrip1_KeyDown(9, 2);
+    EXPECT_EQ(window.TabStrip1().currentIndex(), 0) << "Ctrl+Tab after the last tab shows the first";
+}
+
+TEST_F(ActivityEditorWindowTest, ApplyWritesTheCopyIntoTheNode)
+{
+    ActivityEditorWindow& window = Open();
+    prompts.answer(MsgResult::OK);
+    window.ApplyButton().click();
+    EXPECT_EQ(prompts.last().text, "PLEASE SELECT AN ACTIVITY TYPE");
+    ChooseType(window, 0);
+    prompts.answer(MsgResult::OK);
+    window.ApplyButton().click();
+    EXPECT_EQ(prompts.last().text, "Properties Saved");
+    const auto applied = RecordOf<ActivityProperties>(*node);
+    EXPECT_NE(applied, record);
+    EXPECT_EQ(applied->Act_Type, 0);
+    EXPECT_EQ(applied->Act_Outputs()->Count(), 1);
+    EXPECT_TRUE(window.Saved);
+}
+
+TEST_F(ActivityEditorWindowTest, ATakenNameAppliesNothing)
+{
+    ActivityEditorWindow& window = Open();
+    ChooseType(window, 0);
+    Type(window.txtName(), "Load1");
+    EXPECT_EQ(SetActProp().tempProp->Act_Name, "Load1");
+    window.Saved = true;
+    prompts.answer(MsgResult::OK).answerInput("");
+    window.ApplyButton().click();
+    const auto messages = prompts.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "DUPLICATE NAME!");
+    EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(prompts.last().text, "Please Give A Name");
+    EXPECT_EQ(window.txtName().text(), "");
+    EXPECT_EQ(node->Properties(), record);
+    EXPECT_TRUE(window.Saved);
+    EXPECT_EQ(node->Caption(), "Activity2");
+    EXPECT_EQ(node->KeyName(), "Activity2");
+}
+
+TEST_F(ActivityEditorWindowTest, TheClosingQuestionKeepsRestoresOrApplies)
+{
+    ActivityEditorWindow& window = Open();
+    ChooseType(window, 0);
+    prompts.answer(MsgResult::Cancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(prompts.last().text, "THE ACTIVITY'S PROPERTIES HAVE NOT BEEN SAVED.\r\nDO YOU WANT TO SAVE BEFORE EXIT?");
+    EXPECT_FALSE(form->isEnabled());
+
+    prompts.answer(MsgResult::No);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(node->Properties(), record);
+    EXPECT_EQ(record->Act_Type, -1);
+    EXPECT_TRUE(form->isEnabled());
+
+    ActivityEditorWindow& again = Open();
+    ChooseType(again, 1);
+    prompts.answer(MsgResult::Yes).answer(MsgResult::OK);
+    EXPECT_TRUE(again.close());
+    EXPECT_EQ(RecordOf<ActivityProperties>(*node)->Act_Type, 1);
+}
+
+TEST_F(ActivityEditorWindowTest, ClosingTheMainWindowAsksTheEditorFirst)
+{
+    ActivityEditorWindow& window = Open();
+    ChooseType(window, 0);
+    prompts.answer(MsgResult::Cancel);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(ActivityEditorWindow::Loaded(), &window);
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(ActivityEditorWindowTest, TheLayoutFollowsTheSizeAndTheBands)
+{
+    ActivityEditorWindow& window = Open();
+    EXPECT_EQ(window.size(), QSize(TwipsGeometry::PixelX(9200), TwipsGeometry::PixelY(7000)));
+    EXPECT_EQ(window.UpControlContainer().geometry(), Twips(3550, 0, 5530, 1050));
+    EXPECT_EQ(window.MiddleControlContainer().geometry(), Twips(3550, 1075, 5530, 4350));
+    EXPECT_EQ(window.DownControlContainer().geometry(), Twips(3550, 5400, 5530, 1600));
+    EXPECT_EQ(window.CoolBar1().geometry(), Twips(0, 0, 3450, 7000));
+
+    window.SetBandRows(2);
+    EXPECT_EQ(window.OldRowCount, 2);
+    EXPECT_EQ(window.CoolBarShare(), 0.5);
+    EXPECT_EQ(window.UpControlContainer().geometry(), Twips(4700, 0, 4380, 1050));
+    EXPECT_EQ(window.CoolBar1().geometry(), Twips(0, 0, 4600, 7000));
+
+    window.resize(TwipsGeometry::PixelX(8000), TwipsGeometry::PixelY(6000));
+    EXPECT_EQ(window.size(), QSize(TwipsGeometry::PixelX(8250), TwipsGeometry::PixelY(6350)));
+}
+
+TEST_F(ActivityEditorWindowTest, Screenshot)
+{
+    ActivityEditorWindow& window = Open();
+    ChooseType(window, 0);
+    window.TabStrip1().setCurrentIndex(1);
+    window.grab().save(EditorShotPath("activity-editor.png"));
+    window.SetBandRows(2);
+    window.TabStrip1().setCurrentIndex(2);
+    window.grab().save(EditorShotPath("activity-editor-two-rows.png"));
+}
+
+} // namespace

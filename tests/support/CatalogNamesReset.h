@@ -1,0 +1,12 @@
+#pragma once
+
+#include "model/TypesLoadFunctions.h"
+
+// Empties the catalog names, as before the first load.
+inline void ClearCatalogNames()
+{
+    DataTypeNames = CatalogNames();
+    FunctionTypeNames = CatalogNames();
+    ActTypeNames = CatalogNames();
+    ActTypeLDLs = CatalogNames();
+}
