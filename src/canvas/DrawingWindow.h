@@ -278,7 +278,8 @@ protected:
     // Every interaction field as a newly opened window has it.
     void ResetGestures();
     // The kind of node a tool places: its size, and its caption's stem,
-    // followed by the counter's next value (by LabelsNo without one).
+    // followed by the counter's next value (by LabelsNo without one) that
+    // names no node of the window yet.
     struct NodeKindToPlace {
         DrawTool tool;
         int nodeType;

@@ -83,8 +83,8 @@ int DrawingWindow::PlaceNodeOfTool(DrawTool tool, double x, double y, std::initi
             continue;
         // A counter goes up first; without one the highest index so far
         // numbers it. A number whose name the window holds already (a loaded
-        // scenario's nodes) is passed over, so a default name never meets
-        // the duplicate-name rule.
+        // scenario's nodes) is passed over, so a default name never meets the
+        // duplicate-name rule.
         const QString stem = QString::fromLatin1(kind.stem);
         int number = kind.counter ? ++*kind.counter : LabelsNo;
         while (NamesColl().Item(stem + QString::number(number)) != -1)
@@ -92,8 +92,8 @@ int DrawingWindow::PlaceNodeOfTool(DrawTool tool, double x, double y, std::initi
         const double w = kind.width;
         const double h = kind.height;
         // The new node is the ActiveLabel its editor opens for.
-        Labels().Add(MaxSingle(x - w / 2, 0), w, MaxSingle(y - h / 2, 0), h,
-                     stem + QString::number(number), kind.nodeType);
+        Labels().Add(MaxSingle(x - w / 2, 0), w, MaxSingle(y - h / 2, 0), h, stem + QString::number(number),
+                     kind.nodeType);
         return kind.nodeType;
     }
     return 0;

@@ -250,6 +250,17 @@ TEST_F(ZoomInteraction, NodeToolsMakeNumberedSubNodesCentredOnTheGridAndOpenThei
     EXPECT_EQ(opened.size(), 1u);
 }
 
+TEST_F(ZoomInteraction, ADefaultNameTheWindowHoldsIsPassedOver)
+{
+    zoom->Labels().Add(6000, 450, 6000, 450, "Constant1", TMark::Constant);
+    Tool("Constant");
+    ClickSurface(1260, 1940);
+    EXPECT_NE(ZoomNode("Constant2"), nullptr);
+    EXPECT_TRUE(prompts.calls().empty()) << "no duplicate-name box";
+    ClickSurface(3260, 1940);
+    EXPECT_NE(ZoomNode("Constant3"), nullptr);
+}
+
 TEST_F(ZoomInteraction, EveryZoomCountsItsNodesFromOne)
 {
     Tool("Constant");
