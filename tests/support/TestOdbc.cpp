@@ -91,7 +91,11 @@ void Install(const QString& folder)
     qputenv("ODBCINI", QFile::encodeName(userIni()));
 }
 
-void AddDataSource(const DataSource& source) { write(userIni(), sectionText(source), QIODevice::Append); }
+// Into the file the driver manager reads now, which a test may have swapped.
+void AddDataSource(const DataSource& source)
+{
+    write(QFile::decodeName(qgetenv("ODBCINI")), sectionText(source), QIODevice::Append);
+}
 
 ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) : previous_(qgetenv("ODBCINI"))
 {

@@ -23,7 +23,7 @@ struct DataSource {
 // TestEnvironment::Install before anything talks to ODBC.
 void Install(const QString& folder);
 
-// Adds a user data source. (unixODBC reads the system data sources from a
+// Adds a user data source to the file ODBCINI names. (unixODBC reads the system data sources from a
 // folder it fixes on first use; the user file it looks up every time.)
 void AddDataSource(const DataSource& source);
 
