@@ -7,6 +7,7 @@
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "canvas/TwipsGeometry.h"
+#include "editors/RecordSetProp.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
@@ -327,6 +328,8 @@ TEST_P(ViewScenariosTest, NodesPlacedAfterALoadTakeNamesTheWindowDoesNotHoldAndT
         main->DrawMode = s(tool);
         QTest::mouseClick(&form.PicForm().widget(), Qt::LeftButton, {},
                           QPoint(TwipsGeometry::PixelX(x), TwipsGeometry::PixelY(y)));
+        // A placed recordset's editor holds the main window until it closes.
+        RecordSetProp::Unload();
         return form.Labels().Item(QString::number(form.LabelsNo));
     };
     DrawForm& drawn = *LoadedDrawForm(NewScenario(s("Drawing1")));
