@@ -94,6 +94,16 @@ void UserLogin::Login_Click()
     close();
 }
 
+void UserLogin::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Disabling the dialog (the connection dialog over it, at start-up too)
+    // takes the focus from every box; without this, typing and Enter would
+    // go to the Change Repository button.
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        m_txtUser->setFocus();
+}
+
 void UserLogin::closeEvent(QCloseEvent* event)
 {
     event->accept();

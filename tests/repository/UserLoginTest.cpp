@@ -62,6 +62,7 @@ UserLogin& ExpectWaitingForTheLogin(const MDIForm1& main)
     EXPECT_TRUE(login->isVisible());
     EXPECT_TRUE(login->isEnabled());
     EXPECT_TRUE(login->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(login->focusWidget(), &login->txtUser()) << "the user name is what is typed first";
     EXPECT_TRUE(main.isVisible());
     EXPECT_FALSE(main.isEnabled());
     return *login;
@@ -218,6 +219,7 @@ TEST_P(StartUpTest, ChangingTheRepositoryDisablesTheLoginUntilTheConnectionDialo
     EXPECT_EQ(Titles(prompts), QStringList{"Testing Connection"});
     EXPECT_TRUE(login.isEnabled());
     EXPECT_EQ(login.txtRepos().text(), repository().dataSource());
+    EXPECT_EQ(login.focusWidget(), &login.txtUser()) << "not the Change Repository button";
 
     TypeUser(login, "Ann");
     QTest::keyClick(&login.txtUser(), Qt::Key_Return); // Login is the default button
