@@ -126,7 +126,12 @@ protected:
         source.exec(s("CREATE TABLE orders (id INTEGER, item VARCHAR(40))"));
         source.exec(s("CREATE TABLE archive (code INTEGER, label VARCHAR(40))"));
     }
-    ~Journey() override { delete ViewScenarios::Loaded(); }
+    ~Journey() override
+    {
+        delete ViewScenarios::Loaded();
+        delete MetricsForm::Loaded();
+        frmDBLogin::Unload();
+    }
 
     void ExpectAsked(const QString& text, const QString& title)
     {
@@ -471,7 +476,38 @@ TEST_P(Journey, ANewUsersScenarioIsDrawnTypedZoomedGeneratedMeasuredSavedAndLoad
     }
 
     // 6. Metrics, the text export and the LDL program.
-    // (Metrics window, export and Create LDL follow.)
+    Click(*main->VerticalMenu().groupButton(MainMenuGroup::Metrics));
+    Click(*main->VerticalMenu().itemButton(MainMenuGroup::Metrics, 2));
+    MetricsForm* metrics = MetricsForm::Loaded();
+    ASSERT_NE(metrics, nullptr);
+    auto* entities = metrics->findChild<QComboBox*>(s("Entities"));
+    auto* inputRows = metrics->findChild<QTreeWidget*>(s("InpMetrView"));
+    auto* outputRows = metrics->findChild<QTreeWidget*>(s("OutMetrView"));
+    ASSERT_TRUE(entities && inputRows && outputRows);
+    const auto choose = [&](const QString& text) {
+        const int index = entities->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        entities->setCurrentIndex(index);
+        emit entities->activated(index);
+    };
+    choose(s("Sum_Orders"));
+    {
+        auto& record = dynamic_cast<ActivityProperties&>(*activity->Properties());
+        EXPECT_EQ(inputRows->topLevelItemCount(), record.Act_Inputs()->Count());
+        EXPECT_EQ(outputRows->topLevelItemCount(), record.Act_Outputs()->Count());
+    }
+    EXPECT_TRUE(metrics->grab().save(JourneyShot(s("metrics-activity.png"))));
+    Click(*metrics->findChild<QPushButton*>(s("Switch")));
+    prompts.answer(MsgResult::OK);
+    choose(s("Orders"));
+    ExpectAsked(s("This Action Will Delete All Non Consistent Provider Relationships!\r\n"
+                  "Are you Sure You Want to Continue?"),
+                s("Checking Consistency"));
+    EXPECT_EQ(inputRows->topLevelItemCount(), 3) << "one row per node";
+    EXPECT_EQ(Canvas().Lines().Count(), 2) << "the consistency check keeps both edges";
+    EXPECT_TRUE(metrics->grab().save(JourneyShot(s("metrics-scenario.png"))));
+    metrics->close();
+
     prompts.answer(MsgResult::OK);
     Canvas().MenuItem(s("ExportTxtM"))->trigger();
     const QString text = output.path() + s("/Orders.txt");
