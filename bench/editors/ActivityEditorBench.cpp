@@ -153,7 +153,7 @@ namespace {
 struct TransferScenario {
     explicit TransferScenario(int fields)
     {
-        PrepareEditors();
+        PrepareEditorBench();
         form = LoadedDrawForm(NewScenario(QStringLiteral("Transfer%1").arg(fields)));
         const auto recordSet = std::dynamic_pointer_cast<RecordSetProperties>(
             form->Labels().Add(300, 1050, 300, 450, QStringLiteral("RS"), TMark::Recordset)->Properties());
