@@ -142,7 +142,9 @@ MemberListView::MemberListView(MemberRows& rows, QStringList headers, QWidget* p
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, &MemberListView::HeaderClicked);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (m_syncing || m_model->Changing())
+        // While the rows' own choice waits to be shown, the view's current
+        // row is stale (rows inserted above it move it): the rows win.
+        if (m_syncing || m_selectionPending || m_model->Changing())
             return;
         m_syncing = true;
         Rows().SetSelected(m_model->RowAt(current));
