@@ -48,10 +48,12 @@ struct Box {
     BenchHost host{&edit};
 };
 
+// Never destroyed: a widget must not outlive the application object, which
+// goes before the statics do.
 Box& TheBox()
 {
-    static Box box;
-    return box;
+    static Box* box = new Box;
+    return *box;
 }
 
 const QString& Text(int characters)
