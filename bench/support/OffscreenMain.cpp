@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -12,5 +15,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    // The scenarios and windows the benchmarks keep in statics would be torn
+    // down after the application object, which they need: skip that.
+    std::fflush(nullptr);
+    std::quick_exit(0);
 }
