@@ -299,6 +299,7 @@ void DrawingWindow::Unload()
              m_labels.get(), m_lines.get(), m_selectedLabels.get(), m_selectedLines.get()})
         if (collection)
             collection->ParForm = nullptr;
+    emit Unloaded();
 }
 
 bool DrawingWindow::Form_QueryUnload()

@@ -195,6 +195,11 @@ public:
     // The surface stays below this size, in twips, on either axis.
     static constexpr double SurfaceLimit = 32000;
 
+signals:
+    // The window closed for good: a window that works on its nodes lets go
+    // of them.
+    void Unloaded();
+
 protected:
     explicit DrawingWindow(QWidget* parent = nullptr);
 

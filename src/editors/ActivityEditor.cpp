@@ -73,6 +73,8 @@ ActivityProperties* ActivityEditor::ActivityCopy() { return SetActProp().tempPro
 
 EditorPendingChanges& ActivityEditor::Pending() { return SetActProp().Pending; }
 
+bool ActivityEditor::NodeWindowGone() const { return m_nodeWindow && m_nodeWindow->WindowGone(); }
+
 ActivityNodeWindow& ActivityEditor::NodeWindow() const
 {
     if (!m_nodeWindow)
@@ -372,6 +374,8 @@ void ActivityEditor::removeTypeMembers(int list, int tag)
 
 bool ActivityEditor::Apply()
 {
+    if (NodeWindowGone())
+        return false;
     if (NameText.isEmpty()) {
         prompts().message(QStringLiteral("PLEASE GIVE THE ACTIVITY's NAME"), QString(), MsgIcon::Exclamation,
                           MsgButtons::OK);
@@ -388,6 +392,8 @@ bool ActivityEditor::Apply()
 bool ActivityEditor::ApplyActivityProperties()
 {
     ActivityNodeWindow& window = NodeWindow();
+    if (window.WindowGone())
+        return false;
     if (!window.SetNodeCaption(NameText)) {
         // The node goes on showing what was applied last.
         window.SetNodeCaption(m_appliedCaption);
@@ -408,7 +414,8 @@ bool ActivityEditor::ApplyActivityProperties()
 
 bool ActivityEditor::QueryClose()
 {
-    if (Saved)
+    // Nothing could be saved to a window that is gone.
+    if (Saved || NodeWindowGone())
         return true;
     const MsgResult answer = prompts().message(
         QStringLiteral("THE ACTIVITY'S PROPERTIES HAVE NOT BEEN SAVED.\r\nDO YOU WANT TO SAVE BEFORE EXIT?"), QString(),
@@ -428,11 +435,13 @@ void ActivityEditor::Closed()
         return;
     ActivityNodeWindow& window = *m_nodeWindow;
     Pending().Clear();
-    if (window.NodeCaption() != m_appliedCaption)
-        window.SetNodeCaption(m_appliedCaption);
-    if (const std::shared_ptr<ActivityProperties> record = window.NodeRecord())
-        SynchronizeActivity(window.Sync(), *record, false);
-    window.SetNodeReady(true);
+    if (!window.WindowGone()) {
+        if (window.NodeCaption() != m_appliedCaption)
+            window.SetNodeCaption(m_appliedCaption);
+        if (const std::shared_ptr<ActivityProperties> record = window.NodeRecord())
+            SynchronizeActivity(window.Sync(), *record, false);
+        window.SetNodeReady(true);
+    }
     SetActProp().Clear();
     m_nodeWindow = nullptr;
 }

@@ -189,8 +189,11 @@ public:
     void SendInputToParameters(const MemberRow& row);
 
     // ---- Applying and closing -------------------------------------------------------
+    // The window of the edited node closed under the editor, which then
+    // applies nothing and only closes.
+    bool NodeWindowGone() const;
     // APPLY: refuses a missing name or type, else ApplyActivityProperties.
-    // True when the node took the copy.
+    // True when the node took the copy; false, silently, when its window is gone.
     bool Apply();
     // The node takes the name and a deep copy of the working copy, its
     // relationships mirrored, what is pending committed. A name another node
@@ -198,11 +201,12 @@ public:
     // applied and the name box is emptied (which asks for a name).
     bool ApplyActivityProperties();
     // The question before closing when not everything is applied. False when
-    // the window must stay open.
+    // the window must stay open. Nothing is asked once the node's window is gone.
     bool QueryClose();
     // The close itself: what is pending dropped, the caption of the last
     // apply (or the opening) back, the node's current record mirrored
-    // again, the node ready, the editor unbound.
+    // again, the node ready, the editor unbound. A window that is gone is
+    // left alone.
     void Closed();
 
     // Selects the tab of the list; here only the list on show changes.

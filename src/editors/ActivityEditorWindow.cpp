@@ -162,6 +162,8 @@ void ActivityEditorWindow::Form_Load(DrawingWindow& parForm, ZoomExpansion zoom)
     LoadActivityIntoForm();
     showFields();
     MarkSourceTrees();
+    // Its window gone, the editor has nothing left to apply to.
+    connect(&parForm, &DrawingWindow::Unloaded, this, [this] { close(); });
 }
 
 void ActivityEditorWindow::abandonOpening()
@@ -468,13 +470,25 @@ QWidget& ActivityEditorWindow::MoveButton(const QString& name) const
 
 // ---- Handlers ----------------------------------------------------------------------------
 
+bool ActivityEditorWindow::closeForGoneWindow()
+{
+    if (!NodeWindowGone())
+        return false;
+    close();
+    return true;
+}
+
 void ActivityEditorWindow::Apply_Click()
 {
+    if (closeForGoneWindow())
+        return;
     CatchModelErrors([&] { Apply(); });
 }
 
 void ActivityEditorWindow::OK_Click()
 {
+    if (closeForGoneWindow())
+        return;
     CatchModelErrors([&] {
         if (!Saved)
             Apply();
@@ -815,10 +829,11 @@ void ActivityEditorWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    const bool gone = NodeWindowGone();
     const int nodeNo = SetActProp().NodeNo;
-    const std::shared_ptr<ActivityProperties> record = m_node ? m_node->NodeRecord() : nullptr;
+    const std::shared_ptr<ActivityProperties> record = m_node && !gone ? m_node->NodeRecord() : nullptr;
     const int zoomPosition = record ? record->ZoomPosition : 0;
-    const bool zoom = m_parForm && m_parForm->IsZoomWindow();
+    const bool zoom = !gone && m_parForm && m_parForm->IsZoomWindow();
     CatchModelErrors([&] { Closed(); });
     setParFormEnabled(true);
     if (zoom && m_zoom.Expand)

@@ -62,6 +62,8 @@ public:
     // Opens the editor on parForm's ActiveLabel, or brings the open one
     // forward. No window, or a node that is not an activity, opens nothing.
     static void ShowFor(DrawingWindow* parForm, ZoomExpansion zoom);
+    // The canvas or zoom window whose node it edits; null once that is destroyed.
+    DrawingWindow* ParForm() const { return m_parForm; }
 
     // ---- Controls ----------------------------------------------------------------
     QLineEdit& txtName() const { return *m_txtName; }
@@ -174,6 +176,9 @@ private:
     void abandonOpening();
     void showFields();
     void setParFormEnabled(bool enabled);
+    // With the edited node's window gone there is nothing to apply to: the
+    // editor closes instead. True when it did.
+    bool closeForGoneWindow();
 
     // Layout (ActivityEditorLayout, in twips).
     void ArrangeActivityEditor();

@@ -6,9 +6,15 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 
-DrawingWindowContract& DrawingWindowNode::Window() { return m_window; }
+DrawingWindowContract& DrawingWindowNode::Window() { return window(); }
 
-DeletedNodesCollection& DrawingWindowNode::DeletedNodes() { return m_window.DeletedNodes(); }
+SyncWindow& DrawingWindowNode::Sync()
+{
+    window();
+    return m_sync;
+}
+
+DeletedNodesCollection& DrawingWindowNode::DeletedNodes() { return window().DeletedNodes(); }
 
 std::shared_ptr<ActivityProperties> DrawingWindowNode::NodeRecord()
 {
@@ -41,9 +47,20 @@ bool DrawingWindowNode::SetNodeCaption(const QString& caption)
 
 void DrawingWindowNode::SetNodeReady(bool ready) { node().setReady(ready); }
 
+bool DrawingWindowNode::WindowGone() { return gone(); }
+
+bool DrawingWindowNode::gone() const { return !m_window || m_window->IsUnloaded(); }
+
+DrawingWindow& DrawingWindowNode::window() const
+{
+    if (gone())
+        throw ModelError(ModelError::Kind::MissingItem, QStringLiteral("The window of the edited node has closed."));
+    return *m_window;
+}
+
 LabelsD& DrawingWindowNode::node() const
 {
-    const std::shared_ptr<LabelsD> found = m_window.Labels().Item(QString::number(m_nodeNo));
+    const std::shared_ptr<LabelsD> found = window().Labels().Item(QString::number(m_nodeNo));
     if (!found)
         throw ModelError::MissingKey(QString::number(m_nodeNo));
     return *found;

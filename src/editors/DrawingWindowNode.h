@@ -4,17 +4,20 @@
 #include "editors/RecordSetEditor.h"
 #include "sync/WindowSynchronization.h"
 
+#include <QPointer>
+
 class DrawingWindow;
 class LabelsD;
 
 // The node an editor edits on a canvas or on the zoom window: the node of
-// that index on the window, reached through its Labels.
+// that index on the window, reached through its Labels. The window may close
+// while the editor is open; from then on every way to it raises.
 class DrawingWindowNode final : public ActivityNodeWindow, public RecordSetNodeWindow {
 public:
-    DrawingWindowNode(DrawingWindow& window, int nodeNo) : m_window(window), m_sync(window), m_nodeNo(nodeNo) {}
+    DrawingWindowNode(DrawingWindow& window, int nodeNo) : m_window(&window), m_sync(window), m_nodeNo(nodeNo) {}
 
     DrawingWindowContract& Window() override;
-    SyncWindow& Sync() override { return m_sync; }
+    SyncWindow& Sync() override;
     DeletedNodesCollection& DeletedNodes() override;
     std::shared_ptr<ActivityProperties> NodeRecord() override;
     void SetNodeRecord(std::shared_ptr<ActivityProperties> record) override;
@@ -25,12 +28,18 @@ public:
     // leaves it "Error_myCode".
     bool SetNodeCaption(const QString& caption) override;
     void SetNodeReady(bool ready) override;
+    // Unloaded or destroyed.
+    bool WindowGone() override;
 
 private:
+    bool gone() const;
+    // A window that is gone raises.
+    DrawingWindow& window() const;
     // A node the window no longer has raises.
     LabelsD& node() const;
 
-    DrawingWindow& m_window;
+    QPointer<DrawingWindow> m_window;
+    // Reaches the window only after window() has found it there.
     DrawingWindowSync m_sync;
     int m_nodeNo;
 };

@@ -24,6 +24,9 @@ public:
     // the node then holds the refused caption under no name.
     virtual bool SetNodeCaption(const QString& caption) = 0;
     virtual void SetNodeReady(bool ready) = 0;
+    // The window closed under the editor: nothing of it can be reached any
+    // more, and nothing is applied to it.
+    virtual bool WindowGone() = 0;
 
 protected:
     EditedNodeWindow() = default;

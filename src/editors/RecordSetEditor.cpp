@@ -137,6 +137,8 @@ RecordSetEditor::RecordSetEditor() : m_transfer(std::make_unique<ColumnTransfer>
 
 RecordSetEditor::~RecordSetEditor() = default;
 
+bool RecordSetEditor::NodeWindowGone() const { return m_nodeWindow && m_nodeWindow->WindowGone(); }
+
 RecordSetNodeWindow& RecordSetEditor::NodeWindow() const
 {
     if (!m_nodeWindow)
@@ -483,6 +485,8 @@ QString RecordSetEditor::CreateSqlSentence()
 
 bool RecordSetEditor::OK()
 {
+    if (NodeWindowGone())
+        return true;
     if (NameText.isEmpty()) {
         Exclaim(QStringLiteral("PLEASE GIVE A VALID NAME"));
         FocusNameBox();
@@ -511,6 +515,8 @@ bool RecordSetEditor::OK()
 void RecordSetEditor::ApplyRecordSetProperties()
 {
     RecordSetNodeWindow& window = NodeWindow();
+    if (window.WindowGone())
+        return;
     ShowBusy(true);
     struct Restore {
         RecordSetEditor& editor;
@@ -546,10 +552,12 @@ void RecordSetEditor::Closed()
         return;
     RecordSetNodeWindow& window = *m_nodeWindow;
     m_pending.Clear();
-    if (FirstTime.value(0) || NameText.isEmpty() || !m_list.HoldsMembers())
-        window.SetNodeReady(false);
-    if (!ExpandOnZoomWindow(NodeNo))
-        if (const std::shared_ptr<RecordSetProperties> record = window.RecordSetRecord())
-            SynchronizeRecordSet(window.Sync(), *record);
+    if (!window.WindowGone()) {
+        if (FirstTime.value(0) || NameText.isEmpty() || !m_list.HoldsMembers())
+            window.SetNodeReady(false);
+        if (!ExpandOnZoomWindow(NodeNo))
+            if (const std::shared_ptr<RecordSetProperties> record = window.RecordSetRecord())
+                SynchronizeRecordSet(window.Sync(), *record);
+    }
     m_nodeWindow = nullptr;
 }

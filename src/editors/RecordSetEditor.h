@@ -155,8 +155,12 @@ public:
     QString CreateSqlSentence();
 
     // ---- Applying and closing ----------------------------------------------------
-    // The OK checks, then the apply: true when the node took the copy and the
-    // window is to close.
+    // The window of the edited node closed under the editor, which then
+    // applies nothing and only closes.
+    bool NodeWindowGone() const;
+    // The OK checks, then the apply: true when the window is to close, the
+    // node having taken the copy, or its window being gone (nothing applied,
+    // nothing checked).
     bool OK();
     // The node takes the name and a deep copy of tempProp, renames carried to
     // the relationships that name its attributes, mirrored again, ready; the
@@ -164,7 +168,8 @@ public:
     void ApplyRecordSetProperties();
     // The close, however caused: pending deletions dropped, the node not
     // ready when nothing valid is shown, its record mirrored again (or its
-    // attribute nodes re-made on the zoom window), the editor unbound.
+    // attribute nodes re-made on the zoom window), the editor unbound. A
+    // window that is gone is left alone.
     void Closed();
 
     bool IsOpen() const { return m_nodeWindow != nullptr; }

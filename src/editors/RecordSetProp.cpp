@@ -158,6 +158,8 @@ void RecordSetProp::Form_Load(DrawingWindow& parForm, ShellHooks hooks)
     OpenRecordSetEditor(*m_node, nodeNo);
     m_filling = false;
     m_txtSQL->setEnabled(SqlEnabled);
+    // Its window gone, the editor has nothing left to apply to.
+    connect(&parForm, &DrawingWindow::Unloaded, this, [this] { close(); });
 }
 
 void RecordSetProp::abandonOpening()

@@ -74,7 +74,7 @@ int LoadScenario(int scenarioId)
         return -1;
     // A free slot can still show the demo, which is never stored: it goes
     // first, so that the scenario does not land among its nodes.
-    if (DrawForm* open = LoadedDrawForm(freeSlot); open && !open->CloseWindow())
+    if (!CloseSlotWindow(freeSlot))
         return -1;
     const int slot = NewScenario(scenario->Name);
     if (slot < 0)

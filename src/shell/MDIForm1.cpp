@@ -679,7 +679,7 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     MoveBand = nullptr;
     // The editor asks its own question first; its canvas is disabled under it.
     RecordSetProp::Unload();
-    if (!ActivityEditorWindow::Unload()) {
+    if (!CloseActivityEditorOf(nullptr)) {
         event->ignore();
         return;
     }

@@ -1,8 +1,10 @@
 #include "shell/MainFunctions.h"
 
+#include "canvas/DrawForm.h"
 #include "model/OptionsData.h"
 #include "platform/Prompts.h"
 #include "shell/MDIForm1.h"
+#include "shell/MenuHandlers.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -28,6 +30,12 @@ void SetTopMost(QWidget& window)
 DrawForm& DrawForms(int slot) { return MDIForm1::Instance().DrawFormOfSlot(slot); }
 
 DrawForm* LoadedDrawForm(int slot) { return MDIForm1::Instance().LoadedDrawFormOfSlot(slot); }
+
+bool CloseSlotWindow(int slot)
+{
+    DrawForm* open = LoadedDrawForm(slot);
+    return !open || (CloseActivityEditorOf(open) && open->CloseWindow());
+}
 
 bool& ScenarioSlotUsed(int slot) { return MDIForm1::Instance().SlotUsed(slot); }
 

@@ -311,7 +311,7 @@ void CloseScenario()
 {
     MDIForm1& main = MDIForm1::Instance();
     DrawingWindow* active = main.ActiveForm();
-    if (!active)
+    if (!active || !CloseActivityEditorOf(active))
         return;
     if (active->IsZoomWindow()) {
         active->CloseWindow();
@@ -320,6 +320,14 @@ void CloseScenario()
     active->CloseWindow();
     if (!main.ActiveForm())
         EnableSaveAndPrint(false);
+}
+
+bool CloseActivityEditorOf(const DrawingWindow* window)
+{
+    ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+    if (!editor || (window && editor->ParForm() != window))
+        return true;
+    return editor->close();
 }
 
 bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)

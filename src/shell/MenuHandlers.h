@@ -15,8 +15,17 @@ class DrawingWindow;
 int NewScenario(const QString& name);
 
 // Closes the active MDI child: the zoom window, or a canvas, which asks its
-// own question first. With no child left, Save and Print are disabled.
+// own question first, after the activity editor working on one of its nodes
+// has closed (CloseActivityEditorOf). With no child left, Save and Print are
+// disabled.
 void CloseScenario();
+
+// Before a drawing window goes: the activity editor, when it works on one
+// of that window's nodes (with no window given, wherever it works), closes
+// first through its own question. False when the user kept it open, and
+// with it the window. The recordset editor asks nothing: it closes only
+// once its window has gone, so a close cancelled keeps it with its work.
+bool CloseActivityEditorOf(const DrawingWindow* window);
 
 // Saves the scenario of the active canvas, or of the canvas the active zoom
 // window belongs to once the zoom window's changes are applied to it: a

@@ -443,7 +443,7 @@ void BuildTestGraph(int slot)
     }
 
     // No two windows claim the slot: the one there goes first, or the demo waits.
-    if (DrawForm* open = LoadedDrawForm(slot); open && !open->CloseWindow())
+    if (!CloseSlotWindow(slot))
         return;
     DrawForm& form = DrawForms(slot);
     form.ShowWindow();

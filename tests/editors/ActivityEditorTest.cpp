@@ -338,6 +338,31 @@ TEST_F(ActivityEditorTest, YesWithoutATypeKeepsTheEditorOpen)
     EXPECT_EQ(prompts.last().text, "PLEASE SELECT AN ACTIVITY TYPE");
 }
 
+// The canvas closed under the editor: nothing is asked, nothing reaches the
+// node or the canvas's lists, and the editor lets go of what it held.
+TEST_F(ActivityEditorTest, AGoneWindowTakesNothingAndTheCloseAsksNothing)
+{
+    StoreTypeT();
+    Open();
+    editor.TypeChosen(1);
+    editor.NameChanged("Renamed");
+    ASSERT_FALSE(editor.Pending().IsEmpty());
+    ASSERT_FALSE(canvas.ready);
+    canvas.gone = true;
+
+    EXPECT_TRUE(editor.NodeWindowGone());
+    EXPECT_FALSE(editor.Apply());
+    EXPECT_TRUE(editor.QueryClose());
+    editor.Closed();
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_EQ(canvas.Record(), activity);
+    EXPECT_EQ(canvas.NodeCaption(), "Activity2");
+    EXPECT_EQ(canvas.deleted.Count(), 0);
+    EXPECT_FALSE(canvas.ready) << "the gone canvas is left as it was";
+    EXPECT_TRUE(editor.Pending().IsEmpty());
+    EXPECT_EQ(SetActProp().tempProp, nullptr);
+}
+
 TEST_F(ActivityEditorTest, ChoosingATypeAsksForAMissingName)
 {
     Open();

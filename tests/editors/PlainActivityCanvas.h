@@ -79,6 +79,7 @@ public:
     QString NodeCaption() override { return window.NodeCaption(node); }
     bool SetNodeCaption(const QString& caption) override { return window.Rename(node, caption); }
     void SetNodeReady(bool isReady) override { ready = isReady; }
+    bool WindowGone() override { return gone; }
 
     // ---- SyncWindow -----------------------------------------------------------------
     std::optional<SyncNode> NodeNamed(const QString& name) override
@@ -104,6 +105,8 @@ public:
     DeletedNodesCollection deleted;
     int node = 0;
     bool ready = true;
+    // The canvas closed under the editor.
+    bool gone = false;
 };
 
 // Opens the editor on the canvas's activity of that name, as the window's

@@ -275,6 +275,28 @@ TEST_F(RecordSetEditorTest, CancelLeavesTheNodeAndItsNeighboursAsTheyWere)
     EXPECT_TRUE(editor.Pending().IsEmpty());
 }
 
+// The canvas closed under the editor: OK only closes, with no check and no
+// box, and neither OK nor the close reaches the node or the canvas's lists.
+TEST_F(RecordSetEditorTest, AGoneWindowTakesNothingAndOkOnlyCloses)
+{
+    Open();
+    editor.NameChanged("Orders");
+    editor.MoveAllItemsToTree();
+    ASSERT_FALSE(editor.Pending().IsEmpty());
+    canvas.gone = true;
+
+    EXPECT_TRUE(editor.NodeWindowGone());
+    EXPECT_TRUE(editor.OK()) << "the window closes";
+    editor.Closed();
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_EQ(canvas.RecordSetRecord(), rs1);
+    EXPECT_EQ(canvas.NodeCaption(), "RS1");
+    EXPECT_EQ(canvas.deleted.Count(), 0);
+    EXPECT_TRUE(canvas.ready) << "the gone canvas is left as it was";
+    EXPECT_TRUE(editor.Pending().IsEmpty());
+    EXPECT_FALSE(editor.IsOpen());
+}
+
 TEST_F(RecordSetEditorTest, OkAfterARemovalRecordsExactlyItsDeletion)
 {
     Open();

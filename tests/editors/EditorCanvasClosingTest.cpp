@@ -1,0 +1,269 @@
+#include "CatalogNamesReset.h"
+#include "MainWindowFixture.h"
+
+#include "canvas/DrawForm.h"
+#include "canvas/LabelsCollection.h"
+#include "canvas/LabelsD.h"
+#include "editors/ActivityEditorWindow.h"
+#include "editors/RecordSetProp.h"
+#include "editors/frmDBLogin.h"
+#include "model/CanvasBookkeeping.h"
+#include "model/NodeRecords.h"
+#include "shell/MainFunctions.h"
+#include "shell/MenuHandlers.h"
+
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString EditorQuestion =
+    QStringLiteral("THE ACTIVITY'S PROPERTIES HAVE NOT BEEN SAVED.\r\nDO YOU WANT TO SAVE BEFORE EXIT?");
+const QString DemoQuestion = QStringLiteral("ARE YOU SURE YOU WANT TO CLOSE Drawing ?");
+const QString PropertiesSaved = QStringLiteral("Properties Saved");
+
+// How the canvas under the editor goes: its File menu's "Close Sceanario",
+// or the hidden "Load Test Graph", which puts a new demo in its slot.
+enum class CanvasGoes { CloseScenario, SlotReplaced };
+
+const char* ToString(CanvasGoes how) { return how == CanvasGoes::CloseScenario ? "CloseScenario" : "SlotReplaced"; }
+
+// The demo in slot 10 of a shown main window, on a repository holding the
+// catalog the demo needs; an editor opens on one of its nodes.
+class EditorOverClosingCanvas : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        repository->createAsShipped();
+        Trigger(*main->findChild<QAction*>(QStringLiteral("LoadTestGraph")));
+        demo = LoadedDrawForm(10);
+        ASSERT_NE(demo, nullptr);
+    }
+    void TearDown() override
+    {
+        if (ActivityEditorWindow* open = ActivityEditorWindow::Loaded()) {
+            open->Saved = true;
+            open->close();
+        }
+        RecordSetProp::Unload();
+        frmDBLogin::Unload();
+        ProcessDeletes();
+        MainWindowFixture::TearDown();
+        ClearCatalogNames();
+    }
+
+    static void Trigger(QAction& action) { action.trigger(); }
+
+    // The item of that caption under the main window's "File" menu as the
+    // bar shows it now (the active canvas's own).
+    QAction* FileMenuItem(const QString& caption) const
+    {
+        for (QAction* entry : main->menuBar()->actions())
+            if (entry->text() == QLatin1String("File") && entry->menu())
+                for (QAction* item : entry->menu()->actions())
+                    if (item->text() == caption)
+                        return item;
+        return nullptr;
+    }
+
+    // The canvas goes as the user makes it go. Then the user's next click,
+    // in an editor left open over a canvas that went, would reach into it.
+    void CloseCanvas(CanvasGoes how, QPointer<QPushButton> nextClick)
+    {
+        if (how == CanvasGoes::CloseScenario) {
+            QAction* close = FileMenuItem(QStringLiteral("Close Sceanario"));
+            ASSERT_NE(close, nullptr);
+            Trigger(*close);
+        } else {
+            Trigger(*main->findChild<QAction*>(QStringLiteral("LoadTestGraph")));
+        }
+        ProcessDeletes();
+        if (nextClick && !DemoStays())
+            nextClick->click();
+    }
+    // The demo, still in its slot, or replaced or closed.
+    bool DemoStays() const { return demo && LoadedDrawForm(10) == demo.data(); }
+
+    std::shared_ptr<LabelsD> Node(const char* caption) const
+    {
+        return demo->Labels().Item(QString::number(demo->NamesColl().Item(QLatin1String(caption))));
+    }
+    // The editor opened on the demo's node of that caption as its
+    // "Properties" opens it, the text typed into its name box.
+    template <class Editor>
+    QPointer<Editor> OpenEditorOn(const char* caption, void (*show)(), QLineEdit& (Editor::*nameBox)() const,
+                                  const QString& typed)
+    {
+        const std::shared_ptr<LabelsD> node = Node(caption);
+        if (!node)
+            return nullptr;
+        demo->ActiveLabel = node->Index();
+        show();
+        Editor* editor = Editor::Loaded();
+        if (editor) {
+            QLineEdit& box = (editor->*nameBox)();
+            box.selectAll();
+            QTest::keyClicks(&box, typed);
+        }
+        return editor;
+    }
+    // The texts asked, in order, one a line.
+    std::string Asked() const
+    {
+        QStringList texts;
+        for (const PromptCall& call : prompts.calls())
+            texts << call.text;
+        return texts.join(u'\n').toStdString();
+    }
+
+    QPointer<DrawForm> demo;
+};
+
+// ---- The activity editor -----------------------------------------------------------
+
+struct ActivityCase {
+    CanvasGoes how;
+    std::vector<MsgResult> answers;
+    QStringList asked;
+    bool editorStays;
+    bool canvasStays;
+    const char* caption; // of Activity1 while its canvas stays
+};
+
+void PrintTo(const ActivityCase& c, std::ostream* os) { *os << ToString(c.how) << ", " << c.answers.size() << " answers"; }
+
+class ActivityEditorOverClosingCanvas : public EditorOverClosingCanvas,
+                                        public ::testing::WithParamInterface<ActivityCase> {};
+
+// The editor holds a typed name it has not applied; its canvas is closed or
+// replaced. The editor's own question comes first and decides what happens
+// to its work; Cancel there keeps the editor and the canvas, and the canvas
+// is asked only when the editor has gone.
+TEST_P(ActivityEditorOverClosingCanvas, TheEditorIsAskedBeforeItsCanvasGoes)
+{
+    const ActivityCase& c = GetParam();
+    const std::shared_ptr<LabelsD> node = Node("Activity1");
+    QPointer<ActivityEditorWindow> editor = OpenEditorOn(
+        "Activity1", ShowActivityProperties, &ActivityEditorWindow::txtName, QStringLiteral("Renamed"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->Saved);
+
+    for (MsgResult answer : c.answers)
+        prompts.answer(answer);
+    CloseCanvas(c.how, &editor->ApplyButton());
+
+    EXPECT_EQ(Asked(), c.asked.join(u'\n').toStdString());
+    EXPECT_EQ(!editor.isNull(), c.editorStays);
+    ASSERT_EQ(DemoStays(), c.canvasStays);
+    if (editor) {
+        EXPECT_EQ(editor->txtName().text(), "Renamed") << "kept with its work";
+    }
+    if (c.canvasStays) {
+        EXPECT_EQ(node->Caption(), c.caption);
+        EXPECT_EQ(demo->SubWindow()->isEnabled(), !c.editorStays);
+        EXPECT_EQ(node->Ready(), !c.editorStays);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ActivityEditorOverClosingCanvas,
+    ::testing::Values(
+        ActivityCase{CanvasGoes::CloseScenario, {MsgResult::Cancel}, {EditorQuestion}, true, true, "Activity1"},
+        ActivityCase{CanvasGoes::CloseScenario, {MsgResult::No, MsgResult::Cancel}, {EditorQuestion, DemoQuestion},
+                     false, true, "Activity1"},
+        ActivityCase{CanvasGoes::CloseScenario, {MsgResult::Yes, MsgResult::OK, MsgResult::Cancel},
+                     {EditorQuestion, PropertiesSaved, DemoQuestion}, false, true, "Renamed"},
+        ActivityCase{CanvasGoes::CloseScenario, {MsgResult::No, MsgResult::OK}, {EditorQuestion, DemoQuestion}, false,
+                     false, nullptr},
+        ActivityCase{CanvasGoes::SlotReplaced, {MsgResult::Cancel}, {EditorQuestion}, true, true, "Activity1"},
+        ActivityCase{CanvasGoes::SlotReplaced, {MsgResult::Yes, MsgResult::OK, MsgResult::Cancel},
+                     {EditorQuestion, PropertiesSaved, DemoQuestion}, false, true, "Renamed"},
+        ActivityCase{CanvasGoes::SlotReplaced, {MsgResult::No, MsgResult::OK}, {EditorQuestion, DemoQuestion}, false,
+                     false, nullptr}),
+    [](const ::testing::TestParamInfo<ActivityCase>& info) {
+        return std::string(ToString(info.param.how)) + "_" + std::to_string(info.index);
+    });
+
+// ---- The recordset editor ----------------------------------------------------------
+
+struct RecordSetCase {
+    CanvasGoes how;
+    MsgResult answer; // to the canvas's question
+};
+
+void PrintTo(const RecordSetCase& c, std::ostream* os) { *os << ToString(c.how) << ", " << ToString(c.answer); }
+
+class RecordSetEditorOverClosingCanvas : public EditorOverClosingCanvas,
+                                         public ::testing::WithParamInterface<RecordSetCase> {};
+
+// The recordset editor asks nothing, so it waits for its canvas's answer:
+// Cancel keeps both, with the name typed; OK takes the editor with its canvas,
+// which it no longer reaches.
+TEST_P(RecordSetEditorOverClosingCanvas, TheEditorGoesOnlyWithItsCanvas)
+{
+    const RecordSetCase& c = GetParam();
+    const std::shared_ptr<LabelsD> node = Node("RS1");
+    QPointer<RecordSetProp> editor =
+        OpenEditorOn("RS1", ShowRecordSetProperties, &RecordSetProp::txtRecordSetName, QStringLiteral("Orders"));
+    ASSERT_NE(editor, nullptr);
+
+    prompts.answer(c.answer);
+    CloseCanvas(c.how, &editor->CancelButton());
+
+    EXPECT_EQ(Asked(), DemoQuestion.toStdString());
+    const bool kept = c.answer == MsgResult::Cancel;
+    ASSERT_EQ(DemoStays(), kept);
+    ASSERT_EQ(!editor.isNull(), kept);
+    if (kept) {
+        EXPECT_EQ(editor->txtRecordSetName().text(), "Orders");
+        EXPECT_EQ(node->Caption(), "RS1");
+        EXPECT_FALSE(main->isEnabled()) << "still beneath the editor";
+    } else {
+        EXPECT_TRUE(main->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecordSetEditorOverClosingCanvas,
+                         ::testing::Values(RecordSetCase{CanvasGoes::CloseScenario, MsgResult::Cancel},
+                                           RecordSetCase{CanvasGoes::CloseScenario, MsgResult::OK},
+                                           RecordSetCase{CanvasGoes::SlotReplaced, MsgResult::Cancel},
+                                           RecordSetCase{CanvasGoes::SlotReplaced, MsgResult::OK}),
+                         [](const ::testing::TestParamInfo<RecordSetCase>& info) {
+                             return std::string(ToString(info.param.how)) +
+                                    (info.param.answer == MsgResult::OK ? "_OK" : "_Cancel");
+                         });
+
+// A canvas destroyed without ever closing: the editors' guarded pointers see
+// it gone, and APPLY, OK and the close reach nothing of it and ask nothing.
+TEST_F(EditorOverClosingCanvas, EditorsWhoseCanvasIsDestroyedApplyNothingAndClose)
+{
+    QPointer<ActivityEditorWindow> activityEditor = OpenEditorOn(
+        "Activity1", ShowActivityProperties, &ActivityEditorWindow::txtName, QStringLiteral("Renamed"));
+    QPointer<RecordSetProp> recordSetEditor =
+        OpenEditorOn("RS1", ShowRecordSetProperties, &RecordSetProp::txtRecordSetName, QStringLiteral("Orders"));
+    ASSERT_NE(activityEditor, nullptr);
+    ASSERT_NE(recordSetEditor, nullptr);
+
+    delete demo->SubWindow();
+    ASSERT_TRUE(demo.isNull());
+    activityEditor->ApplyButton().click();
+    recordSetEditor->OKButton().click();
+    ProcessDeletes();
+
+    EXPECT_TRUE(activityEditor.isNull());
+    EXPECT_TRUE(recordSetEditor.isNull());
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_TRUE(main->isEnabled());
+}
+
+} // namespace
