@@ -678,7 +678,6 @@ void MDIForm1::closeEvent(QCloseEvent* event)
 {
     MoveBand = nullptr;
     // The editor asks its own question first; its canvas is disabled under it.
-    RecordSetProp::Unload();
     if (!CloseActivityEditorOf(nullptr)) {
         event->ignore();
         return;
@@ -696,7 +695,6 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     MetricsForm::Unload();
     frmDBLogin::Unload();
     AboutForm::Unload();
-    CloseCatalogEditors();
     // Whatever is still open is asked once more; one refusal keeps the program.
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
         auto* window = qobject_cast<DrawingWindow*>(sub->widget());
@@ -705,5 +703,9 @@ void MDIForm1::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    // The windows that keep typed work without asking go only now that the
+    // exit is certain (the recordset editor earlier only with its canvas).
+    RecordSetProp::Unload();
+    CloseCatalogEditors();
     event->accept();
 }

@@ -154,9 +154,11 @@ public:
     void VMenuCoolBar_Resize();
 
 protected:
-    // The exit: the zoom window, then every canvas in slot order, then the
-    // palettes and the other tool windows, then what is left; any child that
-    // refuses to close keeps the program running.
+    // The exit: the activity editor, the zoom window, then every canvas in
+    // slot order, then the palettes and the other tool windows, then what is
+    // left; any of them that refuses to close keeps the program running. The
+    // recordset and catalog editors and the typed-member dialog, which ask
+    // nothing, close last, once nothing can keep the program any more.
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

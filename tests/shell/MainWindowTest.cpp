@@ -6,6 +6,8 @@
 #include "catalog/DBActTypes.h"
 #include "catalog/DBDataTypes.h"
 #include "catalog/DBFunctionType.h"
+#include "catalog/InOutProp.h"
+#include "editors/RecordSetProp.h"
 #include "editors/frmDBLogin.h"
 #include "metrics/MetricsForm.h"
 #include "model/HelpingFunctions.h"
@@ -24,10 +26,13 @@
 #include "zoomview/ZoomForm.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -35,6 +40,8 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -510,5 +517,96 @@ TEST_F(MainWindowExit, WithNoCanvasNothingIsAskedAndTheToolWindowsGoWithTheWindo
     ExpectToolWindowsClosed();
     EXPECT_FALSE(main->isVisible());
 }
+
+// Answers to the canvas's question, and to its second asking when it stays.
+struct ExitAnswers {
+    std::vector<MsgResult> answers;
+    bool exits;
+};
+
+void PrintTo(const ExitAnswers& c, std::ostream* os)
+{
+    for (MsgResult answer : c.answers)
+        *os << ToString(answer) << ' ';
+}
+
+class MainWindowExitOverTypedWork : public MainWindowExit, public ::testing::WithParamInterface<ExitAnswers> {
+protected:
+    void TearDown() override
+    {
+        RecordSetProp::Unload();
+        CloseCatalogEditors();
+        ProcessDeletes();
+        MainWindowExit::TearDown();
+    }
+};
+
+// The user's path: the data type editor opened first with a new type typed,
+// the function type editor's typed-member dialog with a name typed, then a
+// recordset placed on a canvas (its editor opens over the disabled main
+// window) and named. The exit asks what it always asked, in its order; the
+// windows that ask nothing go only once nothing can cancel it.
+TEST_P(MainWindowExitOverTypedWork, WindowsThatAskNothingGoOnlyOnceTheExitIsCertain)
+{
+    const ExitAnswers& c = GetParam();
+    main->findChild<QAction*>(QStringLiteral("ShowDataTypesM"))->trigger();
+    QPointer<DBDataTypes> dataTypes = DBDataTypes::Loaded();
+    ASSERT_NE(dataTypes, nullptr);
+    dataTypes->But_NEW().click();
+    QTest::keyClicks(&dataTypes->txtDataTypeName(), QStringLiteral("MONEY"));
+    main->findChild<QAction*>(QStringLiteral("ShowFunctionTypesM"))->trigger();
+    QPointer<DBFunctionType> functionTypes = DBFunctionType::Loaded();
+    ASSERT_NE(functionTypes, nullptr);
+    functionTypes->But_NEW().click();
+    functionTypes->AddInput().click();
+    QPointer<InOutProp> member = InOutProp::Loaded();
+    ASSERT_NE(member, nullptr);
+    QTest::keyClicks(&member->txtInOutName(), QStringLiteral("Amount"));
+
+    ASSERT_EQ(NewScenario(QStringLiteral("Scenario1")), 0);
+    DrawForm* canvas = LoadedDrawForm(0);
+    MDIForm1::BarButton(main->NodeBar(), QStringLiteral("RecordSet"))->trigger();
+    QTest::mouseClick(&canvas->PicForm().widget(), Qt::LeftButton, {}, QPoint(100, 80));
+    QPointer<RecordSetProp> recordSet = RecordSetProp::Loaded();
+    ASSERT_NE(recordSet, nullptr) << "a new recordset opens its editor";
+    ASSERT_FALSE(main->isEnabled());
+    recordSet->txtRecordSetName().selectAll();
+    QTest::keyClicks(&recordSet->txtRecordSetName(), QStringLiteral("Orders"));
+
+    for (MsgResult answer : c.answers)
+        prompts.answer(answer);
+    EXPECT_EQ(main->close(), c.exits);
+
+    ASSERT_EQ(prompts.calls().size(), c.answers.size());
+    for (const PromptCall& call : prompts.calls())
+        EXPECT_EQ(call.text, "ARE YOU SURE YOU WANT TO CLOSE Scenario1 ?");
+    ProcessDeletes();
+    if (c.exits) {
+        EXPECT_TRUE(dataTypes.isNull());
+        EXPECT_TRUE(functionTypes.isNull());
+        EXPECT_TRUE(member.isNull());
+        EXPECT_TRUE(recordSet.isNull());
+        EXPECT_FALSE(main->isVisible());
+        return;
+    }
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(LoadedDrawForm(0), canvas);
+    ASSERT_FALSE(dataTypes.isNull());
+    EXPECT_EQ(dataTypes->Mode(), CatalogMode::New);
+    EXPECT_EQ(dataTypes->txtDataTypeName().text(), "MONEY");
+    ASSERT_FALSE(member.isNull());
+    EXPECT_EQ(member->txtInOutName().text(), "Amount");
+    ASSERT_FALSE(recordSet.isNull());
+    EXPECT_EQ(recordSet->txtRecordSetName().text(), "Orders");
+    EXPECT_FALSE(main->isEnabled()) << "still beneath the recordset editor";
+    main->grab().save(ShotPath("exit-cancelled-main-window.png"));
+    recordSet->grab().save(ShotPath("exit-cancelled-recordset-editor.png"));
+    dataTypes->grab().save(ShotPath("exit-cancelled-data-types.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MainWindowExitOverTypedWork,
+                         ::testing::Values(ExitAnswers{{MsgResult::Cancel, MsgResult::Cancel}, false},
+                                           ExitAnswers{{MsgResult::Cancel, MsgResult::OK}, true},
+                                           ExitAnswers{{MsgResult::OK}, true}));
 
 } // namespace
