@@ -5,8 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringEncoder>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 QString SafeFileName(const QString& name)
 {
@@ -56,21 +62,32 @@ bool WriteCrLfTextFile(const QString& path, const QString& text, QString* error)
     QString crlf = text;
     crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-
-    QFile file(path);
-    const auto fail = [&] {
-        if (error)
-            *error = file.errorString();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail();
     QStringEncoder encode(QStringConverter::System);
     const QByteArray bytes = encode(crlf);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail();
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return fail();
+
+    // Written beside the file and put in its place only once whole: a full
+    // disk or a size limit leaves an earlier file as it was.
+    QSaveFile file(path);
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        file.cancelWriting();
+        return false;
+    };
+    // Unbuffered: a failed write reports at once, and is never put in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    // A short write tells no reason; the next one fails with the system's.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return fail(file.errorString());
+        done += written;
+    }
+    // The replacing commit does not heed a failed write-back.
+    if (::fsync(file.handle()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!file.commit())
+        return fail(file.errorString());
     return true;
 }

@@ -24,7 +24,9 @@ QString ChooseOutputFolder(const QString& setting, const QString& programFolder,
 QString UserDataFolder();
 
 // Writes the text to the file in the system's code page with CR LF line ends
-// (a lone LF becomes CR LF). The file is created, or emptied when it exists;
-// no folder is made. False, with the reason in *error, when opening, writing
-// or closing fails.
+// (a lone LF becomes CR LF). The text goes into a new file in the same folder,
+// which takes the file's place only once it is whole; no folder is made.
+// False, with the system's reason in *error ("File too large", "No space
+// left on device"), when creating, writing or replacing fails: an earlier
+// file then stays as it was, and nothing half written is left.
 bool WriteCrLfTextFile(const QString& path, const QString& text, QString* error);

@@ -11,52 +11,72 @@
 
 namespace {
 
-// What the removal of one kind of node or member deletes, in order, each
-// statement with the removed thing's id.
+// What the removal of one kind of node or member deletes, in order. Each
+// statement takes the removed thing's id, then the saved scenario's id: a
+// row is deleted only when it belongs to that scenario, through its node, so
+// an entry naming another scenario's row deletes nothing. The node's own row
+// goes last, since the statements before it reach their rows through it.
 struct RemovedKindDeletes {
     int kind; // DeletedKindCode
     IdSpace space;
-    std::vector<const char*> statements;
+    std::vector<QString> statements;
 };
+
+std::vector<RemovedKindDeletes> makeRemovedKindDeletes()
+{
+    const QString nodes = QStringLiteral("(SELECT Node_ID FROM ScenarioNodes WHERE Scenario_ID=?)");
+    const QString functions =
+        QStringLiteral("(SELECT Function_ID FROM ActivityFunctions WHERE Activity_ID IN %1)").arg(nodes);
+    const auto bound = [](const char* sql, const QString& scope) { return QString::fromLatin1(sql).arg(scope); };
+    const QString nodeRelationships = bound("DELETE FROM Relationships WHERE Node_ID=? AND Node_ID IN %1", nodes);
+    const QString subNodeRelationships =
+        bound("DELETE FROM Relationships WHERE SubNode_ID=? AND Node_ID IN %1", nodes);
+    const QString activitySubNode =
+        bound("DELETE FROM ActivitySubNodes WHERE SubNode_ID=? AND Activity_ID IN %1", nodes);
+    const QString functionSubNode =
+        bound("DELETE FROM FunctionSubNodes WHERE SubNode_ID=? AND Function_ID IN %1", functions);
+    const QString scenarioNode = QStringLiteral("DELETE FROM ScenarioNodes WHERE Node_ID=? AND Scenario_ID=?");
+
+    return {
+        {DeletedKindActivity,
+         IdSpace::Node,
+         {nodeRelationships,
+          bound("DELETE FROM FunctionSubNodes WHERE Function_ID IN (SELECT FUNCTION_ID FROM ActivityFunctions WHERE "
+                "Activity_ID=? AND Activity_ID IN %1)",
+                nodes),
+          bound("DELETE FROM ActivityFunctions WHERE Activity_ID=? AND Activity_ID IN %1", nodes),
+          bound("DELETE FROM ActivitySubNodes WHERE Activity_ID=? AND Activity_ID IN %1", nodes),
+          bound("DELETE FROM Activities WHERE Activity_ID=? AND Activity_ID IN %1", nodes), scenarioNode}},
+        {NodeKindActivityInput, IdSpace::SubNode, {activitySubNode}},
+        {NodeKindActivityOutput, IdSpace::SubNode, {activitySubNode, subNodeRelationships}},
+        {NodeKindActivityParameter, IdSpace::SubNode, {activitySubNode, subNodeRelationships}},
+        {NodeKindFunction,
+         IdSpace::Function,
+         {bound("DELETE FROM Relationships WHERE SubNode_ID IN (SELECT SubNode_ID FROM FunctionSubNodes WHERE "
+                "Function_ID=? AND Function_ID IN %1)",
+                functions),
+          bound("DELETE FROM FunctionSubNodes WHERE Function_ID=? AND Function_ID IN %1", functions),
+          bound("DELETE FROM ActivityFunctions WHERE Function_ID=? AND Activity_ID IN %1", nodes)}},
+        {NodeKindFunctionInput, IdSpace::SubNode, {functionSubNode, subNodeRelationships}},
+        {NodeKindFunctionOutput, IdSpace::SubNode, {functionSubNode}},
+        {DeletedKindRecordSet,
+         IdSpace::Node,
+         {nodeRelationships, bound("DELETE FROM RecordSetOutputs WHERE RecordSet_ID=? AND RecordSet_ID IN %1", nodes),
+          bound("DELETE FROM RecordSets WHERE RecordSet_ID=? AND RecordSet_ID IN %1", nodes), scenarioNode}},
+        {NodeKindRecordSetOutput,
+         IdSpace::SubNode,
+         {bound("DELETE FROM RecordSetOutputs WHERE Output_ID=? AND RecordSet_ID IN %1", nodes),
+          subNodeRelationships}},
+        {DeletedKindComment,
+         IdSpace::Node,
+         {bound("DELETE FROM Comments WHERE Comment_ID=? AND Comment_ID IN %1", nodes), scenarioNode}},
+        {DeletedKindLog, IdSpace::Node, {scenarioNode}},
+    };
+}
 
 const std::vector<RemovedKindDeletes>& removedKindDeletes()
 {
-    static const std::vector<RemovedKindDeletes> table = {
-        {DeletedKindActivity,
-         IdSpace::Node,
-         {"DELETE FROM Relationships WHERE Node_ID=?",
-          "DELETE FROM FunctionSubNodes WHERE Function_ID IN (SELECT FUNCTION_ID FROM ActivityFunctions WHERE "
-          "Activity_ID=?)",
-          "DELETE FROM ActivityFunctions WHERE Activity_ID=?", "DELETE FROM ActivitySubNodes WHERE Activity_ID=?",
-          "DELETE FROM Activities WHERE Activity_ID=?", "DELETE FROM ScenarioNodes WHERE Node_ID=?"}},
-        {NodeKindActivityInput, IdSpace::SubNode, {"DELETE FROM ActivitySubNodes WHERE SubNode_ID=?"}},
-        {NodeKindActivityOutput,
-         IdSpace::SubNode,
-         {"DELETE FROM ActivitySubNodes WHERE SubNode_ID=?", "DELETE FROM Relationships WHERE SubNode_ID=?"}},
-        {NodeKindActivityParameter,
-         IdSpace::SubNode,
-         {"DELETE FROM ActivitySubNodes WHERE SubNode_ID=?", "DELETE FROM Relationships WHERE SubNode_ID=?"}},
-        {NodeKindFunction,
-         IdSpace::Function,
-         {"DELETE FROM Relationships WHERE SubNode_ID IN (SELECT SubNode_ID FROM FunctionSubNodes WHERE "
-          "Function_ID=?)",
-          "DELETE FROM FunctionSubNodes WHERE Function_ID=?", "DELETE FROM ActivityFunctions WHERE Function_ID=?"}},
-        {NodeKindFunctionInput,
-         IdSpace::SubNode,
-         {"DELETE FROM FunctionSubNodes WHERE SubNode_ID=?", "DELETE FROM Relationships WHERE SubNode_ID=?"}},
-        {NodeKindFunctionOutput, IdSpace::SubNode, {"DELETE FROM FunctionSubNodes WHERE SubNode_ID=?"}},
-        {DeletedKindRecordSet,
-         IdSpace::Node,
-         {"DELETE FROM Relationships WHERE Node_ID=?", "DELETE FROM RecordSetOutputs WHERE RecordSet_ID=?",
-          "DELETE FROM RecordSets WHERE RecordSet_ID=?", "DELETE FROM ScenarioNodes WHERE Node_ID=?"}},
-        {NodeKindRecordSetOutput,
-         IdSpace::SubNode,
-         {"DELETE FROM RecordSetOutputs WHERE Output_ID=?", "DELETE FROM Relationships WHERE SubNode_ID=?"}},
-        {DeletedKindComment,
-         IdSpace::Node,
-         {"DELETE FROM Comments WHERE Comment_ID=?", "DELETE FROM ScenarioNodes WHERE Node_ID=?"}},
-        {DeletedKindLog, IdSpace::Node, {"DELETE FROM ScenarioNodes WHERE Node_ID=?"}},
-    };
+    static const std::vector<RemovedKindDeletes> table = makeRemovedKindDeletes();
     return table;
 }
 
@@ -135,8 +155,8 @@ void DeleteRemovedNodes(ReposConnection& connection, ScenarioCanvas& canvas, int
             const RemovedKindDeletes* deletes = deletesOfKind(entry->NodeKind);
             if (!deletes || entry->NodeID == 0 || held[std::size_t(deletes->space)].contains(entry->NodeID))
                 continue;
-            for (const char* sql : deletes->statements)
-                connection.statement(QString::fromLatin1(sql)).exec({entry->NodeID});
+            for (const QString& sql : deletes->statements)
+                connection.statement(sql).exec({entry->NodeID, scenarioId});
         }
     }
     connection.statement(QStringLiteral("DELETE FROM Lines WHERE Scenario_ID=?")).exec({scenarioId});

@@ -70,10 +70,11 @@ bool DeleteScenario(int scenarioId, bool deleteHeader);
 // The same on the caller's connection and transaction, for any scenario.
 void DeleteScenarioRows(ReposConnection& connection, int scenarioId, bool deleteHeader);
 
-// Deletes the stored rows that the canvas's DeletedNodes lists, by their
-// DeletedKindCode, and then every Lines row of the scenario, on the caller's
-// connection. Rows of nodes, members and functions the canvas still holds
-// are kept. The list is left as it is.
+// Deletes the stored rows of the scenario that the canvas's DeletedNodes
+// lists, by their DeletedKindCode, and then every Lines row of the scenario,
+// on the caller's connection. An entry naming a row of another scenario
+// deletes nothing; rows of nodes, members and functions the canvas still
+// holds are kept. The list is left as it is.
 void DeleteRemovedNodes(ReposConnection& connection, ScenarioCanvas& canvas, int scenarioId);
 
 // Makes the canvas an unsaved scenario, for a window whose stored scenario

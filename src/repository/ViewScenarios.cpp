@@ -309,8 +309,6 @@ void ViewScenarios::saveActiveScenarioAs(const QString& name)
     SavedScenarioCaption = scenario.Caption();
     scenario.SetCaption(name);
     SaveCanvasScenario(*target, true);
-    if (zoom)
-        zoom->UpdateZoomSubNodeIDs();
 }
 
 void ViewScenarios::CancelButton_Click() { close(); }

@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrinter>
 
 #include <array>
@@ -332,8 +333,18 @@ bool CloseActivityEditorOf(const DrawingWindow* window)
 
 bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)
 {
+    // A zoom on the canvas works on copies: they, and the deletions pending
+    // in it, take the ids the save gives the canvas's rows.
+    QPointer<ZoomForm> zoom = ZoomForm::Loaded();
+    if (zoom && zoom->ParForm() != &canvas)
+        zoom = nullptr;
+    if (zoom)
+        zoom->NotePendingDeletions();
     DrawFormScenario scenario(canvas);
-    if (!SaveScenario(scenario, saveAs))
+    const bool saved = SaveScenario(scenario, saveAs);
+    if (zoom)
+        zoom->UpdateZoomSubNodeIDs();
+    if (!saved)
         return false;
     // A completed save empties the deleted-node list: nothing is left to undo.
     MDIForm1::Instance().MenuBarButton(QStringLiteral("Undo"))->setEnabled(false);
@@ -356,8 +367,6 @@ void SaveActiveScenario()
         return;
     }
     SaveCanvasScenario(*canvas, false);
-    if (zoom)
-        zoom->UpdateZoomSubNodeIDs();
 }
 
 void SaveScenarioAs() { ViewScenarios::ShowSaveASDialog(); }

@@ -33,7 +33,8 @@ bool CloseActivityEditorOf(const DrawingWindow* window);
 // is saved under its id at once.
 void SaveActiveScenario();
 // Saves the canvas's scenario (a new one under its caption when saveAs) and
-// answers whether the save completed; Undo is off afterwards.
+// answers whether the save completed; Undo is off afterwards. A zoom window
+// on the canvas takes the ids the save gave (ZoomForm::UpdateZoomSubNodeIDs).
 bool SaveCanvasScenario(DrawForm& canvas, bool saveAs);
 
 // Open the scenario dialog, without blocking, to save the active scenario

@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -61,6 +62,32 @@ void TakeRecordSetIds(RecordSetProperties& zoomCopy, RecordSetProperties& canvas
     zoomCopy.NodeID = canvas.NodeID;
     TakeMemberIds(*zoomCopy.RecordSet_Outputs(), *canvas.RecordSet_Outputs());
 }
+
+// Calls visit(kind, functionKey, key, id) with each member and function of the
+// record that a deletion entry can name, under the entry's kind; functionKey
+// is the function of a function's parameter, else empty.
+template <typename Visit>
+void ForEachMemberRow(NodeRecord* record, const Visit& visit)
+{
+    const auto members = [&](const auto& collection, int kind, const QString& functionKey) {
+        for (const auto& member : collection)
+            visit(kind, functionKey, member->Key, member->SubNode_ID);
+    };
+    if (auto* A = dynamic_cast<ActivityProperties*>(record)) {
+        members(*A->Act_Inputs(), NodeKindActivityInput, QString());
+        members(*A->Act_Outputs(), NodeKindActivityOutput, QString());
+        members(*A->Act_Parameters(), NodeKindActivityParameter, QString());
+        for (const auto& function : *A->Act_Functions()) {
+            visit(NodeKindFunction, QString(), function->Function_Key, function->FunctionID);
+            members(*function->Function_Inputs(), NodeKindFunctionInput, function->Function_Key);
+            members(*function->Function_Outputs(), NodeKindFunctionOutput, function->Function_Key);
+        }
+    } else if (auto* R = dynamic_cast<RecordSetProperties*>(record)) {
+        members(*R->RecordSet_Outputs(), NodeKindRecordSetOutput, QString());
+    }
+}
+
+bool SameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
@@ -107,6 +134,7 @@ void ZoomForm::Form_Load()
     CreateCollections(nullptr);
     CroppingRect().setVisible(false);
     m_new2OldIndex = std::make_shared<New2OldIndexCollection>();
+    m_notedDeletions.clear();
     InitKeySeparators();
     LoadDataTypes();
 }
@@ -236,11 +264,50 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
     }
 }
 
-void ZoomForm::UpdateZoomSubNodeIDs()
+void ZoomForm::NotePendingDeletions()
 {
+    m_notedDeletions.clear();
     DrawForm* canvas = m_parForm;
     if (!canvas)
         return;
+    for (const auto& entry : DeletedNodes()) {
+        if (entry->NodeID == 0) // names no stored row
+            continue;
+        for (const auto& pair : New2OldIndex()) {
+            const auto onCanvas = canvas->Labels().Item(QString::number(pair->OldIndex));
+            if (!onCanvas)
+                continue;
+            bool found = false;
+            ForEachMemberRow(onCanvas->Properties().get(),
+                             [&](int kind, const QString& functionKey, const QString& key, int id) {
+                                 if (found || kind != entry->NodeKind || id != entry->NodeID)
+                                     return;
+                                 m_notedDeletions.push_back({entry, pair->OldIndex, functionKey, key});
+                                 found = true;
+                             });
+            if (found)
+                break;
+        }
+    }
+}
+
+void ZoomForm::UpdateZoomSubNodeIDs()
+{
+    const std::vector<NotedDeletion> noted = std::exchange(m_notedDeletions, {});
+    DrawForm* canvas = m_parForm;
+    if (!canvas)
+        return;
+    for (const NotedDeletion& deletion : noted) {
+        const auto onCanvas = canvas->Labels().Item(QString::number(deletion.canvasNode));
+        if (!onCanvas)
+            continue;
+        ForEachMemberRow(onCanvas->Properties().get(),
+                         [&](int kind, const QString& functionKey, const QString& key, int id) {
+                             if (kind == deletion.entry->NodeKind && SameKey(functionKey, deletion.functionKey) &&
+                                 SameKey(key, deletion.key))
+                                 deletion.entry->NodeID = id;
+                         });
+    }
     for (const auto& pair : New2OldIndex()) {
         const auto onCanvas = canvas->Labels().Item(QString::number(pair->OldIndex));
         const auto copy = Labels().Item(QString::number(pair->NewIndex));
@@ -270,5 +337,4 @@ void ZoomForm::SaveChanges()
         return;
     ApplyZoomChanges(true);
     SaveCanvasScenario(*canvas, false);
-    UpdateZoomSubNodeIDs();
 }

@@ -7,9 +7,11 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class LabelsD;
 class MemberRecord;
+struct DeletedNode;
 class New2OldIndexCollection;
 class QAction;
 class QMenu;
@@ -59,9 +61,15 @@ public:
     // hands the deletions made here to the canvas's list; with reExpand the
     // copies show their members again afterwards.
     void ApplyZoomChanges(bool reExpand);
+    // Before a save of the canvas, which may give its rows new ids: each
+    // deletion pending here notes the member of the canvas that holds the row
+    // it names (its node and key), which the zoom has since taken out of its
+    // copy.
+    void NotePendingDeletions();
     // After a save of the canvas: each copy takes the repository ids its
     // canvas node now holds (the node's, and its members', functions' and
-    // function parameters' by key), whatever it held before.
+    // function parameters' by key), whatever it held before; so does each
+    // pending deletion noted before the save, from the member it noted.
     void UpdateZoomSubNodeIDs();
     // "Save Changes": applies with re-expansion, saves the canvas, takes its ids.
     void SaveChanges();
@@ -217,6 +225,14 @@ private:
 
     QPointer<DrawForm> m_parForm;
     std::shared_ptr<New2OldIndexCollection> m_new2OldIndex;
+    // A pending deletion and the canvas member whose row it names.
+    struct NotedDeletion {
+        std::shared_ptr<DeletedNode> entry;
+        int canvasNode = 0;
+        QString functionKey; // the member's function, for a function's parameter
+        QString key;         // the member's key, or the function's
+    };
+    std::vector<NotedDeletion> m_notedDeletions;
     // Hand-made nodes of each kind since the zoom opened.
     int ConstantCounter = 0;
     int AttributeCounter = 0;

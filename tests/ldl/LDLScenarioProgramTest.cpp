@@ -5,6 +5,7 @@
 #include "model/NodeRecords.h"
 
 #include "FakeDrawingWindow.h"
+#include "FileSizeLimit.h"
 #include "ScriptedPrompts.h"
 #include "TestEnvironment.h"
 
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -273,6 +277,30 @@ TEST_F(ScenarioProgramFileTest, FailuresWriteNothingAndSayWhy)
     expectFailure("The wizard failed.");
     EXPECT_EQ(a->Act_LDL, "A's text");
     EXPECT_TRUE(Written().isEmpty());
+}
+
+TEST_F(ScenarioProgramFileTest, AWriteCutShortLeavesTheEarlierProgramAndSaysWhy)
+{
+    const QByteArray earlier(832, 'e');
+    {
+        QFile old(Path("Scenario 1.ldl"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(earlier), earlier.size());
+    }
+    WorkedExample s;
+    s.canvas.SetCaption("Scenario 1");
+    prompts.answer(MsgResult::OK);
+    QString path;
+    {
+        const FileSizeLimit limit(32);
+        path = WriteScenarioProgram(s.canvas, folder.path(), {});
+    }
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(Read(Path("Scenario 1.ldl")), earlier);
+    EXPECT_EQ(Written(), QStringList{"Scenario 1.ldl"});
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().text, "Could Not Write To The File!\r\n" + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Critical);
 }
 
 } // namespace

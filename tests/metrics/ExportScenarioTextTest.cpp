@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "TestEnvironment.h"
 
@@ -22,6 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -161,6 +165,25 @@ TEST_F(ExportToText, ANewUserFindsTheFileBesideTheProgram)
     EXPECT_EQ(ReadFile(path), kWorkedExample);
     ExpectCreated(path);
     QFile::remove(path);
+}
+
+TEST_F(ExportToText, AWriteCutShortLeavesTheEarlierExportAndSaysWhy)
+{
+    DrawForm* form = OpenWorkedExample("Scenario1");
+    const QString path = folder.path() + "/Scenario1.txt";
+    prompts.answer(MsgResult::OK);
+    ExportScenarioText(*form);
+    ASSERT_EQ(ReadFile(path), kWorkedExample);
+
+    prompts.clear();
+    prompts.answer(MsgResult::OK);
+    {
+        const FileSizeLimit limit(100);
+        ExportScenarioText(*form);
+    }
+    ExpectFailure(QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(ReadFile(path), kWorkedExample);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Scenario1.txt"});
 }
 
 } // namespace

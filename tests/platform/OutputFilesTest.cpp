@@ -1,12 +1,16 @@
 #include "platform/OutputFiles.h"
 #include "platform/SettingsStore.h"
 
+#include "FileSizeLimit.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -85,4 +89,41 @@ TEST(CrLfTextFile, AFolderInThePlaceOfTheFileFails)
     QString error;
     EXPECT_FALSE(WriteCrLfTextFile(path, "T", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(CrLfTextFile, AWriteCutShortLeavesTheEarlierFileAsItWasAndSaysWhy)
+{
+    const struct {
+        const char* folder;
+        QByteArray earlier; // empty: no file yet
+    } cases[] = {
+        {"earlier", QByteArray(832, 'e')},
+        {"none", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        const QString folder = TestEnvironment::PathFor(c.folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/Scenario1.txt";
+        if (!c.earlier.isEmpty()) {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            ASSERT_EQ(earlier.write(c.earlier), c.earlier.size());
+        }
+        QString error;
+        bool written = true;
+        {
+            const FileSizeLimit limit(512);
+            written = WriteCrLfTextFile(path, QString(1000, u'n'), &error);
+        }
+        SCOPED_TRACE(c.folder);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error.toStdString(), std::strerror(EFBIG)) << "the system's reason";
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        if (c.earlier.isEmpty()) {
+            EXPECT_EQ(left, QStringList()) << "nothing half written";
+        } else {
+            EXPECT_EQ(left, QStringList{"Scenario1.txt"});
+            EXPECT_EQ(readAll(path), c.earlier);
+        }
+    }
 }

@@ -523,4 +523,27 @@ TEST_P(ScenarioSaveTest, SavingAfterARemovalDeletesTheRowsItsEntryNames)
     }
 }
 
+TEST_P(ScenarioSaveTest, AnEntryNamingARowOfAnotherScenarioDeletesNothing)
+{
+    int n = 0;
+    for (const Removal& removal : kRemovals) {
+        if (removal.fewerRows.empty())
+            continue;
+        SCOPED_TRACE(removal.name);
+        auto other = RichScenario(QStringLiteral("Other%1").arg(++n));
+        SaveAcknowledged(*other);
+        auto mine = RichScenario(QStringLiteral("Mine%1").arg(n));
+        SaveAcknowledged(*mine);
+        const QStringList otherStored = Describe(*LoadQuietly(other->ScenarioID()));
+        const std::map<QString, int> counts = Counts();
+
+        const int id = removal.remove(*other);
+        ASSERT_NE(id, 0);
+        mine->DeletedNodes().Add(id, removal.kind);
+        SaveAcknowledged(*mine);
+        EXPECT_EQ(Describe(*LoadQuietly(other->ScenarioID())), otherStored);
+        EXPECT_EQ(Counts(), counts);
+    }
+}
+
 } // namespace

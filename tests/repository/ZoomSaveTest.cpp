@@ -24,6 +24,8 @@
 
 #include <QAction>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,6 +211,61 @@ TEST_P(ZoomSaveTest, AStoredScenarioDeletedUnderTheZoomIsSavedWholeAgain)
     SaveChanges(zoom);
     EXPECT_EQ(Counts(), RichScenarioCounts());
     CloseWithoutApplying(zoom);
+}
+
+// A member deleted in the zoom, named by its node there, and whether a
+// scenario read back still holds it.
+struct ZoomDeletion {
+    const char* node;
+    std::function<bool(MemoryScenarioCanvas&)> held;
+};
+
+std::shared_ptr<ActivityProperties> A1Of(MemoryScenarioCanvas& c) { return c.RecordOf<ActivityProperties>(s("A1")); }
+
+const ZoomDeletion kZoomDeletions[] = {
+    {"A1.IN.TITLE", [](MemoryScenarioCanvas& c) { return A1Of(c)->Act_Inputs()->Find(s("TITLE")) != nullptr; }},
+    {"A1.OUT.OUT1", [](MemoryScenarioCanvas& c) { return A1Of(c)->Act_Outputs()->Find(s("OUT1")) != nullptr; }},
+    {"RS1.TITLE",
+     [](MemoryScenarioCanvas& c) {
+         return c.RecordOf<RecordSetProperties>(s("RS1"))->RecordSet_Outputs()->Find(s("TITLE")) != nullptr;
+     }},
+    {"A1.F1", [](MemoryScenarioCanvas& c) { return A1Of(c)->Act_Functions()->Find(s("A1.F1")) != nullptr; }},
+};
+
+TEST_P(ZoomSaveTest, AMemberDeletedInTheZoomBeforeASaveAsGoesFromTheNewScenarioOnly)
+{
+    int n = 0;
+    for (const ZoomDeletion& deletion : kZoomDeletions) {
+        SCOPED_TRACE(deletion.node);
+        ++n;
+        DrawForm& form = RichWindow(QStringLiteral("First%1").arg(n));
+        scripted.answer(MsgResult::OK);
+        ASSERT_TRUE(SaveCanvasScenario(form, false));
+        const int first = form.ScenarioID;
+        const QStringList firstStored = Describe(*LoadQuietly(first));
+        ZoomForm& zoom = ZoomOnA1(form);
+
+        const auto node = zoom.Labels().Item(QString::number(zoom.NamesColl().Item(s(deletion.node))));
+        ASSERT_NE(node, nullptr);
+        zoom.SelectedLabels().Add(node->Index());
+        DeleteSelectedNodes(zoom, 0);
+
+        // Save As from the main window, the zoom's changes not applied yet.
+        SaveScenarioAs();
+        TypeName(QStringLiteral("Second%1").arg(n));
+        scripted.answer(MsgResult::OK);
+        ClickOk();
+        ASSERT_EQ(scripted.last().text, s("Saved"));
+        const int second = form.ScenarioID;
+        ASSERT_NE(second, first);
+        EXPECT_TRUE(deletion.held(*LoadQuietly(second))) << "the canvas still held it";
+
+        SaveChanges(zoom);
+        EXPECT_EQ(Describe(*LoadQuietly(first)), firstStored) << "the first scenario's rows stay";
+        EXPECT_FALSE(deletion.held(*LoadQuietly(second)));
+        EXPECT_EQ(DanglingRows(), QStringList());
+        CloseWithoutApplying(zoom);
+    }
 }
 
 } // namespace
