@@ -7,6 +7,7 @@
 #include "canvas/PlacedControl.h"
 #include "canvas/Point.h"
 #include "model/DrawingWindowContract.h"
+#include "model/TypePositionRemap.h"
 
 #include <QHash>
 #include <QList>
@@ -62,7 +63,7 @@ enum DragState : int { DragStateEnter = 0, DragStateLeave = 1, DragStateOver = 2
 // Twips throughout: every position and size the members and controls take
 // and give is in twips of the drawing surface PicForm (the scroll bars and
 // the corner handle: of the window); TwipsGeometry.h converts at the widgets.
-class DrawingWindow : public QWidget, public DrawingWindowContract {
+class DrawingWindow : public QWidget, public DrawingWindowContract, public TypePositionHolder {
     Q_OBJECT
 public:
     ~DrawingWindow() override;
@@ -186,6 +187,10 @@ public:
     int ToLabel(int edgeNo) const override;
     void RemoveFull(int edgeNo) override;
     QObject* WindowObject() override { return this; }
+
+    // The types its nodes' records hold follow a reload of their catalog:
+    // the canvas's records, the zoom window's copies.
+    void RemapTypePositions(TypePositionRemap& remap) override { remap.Apply(*this); }
 
     // Twips of the surface's design, before opening sets its size.
     static constexpr double DesignSurfaceWidth = 5145;

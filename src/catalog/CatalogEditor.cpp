@@ -75,6 +75,7 @@ void CatalogEditor::SetCommonControls(const CommonControls& controls)
 void CatalogEditor::applyRow(const CatalogModeRow& row)
 {
     m_mode = row.mode;
+    m_editedKept = -1;
     setWindowTitle(row.caption);
     const bool browsing = row.mode == CatalogMode::Browse;
     m_nameCombo->setVisible(browsing);
@@ -186,6 +187,34 @@ void CatalogEditor::selectionChanged(int index)
     m_nameCombo->setCurrentIndex(m_shownIndex);
 }
 
+void CatalogEditor::RemapTypePositions(TypePositionRemap& remap)
+{
+    // An editor still building its controls reads the names itself.
+    if (!m_nameCombo)
+        return;
+    RemapMemberTypes(remap);
+    const CatalogNames& names = Names();
+    if (&remap.Names() != &names)
+        return;
+    const int current = remap.Map(m_editedKept >= 0 ? m_editedKept : m_nameCombo->currentIndex());
+    m_editedKept = m_mode == CatalogMode::Edit && names.isKept(current) ? current : -1;
+    m_shownIndex = remap.Map(m_shownIndex);
+    if (!names.isLoaded(m_shownIndex))
+        m_shownIndex = -1;
+    // The combo's positions are the names' positions: it lists what was
+    // loaded, as browsing fills it. A refill shows no entry anew.
+    const QSignalBlocker quiet(m_nameCombo);
+    m_nameCombo->clear();
+    const bool listed = !names.nameOrEmpty(0).isEmpty();
+    if (listed)
+        m_nameCombo->addItems(names.names());
+    m_nameCombo->setCurrentIndex(names.isLoaded(current) ? current : -1);
+    if (m_mode == CatalogMode::Browse) {
+        m_edit->setEnabled(listed);
+        m_delete->setEnabled(listed && !ScenarioWindowsOpen());
+    }
+}
+
 // ---- Buttons ------------------------------------------------------------------------
 
 void CatalogEditor::But_NEW_Click() { EnterNew(); }
@@ -249,7 +278,7 @@ void CatalogEditor::But_SAVE_Click()
         m_saved = true;
         EnterBrowse(appendedAt);
     } else if (m_mode == CatalogMode::Edit) {
-        m_saved = SaveEdit(name, m_nameCombo->currentIndex());
+        m_saved = SaveEdit(name, m_editedKept >= 0 ? m_editedKept : m_nameCombo->currentIndex());
     }
 }
 

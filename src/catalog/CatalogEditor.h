@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/InOutProp.h"
+#include "model/TypePositionRemap.h"
 
 #include <QDialog>
 #include <QLatin1String>
@@ -50,7 +51,7 @@ struct CatalogTexts {
 // from its table of mode rows and its texts; an editor adds what its
 // catalog shows through the hooks. Each editor is one window, shown without
 // blocking, disabling nothing.
-class CatalogEditor : public QDialog, public TypedMemberCaller {
+class CatalogEditor : public QDialog, public TypedMemberCaller, public TypePositionHolder {
     Q_OBJECT
 public:
     // Whether a scenario window (a canvas or the zoom window) is open; the
@@ -86,6 +87,12 @@ public:
     QPushButton& But_OK() const { return *m_ok; }
     QPushButton& But_SAVE() const { return *m_save; }
     QPushButton& But_Cancel() const { return *m_cancel; }
+
+    // A reload of a catalog the editor shows: its members' types follow
+    // their names; a reload of its own catalog refills the name combo,
+    // which goes on selecting the entry shown (none when the catalog lost
+    // it; an edit of an entry lost can then no longer be saved).
+    void RemapTypePositions(TypePositionRemap& remap) override;
 
     void But_NEW_Click();
     // Nothing without a chosen entry.
@@ -126,6 +133,8 @@ protected:
         Q_UNUSED(index);
         return true;
     }
+    // The types of the members the editor shows follow a reload.
+    virtual void RemapMemberTypes(const TypePositionRemap& remap) { Q_UNUSED(remap); }
     // The description box's text, checked by SAVE where the catalog has one.
     virtual QString Description() const { return QString(); }
     // The editor's own questions before a save; false stops it.
@@ -157,6 +166,10 @@ private:
     bool m_saved = true;
     // The entry shown, to go back to when another cannot be read.
     int m_shownIndex = -1;
+    // While editing an entry that a reload found gone from the catalog: its
+    // kept position, which SAVE passes on (and the update refuses); -1
+    // otherwise.
+    int m_editedKept = -1;
 
     QComboBox* m_nameCombo = nullptr;
     QLineEdit* m_nameBox = nullptr;

@@ -1,5 +1,7 @@
 #include "catalog/CatalogMembers.h"
 
+#include "model/TypePositionRemap.h"
+
 #include <QIcon>
 #include <QListWidget>
 #include <QPainter>
@@ -54,6 +56,14 @@ void AddMemberItem(QListWidget& list, const QString& name, int type, const QStri
 
 QString MemberItemName(const QListWidgetItem& item) { return item.data(kNameRole).toString(); }
 int MemberItemType(const QListWidgetItem& item) { return item.data(kTypeRole).toInt(); }
+
+void RemapMemberItemTypes(QListWidget& list, const TypePositionRemap& remap)
+{
+    for (int row = 0; row < list.count(); ++row) {
+        QListWidgetItem& item = *list.item(row);
+        item.setData(kTypeRole, remap.Map(MemberItemType(item)));
+    }
+}
 
 bool RemoveSelectedMember(QListWidget& list, MemberTypes& types, std::initializer_list<const QListWidget*> sharing)
 {

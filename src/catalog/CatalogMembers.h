@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 class QIcon;
+class TypePositionRemap;
 
 // The members of a catalog entry as its editor shows them: one list item a
 // member, captioned name(type name), with the member's name and type kept
@@ -23,6 +24,10 @@ using MemberTypes = KeyedCollection<int>;
 void AddMemberItem(QListWidget& list, const QString& name, int type, const QString& typeName);
 QString MemberItemName(const QListWidgetItem& item);
 int MemberItemType(const QListWidgetItem& item);
+
+// The types the list's items hold follow a reload of their catalog; the
+// captions, which name them, stay.
+void RemapMemberItemTypes(QListWidget& list, const TypePositionRemap& remap);
 
 // Removes the list's selected item and its name from types; a name another
 // item of the sharing lists still shows (a stored entry may repeat one) stays.

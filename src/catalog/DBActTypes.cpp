@@ -498,6 +498,16 @@ bool DBActTypes::SaveEdit(const QString& name, int index)
 
 void DBActTypes::DeleteEntry(int index) { DeleteActivityType(index); }
 
+void DBActTypes::RemapMemberTypes(const TypePositionRemap& remap)
+{
+    if (remap.Catalog() == TypeCatalog::DataTypes) {
+        RemapMemberItemTypes(*m_paramList, remap);
+        RemapMemberItemTypes(*m_outputList, remap);
+    } else if (remap.Catalog() == TypeCatalog::FunctionTypes) {
+        RemapMemberItemTypes(*m_functionList, remap);
+    }
+}
+
 void DBActTypes::txtSQL_KeyDown(int KeyCode, int Shift) { ColorKeyAtCursor(KeyCode, Shift, m_sql); }
 
 // ---- Members ------------------------------------------------------------------------

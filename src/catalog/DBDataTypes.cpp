@@ -39,9 +39,11 @@ void DBDataTypes::ReloadNames() { LoadDataTypes(); }
 
 int DBDataTypes::SaveNew(const QString& name)
 {
-    // Browsing reloads the names: one the repository refused is not listed.
+    // Its place before the save, whose reload refills the combo. Browsing
+    // reloads the names: one the repository refused is not listed.
+    const int appendedAt = AppendName(name, false);
     SaveNewDataType(name);
-    return AppendName(name, false);
+    return appendedAt;
 }
 
 bool DBDataTypes::SaveEdit(const QString& name, int index) { return UpdateDataType(name, index); }

@@ -199,6 +199,14 @@ bool DBFunctionType::SaveEdit(const QString& name, int index)
 
 void DBFunctionType::DeleteEntry(int index) { DeleteFunctionType(index); }
 
+void DBFunctionType::RemapMemberTypes(const TypePositionRemap& remap)
+{
+    if (remap.Catalog() != TypeCatalog::DataTypes)
+        return;
+    RemapMemberItemTypes(*m_inputList, remap);
+    RemapMemberItemTypes(*m_outputList, remap);
+}
+
 void DBFunctionType::AddInput_Click() { InOutProp::Open(QStringLiteral("INPUT"), *m_inputList, m_inputTypes, *this); }
 
 void DBFunctionType::AddOutPut_Click()

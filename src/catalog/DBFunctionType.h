@@ -56,6 +56,7 @@ protected:
     int SaveNew(const QString& name) override;
     bool SaveEdit(const QString& name, int index) override;
     void DeleteEntry(int index) override;
+    void RemapMemberTypes(const TypePositionRemap& remap) override;
 
 private:
     DBFunctionType();

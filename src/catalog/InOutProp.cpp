@@ -62,6 +62,7 @@ void InOutProp::SetFormParameters(const QString& Tag, QListWidget& SList, Member
 {
     SetTopMost(*this);
     const bool functions = Tag == QLatin1String("FUNCTION");
+    m_catalog = functions ? TypeCatalog::FunctionTypes : TypeCatalog::DataTypes;
     m_inOutTypes->clear();
     m_inOutTypes->addItems((functions ? FunctionTypeNames : DataTypeNames).names());
     m_phrase = functions ? QStringLiteral("A FUNCTION OR A PARAMETER ") : QStringLiteral("AN OUTPUT ");
@@ -113,6 +114,16 @@ void InOutProp::OK_Click()
 }
 
 void InOutProp::Cancel_Click() { close(); }
+
+void InOutProp::RemapTypePositions(TypePositionRemap& remap)
+{
+    if (!isVisible() || remap.Catalog() != m_catalog)
+        return;
+    const int chosen = remap.Map(m_inOutTypes->currentIndex());
+    m_inOutTypes->clear();
+    m_inOutTypes->addItems(remap.Names().names());
+    m_inOutTypes->setCurrentIndex(remap.Names().isLoaded(chosen) ? chosen : -1);
+}
 
 void InOutProp::closeEvent(QCloseEvent* event)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/CatalogMembers.h"
+#include "model/TypePositionRemap.h"
 #include "shell/SingleWindow.h"
 
 #include <QDialog>
@@ -34,7 +35,7 @@ public:
 // nothing, when its caller closes or returns to browsing, and when another
 // caller opens it. Controls bear their design names ("InOutTypes",
 // "txtInOutName", "OK", "Cancel").
-class InOutProp final : public QDialog, public SingleWindow<InOutProp> {
+class InOutProp final : public QDialog, public SingleWindow<InOutProp>, public TypePositionHolder {
     Q_OBJECT
     friend class SingleWindow<InOutProp>;
 
@@ -57,6 +58,10 @@ public:
     void OK_Click();
     void Cancel_Click();
 
+    // The type list shows the names of a reload of its catalog, the type
+    // chosen still chosen where the catalog kept it, none where it lost it.
+    void RemapTypePositions(TypePositionRemap& remap) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override { Cancel_Click(); }
@@ -78,4 +83,6 @@ private:
     MemberTypes* m_sColl = nullptr;
     // Names the member in the messages; ends with a blank.
     QString m_phrase;
+    // The catalog whose names the type list shows.
+    TypeCatalog m_catalog = TypeCatalog::DataTypes;
 };

@@ -1,5 +1,6 @@
 #include "editors/ActivityEditor.h"
 
+#include "editors/TreeView_Functions.h"
 #include "model/ActivityEditorState.h"
 #include "model/DrawingWindowContract.h"
 #include "model/HelpingFunctions.h"
@@ -83,6 +84,21 @@ ActivityNodeWindow& ActivityEditor::NodeWindow() const
 }
 
 QString ActivityEditor::TypeText() const { return ActTypeNames.nameOrEmpty(TypeIndex); }
+
+void ActivityEditor::RemapTypePositions(TypePositionRemap& remap)
+{
+    if (!m_nodeWindow)
+        return;
+    if (ActivityProperties* copy = ActivityCopy())
+        remap.Apply(*copy);
+    for (TreeNodes* tree : {m_dbView, m_actView})
+        if (tree)
+            RemapSourceTreeTypes(*tree, remap);
+    if (remap.Catalog() == TypeCatalog::ActivityTypes) {
+        TypeIndex = remap.Map(TypeIndex);
+        TypeIndexShown();
+    }
+}
 
 // ---- Opening --------------------------------------------------------------------------
 
@@ -247,6 +263,10 @@ bool ActivityEditor::NameLeft()
 
 void ActivityEditor::TypeChosen(int index)
 {
+    if (ActTypeNames.isKept(index) && index == Copy().Act_Type) {
+        TypeIndexShown();
+        return;
+    }
     if (NameText.isEmpty()) {
         const QString answer =
             prompts().input(QStringLiteral("You Have To Give A Name For This Activity Before Setting Its Type!"),
@@ -262,7 +282,7 @@ void ActivityEditor::TypeChosen(int index)
         SetActivityType(index);
         Saved = false;
         const int type = Copy().Act_Type;
-        TypeIndex = type >= 0 && type < ActTypeNames.size() ? type : -1;
+        TypeIndex = ActTypeNames.holds(type) ? type : -1;
     }
     TypeIndexShown();
 }

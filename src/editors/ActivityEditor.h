@@ -2,6 +2,7 @@
 
 #include "editors/EditedNodeWindow.h"
 #include "editors/MemberListEditor.h"
+#include "model/TypePositionRemap.h"
 
 #include <QString>
 
@@ -30,7 +31,7 @@ protected:
 // that open, type, apply and close it. The editor window derives from it and
 // shows what it holds; tests drive it directly. The window hooks (virtual)
 // do nothing here.
-class ActivityEditor : public MemberListEditor {
+class ActivityEditor : public MemberListEditor, public TypePositionHolder {
 public:
     ActivityEditor();
     ~ActivityEditor() override;
@@ -50,8 +51,14 @@ public:
     // Where the log file dialog starts.
     QString LogDialogFolder;
 
-    // The name ActTypes shows: the catalog's name at TypeIndex, or "".
+    // The name ActTypes shows: the catalog's name at TypeIndex, its kept name
+    // when the catalog lost the type, or "".
     QString TypeText() const;
+
+    // While open: the working copy, the source trees' types and the type
+    // shown follow a reload of their catalog; a type the catalog lost stays
+    // the activity's, shown by its name.
+    void RemapTypePositions(TypePositionRemap& remap) override;
 
     // ---- Opening --------------------------------------------------------------------
     // Binds the editor to the node nodeNo of the window (SetActProp()),
@@ -80,7 +87,9 @@ public:
     // must go back to the name box.
     bool NameLeft();
     // A type chosen in the type list: asks for a name first when there is
-    // none, then SetActivityType; without a name no type is shown.
+    // none, then SetActivityType; without a name no type is shown. The
+    // activity's own type, kept by name after the catalog lost it, is no
+    // change.
     void TypeChosen(int index);
 
     // The members the previous type brought replaced by those of the type

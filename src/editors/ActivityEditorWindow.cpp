@@ -153,10 +153,6 @@ void ActivityEditorWindow::Form_Load(DrawingWindow& parForm, ZoomExpansion zoom)
     LoadActivityTypeNames();
     LoadFunctionTypeNames();
     LoadDataTypes();
-    m_actTypes->clear();
-    m_actTypes->addItems(ActTypeNames.names());
-    // A filled combo box shows its first item; no type is shown until one is chosen.
-    m_actTypes->setCurrentIndex(-1);
 
     BuildSourceTrees();
     LoadActivityIntoForm();
@@ -183,7 +179,7 @@ void ActivityEditorWindow::showFields()
     m_langSelector->setCurrentIndex(0);
     m_txtSQL->setPlainText(ActivityCopy()->Act_LDL);
     ColorAllSQL(m_txtSQL);
-    m_actTypes->setCurrentIndex(TypeIndex);
+    TypeIndexShown();
     m_filling = false;
 }
 
@@ -501,7 +497,10 @@ void ActivityEditorWindow::Cancel_Click() { close(); }
 
 void ActivityEditorWindow::ActTypes_Click(int index)
 {
-    CatchModelErrors([&] { TypeChosen(index); });
+    // The item after the catalog's names is the activity's own type, which
+    // the catalog lost.
+    const int type = index < ActTypeNames.size() ? index : TypeIndex;
+    CatchModelErrors([&] { TypeChosen(type); });
 }
 
 void ActivityEditorWindow::txtName_LostFocus()
@@ -800,7 +799,20 @@ void ActivityEditorWindow::endDrag()
 
 void ActivityEditorWindow::NameTextShown() { m_txtName->setText(NameText); }
 void ActivityEditorWindow::LogTextShown() { m_txtRejected->setText(LogText); }
-void ActivityEditorWindow::TypeIndexShown() { m_actTypes->setCurrentIndex(TypeIndex); }
+void ActivityEditorWindow::TypeIndexShown()
+{
+    // The catalog's names as loaded now; a type the catalog lost is shown
+    // by its name after them. A filled box shows its first item unless told:
+    // no type is shown until one is chosen.
+    m_actTypes->clear();
+    m_actTypes->addItems(ActTypeNames.names());
+    if (ActTypeNames.isKept(TypeIndex)) {
+        m_actTypes->addItem(ActTypeNames.nameOrEmpty(TypeIndex));
+        m_actTypes->setCurrentIndex(m_actTypes->count() - 1);
+    } else {
+        m_actTypes->setCurrentIndex(ActTypeNames.isLoaded(TypeIndex) ? TypeIndex : -1);
+    }
+}
 
 void ActivityEditorWindow::ShowBusy(bool busy)
 {

@@ -110,7 +110,8 @@ QString TargetKindCaption(int kind);
 // the Target columns (4, 5) its targets, names and kind captions each joined
 // by " - ". Sources of an attribute: ProvidedFrom, then RegulatedFrom;
 // targets: ProviderFor (always "Output"), then RegulatorFor. A side with no
-// entry keeps what its columns showed. A type outside the catalog shows "".
+// entry keeps what its columns showed. A type outside the catalog shows "",
+// one the catalog lost since the member took it its name.
 void FillAttributeColumns(AttributeProperties& attr, MemberRow& row);
 // The same with a parameter's RegulatedFrom as sources and RegulatorFor as targets.
 void FillParameterColumns(ParameterProperties& param, MemberRow& row);

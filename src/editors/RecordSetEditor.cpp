@@ -153,6 +153,15 @@ MemberRow* RecordSetEditor::rowOfNode(const TreeNode& node) const
     return row && row->Key() == node.Key() ? row : nullptr;
 }
 
+void RecordSetEditor::RemapTypePositions(TypePositionRemap& remap)
+{
+    if (!IsOpen())
+        return;
+    if (tempProp)
+        remap.Apply(*tempProp);
+    RemapSourceTreeTypes(*m_tree, remap);
+}
+
 // ---- Opening ---------------------------------------------------------------------------
 
 void RecordSetEditor::OpenRecordSetEditor(RecordSetNodeWindow& window, int nodeNo)

@@ -5,6 +5,7 @@
 #include "editors/PlainTree.h"
 #include "model/ActivityEditorState.h"
 #include "model/KeyedCollection.h"
+#include "model/TypePositionRemap.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,7 +54,7 @@ QString BuildRecordSetSQL(const std::vector<std::pair<QString, QString>>& items)
 // one attribute list, the source tree, the fields the window shows, and the
 // procedures that open, fill, edit, apply and close it. The window derives
 // from it; tests drive it directly on plain records and a plain tree.
-class RecordSetEditor : public MemberListEditor {
+class RecordSetEditor : public MemberListEditor, public TypePositionHolder {
 public:
     RecordSetEditor();
     ~RecordSetEditor() override;
@@ -173,6 +174,10 @@ public:
     void Closed();
 
     bool IsOpen() const { return m_nodeWindow != nullptr; }
+
+    // While open: the working copy's attributes and the columns' data types
+    // in the source tree follow a reload of the data types.
+    void RemapTypePositions(TypePositionRemap& remap) override;
 
 protected:
     // ---- Window hooks --------------------------------------------------------------

@@ -1,5 +1,10 @@
 #include "editors/TreeView_Functions.h"
 
+#include "model/TypePositionRemap.h"
+
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 const QString Checked = QStringLiteral("Checked");
@@ -133,4 +138,35 @@ void SetChildNodeStates(TreeNode& Node)
             SetUnCheckedImage(child);
         }
     }
+}
+
+namespace {
+
+// The catalog of the type a node's tag holds, by the family of its picture.
+std::optional<TypeCatalog> TagCatalog(const TreeNode& node)
+{
+    const QString image = node.Image();
+    const QString family = image.left(std::max<qsizetype>(image.lastIndexOf(u'-'), 0));
+    if (family == QLatin1String("Field") || family == QLatin1String("Activity-Out") ||
+        family == QLatin1String("Constant"))
+        return TypeCatalog::DataTypes;
+    if (family == QLatin1String("Function"))
+        return TypeCatalog::FunctionTypes;
+    return std::nullopt;
+}
+
+void RemapNodeTypes(TreeNode& node, const TypePositionRemap& remap)
+{
+    if (TagCatalog(node) == remap.Catalog())
+        node.SetTag(remap.Map(node.Tag()));
+    for (int child = 0; child < node.ChildCount(); ++child)
+        RemapNodeTypes(*node.Child(child), remap);
+}
+
+} // namespace
+
+void RemapSourceTreeTypes(TreeNodes& tree, const TypePositionRemap& remap)
+{
+    for (int root = 0; root < tree.RootCount(); ++root)
+        RemapNodeTypes(*tree.Root(root), remap);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class TypePositionRemap;
+
 // The three check states of the source trees. A node's state shows in its
 // image key ("Table-Checked", "Table-UnChecked", "Table-UnderChecked"; the
 // family may hold a "-" itself); its flag says whether it is taken. A group
@@ -32,3 +34,8 @@ void SetUnderCheckedImage(TreeNode& Node);
 // The image key with its state part, after the last "-", replaced by state;
 // a key without "-" becomes the bare state.
 QString ImageInState(const QString& image, const QString& state);
+
+// The types the source nodes carry in their tags follow a reload of their
+// catalog: a recordset field's, an activity output's and a constant's data
+// type, a function's function type. Other nodes' tags are no types.
+void RemapSourceTreeTypes(TreeNodes& tree, const TypePositionRemap& remap);

@@ -3,6 +3,7 @@
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/TypeCatalogRecords.h"
+#include "model/TypePositionRemap.h"
 #include "model/TypesLoadFunctions_p.h"
 #include "model/TypesSaveFunctions.h"
 #include "platform/Prompts.h"
@@ -55,13 +56,13 @@ bool loadNames(const QString& sql, bool loadedBefore, Fill fill)
     return false;
 }
 
-bool loadSingleNames(CatalogNames& target, const QString& sql, const QString& column)
+bool loadSingleNames(TypeCatalog catalog, CatalogNames& target, const QString& sql, const QString& column)
 {
     return loadNames(sql, !target.isEmpty(), [&](const ReposRows& rows) {
         QStringList names;
         for (const ReposRow& row : rows)
             names.append(requiredName(row, column));
-        target = CatalogNames(withAtLeastOneName(names));
+        ReplaceCatalogNames(catalog, target, withAtLeastOneName(names));
     });
 }
 
@@ -92,13 +93,14 @@ namespace CatalogNameLoads {
 
 bool DataTypes()
 {
-    return loadSingleNames(DataTypeNames, QStringLiteral("SELECT datatype_name FROM datatypes"),
-                           QStringLiteral("datatype_name"));
+    return loadSingleNames(TypeCatalog::DataTypes, DataTypeNames,
+                           QStringLiteral("SELECT datatype_name FROM datatypes"), QStringLiteral("datatype_name"));
 }
 
 bool FunctionTypes()
 {
-    return loadSingleNames(FunctionTypeNames, QStringLiteral("SELECT FunctionType_name FROM FunctionTypes"),
+    return loadSingleNames(TypeCatalog::FunctionTypes, FunctionTypeNames,
+                           QStringLiteral("SELECT FunctionType_name FROM FunctionTypes"),
                            QStringLiteral("FunctionType_name"));
 }
 
@@ -112,8 +114,9 @@ bool ActivityTypes()
                              names.append(requiredName(row, QStringLiteral("ActivityType_name")));
                              ldls.append(FieldToString(row, QStringLiteral("ActivityType_LDL")));
                          }
-                         ActTypeNames = CatalogNames(withAtLeastOneName(names));
+                         // The templates first: a holder told of the new names may read them.
                          ActTypeLDLs = CatalogNames(withAtLeastOneName(ldls));
+                         ReplaceCatalogNames(TypeCatalog::ActivityTypes, ActTypeNames, withAtLeastOneName(names));
                      });
 }
 

@@ -15,7 +15,9 @@ class FunctionTypeProperties;
 
 // The catalog names through which every record refers to a type. Each name
 // load replaces its arrays whole, in the repository's stable row order; an
-// empty table leaves one empty name at index 0.
+// empty table leaves one empty name at index 0. When a load finds other
+// names than those loaded before, every position that records and windows
+// hold moves with its name (ReplaceCatalogNames, TypePositionRemap.h).
 extern CatalogNames DataTypeNames;
 extern CatalogNames FunctionTypeNames;
 extern CatalogNames ActTypeNames;

@@ -236,7 +236,12 @@ bool UpdateDataType(const QString& NewName, int Index)
             c.exec(QStringLiteral("UPDATE DataTypes SET DataType_name=? WHERE DataType_name=?"), {NewName, oldName});
         requireStoredRow(changed, QStringLiteral("DATA TYPE \"%1\"").arg(oldName));
     });
-    if (!updated || !CatalogNameLoads::DataTypes())
+    if (!updated)
+        return false;
+    // The new name at the old place first: what the open windows typed with
+    // the type follows it through the reload, which moves types by name.
+    DataTypeNames.set(Index, NewName);
+    if (!CatalogNameLoads::DataTypes())
         return false;
     inform(QStringLiteral("DATA TYPE UPDATED"));
     return true;

@@ -210,6 +210,15 @@ bool SaveScenario(ScenarioCanvas& canvas, bool saveAs)
         return false;
     };
 
+    // A type the catalog lost under the window refuses the save before any
+    // question or row: the user retypes its member, or saves once it is back.
+    try {
+        ScenarioWriter::RequireCatalogTypes(canvas.Nodes());
+    } catch (const ModelError& e) {
+        ShowStorageFailure(e.description() + kNotSaved, false);
+        return giveUp();
+    }
+
     std::optional<ReposConnection> connection;
     bool untypedReported = false;
     for (;;) {

@@ -4,6 +4,7 @@
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
+#include "model/TypePositionRemap.h"
 #include "model/TypesLoadFunctions.h"
 #include "repository/ReposConnection.h"
 #include "repository/ScenarioCanvas.h"
@@ -26,22 +27,37 @@ const std::pair<const char*, int> kNewRowTables[] = {
 const char* const kSequenceNames[] = {"Node_ID_seq", "SubNode_ID_seq", "Function_ID_seq"};
 
 // The stored name of a type: the catalog's name at the record's index.
-// owner() names the record for the failure.
+// owner() names the record for the failure; a type the catalog lost since
+// the window took it is named, so the user knows what to type anew.
 template <typename Owner>
 QString typeName(const CatalogNames& names, int index, const char* catalog, Owner owner)
 {
-    if (index >= 0 && index < names.size())
+    if (names.isLoaded(index))
         return names.at(index);
+    // One pass of arg: a name holding "%1" stays as it is.
+    if (names.isKept(index))
+        throw ModelError(ModelError::Kind::OutOfBounds,
+                         QStringLiteral("The %1 of \"%2\" is not in the loaded catalog: \"%3\".")
+                             .arg(QLatin1String(catalog), owner(), names.nameOrEmpty(index)));
     throw ModelError(ModelError::Kind::OutOfBounds,
                      QStringLiteral("The %1 of \"%2\" is not in the loaded catalog (index %3 of %4).")
-                         .arg(QLatin1String(catalog), owner())
-                         .arg(index)
-                         .arg(names.size()));
+                         .arg(QLatin1String(catalog), owner(), QString::number(index), QString::number(names.size())));
 }
 
 QString dataTypeName(const MemberRecord& member, int type)
 {
     return typeName(DataTypeNames, type, "data type", [&] { return member.ParentKeyName + u'.' + member.Key; });
+}
+
+QString activityTypeName(const ActivityProperties& A)
+{
+    return typeName(ActTypeNames, A.Act_Type, "activity type", [&] { return A.Act_Name; });
+}
+
+QString functionTypeName(const FunctionProperties& function)
+{
+    return typeName(FunctionTypeNames, function.Function_Type, "function type",
+                    [&] { return function.Function_Key; });
 }
 
 QVariantList geometry(const ScenarioNode& node) { return {node.Left, node.Top, node.Width, node.Height}; }
@@ -129,6 +145,30 @@ void ScenarioWriter::insertNew(NewRows table, Sequence sequence, int& id, QVaria
     m_journal.Set(id, m_ids[s][m_taken[s]++]);
     row.insert(1, id);
     m_newRows[std::size_t(table)].add(row);
+}
+
+void ScenarioWriter::RequireCatalogTypes(const std::vector<ScenarioNode>& nodes)
+{
+    for (const ScenarioNode& node : nodes) {
+        if (!node.Properties || !Writes(node))
+            continue;
+        ForEachTypePosition(*node.Properties, [](const TypePosition& held) {
+            switch (held.catalog) {
+            case TypeCatalog::ActivityTypes:
+                if (const auto* A = RecordAs<ActivityProperties>(&held.holder))
+                    activityTypeName(*A);
+                break;
+            case TypeCatalog::FunctionTypes:
+                if (const auto* function = RecordAs<FunctionProperties>(&held.holder))
+                    functionTypeName(*function);
+                break;
+            case TypeCatalog::DataTypes:
+                if (const auto* member = dynamic_cast<const MemberRecord*>(&held.holder))
+                    dataTypeName(*member, held.position);
+                break;
+            }
+        });
+    }
 }
 
 bool ScenarioWriter::Writes(const ScenarioNode& node)
@@ -251,7 +291,7 @@ void ScenarioWriter::WriteRecordSetNode(RecordSetProperties& R, const ScenarioNo
 
 void ScenarioWriter::WriteActivityNode(ActivityProperties& A, const ScenarioNode& node, int scenarioId)
 {
-    const QString type = typeName(ActTypeNames, A.Act_Type, "activity type", [&] { return A.Act_Name; });
+    const QString type = activityTypeName(A);
     if (writeScenarioNode(node, A.Act_Name, StoredNodeActivity, scenarioId, A.NodeID, A.Changed)) {
         insert(NewRows::Activities, {A.NodeID, A.Act_Description, type, A.Act_Log, A.Act_SQL, A.Act_SchemaNo, A.Act_LDL});
         return;
@@ -325,8 +365,7 @@ void ScenarioWriter::WriteActivityParameter(ParameterProperties& parameter, int 
 
 void ScenarioWriter::WriteActivityFunction(FunctionProperties& function, int activityId)
 {
-    const QString type = typeName(FunctionTypeNames, function.Function_Type, "function type",
-                                  [&] { return function.Function_Key; });
+    const QString type = functionTypeName(function);
     if (isNew(function.FunctionID))
         insertNew(NewRows::ActivityFunctions, Sequence::Function, function.FunctionID,
                   {activityId, function.Function_Key, type, function.Function_Source});

@@ -53,6 +53,11 @@ public:
     // Whether WriteNodes writes anything for the node: a stored node kind,
     // and an activity only with a type.
     static bool Writes(const ScenarioNode& node);
+    // Every type that the records of the nodes written hold, members and
+    // functions included, must be in its loaded catalog: the first that is
+    // not throws ModelError, naming its record and, for a type the catalog
+    // lost since the window took it, the type.
+    static void RequireCatalogTypes(const std::vector<ScenarioNode>& nodes);
 
     // The writers WriteNodes runs, in the current walk.
     void WriteNode(const ScenarioNode& node, int scenarioId);

@@ -60,8 +60,8 @@ bool IsDataTyped(int nodeType)
 }
 
 // The name of the node's type and the kind of node that stands for it;
-// empty for a node of no type, or with a type the catalog names no longer
-// hold.
+// empty for a node of no type, or with a position that names no type (one
+// the catalog lost is still named).
 struct TypeOfNode {
     QString name;
     int typeNodeType = TMark::Nothing;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -89,6 +90,18 @@ void SubNodeProp::Form_Load(DrawingWindow& window, std::shared_ptr<LabelsD> node
     show();
     raise();
     activateWindow();
+}
+
+void SubNodeProp::RemapTypePositions(TypePositionRemap& remap)
+{
+    if (!m_node || !m_typeListShown || &remap.Names() != &TypeNames())
+        return;
+    const int chosen = remap.Map(m_typeList->currentIndex());
+    // A refill is no choice of the user's.
+    const QSignalBlocker quiet(m_typeList);
+    m_typeList->clear();
+    m_typeList->addItems(TypeNames().names());
+    m_typeList->setCurrentIndex(remap.Names().isLoaded(chosen) ? chosen : -1);
 }
 
 void SubNodeProp::Cancel_Click() { close(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TypePositionRemap.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -52,7 +54,7 @@ struct SubNodeDesign {
 // parent there (a disabled parent would disable it too), and enables it
 // again however it closes. Closing unloads it; the next opening starts
 // afresh. OK answers Enter and CANCEL Esc.
-class SubNodeProp : public QDialog {
+class SubNodeProp : public QDialog, public TypePositionHolder {
     Q_OBJECT
 public:
     QLabel& TypeLabel() const { return *m_typeLabel; }
@@ -80,6 +82,10 @@ public:
     // The loading: on top, the main window disabled, the node taken, its
     // type in the list or in the read-only box, its name in the name box.
     void Form_Load(DrawingWindow& window, std::shared_ptr<LabelsD> node, QWidget& mainWindow);
+
+    // The list shows the names of a reload of its catalog, the type chosen
+    // still chosen where the catalog kept it, none where it lost it.
+    void RemapTypePositions(TypePositionRemap& remap) override;
 
 protected:
     explicit SubNodeProp(const SubNodeDesign& design);

@@ -1,10 +1,12 @@
 #include "RowKeys.h"
 #include "EditorCatalog.h"
+#include "HeldTypePositions.h"
 #include "PlainActivityCanvas.h"
 #include "ScriptedPrompts.h"
 #include "TestEnvironment.h"
 
 #include "editors/ActivityEditor.h"
+#include "editors/PlainTree.h"
 #include "model/ActivityEditorState.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
@@ -416,6 +418,49 @@ TEST_F(ActivityEditorTest, GivingUpOnADuplicateNameKeepsTheNodesName)
     prompts.answerInput("").answerInput("");
     EXPECT_FALSE(editor.NameLeft());
     EXPECT_EQ(canvas.NodeCaption(), "Activity2");
+}
+
+// Another program changed the catalogs and a window read them again: the
+// working copy, the source trees and the type shown keep their types by name.
+TEST_F(ActivityEditorTest, AReloadOfTheCatalogsKeepsEveryTypeTheEditorHolds)
+{
+    StoreTypeT();
+    PlainTree dbTree;
+    PlainTree graphTree;
+    editor.SetSourceTrees(&dbTree, &graphTree);
+    Open();
+    editor.BuildSourceTrees();
+    const auto typesOfCopy = [&] {
+        QStringList types;
+        ForEachTypePosition(Copy(), [&](const TypePosition& held) { types << NameOf(held); });
+        return types;
+    };
+    const QStringList types = typesOfCopy();
+    ASSERT_EQ(types, QStringList({"T", "Integer", "Integer", "Integer", "FT"}));
+
+    ReplaceCatalogNames(TypeCatalog::DataTypes, DataTypeNames, {"Date", "Varchar", "Integer", "[DEFINED BY SOURCE]"});
+    ReplaceCatalogNames(TypeCatalog::FunctionTypes, FunctionTypeNames, {"Lower", "FT"});
+    ReplaceCatalogNames(TypeCatalog::ActivityTypes, ActTypeNames, {"T2", "T"});
+    EXPECT_EQ(typesOfCopy(), types);
+    EXPECT_EQ(Copy().Act_Type, 1);
+    EXPECT_EQ(editor.TypeIndex, 1);
+    EXPECT_EQ(editor.TypeText(), "T");
+    EXPECT_EQ(dbTree.Find("DB.Customers.CustID")->Tag(), 2);
+    EXPECT_EQ(graphTree.Find("GRAPH.Load1.Total")->Tag(), 2);
+
+    // The type gone from the catalog: still the activity's, shown by name;
+    // choosing it again changes nothing, and APPLY gives it to the node.
+    ReplaceCatalogNames(TypeCatalog::ActivityTypes, ActTypeNames, {"T2"});
+    EXPECT_EQ(typesOfCopy(), types);
+    EXPECT_TRUE(ActTypeNames.isKept(editor.TypeIndex));
+    EXPECT_EQ(editor.TypeText(), "T");
+    editor.TypeChosen(editor.TypeIndex);
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_TRUE(editor.Pending().IsEmpty());
+    EXPECT_EQ(editor.AttList(1).Count(), 1) << "the type's members stay";
+    prompts.answer(MsgResult::OK);
+    ASSERT_TRUE(editor.Apply());
+    EXPECT_EQ(ActTypeNames.nameOrEmpty(canvas.Record()->Act_Type), "T");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "model/ActivityEditorState.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "model/TypesLoadFunctions.h"
 #include "platform/SettingsStore.h"
 
 #include <QComboBox>
@@ -181,6 +182,50 @@ TEST_F(ActivityEditorWindowTest, ATypeShowsItsMembers)
     EXPECT_FALSE(window.ListButtonsContainer().isVisibleTo(&window));
     window.TabStrip1_KeyDown(9, 2);
     EXPECT_EQ(window.TabStrip1().currentIndex(), 0) << "Ctrl+Tab after the last tab shows the first";
+}
+
+// Another program takes activity types out while the editor is open; the
+// names read again, the box shows the activity's type where it stands now,
+// and by its name after the catalog's when the catalog lost it.
+TEST_F(ActivityEditorWindowTest, TheTypeBoxKeepsTheActivitysTypeThroughAReload)
+{
+    const auto items = [](const QComboBox& box) {
+        QStringList texts;
+        for (int i = 0; i < box.count(); ++i)
+            texts << box.itemText(i);
+        return texts;
+    };
+    const auto deleteType = [&](const char* name) {
+        ReposConnection c = repository->connect();
+        for (const char* table : {"ActivityTypesParams", "ActivityTypesFunctions", "ActivityTypes"})
+            c.exec(QStringLiteral("DELETE FROM %1 WHERE ActivityType_name=?").arg(QLatin1String(table)),
+                   {QString::fromUtf8(name)});
+    };
+    ActivityEditorWindow& window = Open();
+    ChooseType(window, 1);
+    ASSERT_EQ(window.ActTypes().currentText(), "T2");
+    deleteType("T");
+    repository->connect().exec("INSERT INTO ActivityTypes VALUES (?,?,?,?,?,?,?)",
+                               {"T3", "", "", 1, 0, 0, ""});
+    LoadActivityTypeNames();
+    EXPECT_EQ(items(window.ActTypes()), QStringList({"T2", "T3"}));
+    EXPECT_EQ(window.ActTypes().currentIndex(), 0);
+    EXPECT_EQ(window.TypeIndex, 0);
+
+    deleteType("T2");
+    LoadActivityTypeNames();
+    EXPECT_EQ(items(window.ActTypes()), QStringList({"T3", "T2"}));
+    EXPECT_EQ(window.ActTypes().currentIndex(), 1);
+    window.grab().save(EditorShotPath("activity-editor-type-lost.png"));
+    const std::size_t asked = prompts.calls().size();
+    window.ActTypes_Click(1);
+    EXPECT_EQ(prompts.calls().size(), asked) << "the activity's own type again is no change";
+    EXPECT_EQ(SetActProp().tempProp->Act_Outputs()->Count(), 1) << "its members stay";
+
+    ChooseType(window, 0);
+    EXPECT_EQ(items(window.ActTypes()), QStringList({"T3"}));
+    EXPECT_EQ(window.ActTypes().currentText(), "T3");
+    EXPECT_EQ(SetActProp().tempProp->Act_Outputs()->Count(), 0);
 }
 
 TEST_F(ActivityEditorWindowTest, ApplyWritesTheCopyIntoTheNode)

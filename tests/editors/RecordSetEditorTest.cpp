@@ -1,3 +1,4 @@
+#include "CatalogNamesReset.h"
 #include "PlainActivityCanvas.h"
 #include "ScriptedPrompts.h"
 
@@ -5,7 +6,11 @@
 #include "editors/RecordSetEditorLayout.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "model/TypePositionRemap.h"
+#include "model/TypesLoadFunctions.h"
 #include "sync/Synchronization.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -410,6 +415,30 @@ TEST(RecordSetEditorLayoutTest, TheWindowIsDividedByItsInnerSize)
     EXPECT_EQ(tiny.ContDown.Height, 1500);
     EXPECT_EQ(tiny.AttList.Width, 2000);
     EXPECT_EQ(tiny.AttList.Height, 2000);
+}
+
+// The data types read again after another program deleted the first and
+// the fourth: the copy's attributes and the tree's columns keep theirs by
+// name, and a column taken afterwards gets its own.
+TEST_F(RecordSetEditorTest, AReloadOfTheDataTypesKeepsTheCopysAndTheColumnsTypes)
+{
+    const auto emptied = qScopeGuard([] { ClearCatalogNames(); });
+    ReplaceCatalogNames(TypeCatalog::DataTypes, DataTypeNames, {"T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7"});
+    Open();
+    const auto typeOf = [&](const QString& attribute) {
+        return DataTypeNames.nameOrEmpty(editor.tempProp->RecordSet_Outputs()->Item(attribute)->Attribute_Type);
+    };
+    ReplaceCatalogNames(TypeCatalog::DataTypes, DataTypeNames, {"T1", "T2", "T4", "T5", "T6", "T7", "T8"});
+
+    EXPECT_EQ(typeOf("X"), "T3") << "kept by its name";
+    EXPECT_TRUE(DataTypeNames.isKept(editor.tempProp->RecordSet_Outputs()->Item("X")->Attribute_Type));
+    EXPECT_EQ(typeOf("W"), "T2");
+    EXPECT_EQ(Node("DB1.SALES.CUST_ID").Tag(), 4);
+    EXPECT_EQ(Node("DB1.SALES.AMOUNT").Tag(), 5);
+    EXPECT_EQ(Node("DB1.T.C").Tag(), 0);
+    EXPECT_EQ(Node("DB1.SALES").Tag(), 0) << "a table's tag is no type";
+    editor.ToggleColumnCheck(Node("DB1.SALES.AMOUNT"));
+    EXPECT_EQ(typeOf("AMOUNT"), "T7");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "model/TypesLoadFunctions.h"
 
 #include "CatalogRepository.h"
+#include "HeldTypePositions.h"
 #include "RaisedKind.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,44 @@ TEST_P(TypesLoadTest, NamesLoadInStoredOrderAndKeepTheirIndexOverChanges)
     EXPECT_EQ(Lines(FunctionTypeNames.names()), Lines({s("Upper"), s("[EMPTY]"), s("DateAdd")}));
     EXPECT_EQ(Lines(ActTypeNames.names()), Lines({s("Filter"), s("Join")}));
     EXPECT_EQ(Lines(ActTypeLDLs.names()), Lines({s("f."), QString()}));
+    EXPECT_TRUE(scripted.calls().empty());
+}
+
+// Another program deletes and adds types while positions are held: each
+// load moves them to their names, keeping a name the catalog lost.
+TEST_P(TypesLoadTest, AReloadMovesTheHeldPositionsToTheirNames)
+{
+    seedCatalog();
+    const QString insertActivityType = s("INSERT INTO ActivityTypes VALUES (?,?,?,?,?,?,?)");
+    connect().exec(insertActivityType, {s("Merge"), s(""), s(""), 1, 0, 0, s("m.")});
+    loadAllNames();
+    HeldTypePositions data(TypeCatalog::DataTypes, DataTypeNames);
+    HeldTypePositions functions(TypeCatalog::FunctionTypes, FunctionTypeNames);
+    HeldTypePositions activities(TypeCatalog::ActivityTypes, ActTypeNames);
+    const QStringList dataBefore = data.NamesIn(DataTypeNames);
+    const QStringList functionsBefore = functions.NamesIn(FunctionTypeNames);
+    const QStringList activitiesBefore = activities.NamesIn(ActTypeNames);
+    {
+        ReposConnection c = connect();
+        c.exec(s("DELETE FROM DataTypes WHERE DataType_name=?"), {s("BOOLEAN")});
+        c.exec(s("INSERT INTO DataTypes VALUES (?)"), {s("MONEY")});
+        c.exec(s("DELETE FROM FunctionTypes WHERE FunctionType_name=?"), {s("[EMPTY]")});
+        c.exec(s("INSERT INTO FunctionTypes VALUES (?,?)"), {s("Trim"), s("")});
+        c.exec(s("DELETE FROM ActivityTypes WHERE ActivityType_name=?"), {s("Join")});
+        c.exec(insertActivityType, {s("Split"), s(""), s(""), 1, 0, 0, s("s.")});
+    }
+    loadAllNames();
+
+    EXPECT_EQ(Lines(FunctionTypeNames.names()), Lines({s("Upper"), s("DateAdd"), s("Trim")}));
+    EXPECT_EQ(Lines(ActTypeNames.names()), Lines({s("Filter"), s("Merge"), s("Split")}));
+    EXPECT_EQ(Lines(data.NamesIn(DataTypeNames)), Lines(dataBefore));
+    EXPECT_EQ(Lines(functions.NamesIn(FunctionTypeNames)), Lines(functionsBefore));
+    EXPECT_EQ(Lines(activities.NamesIn(ActTypeNames)), Lines(activitiesBefore));
+    EXPECT_EQ(functions.positions, (std::vector<int>{0, CatalogNames::FirstKeptPosition, 1}));
+    EXPECT_EQ(activities.positions, (std::vector<int>{0, CatalogNames::FirstKeptPosition, 1}));
+    EXPECT_EQ(ActTypeLDLs.at(activities.positions[2]), s("m.")) << "the templates stay beside their names";
+    EXPECT_TRUE(DataTypeNames.isKept(data.positions[4]));
+    EXPECT_EQ(data.told, 3) << "once a catalog";
     EXPECT_TRUE(scripted.calls().empty());
 }
 

@@ -4,6 +4,7 @@
 #include "model/TypesSaveFunctions.h"
 
 #include "CatalogRepository.h"
+#include "HeldTypePositions.h"
 
 #include <gtest/gtest.h>
 
@@ -404,6 +405,25 @@ TEST_P(TypesSaveTest, DataTypesAreAddedAndRenamedInPlace)
     QStringList expected = WithRows(rowsBefore, {s("DataTypes: Money")});
     expected.replace(expected.indexOf(s("DataTypes: BOOLEAN")), s("DataTypes: BOOL"));
     EXPECT_EQ(Lines(catalogRows()), Lines(expected));
+}
+
+// What open windows typed with a type renamed here takes the new name;
+// what they typed with a type another program deleted keeps its name.
+TEST_P(TypesSaveTest, HeldTypesFollowARenameAndKeepADeletedName)
+{
+    connect().exec(s("INSERT INTO DataTypes VALUES (?)"), {s("SPARE")});
+    LoadDataTypes();
+    HeldTypePositions held(TypeCatalog::DataTypes, DataTypeNames);
+    connect().exec(s("DELETE FROM DataTypes WHERE DataType_name=?"), {s("BOOLEAN")});
+    scripted.answer(MsgResult::OK);
+    EXPECT_TRUE(UpdateDataType(s("MONEY"), 5));
+    expectBox(onlyBox(), s("DATA TYPE UPDATED"), MsgIcon::Information);
+    EXPECT_EQ(Lines(DataTypeNames.names()),
+              Lines({s("VARCHAR"), s("NUMBER"), s("DATE"), s("[DEFINED BY SOURCE]"), s("MONEY")}));
+    EXPECT_EQ(Lines(held.NamesIn(DataTypeNames)),
+              Lines({s("VARCHAR"), s("NUMBER"), s("DATE"), s("[DEFINED BY SOURCE]"), s("BOOLEAN"), s("MONEY")}));
+    EXPECT_TRUE(DataTypeNames.isKept(held.positions[4]));
+    EXPECT_EQ(held.positions[5], 4);
 }
 
 TEST_P(TypesSaveTest, NewDataTypeOnAnUnreachableRepositoryIsReportedAsNotUnique)

@@ -4,6 +4,7 @@
 #include "ZoomFixture.h"
 
 #include "canvas/TwipsGeometry.h"
+#include "model/TypePositionRemap.h"
 #include "model/TypesLoadFunctions.h"
 #include "repository/DialogDesign.h"
 #include "repository/ReposConnection.h"
@@ -485,6 +486,32 @@ TEST_F(SubNodeDialogs, ATypeTheNamesNoLongerHoldIsNoChoice)
     AttributeProp& fixed = Open<AttributeProp>(ShowAttributeProperties, zoom, *attribute);
     EXPECT_FALSE(fixed.TypeListShown());
     EXPECT_EQ(fixed.txtType().text(), "");
+}
+
+// The data types read again while the dialog is open, after another program
+// changed them: the list shows them, the type chosen where it stands now;
+// one the catalog lost is no choice, but the node keeps it.
+TEST_F(SubNodeDialogs, AReloadOfTheDataTypesKeepsTheTypeChosenAndTheNodesType)
+{
+    ZoomForm& zoom = EmptyZoom();
+    const auto c1 = NewNode(zoom, "C1", TMark::Constant);
+    ParameterOf(*c1).Parameter_Type = 1;
+    ConstantProp& dialog = OpenConstant(zoom, *c1);
+    const auto nodesType = [&] { return DataTypeNames.nameOrEmpty(ParameterOf(*c1).Parameter_Type); };
+
+    ReplaceCatalogNames(TypeCatalog::DataTypes, DataTypeNames, {"Varchar", "Integer", "[DEFINED BY SOURCE]", "Date"});
+    EXPECT_EQ(ItemsOf(dialog.TypeList()), DataTypeNames.names());
+    EXPECT_EQ(dialog.TypeList().currentText(), "Varchar");
+    EXPECT_EQ(nodesType(), "Varchar");
+
+    ReplaceCatalogNames(TypeCatalog::DataTypes, DataTypeNames, {"Integer", "[DEFINED BY SOURCE]", "Date"});
+    EXPECT_EQ(ItemsOf(dialog.TypeList()), DataTypeNames.names());
+    EXPECT_EQ(dialog.TypeList().currentIndex(), -1);
+    EXPECT_EQ(nodesType(), "Varchar");
+    EXPECT_EQ(Refusal(dialog), "PLEASE SELECT ONE OF THE SUPPORTED DATATYPES");
+    dialog.Cancel().click();
+    ProcessDeletes();
+    EXPECT_EQ(nodesType(), "Varchar") << "a cancelled dialog changes nothing";
 }
 
 // ---- AttributeProp and ParameterProp -----------------------------------------------------
