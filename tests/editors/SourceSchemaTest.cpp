@@ -135,7 +135,9 @@ TEST_F(SourceSchemaTest, NamesAreBoundNeverWrittenIntoTheStatements)
 {
     SqliteFile(sourceFile).exec(
         QStringLiteral("CREATE TABLE \"x'); DROP TABLE orders;--\" (a INTEGER, \"b.c\" INTEGER);"
-                       "CREATE TABLE \"t.u\" (a INTEGER)"));
+                       "CREATE TABLE \"t.u\" (a INTEGER);"
+                       "CREATE TABLE \"\" (a INTEGER);"
+                       "CREATE TABLE blanks (\"\" INTEGER, b INTEGER)"));
     Open();
     prompts.answer(MsgResult::Cancel);
     ASSERT_TRUE(editor.LoadSourceDatabase("Src", "", ""));
@@ -145,6 +147,13 @@ TEST_F(SourceSchemaTest, NamesAreBoundNeverWrittenIntoTheStatements)
     EXPECT_EQ(odd->Child(0)->Text(), "a");
     EXPECT_EQ(Node("SRC.t.u"), nullptr) << "nor a table";
     EXPECT_NE(Node("SRC.orders"), nullptr);
+    // Nor a name that is empty: no attribute could be stored under it.
+    EXPECT_EQ(Node("SRC")->ChildCount(), 3) << "blanks, orders and the odd one";
+    EXPECT_EQ(Node("SRC."), nullptr);
+    TreeNode* blanks = Node("SRC.blanks");
+    ASSERT_TRUE(blanks);
+    ASSERT_EQ(blanks->ChildCount(), 1);
+    EXPECT_EQ(blanks->Child(0)->Key(), "SRC.blanks.b");
     EXPECT_EQ(Source().query("SELECT count(*) AS n FROM orders").front().integer("n"), 0) << "orders still stands";
 }
 
