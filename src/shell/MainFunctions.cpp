@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 #include "shell/MDIForm1.h"
 
+#include <QDir>
 #include <QUrl>
 #include <QWidget>
 
@@ -14,7 +15,15 @@ void LockRedraw(QWidget& form, bool lock)
         form.repaint();
 }
 
-void ShowHelp() { prompts().openUrl(QUrl::fromLocalFile(HelpFilePath).toString()); }
+void ShowHelp()
+{
+    // Where nothing opens HTML pages the user can still open it by its path.
+    if (!prompts().openUrl(QUrl::fromLocalFile(HelpFilePath).toString()))
+        prompts().message(QStringLiteral("THE HELP PAGE COULD NOT BE OPENED!\r\n"
+                                         "You Can Open It In A Web Browser From:\r\n") +
+                              QDir::toNativeSeparators(HelpFilePath),
+                          QStringLiteral("Help"), MsgIcon::Information, MsgButtons::OK);
+}
 
 void SetTopMost(QWidget& window)
 {
