@@ -43,7 +43,8 @@ struct Source {
             login = repository->login();
             password = repository->password();
         }
-        ReposConnection c(dataSource, login, password, ReposConnection::SetUp::ReadOnlySource);
+        // Made through a writing connection: a source's is refused every write.
+        ReposConnection c(dataSource, login, password);
         QStringList columns;
         for (int k = 0; k < kColumns; ++k)
             columns << QStringLiteral("C%1 INTEGER").arg(k);

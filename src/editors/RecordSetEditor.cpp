@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint32 Black = 0;
@@ -28,6 +30,17 @@ const QString AttOut = QStringLiteral("AttOut");
 void Exclaim(const QString& text) { prompts().message(text, QString(), MsgIcon::Exclamation, MsgButtons::OK); }
 
 const QString DotsRefused = QStringLiteral("DOTS ARE NOT ALLLOWED IN NAMES");
+
+// A name as the sentence writes it: a plain identifier (letters, digits and
+// "_", not starting with a digit) as it stands, any other name in double
+// quotes with its own quotes doubled, so that it stays one name.
+QString SqlName(const QString& name)
+{
+    const auto plain = [](QChar c) { return c.isLetter() || c.isDigit() || c == u'_'; };
+    if (!name.isEmpty() && !name.front().isDigit() && std::all_of(name.begin(), name.end(), plain))
+        return name;
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
 
 // A column shown unchecked, and its table by its columns: UnChecked when none
 // is checked, else UnderChecked; the table's flag cleared.
@@ -90,9 +103,10 @@ QString BuildRecordSetSQL(const std::vector<std::pair<QString, QString>>& items)
         const QString folded = table.toCaseFolded();
         if (!tables.contains(folded)) {
             tables.insert(folded);
-            from += table + QStringLiteral(", ");
+            from += SqlName(table) + QStringLiteral(", ");
         }
-        select += table + u'.' + column + QStringLiteral(" AS ") + text + QStringLiteral(", ");
+        select += SqlName(table) + u'.' + SqlName(column) + QStringLiteral(" AS ") + SqlName(text) +
+                  QStringLiteral(", ");
     }
     if (!any)
         return QString();

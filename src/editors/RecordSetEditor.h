@@ -45,9 +45,11 @@ TreeNode* AddSourceColumnNode(TreeNodes& tree, TreeNode& table, const QString& c
 
 // The sentence of the attribute rows (source key, name) in list order:
 // " SELECT T.C AS X, ..." CR LF " FROM T, ...;" with each table (the key
-// without its database and column) once, in the order of its first row. A
-// row whose key is no source key (fewer than two dots) is left out; "" when
-// no row is left.
+// without its database and column) once, in the order of its first row,
+// tables compared without regard to case. A table, column or name that is
+// not a plain identifier (letters, digits and "_", not starting with a digit)
+// stands in double quotes, its own quotes doubled. A row whose key is no
+// source key (fewer than two dots) is left out; "" when no row is left.
 QString BuildRecordSetSQL(const std::vector<std::pair<QString, QString>>& items);
 
 // The recordset editor without its widgets: the working copy (tempProp), its

@@ -31,7 +31,8 @@ public:
     virtual bool chooseColor(quint32& color) = 0;
     // Fills the printer's destination, orientation and copies; false when cancelled.
     virtual bool choosePrinter(QPrinter* printer) = 0;
-    virtual void openUrl(const QString& url) = 0;
+    // Hands a link to the desktop's opener; false when none would take it.
+    virtual bool openUrl(const QString& url) = 0;
     // Ends the program; code is the process's exit status.
     virtual void exitProgram(int code) = 0;
 };

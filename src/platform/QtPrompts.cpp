@@ -152,7 +152,7 @@ bool QtPrompts::choosePrinter(QPrinter* printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void QtPrompts::openUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+bool QtPrompts::openUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
 
 void QtPrompts::exitProgram(int code)
 {

@@ -11,6 +11,6 @@ public:
     QString saveFile(const QString& title, const QString& folder, const QString& filter) override;
     bool chooseColor(quint32& color) override;
     bool choosePrinter(QPrinter* printer) override;
-    void openUrl(const QString& url) override;
+    bool openUrl(const QString& url) override;
     void exitProgram(int code) override;
 };

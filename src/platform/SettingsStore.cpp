@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QStringList>
 
 namespace {
 
@@ -15,19 +16,40 @@ QString path(const QString& section, const QString& key)
     return section + QLatin1Char('/') + key;
 }
 
+// Qt's INI format writes the section "General" as [%General] and reads a
+// [General] section as the keys outside any section. A [General] written by
+// hand means the section all the same: its keys are read when [%General]
+// lacks them.
+QStringList paths(const QString& section, const QString& key)
+{
+    QStringList all{path(section, key)};
+    if (section == QLatin1String("General"))
+        all << key;
+    return all;
+}
+
 } // namespace
 
 namespace SettingsStore {
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue)
 {
-    const QVariant v = store().value(path(section, key));
-    return v.isValid() ? v.toString() : defaultValue;
+    const QSettings s = store();
+    for (const QString& p : paths(section, key)) {
+        const QVariant v = s.value(p);
+        if (v.isValid())
+            return v.toString();
+    }
+    return defaultValue;
 }
 
 bool HasSetting(const QString& section, const QString& key)
 {
-    return store().contains(path(section, key));
+    const QSettings s = store();
+    for (const QString& p : paths(section, key))
+        if (s.contains(p))
+            return true;
+    return false;
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value)
@@ -39,7 +61,8 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
 void DeleteSetting(const QString& section, const QString& key)
 {
     QSettings s = store();
-    s.remove(path(section, key));
+    for (const QString& p : paths(section, key))
+        s.remove(p);
 }
 
 QString FilePath() { return store().fileName(); }

@@ -3,7 +3,9 @@
 #include <QString>
 
 // The per-user settings store: sections and keys of text values under the
-// application key "Flowplan", kept as an INI file.
+// application key "Flowplan", kept as an INI file. The section "General" is
+// kept as [%General], Qt's form; one written by hand as [General] is read
+// too, where [%General] lacks the key, and a deleted key goes from both.
 namespace SettingsStore {
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());

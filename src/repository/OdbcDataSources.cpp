@@ -31,13 +31,15 @@ bool IsRepositoryDriver(const QString& driverDescription)
     return false;
 }
 
-QStringList GetDSNsAndDrivers()
-{
-    QStringList names{QStringLiteral("(None)")};
+namespace {
 
+// Calls visit with each data source's name and driver description, in the
+// driver manager's order, until it answers false. Errors of the listing end it.
+template <typename Visit> void forEachDataSource(Visit visit)
+{
     SQLHENV raw = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &raw)))
-        return names;
+        return;
     const std::unique_ptr<void, EnvironmentDeleter> env(raw);
     SQLSetEnvAttr(raw, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
 
@@ -52,9 +54,32 @@ QStringList GetDSNsAndDrivers()
         if (!SQL_SUCCEEDED(rc))
             break;
         // An entry that came with a warning still counts; the listing stops after it.
-        const QString dsn = fromBuffer(name, nameLength);
-        if (!dsn.trimmed().isEmpty() && IsRepositoryDriver(fromBuffer(description, descriptionLength)))
-            names.append(dsn);
+        if (!visit(fromBuffer(name, nameLength), fromBuffer(description, descriptionLength)))
+            break;
     }
+}
+
+} // namespace
+
+QStringList GetDSNsAndDrivers()
+{
+    QStringList names{QStringLiteral("(None)")};
+    forEachDataSource([&](const QString& dsn, const QString& driver) {
+        if (!dsn.trimmed().isEmpty() && IsRepositoryDriver(driver))
+            names.append(dsn);
+        return true;
+    });
     return names;
+}
+
+QString DataSourceDriver(const QString& dataSource)
+{
+    QString found;
+    forEachDataSource([&](const QString& dsn, const QString& driver) {
+        if (dsn.compare(dataSource, Qt::CaseInsensitive) != 0)
+            return true;
+        found = driver;
+        return false;
+    });
+    return found;
 }

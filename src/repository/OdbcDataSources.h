@@ -11,3 +11,7 @@ QStringList GetDSNsAndDrivers();
 
 // Whether a data source of this driver description is listed.
 bool IsRepositoryDriver(const QString& driverDescription);
+
+// The driver description of the data source of that name (in any letter
+// case, as the driver manager finds it), or empty when none is listed.
+QString DataSourceDriver(const QString& dataSource);

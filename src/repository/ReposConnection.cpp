@@ -2,6 +2,7 @@
 
 #include "model/OptionsData.h"
 #include "platform/BusyIndicator.h"
+#include "repository/OdbcDataSources.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -101,6 +102,19 @@ constexpr FailureRule kConnectionFailures[] = {
 };
 
 std::atomic<int> connectionCounter{0};
+
+// The data source name QODBC connects with, for a source database. The SQLite
+// driver's own attributes, given after the name, win over the data source's:
+// a missing file is not made, and the statements the driver runs while
+// opening give up at once on a lock instead of waiting the data source's
+// Timeout; the wait of the reads is set once open. The driver has no
+// read-only attribute. The name holds no ";" or "=" (CheckDataSourceName).
+QString SourceConnectionName(const QString& dataSource)
+{
+    if (!DataSourceDriver(dataSource).contains(QLatin1String("SQLite")))
+        return dataSource;
+    return dataSource + QStringLiteral(";NoCreat=1;Timeout=1");
+}
 
 } // namespace
 
@@ -549,7 +563,7 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
     impl->dataSource = dataSource;
     impl->password = password;
     impl->db = QSqlDatabase::addDatabase(kQodbc, impl->name);
-    impl->db.setDatabaseName(dataSource);
+    impl->db.setDatabaseName(setUp == SetUp::ReadOnlySource ? SourceConnectionName(dataSource) : dataSource);
     impl->db.setUserName(login);
     impl->db.setPassword(QuoteConnectionPassword(password));
     // A server that takes the connection and never answers would hold the
@@ -564,6 +578,17 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
         // A statement waiting for another session's lock gives up instead of
         // freezing the window for as long as the lock is held.
         impl->run(QStringLiteral("SET lock_timeout = %1").arg(qint64(RepositoryTimeouts.lockWaitSeconds) * 1000), {});
+    }
+    if (setUp == SetUp::ReadOnlySource) {
+        if (impl->dialect == SqlDialect::SQLite) {
+            impl->run(QStringLiteral("PRAGMA query_only = ON"), {});
+            // SQLite's own wait replaces the driver's, whatever its Timeout.
+            impl->run(QStringLiteral("PRAGMA busy_timeout = %1")
+                          .arg(qint64(RepositoryTimeouts.sourceLockWaitSeconds) * 1000),
+                      {});
+        } else if (impl->dialect == SqlDialect::PostgreSQL) {
+            impl->run(QStringLiteral("SET default_transaction_read_only = on"), {});
+        }
     }
     if (impl->dialect == SqlDialect::SQLite && setUp == SetUp::Repository) {
         // Per connection: foreign keys are off unless asked for. WAL lets a

@@ -23,22 +23,28 @@
 // null in the model); an invalid QVariant binds SQL NULL.
 class ReposStatement;
 
-// How long opening a connection may take (the driver's login timeout), and
-// how long a statement on PostgreSQL may wait for a lock another session
-// holds, in seconds; either ends in a ConnectionFailure. An SQLite data
-// source waits for another writer as long as its own "Timeout" says.
+// How long opening a connection may take (the driver's login timeout), how
+// long a statement on PostgreSQL may wait for a lock another session holds,
+// and how long a read of an SQLite source database may wait for another
+// program's lock, in seconds; each ends in a ConnectionFailure. An SQLite
+// repository waits for another writer as long as its data source's own
+// "Timeout" says.
 struct ReposTimeouts {
     int loginSeconds = 15;
     int lockWaitSeconds = 30;
+    int sourceLockWaitSeconds = 5;
 };
 extern ReposTimeouts RepositoryTimeouts;
 
 class ReposConnection {
 public:
     // What is set on a new connection: a repository's settings (on SQLite
-    // foreign keys and the WAL journal), or nothing beyond the driver's
-    // defaults, for a database that is only read (a source database, whose
-    // file a journal mode would change for good).
+    // foreign keys and the WAL journal), or, for a source database that is
+    // only read, a connection that can neither write nor make anything. On
+    // SQLite a missing file is then not created, the file's journal mode is
+    // left as it is, and a lock held elsewhere is waited for no longer than
+    // RepositoryTimeouts.sourceLockWaitSeconds, whatever the data source's
+    // own "Timeout" says; on PostgreSQL every transaction is read-only.
     enum class SetUp { Repository, ReadOnlySource };
 
     // Opens the data source with the login and password. Throws ReposError

@@ -2,6 +2,14 @@
 
 #include "repository/ReposConnection.h"
 
+namespace {
+
+// A name that can stand in a source key and name an attribute: not empty
+// (an attribute without a name cannot be stored) and without ".".
+bool UsableSourceName(const QString& name) { return !name.isEmpty() && !name.contains(u'.'); }
+
+} // namespace
+
 void ReadSourceSchemaRows(const QString& dataSource, const QString& login, const QString& password,
                           SourceSchemaVisitor& visitor)
 {
@@ -12,12 +20,12 @@ void ReadSourceSchemaRows(const QString& dataSource, const QString& login, const
     ReposStatement& columns = connection.statement(statements.columns);
     for (const ReposRow& tableRow : tables) {
         const QString table = tableRow.text(QStringLiteral("table_name"));
-        if (table.contains(u'.'))
+        if (!UsableSourceName(table))
             continue;
         visitor.Table(table);
         for (const ReposRow& row : columns.query(SourceColumnsParameters(dialect, login, table))) {
             const QString column = row.text(QStringLiteral("column_name"));
-            if (!column.contains(u'.'))
+            if (UsableSourceName(column))
                 visitor.Column(column, row.text(QStringLiteral("data_type")));
         }
     }

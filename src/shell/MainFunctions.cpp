@@ -6,6 +6,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/MenuHandlers.h"
 
+#include <QDir>
 #include <QUrl>
 #include <QWidget>
 
@@ -16,7 +17,15 @@ void LockRedraw(QWidget& form, bool lock)
         form.repaint();
 }
 
-void ShowHelp() { prompts().openUrl(QUrl::fromLocalFile(HelpFilePath).toString()); }
+void ShowHelp()
+{
+    // Where nothing opens HTML pages the user can still open it by its path.
+    if (!prompts().openUrl(QUrl::fromLocalFile(HelpFilePath).toString()))
+        prompts().message(QStringLiteral("THE HELP PAGE COULD NOT BE OPENED!\r\n"
+                                         "You Can Open It In A Web Browser From:\r\n") +
+                              QDir::toNativeSeparators(HelpFilePath),
+                          QStringLiteral("Help"), MsgIcon::Information, MsgButtons::OK);
+}
 
 void SetTopMost(QWidget& window)
 {

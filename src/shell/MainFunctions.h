@@ -20,7 +20,8 @@ inline double MinSingle(double a, double b) { return a < b ? a : b; }
 // hundred: 50 gives 0, 150 gives 200, 250 gives 200, -150 gives -200.
 inline double SnapToGrid(double x) { return std::nearbyint(x / 100) * 100; }
 
-// Opens the help file in the viewer of the system.
+// Opens the help file in the viewer of the system; when none takes it, an
+// information box gives the file's path.
 void ShowHelp();
 
 // Keeps the window above every window that is not kept on top; it keeps its

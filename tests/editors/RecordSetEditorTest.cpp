@@ -377,6 +377,26 @@ TEST_F(RecordSetEditorTest, TheSqlSentenceNamesEachTableOnce)
         EXPECT_EQ(BuildRecordSetSQL(c.items), c.sentence);
 }
 
+// Each name stays one name of the sentence, whatever it holds.
+TEST_F(RecordSetEditorTest, NamesThatAreNoPlainIdentifiersAreQuoted)
+{
+    struct Case {
+        std::vector<std::pair<QString, QString>> items;
+        QString sentence;
+    } cases[] = {
+        {{{"DB1.x;DROP TABLE t;--.c", "c"}},
+         " SELECT \"x;DROP TABLE t;--\".c AS c\r\n FROM \"x;DROP TABLE t;--\";"},
+        {{{"DB1.O\"Brien.say \"hi\"", "it's \"x\""}},
+         " SELECT \"O\"\"Brien\".\"say \"\"hi\"\"\" AS \"it's \"\"x\"\"\"\r\n FROM \"O\"\"Brien\";"},
+        {{{"DB1.Order Items.1st", "_1st"}, {"DB1.ORDER ITEMS.no", "No2"}},
+         " SELECT \"Order Items\".\"1st\" AS _1st, \"ORDER ITEMS\".no AS No2\r\n FROM \"Order Items\";"},
+        {{{"DB1.Größe_1.Maß", "Maß"}}, QString::fromUtf8(" SELECT Größe_1.Maß AS Maß\r\n FROM Größe_1;")},
+        {{{"DB1.T.C", "a-b"}, {"DB1.T.D", ""}}, " SELECT T.C AS \"a-b\", T.D AS \"\"\r\n FROM T;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildRecordSetSQL(c.items), c.sentence) << c.sentence.toStdString();
+}
+
 TEST_F(RecordSetEditorTest, CreatingTheSentenceFillsTheBox)
 {
     Open();

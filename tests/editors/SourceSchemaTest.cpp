@@ -1,6 +1,7 @@
 #include "CatalogNamesReset.h"
 #include "PlainActivityCanvas.h"
 #include "ScriptedPrompts.h"
+#include "SqliteFile.h"
 #include "TestEnvironment.h"
 #include "TestOdbc.h"
 #include "TestRepository.h"
@@ -46,7 +47,8 @@ protected:
             return true;
         }();
         (void)registered;
-        Source().exec(QStringLiteral("CREATE TABLE orders (id INTEGER, name VARCHAR(40), placed DATE, misc)"));
+        SqliteFile(sourceFile).exec(
+            QStringLiteral("CREATE TABLE orders (id INTEGER, name VARCHAR(40), placed DATE, misc)"));
         rs1 = canvas.AddRecordSet("RS1");
     }
     void TearDown() override
@@ -131,8 +133,11 @@ TEST_F(SourceSchemaTest, ListedColumnsShowCheckedWhenTheirDatabaseLoads)
 
 TEST_F(SourceSchemaTest, NamesAreBoundNeverWrittenIntoTheStatements)
 {
-    Source().exec(QStringLiteral("CREATE TABLE \"x'); DROP TABLE orders;--\" (a INTEGER, \"b.c\" INTEGER)"));
-    Source().exec(QStringLiteral("CREATE TABLE \"t.u\" (a INTEGER)"));
+    SqliteFile(sourceFile).exec(
+        QStringLiteral("CREATE TABLE \"x'); DROP TABLE orders;--\" (a INTEGER, \"b.c\" INTEGER);"
+                       "CREATE TABLE \"t.u\" (a INTEGER);"
+                       "CREATE TABLE \"\" (a INTEGER);"
+                       "CREATE TABLE blanks (\"\" INTEGER, b INTEGER)"));
     Open();
     prompts.answer(MsgResult::Cancel);
     ASSERT_TRUE(editor.LoadSourceDatabase("Src", "", ""));
@@ -142,6 +147,13 @@ TEST_F(SourceSchemaTest, NamesAreBoundNeverWrittenIntoTheStatements)
     EXPECT_EQ(odd->Child(0)->Text(), "a");
     EXPECT_EQ(Node("SRC.t.u"), nullptr) << "nor a table";
     EXPECT_NE(Node("SRC.orders"), nullptr);
+    // Nor a name that is empty: no attribute could be stored under it.
+    EXPECT_EQ(Node("SRC")->ChildCount(), 3) << "blanks, orders and the odd one";
+    EXPECT_EQ(Node("SRC."), nullptr);
+    TreeNode* blanks = Node("SRC.blanks");
+    ASSERT_TRUE(blanks);
+    ASSERT_EQ(blanks->ChildCount(), 1);
+    EXPECT_EQ(blanks->Child(0)->Key(), "SRC.blanks.b");
     EXPECT_EQ(Source().query("SELECT count(*) AS n FROM orders").front().integer("n"), 0) << "orders still stands";
 }
 
@@ -173,6 +185,70 @@ TEST_F(SourceSchemaTest, AFailedReadKeepsWhatWasLoadedBefore)
     }
     EXPECT_TRUE(prompts.calls()[prompts.calls().size() - 2].text.contains("not a database"))
         << prompts.calls()[prompts.calls().size() - 2].text.toStdString();
+}
+
+// Reading a source writes nothing: not a byte of its file, nor its journal
+// mode; a statement that would write is refused on the source's connection.
+TEST_F(SourceSchemaTest, ASourceFileIsOnlyRead)
+{
+    const auto bytes = [&] {
+        QFile file(sourceFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+    Open();
+    prompts.answer(MsgResult::Cancel);
+    ASSERT_TRUE(editor.LoadSourceDatabase("Src", "", ""));
+    EXPECT_EQ(bytes(), before);
+    EXPECT_THROW(Source().exec(QStringLiteral("CREATE TABLE made (a INTEGER)")), ReposError);
+    EXPECT_THROW(Source().exec(QStringLiteral("DELETE FROM orders")), ReposError);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(Source().query("PRAGMA journal_mode").front().text("journal_mode"), "delete");
+}
+
+TEST_F(SourceSchemaTest, AMissingSourceFileIsNotMadeAndFailsAsAnyRead)
+{
+    const QString missing = TestEnvironment::PathFor(QStringLiteral("gone.sqlite"));
+    TestOdbc::AddDataSource({QStringLiteral("Gone"), QStringLiteral("SQLite3"),
+                             {{QStringLiteral("Database"), missing}}});
+    Open();
+    prompts.answer(MsgResult::Cancel);
+    ASSERT_TRUE(editor.LoadSourceDatabase("Src", "", ""));
+    const int nodes = editor.DBView().Count();
+
+    prompts.answer(MsgResult::OK);
+    EXPECT_FALSE(editor.LoadSourceDatabase("Gone", "", ""));
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(prompts.last().title, "VelkorII");
+    EXPECT_TRUE(prompts.last().text.contains("connect failed")) << prompts.last().text.toStdString();
+    EXPECT_EQ(editor.DBView().Count(), nodes);
+    EXPECT_FALSE(editor.LoadedDBs.Contains(QStringLiteral("GONE")));
+}
+
+// The data source would wait 200 s for the lock; the read gives up after its
+// own few seconds, long before the holder lets go.
+TEST_F(SourceSchemaTest, ALockHeldElsewhereFailsTheReadAfterAShortWait)
+{
+    TestOdbc::AddDataSource({QStringLiteral("Patient"), QStringLiteral("SQLite3"),
+                             {{QStringLiteral("Database"), sourceFile}, {QStringLiteral("Timeout"), "200000"}}});
+    Open();
+    prompts.answer(MsgResult::Cancel);
+    ASSERT_TRUE(editor.LoadSourceDatabase("Src", "", ""));
+    const int nodes = editor.DBView().Count();
+
+    SqliteLockHolder holder(sourceFile, 30);
+    prompts.answer(MsgResult::OK);
+    EXPECT_FALSE(editor.LoadSourceDatabase("Patient", "", ""));
+    holder.release();
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Critical);
+    EXPECT_TRUE(prompts.last().text.contains("database is locked")) << prompts.last().text.toStdString();
+    EXPECT_EQ(editor.DBView().Count(), nodes);
+    EXPECT_EQ(editor.LoadedDBs.Count(), 1);
+
+    prompts.answer(MsgResult::Cancel);
+    EXPECT_TRUE(editor.LoadSourceDatabase("Patient", "", "")) << "read once the lock is gone";
 }
 
 TEST(SourceSchemaStatements, OracleReadsTheDictionaryWithTheLoginUpperCased)
@@ -259,6 +335,15 @@ TEST_F(PostgreSQLSourceTest, OnlyTheLoginsVisibleTablesAndTheirLiveColumns)
     EXPECT_EQ(upper->Child(2)->Tag(), added);
     EXPECT_NE(Node(db + ".orders.id"), nullptr);
     EXPECT_EQ(editor.Password, pg->password());
+}
+
+TEST_F(PostgreSQLSourceTest, ASourceSessionOnlyReadsAndWaitsForLocksAsTheRepositoryDoes)
+{
+    ReposConnection source(pg->dataSource(), pg->login(), pg->password(), ReposConnection::SetUp::ReadOnlySource);
+    EXPECT_EQ(source.query(QStringLiteral("SHOW lock_timeout")).at(0).text(QStringLiteral("lock_timeout")), "30s");
+    EXPECT_THROW(source.exec(QStringLiteral("CREATE TABLE made (id integer)")), ReposError);
+    EXPECT_THROW(source.exec(QStringLiteral("INSERT INTO orders VALUES (1)")), ReposError);
+    EXPECT_EQ(pg->connect().query(QStringLiteral("SELECT count(*) AS n FROM orders")).front().integer("n"), 0);
 }
 
 TEST_F(PostgreSQLSourceTest, AWrongPasswordIsReportedWithoutIt)

@@ -24,6 +24,17 @@ TEST(OdbcDataSourcesTest, NoneComesFirstEvenWithoutDataSources)
     EXPECT_EQ(GetDSNsAndDrivers(), QStringList{QStringLiteral("(None)")});
 }
 
+TEST(OdbcDataSourcesTest, ADataSourcesDriverIsFoundByItsNameInAnyCase)
+{
+    const TestOdbc::ScopedUserDataSources sources({
+        {QStringLiteral("Lite"), QStringLiteral("SQLite3"), {}},
+        {QStringLiteral("Pg"), QStringLiteral("PostgreSQL Unicode"), {}},
+    });
+    EXPECT_EQ(DataSourceDriver(QStringLiteral("lite")), QStringLiteral("SQLite3"));
+    EXPECT_EQ(DataSourceDriver(QStringLiteral("Pg")), QStringLiteral("PostgreSQL Unicode"));
+    EXPECT_EQ(DataSourceDriver(QStringLiteral("(None)")), QString());
+}
+
 TEST(OdbcDataSourcesTest, DriverNamesCompareAsWritten)
 {
     EXPECT_TRUE(IsRepositoryDriver(QStringLiteral("Oracle in XE")));

@@ -335,6 +335,25 @@ TEST_F(MainWindow, MenuItemsRunTheirCommands)
     AboutForm::Unload();
 }
 
+// A click on the Help menu's item, where nothing opens HTML pages.
+TEST_F(MainWindow, AHelpPageNothingOpensIsGivenByItsPathInAnInformationBox)
+{
+    QMenu* help = main->findChild<QMenu*>(QStringLiteral("Help"));
+    QAction* item = main->findChild<QAction*>(QStringLiteral("HelpETLM"));
+    ASSERT_TRUE(help && item);
+    help->popup(main->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    prompts.clear();
+    prompts.urlsOpen(false).answer(MsgResult::OK);
+    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(item).center());
+    ASSERT_EQ(prompts.calls().size(), 2u);
+    EXPECT_EQ(QUrl(prompts.calls()[0].text).toLocalFile(), HelpFilePath);
+    EXPECT_EQ(prompts.last().kind, PromptCall::Message);
+    EXPECT_TRUE(prompts.last().text.endsWith("\r\n" + HelpFilePath)) << prompts.last().text.toStdString();
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Information);
+    EXPECT_FALSE(help->isVisible());
+}
+
 TEST_F(MainWindow, TheVerticalMenuFillsItsBarLessFiftyTwipsAndFollowsItsHeight)
 {
     QToolBar& bar = main->VMenuCoolBar();

@@ -75,6 +75,22 @@ TEST(WindowHelpers, ShowHelpOpensTheHelpFileOfTheProgramFolder)
     EXPECT_EQ(QUrl(prompts.last().text).toLocalFile(), HelpFilePath);
 }
 
+TEST(WindowHelpers, AHelpPageNothingOpensIsGivenByItsPath)
+{
+    LoadOptions();
+    ScriptedPrompts prompts;
+    prompts.urlsOpen(false).answer(MsgResult::OK);
+    ShowHelp();
+    ASSERT_EQ(prompts.calls().size(), 2u);
+    EXPECT_EQ(prompts.calls()[0].kind, PromptCall::Url);
+    EXPECT_EQ(prompts.last().kind, PromptCall::Message);
+    EXPECT_EQ(prompts.last().text, "THE HELP PAGE COULD NOT BE OPENED!\r\nYou Can Open It In A Web Browser From:\r\n" +
+                                       HelpFilePath);
+    EXPECT_EQ(prompts.last().title, "Help");
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Information);
+    EXPECT_EQ(prompts.last().buttons, MsgButtons::OK);
+}
+
 TEST(WindowHelpers, SetTopMostKeepsAWindowOnTopWhereItWas)
 {
     QWidget window;

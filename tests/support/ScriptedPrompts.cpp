@@ -120,12 +120,13 @@ bool ScriptedPrompts::choosePrinter(QPrinter* printer)
     return a && a->configure && a->configure(printer);
 }
 
-void ScriptedPrompts::openUrl(const QString& url)
+bool ScriptedPrompts::openUrl(const QString& url)
 {
     PromptCall c;
     c.kind = PromptCall::Url;
     c.text = url;
     calls_.push_back(c);
+    return urlsOpen_;
 }
 
 void ScriptedPrompts::exitProgram(int code)

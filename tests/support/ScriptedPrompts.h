@@ -35,6 +35,12 @@ public:
     ScriptedPrompts& answerFile(const QString& path);
     ScriptedPrompts& answerColor(std::optional<quint32> color);
     ScriptedPrompts& answerPrinter(std::function<bool(QPrinter*)> configure);
+    // Whether links are taken by an opener from now on; they are at first.
+    ScriptedPrompts& urlsOpen(bool opened)
+    {
+        urlsOpen_ = opened;
+        return *this;
+    }
 
     const std::vector<PromptCall>& calls() const { return calls_; }
     std::vector<PromptCall> messages() const;
@@ -50,7 +56,7 @@ public:
     QString saveFile(const QString& title, const QString& folder, const QString& filter) override;
     bool chooseColor(quint32& color) override;
     bool choosePrinter(QPrinter* printer) override;
-    void openUrl(const QString& url) override;
+    bool openUrl(const QString& url) override;
     void exitProgram(int code) override;
 
 private:
@@ -64,6 +70,7 @@ private:
     std::deque<Answer> answers_;
     std::vector<PromptCall> calls_;
     std::optional<int> exitCode_;
+    bool urlsOpen_ = true;
 };
 
 const char* ToString(MsgIcon icon);
