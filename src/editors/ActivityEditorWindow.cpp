@@ -241,6 +241,8 @@ void ActivityEditorWindow::buildTrees()
     }
     m_dragLabel = new QLabel(this);
     m_dragLabel->setObjectName(QStringLiteral("DragLabel"));
+    // A name that looks like markup is shown as written.
+    m_dragLabel->setTextFormat(Qt::PlainText);
     m_dragLabel->setFrameShape(QFrame::Box);
     m_dragLabel->setAutoFillBackground(true);
     m_dragLabel->setVisible(false);

@@ -104,6 +104,8 @@ RecordSetProp::RecordSetProp() : QWidget(nullptr, Qt::Window)
     buildMenus();
     m_dragLabel = new QLabel(this);
     m_dragLabel->setObjectName(QStringLiteral("DragLabel"));
+    // A key that looks like markup is shown as written.
+    m_dragLabel->setTextFormat(Qt::PlainText);
     m_dragLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_dragLabel->setStyleSheet(QStringLiteral("background: transparent;"));
     Place(*m_dragLabel, Layout::DragLabel);

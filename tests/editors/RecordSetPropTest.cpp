@@ -259,6 +259,28 @@ TEST_F(RecordSetPropTest, TheListPopUpAndTheSentence)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
 }
 
+TEST_F(RecordSetPropTest, TheDragLabelShowsAKeyThatLooksLikeMarkupAsWritten)
+{
+    RecordSetProp& window = Open();
+    TreeNode* table = AddSourceTableNode(window.DBView(), *window.DBView().Find("DB1"), "<b>Q</b>");
+    AddSourceColumnNode(window.DBView(), *table, "C", 0);
+    window.DBViewWidget().expandAll();
+    QApplication::processEvents();
+    QWidget* port = window.DBViewWidget().viewport();
+    const QPoint from = PictureOf(window, "DB1.<b>Q</b>", 600);
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(30, 5)), port->mapToGlobal(QPointF(from + QPoint(30, 5))),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(port, &move);
+    QLabel& label = window.DragLabel();
+    ASSERT_TRUE(label.isVisible());
+    EXPECT_EQ(label.text(), "DB1.<b>Q</b>");
+    EXPECT_GE(label.sizeHint().width(), label.fontMetrics().horizontalAdvance(label.text()))
+        << "the tags are shown, not taken as markup";
+    QTest::mouseRelease(port, Qt::LeftButton, {}, from);
+    EXPECT_FALSE(label.isVisible());
+}
+
 TEST_F(RecordSetPropTest, LoadDbShowsTheLoginAndCancelLeavesItShut)
 {
     RecordSetProp& window = Open();
