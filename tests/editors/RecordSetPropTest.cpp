@@ -259,6 +259,31 @@ TEST_F(RecordSetPropTest, TheListPopUpAndTheSentence)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
 }
 
+TEST_F(RecordSetPropTest, TheHiddenFullNameItemsRenameTheRows)
+{
+    RecordSetProp& window = Open();
+    const QRect first = window.AttListView().visualRect(window.AttListView().Model().index(0, 0));
+    window.AttList_MouseDown(first.center());
+    const QList<QAction*> items = window.ListItemM().actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[2], &window.ListItemCutFullNamesM());
+    EXPECT_EQ(items[3], &window.ListItemRestoreFullNamesM());
+    EXPECT_EQ(items[2]->text(), "Cut Full Names");
+    EXPECT_EQ(items[3]->text(), "Restore Full Names");
+    for (QAction* hidden : {items[2], items[3]})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    window.ListItemM().hide();
+
+    const QModelIndex index = window.AttListView().Model().index(0, 0);
+    ASSERT_TRUE(window.AttListView().Model().setData(index, "Y", Qt::EditRole));
+    window.ListItemCutFullNamesM().trigger();
+    EXPECT_EQ(Rows(window), QStringList{"X"});
+    EXPECT_EQ(window.AttListView().Model().data(index, Qt::DisplayRole).toString(), "X");
+    window.ListItemRestoreFullNamesM().trigger();
+    EXPECT_EQ(window.AttListView().Model().data(index, Qt::DisplayRole).toString(), "DB1.T.X");
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
 TEST_F(RecordSetPropTest, TheDragLabelShowsAKeyThatLooksLikeMarkupAsWritten)
 {
     RecordSetProp& window = Open();
