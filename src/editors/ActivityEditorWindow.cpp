@@ -519,6 +519,8 @@ void ActivityEditorWindow::butRefresh_Click()
 {
     setEnabled(false);
     CatchModelErrors([&] { LDLForm::LDLCreate(SetActProp().tempProp, true); });
+    // "Create Activity" rebuilds the members of the copy behind the lists.
+    CatchModelErrors([&] { FillListsAgain(); });
     setEnabled(true);
 }
 
