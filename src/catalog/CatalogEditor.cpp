@@ -68,6 +68,8 @@ void CatalogEditor::SetCommonControls(const CommonControls& controls)
     click(m_cancel, &CatalogEditor::But_Cancel_Click);
     if (m_deleteArea != this)
         m_deleteArea->installEventFilter(this);
+    // A disabled button takes a press itself: it never reaches the area.
+    m_delete->installEventFilter(this);
 }
 
 // ---- Modes ------------------------------------------------------------------------
@@ -336,7 +338,8 @@ bool CatalogEditor::pressOnDisabledDelete(QPoint pos) const
            pos.y() < area.top() + area.height();
 }
 
-// A press on a disabled button reaches the widget beneath it.
+// A press on the window itself where DELETE stands: the button is hidden
+// (New and Edit mode) or the press came to the window.
 void CatalogEditor::mousePressEvent(QMouseEvent* event)
 {
     if (m_deleteArea == this && pressOnDisabledDelete(event->position().toPoint()))
@@ -346,9 +349,13 @@ void CatalogEditor::mousePressEvent(QMouseEvent* event)
 
 bool CatalogEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_deleteArea && event->type() == QEvent::MouseButtonPress &&
-        pressOnDisabledDelete(static_cast<QMouseEvent*>(event)->position().toPoint()))
-        showDeleteNotice();
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_deleteArea || watched == m_delete)) {
+        QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (watched == m_delete)
+            pos = m_delete->mapToParent(pos);
+        if (pressOnDisabledDelete(pos))
+            showDeleteNotice();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

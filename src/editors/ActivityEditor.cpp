@@ -153,6 +153,15 @@ void ActivityEditor::LoadActivityIntoForm()
     window.SetNodeReady(false);
 }
 
+void ActivityEditor::FillListsAgain()
+{
+    ResetLists();
+    fillLists();
+    if (AttList(MemberListInputs).Count() > 0)
+        EnableMoveButtons(*this);
+    MarkSourceTrees();
+}
+
 void ActivityEditor::fillLists()
 {
     ActivityProperties& copy = Copy();

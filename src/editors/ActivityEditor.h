@@ -73,6 +73,10 @@ public:
     // its neighbours, the fields and the three lists filled from the copy,
     // the node not ready. Ends applied (Saved), the copy marked changed.
     void LoadActivityIntoForm();
+    // The three lists filled again from the working copy as at loading, and
+    // the trees' marks following them: for when the copy changed under the
+    // lists (the LDL wizard rebuilds its members).
+    void FillListsAgain();
 
     // ---- Editing the fields ----------------------------------------------------------
     // The name box changed to text. A non-empty text becomes the copy's
@@ -108,7 +112,8 @@ public:
     // their outputs, its constants and its functions not brought by a type.
     void BuildSourceTrees();
     // Every tree node that feeds a member of the three lists checked and
-    // coloured, then the recordsets' and activities' states from their children.
+    // coloured, every other one unchecked, then the recordsets' and
+    // activities' states from their children.
     void MarkSourceTrees();
     // A click on a node's check box, or a node dropped on a list: the node's
     // check flips (ToggleNodeCheck) and its tree's recordsets or activities

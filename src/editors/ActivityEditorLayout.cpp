@@ -6,7 +6,8 @@ namespace ActivityEditorLayout {
 
 namespace {
 
-constexpr double LabelTop = -70;
+// Above the band's top its heading would be cut.
+constexpr double LabelTop = 0;
 constexpr double LabelLeft = 100;
 constexpr double LabelHeight = 270;
 

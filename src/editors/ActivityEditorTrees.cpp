@@ -54,6 +54,20 @@ void RestoreMark(TreeNode& node)
         SetUnCheckedImage(node);
 }
 
+// The marks of the node and of those below it: what feeds no member shows
+// unchecked and black. Nodes never marked stay as they were built.
+void ClearMarks(TreeNode& node)
+{
+    if (node.Checked() && !node.IsFixed()) {
+        node.SetChecked(false);
+        SetUnCheckedImage(node);
+    }
+    if (ListColorIndex(node.ForeColor()) >= 0)
+        node.SetForeColor(Black);
+    for (int i = 0; i < node.ChildCount(); ++i)
+        ClearMarks(*node.Child(i));
+}
+
 } // namespace
 
 void ActivityEditor::SetSourceTrees(TreeNodes* dbView, TreeNodes* actView)
@@ -141,6 +155,9 @@ void ActivityEditor::BuildSourceTrees()
 
 void ActivityEditor::MarkSourceTrees()
 {
+    for (TreeNodes* tree : {&DBView(), &ActView()})
+        for (int root = 0; root < tree->RootCount(); ++root)
+            ClearMarks(*tree->Root(root));
     for (int list = 0; list < ListCount(); ++list)
         for (const auto& row : AttList(list))
             if (!row->IsPlaceholder())

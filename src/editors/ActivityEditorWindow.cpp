@@ -239,6 +239,8 @@ void ActivityEditorWindow::buildTrees()
     }
     m_dragLabel = new QLabel(this);
     m_dragLabel->setObjectName(QStringLiteral("DragLabel"));
+    // A name that looks like markup is shown as written.
+    m_dragLabel->setTextFormat(Qt::PlainText);
     m_dragLabel->setFrameShape(QFrame::Box);
     m_dragLabel->setAutoFillBackground(true);
     m_dragLabel->setVisible(false);
@@ -530,6 +532,8 @@ void ActivityEditorWindow::butRefresh_Click()
 {
     setEnabled(false);
     CatchModelErrors([&] { LDLForm::LDLCreate(SetActProp().tempProp, true); });
+    // "Create Activity" rebuilds the members of the copy behind the lists.
+    CatchModelErrors([&] { FillListsAgain(); });
     setEnabled(true);
 }
 

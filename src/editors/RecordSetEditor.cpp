@@ -316,6 +316,11 @@ bool RecordSetEditor::RenameItem(MemberRow& item, const QString& newText)
         Exclaim(DotsRefused);
         return false;
     }
+    return renameRow(item, newText);
+}
+
+bool RecordSetEditor::renameRow(MemberRow& item, const QString& newText)
+{
     const QString oldText = item.Text();
     if (!tempProp->RenameRecordSetOutPut(oldText, newText, NodeWindow().Window()))
         return false;
@@ -328,6 +333,24 @@ bool RecordSetEditor::RenameItem(MemberRow& item, const QString& newText)
     RenamedItems.Add(first, newText);
     Saved = false;
     return true;
+}
+
+void RecordSetEditor::renameRowsTo(QString (*nameOf)(const QString& key))
+{
+    for (const auto& row : m_list) {
+        if (row->IsPlaceholder())
+            continue;
+        const QString name = nameOf(row->Key());
+        if (row->Text() != name)
+            renameRow(*row, name);
+    }
+}
+
+void RecordSetEditor::CutFullNames() { renameRowsTo(&KeyAfterSecondDot); }
+
+void RecordSetEditor::RestoreFullNames()
+{
+    renameRowsTo([](const QString& key) { return key; });
 }
 
 // ---- The source tree -------------------------------------------------------------------

@@ -122,6 +122,12 @@ public:
     // window or another attribute holds (after saying so). False when the
     // row keeps its text.
     bool RenameItem(MemberRow& item, const QString& newText);
+    // The list menu's hidden "Cut Full Names" and "Restore Full Names": each
+    // row whose text is not its column's name (its key after the second
+    // "."), or not its whole source key, has its attribute renamed to it;
+    // a row whose rename is refused keeps its text.
+    void CutFullNames();
+    void RestoreFullNames();
 
     // ---- The source tree ---------------------------------------------------------
     // A click on the check box of a node, or a node dropped on the list over
@@ -203,6 +209,9 @@ private:
     // The row whose key is the node's, as written; null when none is.
     MemberRow* rowOfNode(const TreeNode& node) const;
     void removeAttributeNamed(const QString& name);
+    // The rename itself, remembered for the apply; no check of the text.
+    bool renameRow(MemberRow& item, const QString& newText);
+    void renameRowsTo(QString (*nameOf)(const QString& key));
     // Columns whose addition was refused during a toggle go back unchecked.
     void uncheckRefusedColumns();
 

@@ -104,6 +104,8 @@ RecordSetProp::RecordSetProp() : QWidget(nullptr, Qt::Window)
     buildMenus();
     m_dragLabel = new QLabel(this);
     m_dragLabel->setObjectName(QStringLiteral("DragLabel"));
+    // A key that looks like markup is shown as written.
+    m_dragLabel->setTextFormat(Qt::PlainText);
     m_dragLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_dragLabel->setStyleSheet(QStringLiteral("background: transparent;"));
     Place(*m_dragLabel, Layout::DragLabel);
@@ -333,6 +335,14 @@ void RecordSetProp::buildMenus()
     m_listEdit = m_listMenu->addAction(QStringLiteral("Edit"));
     m_listEdit->setObjectName(QStringLiteral("ListItemEditM"));
     connect(m_listEdit, &QAction::triggered, this, [this] { m_attList->EditSelected(); });
+    m_listCutFullNames = m_listMenu->addAction(QStringLiteral("Cut Full Names"));
+    m_listCutFullNames->setObjectName(QStringLiteral("ListItemCutFullNamesM"));
+    m_listCutFullNames->setVisible(false);
+    connect(m_listCutFullNames, &QAction::triggered, this, &RecordSetProp::ListItemCutFullNamesM_Click);
+    m_listRestoreFullNames = m_listMenu->addAction(QStringLiteral("Restore Full Names"));
+    m_listRestoreFullNames->setObjectName(QStringLiteral("ListItemRestoreFullNamesM"));
+    m_listRestoreFullNames->setVisible(false);
+    connect(m_listRestoreFullNames, &QAction::triggered, this, &RecordSetProp::ListItemRestoreFullNamesM_Click);
 }
 
 QWidget& RecordSetProp::MoveButton(const QString& name) const
@@ -450,6 +460,16 @@ void RecordSetProp::Move2Tree_Click()
 void RecordSetProp::MoveAll2Tree_Click()
 {
     CatchModelErrors([&] { MoveAllItemsToTree(); });
+}
+
+void RecordSetProp::ListItemCutFullNamesM_Click()
+{
+    CatchModelErrors([&] { CutFullNames(); });
+}
+
+void RecordSetProp::ListItemRestoreFullNamesM_Click()
+{
+    CatchModelErrors([&] { RestoreFullNames(); });
 }
 
 void RecordSetProp::txtSQL_KeyDown(int KeyCode, int Shift) { ColorKeyAtCursor(KeyCode, Shift, m_txtSQL); }

@@ -80,6 +80,9 @@ public:
     QAction& UnLoadDB() const { return *m_unloadDB; }
     QAction& ListItemRemoveM() const { return *m_listRemove; }
     QAction& ListItemEditM() const { return *m_listEdit; }
+    // Hidden, never shown.
+    QAction& ListItemCutFullNamesM() const { return *m_listCutFullNames; }
+    QAction& ListItemRestoreFullNamesM() const { return *m_listRestoreFullNames; }
 
     // ---- Handlers ----------------------------------------------------------------
     void LoadDB_Click();
@@ -89,6 +92,8 @@ public:
     void SQLOption_Click();
     void Move2Tree_Click();
     void MoveAll2Tree_Click();
+    void ListItemCutFullNamesM_Click();
+    void ListItemRestoreFullNamesM_Click();
     // The tree's mouse, in viewport pixels: press (button 1 left, 2 right),
     // move with the buttons held, release.
     void DBView_MouseDown(int button, QPoint pos);
@@ -161,4 +166,6 @@ private:
     QAction* m_unloadDB = nullptr;
     QAction* m_listRemove = nullptr;
     QAction* m_listEdit = nullptr;
+    QAction* m_listCutFullNames = nullptr;
+    QAction* m_listRestoreFullNames = nullptr;
 };

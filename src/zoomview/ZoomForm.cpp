@@ -96,9 +96,14 @@ ZoomForm& ZoomForm::Instance()
     if (!Loaded()) {
         instance = new ZoomForm;
         QMdiSubWindow* sub = MDIForm1::Instance().AddChildWindow(instance);
-        // The client area as designed; the frame keeps its own size.
+        // The client area as designed, in the frame the sub-window draws
+        // around it (the zoom itself is not laid out yet).
         const QSize client(TwipsGeometry::PixelX(DesignWidth), TwipsGeometry::PixelY(DesignHeight));
-        sub->resize(sub->size() - instance->size() + client);
+        sub->resize(client.grownBy(sub->contentsMargins()));
+        // The area placed it beside the open windows at its first size, where
+        // the zoom's size runs off the workspace: at the visible workspace's
+        // top left the whole zoom shows.
+        sub->move(0, 0);
     }
     return *instance;
 }

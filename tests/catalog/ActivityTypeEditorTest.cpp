@@ -409,6 +409,10 @@ TEST_P(CatalogEditorTest, HiddenButtonsTakeNoKeyAndDeleteExplainsItselfInItsRow)
     QTest::mouseClick(&editor.DownLeftCont(), Qt::LeftButton, {}, editor.But_DELETE().geometry().center());
     ExpectBox(QStringLiteral("Please Close All Active Scenarios In Order To Be Able To Delete An Activity Type!"),
               MsgIcon::Information);
+    scripted.answer(MsgResult::OK);
+    QTest::mouseClick(&editor.But_DELETE(), Qt::LeftButton); // the button itself takes the press
+    ExpectBox(QStringLiteral("Please Close All Active Scenarios In Order To Be Able To Delete An Activity Type!"),
+              MsgIcon::Information);
     QTest::mouseClick(&editor.DownLeftCont(), Qt::LeftButton, {}, editor.But_EDIT().geometry().center());
     EXPECT_TRUE(scripted.calls().empty());
     QTest::keyClick(&editor.ActTypes(), Qt::Key_Return); // OK closes

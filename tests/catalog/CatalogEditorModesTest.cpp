@@ -185,6 +185,12 @@ TEST_P(CatalogEditorTest, WithAScenarioWindowOpenAPressOnTheDisabledDeleteShowsW
         scripted.answer(MsgResult::OK);
         QTest::mouseClick(c.editor, Qt::LeftButton, {}, del.geometry().center());
         ExpectBox(QString::fromLatin1(c.notice), MsgIcon::Information);
+        // Where a user's click lands: on the button itself, which takes the press.
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            scripted.answer(MsgResult::OK);
+            QTest::mouseClick(&del, button);
+            ExpectBox(QString::fromLatin1(c.notice), MsgIcon::Information);
+        }
 
         // Its edges are not inside it.
         const QRect area = del.geometry();
@@ -222,6 +228,13 @@ TEST_P(CatalogEditorTest, DeletePressedAfterACanvasOpenedSinceBrowsingShowsTheNo
     scripted.clear();
     editor.ShowDataTypes(0);
     EXPECT_TRUE(editor.But_DELETE().isEnabled());
+    // Enabled, a click on it asks as ever; No keeps the type.
+    editor.DataTypes().setCurrentIndex(1);
+    scripted.answer(MsgResult::No);
+    QTest::mouseClick(&editor.But_DELETE(), Qt::LeftButton);
+    ExpectBox(QStringLiteral("ARE YOU SURE YOU WANT TO DELETE DATATYPE :BOOLEAN?"), MsgIcon::Exclamation,
+              MsgButtons::YesNo, QStringLiteral("DELETING DATATYPE"));
+    EXPECT_EQ(Rows("DataTypes", "DataType_name").size(), 8);
 }
 
 TEST_P(CatalogEditorTest, AnEmptyCatalogDisablesEditAndDeleteAndSelectsNothing)

@@ -64,7 +64,7 @@ TEST(ActivityEditorLayout, TheFirstColumnTakesWhatTheOthersLeave)
 TEST(ActivityEditorLayout, ABandHoldsItsLabelAboveItsTree)
 {
     const Band band = ArrangeBand(3000, 2500, 99);
-    EXPECT_EQ(band.LabelTop, -70);
+    EXPECT_EQ(band.LabelTop, 0) << "wholly inside the band";
     EXPECT_EQ(band.LabelLeft, 100);
     EXPECT_EQ(band.LabelWidth, 2900);
     EXPECT_EQ(band.LabelHeight, 270);

@@ -216,6 +216,20 @@ TEST_F(ActivityEditorTreesTest, DraggedRightInTheGraphTreeANodeShowsItsTab)
     EXPECT_EQ(Rows(2).Count(), 0) << "dropped on no list";
 }
 
+TEST_F(ActivityEditorTreesTest, TheDragLabelShowsANameThatLooksLikeMarkupAsWritten)
+{
+    Node("GRAPH.Rate").SetText("<i>Rate</i>");
+    QWidget* source = Viewport("GRAPH.Rate");
+    QTest::mousePress(source, Qt::LeftButton, {}, Text("GRAPH.Rate"));
+    QTest::mouseMove(source, Text("GRAPH.Rate") + QPoint(30, 0));
+    QLabel& label = window->DragLabel();
+    ASSERT_TRUE(label.isVisible());
+    EXPECT_EQ(label.text(), "<i>Rate</i>");
+    EXPECT_GE(label.sizeHint().width(), label.fontMetrics().horizontalAdvance(label.text()))
+        << "the tags are shown, not taken as markup";
+    QTest::mouseRelease(source, Qt::LeftButton, {}, Text("GRAPH.Rate") + QPoint(30, 0));
+}
+
 TEST_F(ActivityEditorTreesTest, ADropOnARowInsertsAfterIt)
 {
     DragOntoList("DB.Customers.CustID", Rows(0).Item(1));

@@ -12,7 +12,9 @@
 #include "model/TypesLoadFunctions.h"
 #include "platform/SettingsStore.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -331,6 +333,25 @@ TEST_F(ActivityEditorWindowTest, TheLayoutFollowsTheSizeAndTheBands)
 
     window.resize(TwipsGeometry::PixelX(8000), TwipsGeometry::PixelY(6000));
     EXPECT_EQ(window.size(), QSize(TwipsGeometry::PixelX(8250), TwipsGeometry::PixelY(6350)));
+}
+
+TEST_F(ActivityEditorWindowTest, TheBandHeadingsShowWholeAtTheOpeningSize)
+{
+    ActivityEditorWindow& window = Open();
+    window.show();
+    QApplication::processEvents();
+    for (const char* name : {"Label1", "GraphLabel"}) {
+        SCOPED_TRACE(name);
+        auto* heading = window.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_TRUE(heading->parentWidget()->rect().contains(heading->geometry()))
+            << heading->y() << " in a band of " << heading->parentWidget()->height();
+        EXPECT_GE(heading->height(), heading->fontMetrics().height());
+    }
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label1"))->text(), "RECORDSETS");
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("GraphLabel"))->text(), "GRAPH");
+    window.grab(QRect(0, 0, window.CoolBar1().width(), TwipsGeometry::PixelY(900)))
+        .save(EditorShotPath("activity-editor-band-heading.png"));
 }
 
 TEST_F(ActivityEditorWindowTest, Screenshot)

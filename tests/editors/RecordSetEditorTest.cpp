@@ -264,6 +264,66 @@ TEST_F(RecordSetEditorTest, RenamesAreRememberedUnderTheLatestName)
     EXPECT_EQ(applied->RecordSet_Outputs()->Item(QStringLiteral("W"))->ProviderFor()->Count(), 1);
 }
 
+TEST_F(RecordSetEditorTest, CutAndRestoreFullNamesRenameEachRowThatDiffers)
+{
+    Open();
+    editor.ToggleColumnCheck(Node("DB1.SALES.CUST_ID"));
+    MemberRow& x = *editor.AttList(0).Find(QStringLiteral("DB1.T.X"));
+    MemberRow& cust = *editor.AttList(0).Find(QStringLiteral("DB1.SALES.CUST_ID"));
+    ASSERT_TRUE(editor.RenameItem(x, "Y"));
+    ASSERT_TRUE(editor.RenameItem(cust, "X"));
+    ASSERT_EQ(Rows(), (QStringList{"DB1.T.X/Y", "W/W", "DB1.SALES.CUST_ID/X"}));
+
+    // Y's column name is still CUST_ID's when Y comes: the rename says so and
+    // the row keeps its text; CUST_ID then gets its own back.
+    prompts.answer(MsgResult::OK);
+    editor.CutFullNames();
+    EXPECT_EQ(prompts.calls().size(), 1U);
+    EXPECT_EQ(prompts.last().text, "THERE IS ALLREADY ONE OTHER RECORDSET OUTPUT WITH THE SAME NAME!!");
+    EXPECT_EQ(Rows(), (QStringList{"DB1.T.X/Y", "W/W", "DB1.SALES.CUST_ID/CUST_ID"}));
+    EXPECT_TRUE(editor.tempProp->RecordSet_Outputs()->Contains(QStringLiteral("Y")));
+    prompts.clear();
+    editor.CutFullNames();
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_EQ(Rows(), (QStringList{"DB1.T.X/X", "W/W", "DB1.SALES.CUST_ID/CUST_ID"}))
+        << "W, without a source key, is its own column";
+    const auto db2Key = editor.tempProp->DB2Key();
+    EXPECT_EQ(*db2Key->Find(QStringLiteral("X")), "DB1.T.X");
+    EXPECT_EQ(*db2Key->Find(QStringLiteral("CUST_ID")), "DB1.SALES.CUST_ID");
+    EXPECT_EQ(editor.tempProp->RecordSet_Outputs()->Item(QStringLiteral("X"))->Attribute_Name, "X");
+
+    editor.RestoreFullNames();
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_EQ(Rows(), (QStringList{"DB1.T.X/DB1.T.X", "W/W", "DB1.SALES.CUST_ID/DB1.SALES.CUST_ID"}));
+    const auto renamed = editor.tempProp->RecordSet_Outputs()->Find(QStringLiteral("DB1.T.X"));
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->SubNode_ID, 21) << "the stored attribute, renamed";
+    EXPECT_TRUE(renamed->Changed);
+    EXPECT_EQ(*db2Key->Find(QStringLiteral("DB1.T.X")), "DB1.T.X");
+    EXPECT_EQ(*editor.RenamedItems.Find(QStringLiteral("DB1.T.X")), "X") << "remembered by its first name";
+    EXPECT_FALSE(editor.Saved);
+}
+
+TEST_F(RecordSetEditorTest, OkCarriesCutFullNamesAlongTheRelationships)
+{
+    Open();
+    ASSERT_TRUE(editor.RenameItem(*editor.AttList(0).Find(QStringLiteral("DB1.T.X")), "Y"));
+    ASSERT_TRUE(editor.OK());
+    editor.Closed();
+    ASSERT_NE(load1->Act_Inputs()->Find(QStringLiteral("Y")), nullptr);
+
+    Open();
+    // The rename moved the attribute last.
+    ASSERT_EQ(Rows(), (QStringList{"W/W", "DB1.T.X/Y"}));
+    editor.CutFullNames();
+    EXPECT_EQ(Rows(), (QStringList{"W/W", "DB1.T.X/X"}));
+    EXPECT_TRUE(editor.OK());
+    const auto input = load1->Act_Inputs()->Find(QStringLiteral("X"));
+    ASSERT_NE(input, nullptr) << "the input fed by Y follows it back";
+    EXPECT_EQ(input->ProvidedFrom()->Item(1)->Provider_Key, "RS1.X");
+    EXPECT_EQ(canvas.RecordSetRecord()->RecordSet_Outputs()->Item(QStringLiteral("X"))->ProviderFor()->Count(), 1);
+}
+
 TEST_F(RecordSetEditorTest, CancelLeavesTheNodeAndItsNeighboursAsTheyWere)
 {
     Open();

@@ -259,6 +259,53 @@ TEST_F(RecordSetPropTest, TheListPopUpAndTheSentence)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
 }
 
+TEST_F(RecordSetPropTest, TheHiddenFullNameItemsRenameTheRows)
+{
+    RecordSetProp& window = Open();
+    const QRect first = window.AttListView().visualRect(window.AttListView().Model().index(0, 0));
+    window.AttList_MouseDown(first.center());
+    const QList<QAction*> items = window.ListItemM().actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[2], &window.ListItemCutFullNamesM());
+    EXPECT_EQ(items[3], &window.ListItemRestoreFullNamesM());
+    EXPECT_EQ(items[2]->text(), "Cut Full Names");
+    EXPECT_EQ(items[3]->text(), "Restore Full Names");
+    for (QAction* hidden : {items[2], items[3]})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    window.ListItemM().hide();
+
+    const QModelIndex index = window.AttListView().Model().index(0, 0);
+    ASSERT_TRUE(window.AttListView().Model().setData(index, "Y", Qt::EditRole));
+    window.ListItemCutFullNamesM().trigger();
+    EXPECT_EQ(Rows(window), QStringList{"X"});
+    EXPECT_EQ(window.AttListView().Model().data(index, Qt::DisplayRole).toString(), "X");
+    window.ListItemRestoreFullNamesM().trigger();
+    EXPECT_EQ(window.AttListView().Model().data(index, Qt::DisplayRole).toString(), "DB1.T.X");
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(RecordSetPropTest, TheDragLabelShowsAKeyThatLooksLikeMarkupAsWritten)
+{
+    RecordSetProp& window = Open();
+    TreeNode* table = AddSourceTableNode(window.DBView(), *window.DBView().Find("DB1"), "<b>Q</b>");
+    AddSourceColumnNode(window.DBView(), *table, "C", 0);
+    window.DBViewWidget().expandAll();
+    QApplication::processEvents();
+    QWidget* port = window.DBViewWidget().viewport();
+    const QPoint from = PictureOf(window, "DB1.<b>Q</b>", 600);
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(30, 5)), port->mapToGlobal(QPointF(from + QPoint(30, 5))),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(port, &move);
+    QLabel& label = window.DragLabel();
+    ASSERT_TRUE(label.isVisible());
+    EXPECT_EQ(label.text(), "DB1.<b>Q</b>");
+    EXPECT_GE(label.sizeHint().width(), label.fontMetrics().horizontalAdvance(label.text()))
+        << "the tags are shown, not taken as markup";
+    QTest::mouseRelease(port, Qt::LeftButton, {}, from);
+    EXPECT_FALSE(label.isVisible());
+}
+
 TEST_F(RecordSetPropTest, LoadDbShowsTheLoginAndCancelLeavesItShut)
 {
     RecordSetProp& window = Open();

@@ -9,6 +9,8 @@
 #include "canvas/LabelsD.h"
 #include "canvas/TwipsGeometry.h"
 #include "editors/ActivityEditorWindow.h"
+#include "editors/MemberListView.h"
+#include "editors/TreeWidgetNodes.h"
 #include "ldl/LDLForm.h"
 #include "model/ActivityEditorState.h"
 #include "model/CanvasBookkeeping.h"
@@ -117,6 +119,20 @@ protected:
     }
 
     static QRect Geometry(LDLForm& wizard, W id) { return wizard.ControlWidget(id).geometry(); }
+    // On the template "... Y = @f(X, @c).": f the function Sum, c from RS1's
+    // NAME; the text generated.
+    static void DefineSumOfName(LDLForm& wizard)
+    {
+        wizard.Click(W::cmdParseLDL);
+        wizard.Click(W::optFunction);
+        wizard.SetText(W::txtFunctionName, "Sum");
+        wizard.Click(W::cmdNext);
+        wizard.Click(W::optParam);
+        wizard.Click(W::optValueRSField);
+        wizard.Choose(W::listRS, 0);
+        wizard.Choose(W::listRSattributes, 1);
+        wizard.Click(W::cmdGenerateLDL);
+    }
 
     DrawForm* form = nullptr;
     std::shared_ptr<LabelsD> rs1, join1;
@@ -247,6 +263,67 @@ TEST_F(LDLFormTest, FromTheActivityEditorItsLDLBoxGetsTheTextAndRemovedMembersWa
     ProcessDeletes();
 }
 
+TEST_F(LDLFormTest, AfterCreateActivityTheEditorsListsAndTreesShowTheRebuiltCopy)
+{
+    Node("Rate", TMark::Constant, 8000);
+    form->ActiveLabel = join1->Index();
+    ShowActivityProperties();
+    ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+    ASSERT_NE(editor, nullptr);
+    SetActProp().tempProp->Act_Type = 0;
+    // A parameter taken by hand from the constant, which the rebuild drops.
+    editor->TabStrip1().setCurrentIndex(2);
+    TreeNode& rateNode = *editor->ActNodes().Find("GRAPH.Rate");
+    ASSERT_TRUE(editor->SourceNodeClicked(rateNode));
+    ASSERT_NE(editor->AttList(2).Find("Rate"), nullptr);
+    ASSERT_TRUE(rateNode.Checked());
+    TreeNode& nameNode = *editor->DBNodes().Find("DB.RS1.NAME");
+    ASSERT_EQ(nameNode.ForeColor(), ListColors[0]) << "it feeds an input";
+
+    ActTypeLDLs = CatalogNames({"A_OUT(X) <- A_IN1(X), Y = @f(X, @c)."});
+    prompts.answer(MsgResult::OK);
+    LDLForm::UseModalRunner([&](LDLForm& wizard) {
+        DefineSumOfName(wizard);
+        wizard.Click(W::cmdCreateAct);
+        wizard.Click(W::cmdOK);
+    });
+    QTest::mouseClick(&editor->butRefresh(), Qt::LeftButton);
+    ProcessDeletes();
+    EXPECT_EQ(prompts.last().text, "Activity Created");
+    EXPECT_TRUE(editor->isEnabled());
+
+    // The lists show what APPLY will store, as they would at loading.
+    const auto texts = [&](int list) {
+        QStringList rows;
+        for (const auto& row : editor->AttList(list))
+            rows << row->Text();
+        return rows;
+    };
+    EXPECT_EQ(texts(0), QStringList({"ID", "NAME"}));
+    EXPECT_EQ(texts(1), QStringList()) << "the copy has no outputs";
+    EXPECT_EQ(texts(2), QStringList({"c", "Sum"}));
+    const auto parameters = SetActProp().tempProp->Act_Parameters();
+    ASSERT_EQ(parameters->Count(), 1);
+    EXPECT_EQ(parameters->Item(1)->Key, "c");
+    EXPECT_EQ(editor->AttListView(2).Model().rowCount(), 2) << "the view follows its rows";
+    EXPECT_EQ(editor->TabStrip1().currentIndex(), 2) << "the tab shown stays";
+    EXPECT_TRUE(editor->MoveButton("Move2Tree").isEnabled());
+
+    // The trees' marks follow: the constant feeds nothing now, RS1's NAME
+    // regulates c.
+    EXPECT_FALSE(rateNode.Checked());
+    EXPECT_EQ(rateNode.Image(), "Constant-UnChecked");
+    EXPECT_EQ(rateNode.ForeColor(), 0u);
+    EXPECT_TRUE(nameNode.Checked());
+    EXPECT_EQ(nameNode.ForeColor(), ListColors[2]);
+    EXPECT_TRUE(editor->DBNodes().Find("DB.RS1.ID")->Checked());
+    editor->grab().save(ShotPath("activity-editor-after-wizard.png"));
+
+    editor->Saved = true;
+    editor->close();
+    ProcessDeletes();
+}
+
 TEST_F(LDLFormTest, TheWidgetsFollowTheDefinitionsAndMarkTheVariable)
 {
     RunWizard("A_OUT(A_IN1_1) <- A_IN1(A_IN1_1), @c > 1, @c < @cc, @v[1] > 0.", [&](LDLForm& wizard) {
@@ -312,15 +389,7 @@ TEST_F(LDLFormTest, CreateActivityRebuildsTheActivityOnTheCanvas)
 {
     prompts.answer(MsgResult::OK);
     RunWizard("A_OUT(X) <- A_IN1(X), Y = @f(X, @c).", [&](LDLForm& wizard) {
-        wizard.Click(W::cmdParseLDL);
-        wizard.Click(W::optFunction);
-        wizard.SetText(W::txtFunctionName, "Sum");
-        wizard.Click(W::cmdNext);
-        wizard.Click(W::optParam);
-        wizard.Click(W::optValueRSField);
-        wizard.Choose(W::listRS, 0);
-        wizard.Choose(W::listRSattributes, 1);
-        wizard.Click(W::cmdGenerateLDL);
+        DefineSumOfName(wizard);
         EXPECT_EQ(wizard.txtTemplate().toPlainText(), "join1_out(X) <- join1_in1(X), Y = sum(X, RS1_NAME).");
         wizard.Click(W::cmdCreateAct);
         EXPECT_TRUE(wizard.ControlWidget(W::cmdOK).isEnabled());

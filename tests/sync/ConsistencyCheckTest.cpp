@@ -2,14 +2,19 @@
 // one is drawn per pair of nodes that recorded relationships link.
 
 #include "../canvas/NodeFixture.h"
+#include "SyncShots.h"
 
+#include "canvas/SelectedLinesCollection.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "sync/CheckConsistencyFunctions.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QScreen>
 
 #include <tuple>
 #include <vector>
@@ -106,6 +111,38 @@ TEST_F(ConsistencyCheck, ThreeFedInputsGiveOneEdgeTheStrayGoesAndTheDescriptionS
     EXPECT_TRUE(Check(MsgResult::OK));
     EXPECT_EQ(Edges(), once) << "a second run changes nothing";
     form->grab().save(QDir::temp().filePath(QStringLiteral("consistency-check.png")));
+}
+
+// What the window shows, not what a fresh rendering would: its backing store.
+TEST_F(ConsistencyCheck, TheScreenShowsTheRedrawnEdgesAtOnce)
+{
+    BuildFedActivity();
+    // Drawn by hand to other points of the activity, one of them bent and
+    // selected: the check draws them anew at its own points.
+    Connect(*form, rs1->Index(), 4, activity1->Index(), 3);
+    const auto bent = Connect(*form, rs1->Index(), 2, activity1->Index(), 5);
+    form->SelectedLines().Add(bent->Index());
+    bent->setAngle(AngleNone);
+    bent->setXm(2000);
+    bent->setYm(1500);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(Check(MsgResult::OK));
+    QApplication::processEvents();
+    QWidget& canvasArea = *form->parentWidget();
+    const QRect area(canvasArea.mapTo(main, QPoint(0, 0)), canvasArea.size());
+    const QImage shown =
+        main->screen()->grabWindow(main->winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = main->grab().toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    shown.save(ShotPath(QStringLiteral("consistency-check-shown.png")));
+    ASSERT_EQ(shown.size(), fresh.size());
+    QRect stale;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != fresh.pixel(x, y))
+                stale |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(stale.isNull()) << "stale pixels at " << stale.x() << ", " << stale.y() << ", " << stale.width()
+                                << " x " << stale.height();
 }
 
 // Which edge each kind of recorded relationship gives, read on the consumer's side.
