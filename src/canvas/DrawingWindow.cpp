@@ -114,11 +114,13 @@ DrawingWindow::DrawingWindow(QWidget* parent) : QWidget(parent)
 
 DrawingWindow::~DrawingWindow()
 {
-    // Hiding the controls as they go moves the focus: nothing may reach the
-    // handlers of a window that is half gone.
+    // Hiding the controls as they go moves the focus and takes the nodes from
+    // under the pointer: nothing may reach the handlers of a window that is
+    // half gone.
     disconnect(qApp, nullptr, this, nullptr);
     if (m_drag)
         qApp->removeEventFilter(this);
+    FormLabels().ForEachLoaded([this](int, NodeControl& node) { node->removeEventFilter(this); });
 }
 
 void DrawingWindow::buildControls()
@@ -198,6 +200,8 @@ std::unique_ptr<NodeControl> DrawingWindow::makeNodeControl(int index, const Nod
     auto control = std::make_unique<NodeControl>(mark);
     control->Move(model.Left(), model.Top(), model.Width(), model.Height());
     control->setVisible(false);
+    // The node raises no event as the pointer leaves it; the window watches for that.
+    mark->installEventFilter(this);
     connect(mark, &TMark::MouseDown, this, [this, index](int b, int s, float x, float y) {
         CatchModelErrors([&] { FormLabels_MouseDown(index, b, s, x, y); });
     });
@@ -599,6 +603,11 @@ void DrawingWindow::Drag(const DragSource& source)
 
 bool DrawingWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The pointer may leave a node for another control or window without
+    // crossing the surface: the grab point it marked is under it no longer.
+    if (event->type() == QEvent::Leave && FormLabels().IndexOf(watched) > 0)
+        CatchModelErrors([this] { PointerLeftNode(); });
+
     // The pointer belongs to the drag while it lasts, inside this window;
     // a box that a handler shows meanwhile keeps its own.
     if (m_drag && watched->isWidgetType()) {

@@ -1,6 +1,7 @@
 #include "CanvasShots.h"
 #include "MouseFixture.h"
 #include "canvas/EdgeRules.h"
+#include "shell/VerticalMenu.h"
 
 #include <QApplication>
 #include <QImage>
@@ -191,6 +192,36 @@ TEST_F(EdgeDrawing, AProviderFromARecordsetToAnActivityFollowsThePointerAndStays
     EXPECT_TRUE(Box(edge->EndBox()).Visible());
     EXPECT_TRUE(SamePicture(Box(edge->EndBox())->Picture(), main->EdgeImages("ArrowR")));
     form->grab().save(ShotPath("canvas-edge-drawn.png"));
+}
+
+// The marker shows the grab point under the pointer: wherever the pointer
+// goes from the node, the surface or not, the marker goes with it.
+TEST_F(EdgeDrawing, TheGrabMarkerGoesWhenThePointerLeavesTheNodeForAnotherControlOrWindow)
+{
+    Place(TMark::Recordset, "Source", 1500, 1500);
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("Another window"));
+    elsewhere.setGeometry(main->geometry().right() + 20, main->geometry().top(), 200, 150);
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    const struct {
+        const char* where;
+        QWidget* widget;
+    } cases[] = {
+        {"the vertical menu", &main->VerticalMenu()},
+        {"the canvas's scroll bar", &form->ScrollBarVer().widget()},
+        {"another window", &elsewhere},
+    };
+    for (const auto& c : cases) {
+        Hover(NodeWidget(1), At(990, 225));
+        ASSERT_TRUE(form->Grabber().Visible()) << c.where;
+        Hover(*c.widget, c.widget->rect().center());
+        EXPECT_FALSE(form->Grabber().Visible()) << c.where;
+    }
+    // Back on the node it shows again.
+    Hover(NodeWidget(1), At(990, 225));
+    EXPECT_TRUE(form->Grabber().Visible());
+    EXPECT_EQ(form->GrabbingPoint, 3);
 }
 
 TEST_F(EdgeDrawing, ACompletedEdgeStaysOnlyBetweenKindsThatFit)

@@ -9,12 +9,14 @@
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "shell/VerticalMenu.h"
 #include "sync/CheckConsistencyFunctions.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
 
 #include <tuple>
 #include <vector>
@@ -143,6 +145,42 @@ TEST_F(ConsistencyCheck, TheScreenShowsTheRedrawnEdgesAtOnce)
                 stale |= QRect(x, y, 1, 1);
     EXPECT_TRUE(stale.isNull()) << "stale pixels at " << stale.x() << ", " << stale.y() << ", " << stale.width()
                                 << " x " << stale.height();
+}
+
+// As a user does it: an edge drawn by hand with the pointer ends below the
+// activity, and the pointer goes from there straight to the vertical menu to
+// start the check. Where the edge ended nothing stays, not even the marker
+// of the grab point the pointer last hovered.
+TEST_F(ConsistencyCheck, NothingStaysWhereAnEdgeDrawnByHandEndedWhenThePointerLeftForTheMenu)
+{
+    BuildFedActivity();
+    main->DrawMode = QStringLiteral("Provider");
+    QWidget& from = Control(*form, rs1->Index());
+    QWidget& to = Control(*form, activity1->Index());
+    const auto pixels = [](double x, double y) { return QPoint(TwipsGeometry::PixelX(x), TwipsGeometry::PixelY(y)); };
+    // Below the middle of each, within its shape: a recordset's grab point 4,
+    // an activity's 5.
+    const QPoint below = pixels(600, 270);
+    QTest::mouseMove(&from, below);
+    QTest::mousePress(&from, Qt::LeftButton, {}, below);
+    const QPoint over = from.mapFromGlobal(to.mapToGlobal(below));
+    QTest::mouseMove(&from, over);
+    QTest::mouseRelease(&from, Qt::LeftButton, {}, over);
+    QTest::mouseMove(&to, below);
+    const auto drawn = form->Lines().Item(QString::number(form->LinesNo));
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->ToGrabbingPoint(), 5);
+    const QPoint oldEnd = pixels(drawn->X2(), drawn->Y2());
+    QWidget& menu = main->VerticalMenu();
+    QTest::mouseMove(&menu, menu.rect().center());
+
+    EXPECT_TRUE(Check(MsgResult::OK));
+    QApplication::processEvents();
+    EXPECT_EQ(form->Lines().Item(QString::number(drawn->Index())), nullptr);
+    EXPECT_FALSE(form->Grabber().Visible());
+    const QImage surface = form->PicForm()->grab().toImage();
+    surface.save(ShotPath(QStringLiteral("consistency-check-old-end.png")));
+    EXPECT_EQ(surface.pixelColor(oldEnd), form->PicForm()->palette().color(QPalette::Base));
 }
 
 // Which edge each kind of recorded relationship gives, read on the consumer's side.
