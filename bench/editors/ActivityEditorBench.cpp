@@ -20,8 +20,10 @@
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
-#include "sync/WindowSynchronization.h"
-#include "sync/WindowUnsynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
+#include "sync/Unsynchronization.h"
+#include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
 
@@ -66,7 +68,8 @@ struct EditorScenario {
             output->ParentKeyName = activity->Act_Name;
             output->ProvidedFrom()->Add(activity->Act_Name, SourceKindInputFromRecordSet, QStringLiteral(".IN.") + key);
         }
-        SynchronizeActivity(*form, *activity, false);
+        DrawingWindowSync sync(*form, ZoomForm::Loaded());
+        SynchronizeActivity(sync, *activity, false);
     }
 
     DrawForm* form = nullptr;
@@ -124,16 +127,17 @@ void BM_EditorOpenApplyCore(benchmark::State& state)
 void BM_EditorOpenApplyFloor(benchmark::State& state)
 {
     EditorScenario& s = Scenario(int(state.range(0)));
+    DrawingWindowSync sync(*s.form, ZoomForm::Loaded());
     for (auto _ : state) {
         const std::shared_ptr<ActivityProperties> copy = s.activity->Clone();
-        UnSynchronizeActivity(*s.form, *s.activity, false, false);
+        UnSynchronizeActivity(sync, *s.activity, false, false);
         MemberRows inputs;
         MemberRows outputs;
         for (const auto& input : *copy->Act_Inputs())
             inputs.Append(input->Key, input->Attribute_Name, QStringLiteral("AttIn"));
         for (const auto& output : *copy->Act_Outputs())
             outputs.Append(output->Key, output->Attribute_Name, QStringLiteral("AttOut"));
-        SynchronizeActivity(*s.form, *copy, false);
+        SynchronizeActivity(sync, *copy, false);
         benchmark::DoNotOptimize(inputs.Count() + outputs.Count());
     }
     state.SetComplexityN(state.range(0));

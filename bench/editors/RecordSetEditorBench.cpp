@@ -18,8 +18,10 @@
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
-#include "sync/WindowSynchronization.h"
-#include "sync/WindowUnsynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
+#include "sync/Unsynchronization.h"
+#include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
 
@@ -53,7 +55,8 @@ struct RecordSetScenario {
             input->ParentKeyName = load->Act_Name;
             input->ProvidedFrom()->Add(QStringLiteral("Src"), SourceKindRecordSet, QStringLiteral("Src.") + field);
         }
-        SynchronizeActivity(*form, *load, false);
+        DrawingWindowSync sync(*form, ZoomForm::Loaded());
+        SynchronizeActivity(sync, *load, false);
     }
 
     DrawForm* form = nullptr;
@@ -110,16 +113,17 @@ void BM_RecordSetOpenOKCore(benchmark::State& state)
 void BM_RecordSetOpenOKFloor(benchmark::State& state)
 {
     RecordSetScenario& s = Scenario(int(state.range(0)));
+    DrawingWindowSync sync(*s.form, ZoomForm::Loaded());
     for (auto _ : state) {
         const std::shared_ptr<RecordSetProperties> copy = s.recordSet->Clone();
-        UnSynchronizeRecordSet(*s.form, *s.recordSet, false, false);
+        UnSynchronizeRecordSet(sync, *s.recordSet, false, false);
         MemberRows rows;
         {
             const MemberRows::BulkChange bulk(rows);
             for (const auto& attribute : *copy->RecordSet_Outputs())
                 rows.Append(*copy->DB2Key()->Find(attribute->Key), attribute->Key, QStringLiteral("AttOut"));
         }
-        SynchronizeRecordSet(*s.form, *s.recordSet);
+        SynchronizeRecordSet(sync, *s.recordSet);
         benchmark::DoNotOptimize(rows.Count());
     }
     state.SetComplexityN(state.range(0));

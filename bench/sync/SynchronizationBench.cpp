@@ -14,7 +14,9 @@
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
 #include "sync/CheckConsistencyFunctions.h"
-#include "sync/WindowSynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
+#include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
 
@@ -67,8 +69,9 @@ struct SyncScenario {
 
     void Synchronize()
     {
+        DrawingWindowSync sync(*form, ZoomForm::Loaded());
         for (ActivityProperties* activity : activities)
-            SynchronizeActivity(*form, *activity, false);
+            SynchronizeActivity(sync, *activity, false);
     }
 
     DrawForm* form = nullptr;
@@ -221,9 +224,8 @@ void BM_CheckConsistency(benchmark::State& state)
 {
     SyncScenario& s = Scenario(int(state.range(0)));
     s.Synchronize();
-    const int slot = s.form->Tag.toInt();
     for (auto _ : state) {
-        if (!CheckConsistency(slot))
+        if (!CheckConsistency(*s.form))
             state.SkipWithError("the check was not confirmed");
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -22,7 +22,8 @@
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
-#include "sync/WindowSynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
 #include "zoomview/ZoomActivity.h"
 #include "zoomview/ZoomForm.h"
 
@@ -87,9 +88,10 @@ struct ZoomScenario {
         }
         for (const auto& [from, to] : {std::pair{rs1, a1}, {rs2, a1}, {a1, c1}, {a1, c2}})
             form->Lines().addFullLine(from->Index(), 3, to->Index(), 1, EdgeTypeProvider, AngleStraight);
+        DrawingWindowSync sync(*form, ZoomForm::Loaded());
         for (const auto& node : nodes)
             if (auto* activity = dynamic_cast<ActivityProperties*>(node->Properties().get()))
-                SynchronizeActivity(*form, *activity, false);
+                SynchronizeActivity(sync, *activity, false);
         // Every shown member is a node, every relationship an edge: the
         // recordsets' attributes, A1's members and the consumers' inputs.
         memberNodes = half + members + 2 * half;

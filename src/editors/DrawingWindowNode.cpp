@@ -5,6 +5,12 @@
 #include "canvas/LabelsD.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
+#include "zoomview/ZoomForm.h"
+
+DrawingWindowNode::DrawingWindowNode(DrawingWindow& window, int nodeNo)
+    : m_window(&window), m_sync(window, ZoomForm::Loaded()), m_nodeNo(nodeNo)
+{
+}
 
 DrawingWindowContract& DrawingWindowNode::Window() { return window(); }
 

@@ -2,7 +2,7 @@
 
 #include "editors/ActivityEditor.h"
 #include "editors/RecordSetEditor.h"
-#include "sync/WindowSynchronization.h"
+#include "sync/DrawingWindowSync.h"
 
 #include <QPointer>
 
@@ -14,7 +14,8 @@ class LabelsD;
 // while the editor is open; from then on every way to it raises.
 class DrawingWindowNode final : public ActivityNodeWindow, public RecordSetNodeWindow {
 public:
-    DrawingWindowNode(DrawingWindow& window, int nodeNo) : m_window(&window), m_sync(window), m_nodeNo(nodeNo) {}
+    // Relationship edges go to the zoom window open when the editor opens.
+    DrawingWindowNode(DrawingWindow& window, int nodeNo);
 
     DrawingWindowContract& Window() override;
     SyncWindow& Sync() override;

@@ -12,8 +12,10 @@
 #include "platform/OutputFiles.h"
 #include "platform/Prompts.h"
 #include "shell/DesignFont.h"
-#include "sync/WindowSynchronization.h"
-#include "sync/WindowUnsynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
+#include "sync/Unsynchronization.h"
+#include "zoomview/ZoomForm.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -236,15 +238,16 @@ void LDLForm::Open(const std::shared_ptr<ActivityProperties>& activity, bool rai
     m_opener = raised ? (g_host ? g_host->ActivityEditor() : nullptr) : static_cast<QWidget*>(m_canvas.data());
     if (m_opener)
         m_opener->setEnabled(false);
-    if (m_canvas)
-        UnSynchronizeActivity(*m_canvas, *activity, false, raised);
+    if (m_canvas) {
+        m_sync = std::make_unique<DrawingWindowSync>(*m_canvas, ZoomForm::Loaded());
+        UnSynchronizeActivity(*m_sync, *activity, false, raised);
+    }
     m_open = true;
 
     LDLWizardCanvas canvas;
     canvas.DataTypeNames = DataTypeNames.names();
     if (m_canvas) {
         DrawingWindow& window = *m_canvas;
-        m_sync = std::make_unique<DrawingWindowSync>(window);
         canvas.RecordSetCaptions = RecordSetCaptions(window);
         canvas.RecordSetNamed = RecordSetsOf(window);
         canvas.Canvas = m_sync.get();
@@ -282,8 +285,8 @@ void LDLForm::CloseDown()
     const bool raised = m_wizard.RaisedFromActivityProperty();
     if (m_opener)
         m_opener->setEnabled(true);
-    if (m_canvas && activity)
-        CatchModelErrors([&] { SynchronizeActivity(*m_canvas, *activity, raised); });
+    if (m_canvas && m_sync && activity)
+        CatchModelErrors([&] { SynchronizeActivity(*m_sync, *activity, raised); });
     m_wizard.Close();
     m_sync.reset();
 }

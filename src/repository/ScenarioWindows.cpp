@@ -10,7 +10,8 @@
 #include "repository/ScenarioLoadSave.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
-#include "sync/WindowSynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
 #include "zoomview/ZoomForm.h"
 
 namespace {
@@ -51,12 +52,13 @@ void ShowEdges(DrawForm& form, const std::vector<ScenarioEdge>& edges)
 // there before the other ends can be written.
 void MirrorRelationships(DrawForm& form)
 {
+    DrawingWindowSync sync(form, ZoomForm::Loaded());
     for (const std::shared_ptr<LabelsD>& node : form.Labels()) {
         NodeRecord* record = node->Properties().get();
         if (auto* activity = dynamic_cast<ActivityProperties*>(record))
-            SynchronizeActivity(form, *activity, false);
+            SynchronizeActivity(sync, *activity, false);
         else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(record))
-            SynchronizeRecordSet(form, *recordSet);
+            SynchronizeRecordSet(sync, *recordSet);
     }
 }
 

@@ -138,7 +138,7 @@ void ShowMetrics(MDIForm1& main)
 void CheckConsistencyOfActive(MDIForm1& main)
 {
     if (DrawForm* canvas = ActiveCanvas(main))
-        CheckConsistency(canvas->Tag.toInt());
+        CheckConsistency(*canvas);
 }
 
 // The canvas is the one of the slot the active child's Tag names.

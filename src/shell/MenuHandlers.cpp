@@ -23,7 +23,8 @@
 #include "repository/ViewScenarios.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
-#include "sync/WindowUnsynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Unsynchronization.h"
 #include "zoomview/DataTypeProp.h"
 #include "zoomview/FunctionProp.h"
 #include "zoomview/ZoomForm.h"
@@ -85,16 +86,17 @@ void RemoveRelationshipsOnBothEnds(DrawingWindow& form, StoredRecord& record)
 {
     constexpr bool clearLists = true;
     constexpr bool inEditor = false;
+    DrawingWindowSync sync(form, ZoomForm::Loaded());
     if (auto* attribute = dynamic_cast<AttributeProperties*>(&record))
-        UnSynchronizeAttribute(form, *attribute, clearLists, inEditor);
+        UnSynchronizeAttribute(sync, *attribute, clearLists, inEditor);
     else if (auto* parameter = dynamic_cast<ParameterProperties*>(&record))
-        UnSynchronizeParameter(form, *parameter, clearLists, inEditor);
+        UnSynchronizeParameter(sync, *parameter, clearLists, inEditor);
     else if (auto* function = dynamic_cast<FunctionProperties*>(&record))
-        UnSynchronizeFunction(form, *function, clearLists, inEditor);
+        UnSynchronizeFunction(sync, *function, clearLists, inEditor);
     else if (auto* activity = dynamic_cast<ActivityProperties*>(&record))
-        UnSynchronizeActivity(form, *activity, clearLists, inEditor);
+        UnSynchronizeActivity(sync, *activity, clearLists, inEditor);
     else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(&record))
-        UnSynchronizeRecordSet(form, *recordSet, clearLists, inEditor);
+        UnSynchronizeRecordSet(sync, *recordSet, clearLists, inEditor);
 }
 
 std::shared_ptr<LabelsD> RequireNode(DrawingWindow& form, int labelIndex)

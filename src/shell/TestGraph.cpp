@@ -20,7 +20,9 @@
 #include "shell/MainFunctions.h"
 
 #include "TMark.h"
-#include "sync/WindowSynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
+#include "zoomview/ZoomForm.h"
 
 #include <QMdiSubWindow>
 
@@ -412,10 +414,11 @@ int NodeIndex(DrawForm& form, const char* caption) { return form.NamesColl().Ite
 // The demo writes one half of each relationship; mirroring writes the other.
 void MirrorRelationships(DrawForm& form, NodeRecord& record)
 {
+    DrawingWindowSync sync(form, ZoomForm::Loaded());
     if (auto* activity = dynamic_cast<ActivityProperties*>(&record))
-        SynchronizeActivity(form, *activity, false);
+        SynchronizeActivity(sync, *activity, false);
     else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(&record))
-        SynchronizeRecordSet(form, *recordSet);
+        SynchronizeRecordSet(sync, *recordSet);
 }
 
 } // namespace

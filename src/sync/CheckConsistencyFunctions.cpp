@@ -1,13 +1,12 @@
 #include "sync/CheckConsistencyFunctions.h"
 
-#include "canvas/DrawForm.h"
+#include "canvas/DrawingWindow.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "model/CanvasBookkeeping.h"
 #include "platform/Prompts.h"
-#include "shell/MainFunctions.h"
 #include "sync/ConsistencyCheck.h"
 #include "sync/MirrorRules.h"
 
@@ -93,13 +92,5 @@ bool CheckConsistency(DrawingWindow& form)
     if (!Confirmed())
         return false;
     RunCheck(form);
-    return true;
-}
-
-bool CheckConsistency(int formIndex)
-{
-    if (!Confirmed())
-        return false;
-    Passing([&] { RunCheck(DrawForms(formIndex)); });
     return true;
 }

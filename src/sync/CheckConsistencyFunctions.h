@@ -11,5 +11,3 @@ class DrawingWindow;
 // grab point 5 of the activity). Records are only read. False when the user
 // cancelled, and then nothing changed; a step that fails is passed over.
 bool CheckConsistency(DrawingWindow& form);
-// The same on the canvas window of the slot, 0 to 10.
-bool CheckConsistency(int formIndex);

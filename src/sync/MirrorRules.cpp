@@ -105,13 +105,6 @@ const MirrorTable ProviderForTable{EntryList::ProviderFor, ProviderEdgeType, Pro
 const MirrorTable RegulatedFromTable{EntryList::RegulatedFrom, RegulatorEdgeType, RegulatedFromRows};
 const MirrorTable RegulatorForTable{EntryList::RegulatorFor, RegulatorEdgeType, RegulatorForRows};
 
-bool ForOwner(OwnerTypeCode ownerType, std::optional<int> nodeType)
-{
-    if (ownerType == Any || !nodeType)
-        return true;
-    return (*nodeType == ActivityNodeType) == (ownerType == Activity);
-}
-
 // KeySeparators at the member's kind; nothing outside the array, where the
 // member names no kind with a separator.
 const QString* SeparatorOf(const MemberRecord& member)
@@ -133,7 +126,7 @@ const MirrorTable& RegulatorForRules() { return RegulatorForTable; }
 const MirrorRule* RuleFor(const MirrorTable& table, int kind, std::optional<int> ownerNodeType)
 {
     for (const MirrorRule& rule : table.rules) {
-        if (HoldsKind(rule.kinds, kind) && ForOwner(rule.ownerType, ownerNodeType))
+        if (HoldsKind(rule.kinds, kind) && FitsOwnerType(rule.ownerType, ownerNodeType))
             return &rule;
     }
     return nullptr;

@@ -25,8 +25,8 @@ struct RegulatorProperties;
 // An entry whose other end cannot be found (its node, owner record, member or
 // member node) is passed over; the other entries are still mirrored.
 //
-// These take the window as plain records (SyncWindow); the overloads for the
-// canvas and zoom windows are in WindowSynchronization.h.
+// These take the window as plain records (SyncWindow); the canvas and zoom
+// windows give theirs through DrawingWindowSync.
 
 // The attribute's ProvidedFrom, ProviderFor, RegulatedFrom and RegulatorFor, in that order.
 void SynchronizeAttribute(SyncWindow& form, AttributeProperties& attr, bool inEditor);

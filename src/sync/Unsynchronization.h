@@ -26,8 +26,8 @@ struct RegulatorProperties;
 // found (its node, owner record, member or member node, or the member's own
 // owner node where its name needs it) is passed over and changes nothing.
 //
-// These take the window as plain records (SyncWindow); the overloads for the
-// canvas and zoom windows are in WindowUnsynchronization.h.
+// These take the window as plain records (SyncWindow); the canvas and zoom
+// windows give theirs through DrawingWindowSync.
 
 // The attribute's ProvidedFrom, ProviderFor, RegulatedFrom and RegulatorFor, in that order.
 void UnSynchronizeAttribute(SyncWindow& form, AttributeProperties& attr, bool clearLists, bool inEditor);

@@ -7,14 +7,18 @@
 #include "model/MemberRecords.h"
 #include "model/ModelError.h"
 #include "model/TypesLoadFunctions.h"
-#include "sync/WindowSynchronization.h"
-#include "sync/WindowUnsynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
+#include "sync/Unsynchronization.h"
+#include "zoomview/ZoomForm.h"
 #include "zoomview/ZoomMemberSets.h"
 
 #include "TMark.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <optional>
 
 namespace {
 
@@ -128,8 +132,11 @@ void DataTypeProp::OK_Click()
     auto* constant = m_rules.namedByKeyElsewhere ? RecordAs<ParameterProperties>(&member) : nullptr;
     DrawingWindow* window = Window();
     const bool rekeyed = constant && window && member.Key != name && NameFree(*window, node, name);
-    if (rekeyed)
-        UnSynchronizeParameter(*window, *constant, false, false);
+    std::optional<DrawingWindowSync> sync;
+    if (rekeyed) {
+        sync.emplace(*window, ZoomForm::Loaded());
+        UnSynchronizeParameter(*sync, *constant, false, false);
+    }
     node.setCaption(name);
     if (node.NameRefused()) {
         NameBox().setFocus();
@@ -148,7 +155,7 @@ void DataTypeProp::OK_Click()
     if (rekeyed) {
         // A constant's record names its own node, as a new one's does.
         constant->ParentKeyName = name;
-        SynchronizeParameter(*window, *constant, false);
+        SynchronizeParameter(*sync, *constant, false);
     }
     if (m_rules.readyOnOK)
         node.setReady(true);

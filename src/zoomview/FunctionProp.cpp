@@ -8,8 +8,9 @@
 #include "model/TypesLoadFunctions.h"
 #include "platform/Prompts.h"
 #include "repository/ReposError.h"
-#include "sync/WindowSynchronization.h"
-#include "sync/WindowUnsynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
+#include "sync/Unsynchronization.h"
 #include "zoomview/ZoomForm.h"
 #include "zoomview/ZoomMemberSets.h"
 
@@ -17,6 +18,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <optional>
 
 namespace {
 
@@ -146,8 +149,10 @@ bool FunctionProp::ChangeType(int type)
         prompts().message(failure, QString(), MsgIcon::Critical, MsgButtons::OK);
         return false;
     }
-    if (DrawingWindow* window = Window())
-        UnSynchronizeFunction(*window, old, true, false);
+    if (DrawingWindow* window = Window()) {
+        DrawingWindowSync sync(*window, ZoomForm::Loaded());
+        UnSynchronizeFunction(sync, old, true, false);
+    }
     Node()->setProperties(typed);
     return true;
 }
@@ -158,12 +163,15 @@ void FunctionProp::Rekey(const QString& key)
     DrawingWindow* window = Window();
     // The other ends name the parameters by the function's key.
     const bool rekeyed = function.Function_Key != key;
-    if (rekeyed && window)
-        UnSynchronizeFunction(*window, function, false, false);
+    std::optional<DrawingWindowSync> sync;
+    if (rekeyed && window) {
+        sync.emplace(*window, ZoomForm::Loaded());
+        UnSynchronizeFunction(*sync, function, false, false);
+    }
     function.Function_Key = key;
     ForEachParameter(function, [&](ParameterProperties& parameter) { parameter.ParentKeyName = key; });
-    if (rekeyed && window)
+    if (sync)
         ForEachParameter(function, [&](ParameterProperties& parameter) {
-            SynchronizeParameter(*window, parameter, false);
+            SynchronizeParameter(*sync, parameter, false);
         });
 }

@@ -15,7 +15,8 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "model/TypesLoadFunctions.h"
-#include "sync/WindowSynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
 #include "zoomview/ZoomMemberSets.h"
 
 #include "TMark.h"
@@ -99,6 +100,7 @@ void ZoomForm::ExpandMembers(int labelIndex, MemberSetCode set)
         if (auto* activity = RecordAs<ActivityProperties>(record))
             k = activity->Act_Outputs()->Count();
 
+    DrawingWindowSync sync(*this, this);
     for (const std::shared_ptr<MemberRecord>& member : MembersOf(*record, set)) {
         const double left = MemberColumnLeft(row.column, zoomPosition, owner->Left(), owner->Width(), s);
         const double top = MemberRowTop(owner->Top(), owner->Height(), k, s);
@@ -120,9 +122,9 @@ void ZoomForm::ExpandMembers(int labelIndex, MemberSetCode set)
         if (row.constantKind != 0)
             MakeConstantNodes(*node, *member, row.constantKind);
         if (auto* attribute = RecordAs<AttributeProperties>(member.get()))
-            SynchronizeAttribute(*this, *attribute, false);
+            SynchronizeAttribute(sync, *attribute, false);
         else if (auto* parameter = RecordAs<ParameterProperties>(member.get()))
-            SynchronizeParameter(*this, *parameter, false);
+            SynchronizeParameter(sync, *parameter, false);
     }
     Form_Resize();
     if (row.collectionFlag)

@@ -14,8 +14,9 @@
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
 #include "shell/ToolBarEnableFunctions.h"
-#include "sync/WindowSynchronization.h"
-#include "sync/WindowUnsynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
+#include "sync/Unsynchronization.h"
 #include "zoomview/ZoomActivity.h"
 
 #include "TMark.h"
@@ -165,8 +166,8 @@ double ZoomForm::LargestScrollMaximum() const
 
 bool ZoomForm::Form_QueryUnload()
 {
-    // Only an open zoom has changes to apply; a window that merely drew for
-    // the synchronization goes without a word.
+    // Only an open zoom has changes to apply; a window that holds no zoom
+    // goes without a word.
     if (Zooming && m_parForm) {
         const MsgResult answer = prompts().message(QStringLiteral("DO YOU WANT TO APPLY THE CHANGES TO SCENARIO ") +
                                                        m_parForm->Caption() + QStringLiteral(" ?"),
@@ -224,6 +225,7 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
             pairs.push_back({std::move(onCanvas), std::move(copy)});
     }
 
+    DrawingWindowSync canvasSync(*canvas, this);
     for (const Pair& pair : pairs) {
         LabelsD& C = *pair.onCanvas;
         LabelsD& Z = *pair.copy;
@@ -231,7 +233,7 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
             CollapseActivity(Z.Index());
             auto* zoomRecord = dynamic_cast<ActivityProperties*>(Z.Properties().get());
             if (auto* canvasRecord = dynamic_cast<ActivityProperties*>(C.Properties().get()))
-                UnSynchronizeActivity(*canvas, *canvasRecord, false, false);
+                UnSynchronizeActivity(canvasSync, *canvasRecord, false, false);
             if (!zoomRecord)
                 continue;
             C.setProperties(zoomRecord->Clone());
@@ -250,7 +252,7 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
             CollapseRecordSet(Z.Index());
             auto* zoomRecord = dynamic_cast<RecordSetProperties*>(Z.Properties().get());
             if (auto* canvasRecord = dynamic_cast<RecordSetProperties*>(C.Properties().get()))
-                UnSynchronizeRecordSet(*canvas, *canvasRecord, false, false);
+                UnSynchronizeRecordSet(canvasSync, *canvasRecord, false, false);
             if (!zoomRecord)
                 continue;
             C.setProperties(zoomRecord->Clone());
@@ -263,9 +265,9 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
     for (const Pair& pair : pairs) {
         NodeRecord* record = pair.onCanvas->Properties().get();
         if (auto* activity = dynamic_cast<ActivityProperties*>(record))
-            SynchronizeActivity(*canvas, *activity, false);
+            SynchronizeActivity(canvasSync, *activity, false);
         else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(record))
-            SynchronizeRecordSet(*canvas, *recordSet);
+            SynchronizeRecordSet(canvasSync, *recordSet);
     }
 }
 

@@ -14,8 +14,9 @@
 #include "model/NodeRecords.h"
 #include "model/TypesLoadFunctions.h"
 #include "platform/Prompts.h"
-#include "sync/WindowSynchronization.h"
-#include "sync/WindowUnsynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
+#include "sync/Unsynchronization.h"
 #include "zoomview/ZoomRules.h"
 
 #include "TMark.h"
@@ -354,9 +355,10 @@ void ZoomForm::RemoveRelationship(int lineIndex)
     }
     // The parameter's other regulators are taken off and mirrored again, so
     // that their edges are drawn anew.
-    UnSynchronizeParameter(*this, *regulated, false, false);
+    DrawingWindowSync sync(*this, this);
+    UnSynchronizeParameter(sync, *regulated, false, false);
     regulated->RegulatedFrom()->Remove(removal.keyFromEnd);
-    SynchronizeParameter(*this, *regulated, false);
+    SynchronizeParameter(sync, *regulated, false);
 }
 
 void ZoomForm::DetachFunctionFromActivity(LabelsD& functionNode, LabelsD* activityNode)
@@ -368,7 +370,8 @@ void ZoomForm::DetachFunctionFromActivity(LabelsD& functionNode, LabelsD* activi
         return;
     function->SetParentKeyName(QString());
     function->Function_Source = 0;
-    UnSynchronizeFunction(*this, *function, true, false);
+    DrawingWindowSync sync(*this, this);
+    UnSynchronizeFunction(sync, *function, true, false);
     auto* activity = dynamic_cast<ActivityProperties*>(activityNode->Properties().get());
     if (activity && activity->Act_Functions()->Contains(function->Function_Key))
         activity->Act_Functions()->Remove(function->Function_Key);

@@ -16,7 +16,9 @@
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
-#include "sync/WindowSynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
+#include "zoomview/ZoomForm.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -138,11 +140,12 @@ void ShowOnWindow(DrawForm& form, const MemoryScenarioCanvas& scenario)
     for (const ScenarioEdge& e : scenario.edges)
         form.Lines().addFullLine(form.NamesColl().Item(*e.FromLabel), e.FromGrabbingPoint,
                                  form.NamesColl().Item(*e.ToLabel), e.ToGrabbingPoint, e.EdgeType, e.Angle);
+    DrawingWindowSync sync(form, ZoomForm::Loaded());
     for (const std::shared_ptr<LabelsD>& node : form.Labels()) {
         if (auto* A = dynamic_cast<ActivityProperties*>(node->Properties().get()))
-            SynchronizeActivity(form, *A, false);
+            SynchronizeActivity(sync, *A, false);
         else if (auto* R = dynamic_cast<RecordSetProperties*>(node->Properties().get()))
-            SynchronizeRecordSet(form, *R);
+            SynchronizeRecordSet(sync, *R);
     }
 }
 

@@ -73,7 +73,7 @@ protected:
     bool Check(MsgResult answer)
     {
         prompts.answer(answer);
-        return CheckConsistency(form->Tag.toInt());
+        return CheckConsistency(*form);
     }
 
     std::shared_ptr<LabelsD> rs1, activity1, rs2;

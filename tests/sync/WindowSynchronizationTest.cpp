@@ -16,7 +16,8 @@
 #include "model/NodeRecords.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
-#include "sync/WindowSynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/Synchronization.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
@@ -131,8 +132,9 @@ TEST_F(OnACanvas, AnInputsProviderLearnsOfItOnceAndNothingIsDrawn)
 {
     WindowScenario s(*form);
     s.FeedInputFromRs1();
+    DrawingWindowSync sync(*form, ZoomForm::Loaded());
 
-    SynchronizeActivity(*form, WindowScenario::Activity(s.activity2), false);
+    SynchronizeActivity(sync, WindowScenario::Activity(s.activity2), false);
     const auto list = s.Rs1Attribute()->ProviderFor();
     ASSERT_EQ(list->Count(), 1);
     const auto entry = list->Item("Activity2.IN.AU_ID");
@@ -142,8 +144,8 @@ TEST_F(OnACanvas, AnInputsProviderLearnsOfItOnceAndNothingIsDrawn)
     EXPECT_EQ(entry->Provider_Key, "Activity2.IN.AU_ID");
     EXPECT_EQ(entry->LineIndex, 0);
 
-    SynchronizeActivity(*form, WindowScenario::Activity(s.activity2), false);
-    SynchronizeRecordSet(*form, dynamic_cast<RecordSetProperties&>(*s.rs1->Properties()));
+    SynchronizeActivity(sync, WindowScenario::Activity(s.activity2), false);
+    SynchronizeRecordSet(sync, dynamic_cast<RecordSetProperties&>(*s.rs1->Properties()));
     EXPECT_EQ(list->Count(), 1);
     EXPECT_EQ(s.Input2()->ProvidedFrom()->Count(), 1);
     EXPECT_EQ(form->Lines().Count(), 0);
@@ -155,9 +157,10 @@ TEST_F(OnACanvas, ARecordSetFedByAnOutputWritesIntoTheOutputHeldByTheActivity)
     WindowScenario s(*form);
     s.Rs2Attribute()->ProvidedFrom()->Add("Activity2", SourceKindRecordSet, "Activity2.OUT.AU_ID");
     s.Output2()->ProvidedFrom()->Add("Activity2", SourceKindInputFromRecordSet, ".IN.AU_ID");
+    DrawingWindowSync sync(*form, ZoomForm::Loaded());
 
-    SynchronizeRecordSet(*form, dynamic_cast<RecordSetProperties&>(*s.rs2->Properties()));
-    SynchronizeActivity(*form, WindowScenario::Activity(s.activity2), false);
+    SynchronizeRecordSet(sync, dynamic_cast<RecordSetProperties&>(*s.rs2->Properties()));
+    SynchronizeActivity(sync, WindowScenario::Activity(s.activity2), false);
     const auto toRs2 = s.Output2()->ProviderFor()->Item("RS2.AU_ID");
     ASSERT_NE(toRs2, nullptr);
     EXPECT_EQ(toRs2->Provider_Name, "RS2");
@@ -165,6 +168,41 @@ TEST_F(OnACanvas, ARecordSetFedByAnOutputWritesIntoTheOutputHeldByTheActivity)
     ASSERT_NE(toOutput, nullptr);
     EXPECT_EQ(toOutput->Provider_Name, "Activity2");
     EXPECT_EQ(toOutput->Provider_Type, SourceKindInputFromRecordSet);
+}
+
+// A constant node on a canvas, as the stored rows of another program can put
+// there: its relationship is completed, and with no zoom window open its edge
+// has nowhere to go and none is opened for it.
+TEST_F(OnACanvas, AMemberNodeOnACanvasGetsItsCounterpartButNoEdgeAndNoZoomWindow)
+{
+    WindowScenario s(*form);
+    Regulators r(s);
+    const auto constantNode = form->Labels().Add(1500, 450, 2100, 450, "Constant1", TMark::Constant);
+    auto& constant = dynamic_cast<ParameterProperties&>(*constantNode->Properties());
+    constant.Key = "Constant1";
+    const auto fromConstant = r.Parameter("LIMIT")->RegulatedFrom()->Add("Constant1", SourceKindConstant, "Constant1");
+    DrawingWindowSync sync(*form, ZoomForm::Loaded());
+
+    SynchronizeActivity(sync, WindowScenario::Activity(s.activity2), false);
+    const auto toLimit = constant.RegulatorFor()->Item("Activity2.PARAM.LIMIT");
+    ASSERT_NE(toLimit, nullptr);
+    EXPECT_EQ(toLimit->LineIndex, -1);
+    EXPECT_EQ(fromConstant->LineIndex, -1);
+    EXPECT_EQ(form->Lines().Count(), 0);
+    EXPECT_EQ(ZoomForm::Loaded(), nullptr);
+}
+
+TEST_F(OnACanvas, WithoutAZoomWindowTheLinesKeepMinusOne)
+{
+    WindowScenario s(*form);
+    ProviderProperties providerA, providerB;
+    DrawProviderLine(nullptr, s.rs1->Index(), s.activity2->Index(), providerA, providerB);
+    RegulatorProperties regulatorA, regulatorB;
+    DrawRegulatorLine(nullptr, s.rs1->Index(), s.activity2->Index(), regulatorA, regulatorB);
+    for (const int index : {providerA.LineIndex, providerB.LineIndex, regulatorA.LineIndex, regulatorB.LineIndex})
+        EXPECT_EQ(index, -1);
+    EXPECT_EQ(form->Lines().Count(), 0);
+    EXPECT_EQ(ZoomForm::Loaded(), nullptr);
 }
 
 // ---- On the zoom window ------------------------------------------------------------------------
@@ -230,8 +268,9 @@ TEST_F(OnTheZoomWindow, ExpandedEndsAreJoinedByOneProviderEdgeWhicheverIsExpande
         ExpectJoined("RS1.AU_ID", "Activity2.IN.AU_ID", *toInput, *fromRs1);
         EXPECT_EQ(ProviderEdges(*zoom).size(), 1u);
 
-        SynchronizeActivity(*zoom, WindowScenario::Activity(s.activity2), false);
-        SynchronizeRecordSet(*zoom, dynamic_cast<RecordSetProperties&>(*s.rs1->Properties()));
+        DrawingWindowSync sync(*zoom, zoom);
+        SynchronizeActivity(sync, WindowScenario::Activity(s.activity2), false);
+        SynchronizeRecordSet(sync, dynamic_cast<RecordSetProperties&>(*s.rs1->Properties()));
         EXPECT_EQ(ProviderEdges(*zoom).size(), 1u) << "synchronizing again draws nothing more";
         EXPECT_EQ(s.Rs1Attribute()->ProviderFor()->Count(), 1);
     }
@@ -287,7 +326,8 @@ TEST_F(OnTheZoomWindow, AnEdgeThatCouldNotBeDrawnIsDrawnOnceBothEndsAreNodes)
     zoom->ExpandRecordSet(s.rs1->Index());
 
     // The input is no node yet: the edge has no end to go to.
-    SynchronizeActivity(*zoom, WindowScenario::Activity(s.activity2), false);
+    DrawingWindowSync sync(*zoom, zoom);
+    SynchronizeActivity(sync, WindowScenario::Activity(s.activity2), false);
     const auto toInput = s.Rs1Attribute()->ProviderFor()->Item("Activity2.IN.AU_ID");
     ASSERT_NE(toInput, nullptr);
     EXPECT_EQ(toInput->LineIndex, -1);
@@ -310,7 +350,8 @@ TEST_F(OnTheZoomWindow, TheEditorsWorkingCopyIsCompletedWithoutDrawing)
     SetActProp().tempProp = WindowScenario::Activity(s.activity2).Clone();
     ActivityProperties& copy = *SetActProp().tempProp;
 
-    SynchronizeActivity(*zoom, copy, true);
+    DrawingWindowSync sync(*zoom, zoom);
+    SynchronizeActivity(sync, copy, true);
     EXPECT_NE(copy.Act_Inputs()->Item("AU_ID")->ProviderFor()->Item(".OUT.AU_ID"), nullptr);
     EXPECT_EQ(copy.Act_Inputs()->Item("AU_ID")->ProviderFor()->Count(), 1) << "the recordset's link waits";
     EXPECT_EQ(s.Input2()->ProviderFor()->Count(), 0) << "the window's record is untouched";
@@ -342,8 +383,9 @@ TEST_F(OnTheZoomWindow, ARegulatorIsOneRegulatorEdgeWhicheverEndIsExpandedFirst)
         EXPECT_EQ(RegulatorEdges(*zoom).size(), 1u);
         EXPECT_EQ(zoom->Lines().Item(QString::number(fromRs1->LineIndex))->BorderStyle(), 2) << "dashed";
 
-        SynchronizeActivity(*zoom, WindowScenario::Activity(s.activity2), false);
-        SynchronizeRecordSet(*zoom, dynamic_cast<RecordSetProperties&>(*s.rs1->Properties()));
+        DrawingWindowSync sync(*zoom, zoom);
+        SynchronizeActivity(sync, WindowScenario::Activity(s.activity2), false);
+        SynchronizeRecordSet(sync, dynamic_cast<RecordSetProperties&>(*s.rs1->Properties()));
         EXPECT_EQ(RegulatorEdges(*zoom).size(), 1u) << "synchronizing again draws nothing more";
         EXPECT_EQ(s.Rs1Attribute()->RegulatorFor()->Count(), 1);
     }
@@ -405,7 +447,7 @@ TEST_F(OnTheZoomWindow, DrawRegulatorLineKeepsTheEdgesIndexOrMinusOneInBothEntri
 {
     WindowScenario s(*zoom);
     RegulatorProperties a, b;
-    DrawRegulatorLine(s.rs1->Index(), s.activity2->Index(), a, b);
+    DrawRegulatorLine(zoom, s.rs1->Index(), s.activity2->Index(), a, b);
     const auto edge = zoom->Lines().FindConnectingLine(s.rs1->Index(), s.activity2->Index(), EdgeTypeRegulator);
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(a.LineIndex, edge->Index());
@@ -414,23 +456,37 @@ TEST_F(OnTheZoomWindow, DrawRegulatorLineKeepsTheEdgesIndexOrMinusOneInBothEntri
     EXPECT_EQ(edge->FromGrabbingPoint(), 3);
     EXPECT_EQ(edge->ToGrabbingPoint(), 1);
 
-    DrawRegulatorLine(s.rs1->Index(), 99, a, b);
+    DrawRegulatorLine(zoom, s.rs1->Index(), 99, a, b);
     EXPECT_EQ(a.LineIndex, -1);
     EXPECT_EQ(b.LineIndex, -1);
+}
+
+// An adapter kept open (an editor's, the LDL wizard's) while the zoom window
+// closes draws on it no more.
+TEST_F(OnTheZoomWindow, AClosedZoomWindowTakesNoEdge)
+{
+    WindowScenario s(*zoom);
+    DrawingWindowSync sync(*zoom, zoom);
+    ASSERT_TRUE(zoom->CloseWindow());
+    const int edges = zoom->Lines().Count();
+
+    EXPECT_EQ(sync.DrawRelationshipEdge(s.rs1->Index(), s.activity2->Index(), EdgeTypeProvider), -1);
+    EXPECT_EQ(zoom->Lines().Count(), edges);
+    EXPECT_EQ(ZoomForm::Loaded(), nullptr);
 }
 
 TEST_F(OnTheZoomWindow, DrawProviderLineKeepsTheEdgesIndexOrMinusOneInBothEntries)
 {
     WindowScenario s(*zoom);
     ProviderProperties a, b;
-    DrawProviderLine(s.rs1->Index(), s.activity2->Index(), a, b);
+    DrawProviderLine(zoom, s.rs1->Index(), s.activity2->Index(), a, b);
     const auto edge = zoom->Lines().FindConnectingLine(s.rs1->Index(), s.activity2->Index(), EdgeTypeProvider);
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(a.LineIndex, edge->Index());
     EXPECT_EQ(b.LineIndex, edge->Index());
     EXPECT_EQ(edge->Angle(), AngleStraight);
 
-    DrawProviderLine(s.rs1->Index(), 99, a, b);
+    DrawProviderLine(zoom, s.rs1->Index(), 99, a, b);
     EXPECT_EQ(a.LineIndex, -1);
     EXPECT_EQ(b.LineIndex, -1);
 }

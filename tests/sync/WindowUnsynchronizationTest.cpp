@@ -16,8 +16,10 @@
 #include "model/NodeRecords.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
-#include "sync/WindowSynchronization.h"
-#include "sync/WindowUnsynchronization.h"
+#include "sync/DrawingWindowSync.h"
+#include "sync/RenamePropagation.h"
+#include "sync/Synchronization.h"
+#include "sync/Unsynchronization.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
@@ -139,7 +141,8 @@ TEST_F(RemovalOnTheZoomWindow, RemovingARecordSetsRelationshipsTakesTheirEdgesAn
     QApplication::processEvents();
     zoom->grab().save(ShotPath("zoom-before-removal.png"));
 
-    UnSynchronizeRecordSet(*zoom, s.RecordSet(), true, false);
+    DrawingWindowSync sync(*zoom, zoom);
+    UnSynchronizeRecordSet(sync, s.RecordSet(), true, false);
     QApplication::processEvents();
     zoom->grab().save(ShotPath("zoom-after-removal.png"));
 
@@ -165,7 +168,8 @@ TEST_F(RemovalOnTheZoomWindow, ACollapsedOtherEndLosesItsEntryAndNoEdgeIsTouched
     s.fromRs1->LineIndex = partOf->Index();
     const int edges = zoom->Lines().Count();
 
-    UnSyncProvidedFromEntry(*zoom, *s.input, *s.fromRs1, false);
+    DrawingWindowSync sync(*zoom, zoom);
+    UnSyncProvidedFromEntry(sync, *s.input, *s.fromRs1, false);
     EXPECT_EQ(s.attribute->ProviderFor()->Item("Activity2.IN.AU_ID"), nullptr);
     EXPECT_EQ(zoom->Lines().Count(), edges);
     EXPECT_EQ(s.input->ProvidedFrom()->Count(), 1) << "the entry read stays";
@@ -179,7 +183,8 @@ TEST_F(RemovalOnTheZoomWindow, TheEditorsWorkingCopyLosesItsOwnHalvesOnly)
     SetActProp().tempProp = s.Activity().Clone();
     ActivityProperties& copy = *SetActProp().tempProp;
 
-    UnSynchronizeActivity(*zoom, copy, false, true);
+    DrawingWindowSync sync(*zoom, zoom);
+    UnSynchronizeActivity(sync, copy, false, true);
     EXPECT_EQ(copy.Act_Inputs()->Item("AU_ID")->ProviderFor()->Count(), 0) << "visited after the output";
     EXPECT_EQ(copy.Act_Outputs()->Item("AU_ID")->ProvidedFrom()->Count(), 1);
     EXPECT_EQ(copy.Act_Inputs()->Item("AU_ID")->ProvidedFrom()->Count(), 1) << "the recordset's link waits";
@@ -209,7 +214,8 @@ TEST_F(RemovalOnACanvas, TheOtherEndsInTheRecordsLoseTheirEntriesAndTheCanvasEdg
     ASSERT_NE(edge, nullptr);
     s.toInput->LineIndex = s.fromRs1->LineIndex = edge->Index();
 
-    UnSynchronizeActivity(*form, s.Activity(), true, false);
+    DrawingWindowSync sync(*form, ZoomForm::Loaded());
+    UnSynchronizeActivity(sync, s.Activity(), true, false);
     EXPECT_EQ(s.attribute->ProviderFor()->Count(), 0);
     EXPECT_EQ(s.attribute->RegulatorFor()->Count(), 0);
     EXPECT_EQ(s.input->ProvidedFrom()->Count(), 0);
@@ -221,15 +227,20 @@ TEST_F(RemovalOnACanvas, TheOtherEndsInTheRecordsLoseTheirEntriesAndTheCanvasEdg
 TEST_F(RemovalOnACanvas, ARenamedRecordSetAttributeIsCarriedAlongTheChainOnTheWindow)
 {
     LinkedScenario s(*form);
+    DrawingWindowSync sync(*form, ZoomForm::Loaded());
     // What the recordset editor does around the call: the recordset's
     // relationships off their other ends, the attribute under its new key.
-    UnSynchronizeRecordSet(*form, s.RecordSet(), false, false);
+    UnSynchronizeRecordSet(sync, s.RecordSet(), false, false);
     const auto old = s.RecordSet().RecordSet_Outputs()->Remove("AU_ID");
     old->Key = "AUTHOR_ID";
     const auto attr = s.RecordSet().RecordSet_Outputs()->AddFullAttribute(*old);
 
-    RenameAttributeReferences(*form, *attr, "AU_ID");
-    SynchronizeAttribute(*form, *attr, false);
+    const RelationshipRemoval removal{
+        [&sync](AttributeProperties& member) { UnSynchronizeAttribute(sync, member, false, false); },
+        [&sync](ParameterProperties& member) { UnSynchronizeParameter(sync, member, false, false); },
+    };
+    RenameAttributeReferences(sync, *attr, "AU_ID", removal);
+    SynchronizeAttribute(sync, *attr, false);
 
     ActivityProperties& a = s.Activity();
     ASSERT_NE(a.Act_Inputs()->Item("AUTHOR_ID"), nullptr);
