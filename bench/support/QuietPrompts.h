@@ -19,6 +19,6 @@ public:
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
     bool chooseColor(quint32&) override { return false; }
     bool choosePrinter(QPrinter*) override { return false; }
-    void openUrl(const QString&) override {}
+    bool openUrl(const QString&) override { return true; }
     void exitProgram(int) override {}
 };

@@ -9,12 +9,12 @@
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/CatalogNames.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/MemberRecords.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "sync/WindowSynchronization.h"
 #include "zoomview/ZoomMemberSets.h"
 
