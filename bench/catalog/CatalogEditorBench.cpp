@@ -11,8 +11,8 @@
 
 #include "catalog/DBActTypes.h"
 #include "catalog/DBFunctionType.h"
-#include "model/TypesLoadFunctions.h"
 #include "repository/ReposConnection.h"
+#include "repository/TypesLoadFunctions.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "TestEnvironment.h"
 
 #include "model/MemberKinds.h"
-#include "model/TypesLoadFunctions.h"
+#include "repository/TypesLoadFunctions.h"
 #include "shell/MDIForm1.h"
 
 #include <QCoreApplication>

@@ -10,8 +10,8 @@
 
 #include "editors/PlainTree.h"
 #include "editors/RecordSetEditor.h"
+#include "model/CatalogNames.h"
 #include "model/NodeRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "repository/ReposConnection.h"
 #include "repository/SqlDialect.h"
 

@@ -12,10 +12,10 @@
 #include "TestRepository.h"
 
 #include "model/OptionsData.h"
-#include "model/TypesLoadFunctions.h"
 #include "repository/ReposConnection.h"
 #include "repository/ReposRowBuffer.h"
 #include "repository/ScenarioLoadSave.h"
+#include "repository/TypesLoadFunctions.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

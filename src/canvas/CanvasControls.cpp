@@ -1,7 +1,7 @@
 #include "canvas/CanvasControls.h"
 
 #include "canvas/PointerCodes.h"
-#include "canvas/TwipsGeometry.h"
+#include "platform/TwipsGeometry.h"
 #include "platform/WindowsColors.h"
 
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/SelectedLabelsCollection.h"
-#include "shell/MainFunctions.h"
+#include "platform/TwipsArithmetic.h"
 
 double CropStartX = 0;
 double CropStartY = 0;

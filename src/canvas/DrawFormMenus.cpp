@@ -13,7 +13,6 @@
 #include "platform/Prompts.h"
 #include "shell/AboutForm.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
 #include "zoomview/ZoomActivity.h"
 

@@ -8,8 +8,9 @@
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/ModelError.h"
+#include "platform/TwipsArithmetic.h"
 #include "platform/WindowsColors.h"
-#include "shell/MainFunctions.h"
 
 #include "TMark.h"
 
@@ -702,4 +703,13 @@ void DrawingWindow::endDrag()
     m_drag.reset();
     qApp->removeEventFilter(this);
     m_dragOutline->setVisible(false);
+}
+
+void SetNodeNotReady(DrawingWindow& form, int labelIndex)
+{
+    const QString key = QString::number(labelIndex);
+    const std::shared_ptr<LabelsD> node = form.Labels().Item(key);
+    if (!node)
+        throw ModelError::MissingKey(key);
+    node->setReady(false);
 }

@@ -435,3 +435,6 @@ private:
     int m_mousePointer = 0;
     bool m_unloaded = false;
 };
+
+// Marks the node with that index not ready; no such node raises.
+void SetNodeNotReady(DrawingWindow& form, int labelIndex);

@@ -10,7 +10,7 @@
 #include "model/OptionsData.h"
 #include "model/TypeCatalogRecords.h"
 #include "platform/Prompts.h"
-#include "shell/MainFunctions.h"
+#include "platform/TwipsArithmetic.h"
 
 #include "TMark.h"
 

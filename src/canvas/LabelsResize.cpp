@@ -4,7 +4,7 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "model/ModelError.h"
-#include "shell/MainFunctions.h"
+#include "platform/TwipsArithmetic.h"
 
 #include "TMark.h"
 

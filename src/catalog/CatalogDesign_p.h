@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalog/CatalogEditor.h"
-#include "repository/DialogDesign.h"
+#include "platform/DialogDesign.h"
 
 #include <QComboBox>
 #include <QLabel>

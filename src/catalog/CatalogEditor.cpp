@@ -1,10 +1,10 @@
 #include "catalog/CatalogEditor.h"
 
-#include "canvas/TwipsGeometry.h"
 #include "model/CatalogNames.h"
 #include "model/HelpingFunctions.h"
 #include "model/ModelError.h"
 #include "platform/Prompts.h"
+#include "platform/TwipsGeometry.h"
 #include "platform/WaitCursor.h"
 #include "repository/ReposError.h"
 

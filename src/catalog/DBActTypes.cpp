@@ -1,12 +1,12 @@
 #include "catalog/DBActTypes.h"
 
-#include "canvas/TwipsGeometry.h"
 #include "catalog/CatalogDesign_p.h"
 #include "catalog/DBActTypesResizeFunctions.h"
 #include "editors/SqlColoringBox.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
-#include "model/TypesSaveFunctions.h"
+#include "platform/TwipsGeometry.h"
+#include "repository/TypesLoadFunctions.h"
+#include "repository/TypesSaveFunctions.h"
 
 #include <QButtonGroup>
 #include <QListWidget>

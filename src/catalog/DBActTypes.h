@@ -3,7 +3,7 @@
 #include "catalog/CatalogEditor.h"
 #include "catalog/CatalogMembers.h"
 #include "editors/SQL_KeywordChecker.h"
-#include "shell/SingleWindow.h"
+#include "platform/SingleWindow.h"
 
 #include <array>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "catalog/DBDataTypes.h"
 
 #include "catalog/CatalogDesign_p.h"
-#include "model/TypesLoadFunctions.h"
-#include "model/TypesSaveFunctions.h"
+#include "repository/TypesLoadFunctions.h"
+#include "repository/TypesSaveFunctions.h"
 
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalog/CatalogEditor.h"
-#include "shell/SingleWindow.h"
+#include "platform/SingleWindow.h"
 
 // The data type editor "DATA TYPES": the data type catalog, whose entries
 // are bare names. Controls bear their design names ("DataTypes",

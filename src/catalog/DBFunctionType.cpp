@@ -2,9 +2,9 @@
 
 #include "catalog/CatalogDesign_p.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
-#include "model/TypesSaveFunctions.h"
 #include "platform/Prompts.h"
+#include "repository/TypesLoadFunctions.h"
+#include "repository/TypesSaveFunctions.h"
 
 #include <QListWidget>
 

@@ -2,7 +2,7 @@
 
 #include "catalog/CatalogEditor.h"
 #include "catalog/CatalogMembers.h"
-#include "shell/SingleWindow.h"
+#include "platform/SingleWindow.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "catalog/InOutProp.h"
 
-#include "model/HelpingFunctions.h"
-#include "model/TypesLoadFunctions.h"
-#include "platform/Prompts.h"
 #include "catalog/CatalogDesign_p.h"
-#include "shell/MainFunctions.h"
+#include "model/CatalogNames.h"
+#include "model/HelpingFunctions.h"
+#include "platform/Prompts.h"
+#include "platform/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

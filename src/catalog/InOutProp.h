@@ -2,7 +2,7 @@
 
 #include "catalog/CatalogMembers.h"
 #include "model/TypePositionRemap.h"
-#include "shell/SingleWindow.h"
+#include "platform/SingleWindow.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -8,11 +8,11 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "platform/OutputFiles.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "repository/ReposError.h"
+#include "repository/TypesLoadFunctions.h"
 #include "sync/Synchronization.h"
 #include "sync/Unsynchronization.h"
 
@@ -315,8 +315,8 @@ void ActivityEditor::SetActivityType(int typeIndex)
     try {
         type = LoadActivityType(typeIndex);
         for (const auto& used : *type->ActType_Functions())
-            typeFunctions.AddActivityTypeFunction(*used, copy.Act_Name,
-                                                  copy.Act_Name + QLatin1Char('.') + used->Function_Name);
+            AddActivityTypeFunction(typeFunctions, *used, copy.Act_Name,
+                                    copy.Act_Name + QLatin1Char('.') + used->Function_Name);
     } catch (const ReposError& error) {
         ShowBusy(false);
         prompts().message(error.message(), QString(), MsgIcon::Critical, MsgButtons::OK);

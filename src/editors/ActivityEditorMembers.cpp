@@ -4,12 +4,12 @@
 #include "editors/ActivityEditor.h"
 
 #include "model/ActivityEditorState.h"
+#include "model/CatalogNames.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "platform/OutputFiles.h"
 #include "platform/Prompts.h"
 #include "sync/Synchronization.h"

@@ -5,12 +5,12 @@
 
 #include "editors/TreeView_Functions.h"
 #include "model/ActivityEditorState.h"
+#include "model/CatalogNames.h"
 #include "model/DrawingWindowContract.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "sync/MirrorRules.h"
 #include "sync/Synchronization.h"
 

@@ -3,7 +3,6 @@
 #include "canvas/DrawingWindow.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
-#include "canvas/TwipsGeometry.h"
 #include "editors/ActivityEditorLayout.h"
 #include "editors/DrawingWindowNode.h"
 #include "editors/EditorIcons.h"
@@ -15,8 +14,9 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "platform/Prompts.h"
+#include "platform/TwipsGeometry.h"
+#include "repository/TypesLoadFunctions.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

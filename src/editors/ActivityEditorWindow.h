@@ -3,7 +3,7 @@
 #include "editors/ActivityEditor.h"
 #include "editors/SQL_KeywordChecker.h"
 #include "editors/TreeWidgetNodes.h"
-#include "shell/SingleWindow.h"
+#include "platform/SingleWindow.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,9 +2,9 @@
 
 #include "editors/TreeView_Moving.h"
 
+#include "model/CatalogNames.h"
 #include "model/MemberKinds.h"
 #include "model/MemberRecords.h"
-#include "model/TypesLoadFunctions.h"
 
 #include <QStringList>
 

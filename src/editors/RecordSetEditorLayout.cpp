@@ -1,6 +1,6 @@
 #include "editors/RecordSetEditorLayout.h"
 
-#include "shell/MainFunctions.h"
+#include "platform/TwipsArithmetic.h"
 
 namespace RecordSetEditorLayout {
 

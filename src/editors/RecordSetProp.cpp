@@ -3,7 +3,6 @@
 #include "canvas/DrawingWindow.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
-#include "canvas/TwipsGeometry.h"
 #include "editors/DrawingWindowNode.h"
 #include "editors/EditorIcons.h"
 #include "editors/MemberListView.h"
@@ -14,7 +13,8 @@
 #include "editors/frmDBLogin.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
-#include "shell/DesignFont.h"
+#include "platform/DesignFont.h"
+#include "platform/TwipsGeometry.h"
 
 #include <QAction>
 #include <QApplication>

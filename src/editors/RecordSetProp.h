@@ -2,7 +2,7 @@
 
 #include "editors/RecordSetEditor.h"
 #include "editors/SQL_KeywordChecker.h"
-#include "shell/SingleWindow.h"
+#include "platform/SingleWindow.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "editors/frmDBLogin.h"
 
-#include "canvas/TwipsGeometry.h"
 #include "model/ModelError.h"
+#include "platform/DesignFont.h"
 #include "platform/Prompts.h"
-#include "shell/DesignFont.h"
+#include "platform/TwipsGeometry.h"
 #include "repository/OdbcDataSources.h"
 
 #include <QComboBox>

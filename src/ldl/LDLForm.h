@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ldl/LDLWizard.h"
-#include "shell/SingleWindow.h"
+#include "platform/SingleWindow.h"
 
 #include <QDialog>
 #include <QPointer>

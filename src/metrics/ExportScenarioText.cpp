@@ -2,7 +2,7 @@
 
 #include "canvas/DrawForm.h"
 #include "metrics/TextExport.h"
-#include "model/TypesLoadFunctions.h"
+#include "model/CatalogNames.h"
 #include "platform/OutputFiles.h"
 #include "platform/Prompts.h"
 

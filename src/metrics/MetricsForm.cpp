@@ -1,11 +1,11 @@
 #include "metrics/MetricsForm.h"
 
 #include "canvas/DrawingWindow.h"
-#include "canvas/TwipsGeometry.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/ModelError.h"
+#include "platform/DesignFont.h"
 #include "platform/SettingsStore.h"
-#include "shell/DesignFont.h"
+#include "platform/TwipsGeometry.h"
 #include "sync/CheckConsistencyFunctions.h"
 
 #include "TMark.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "metrics/MetricsFunctions.h"
-#include "shell/SingleWindow.h"
+#include "platform/SingleWindow.h"
 
 #include <QDialog>
 #include <QList>

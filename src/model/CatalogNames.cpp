@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+CatalogNames DataTypeNames;
+CatalogNames FunctionTypeNames;
+CatalogNames ActTypeNames;
+CatalogNames ActTypeLDLs;
+
 void CatalogNames::check(int index) const
 {
     if (isLoaded(index))

@@ -56,3 +56,15 @@ private:
     QStringList m_names;
     QStringList m_kept;
 };
+
+// The catalog names through which every record refers to a type. Each name
+// load (TypesLoadFunctions.h) replaces its arrays whole, in the repository's
+// stable row order; an empty table leaves one empty name at index 0. When a
+// load finds other names than those loaded before, every position that
+// records and windows hold moves with its name (ReplaceCatalogNames,
+// TypePositionRemap.h).
+extern CatalogNames DataTypeNames;
+extern CatalogNames FunctionTypeNames;
+extern CatalogNames ActTypeNames;
+// The LDL template of the activity type at the same index of ActTypeNames.
+extern CatalogNames ActTypeLDLs;

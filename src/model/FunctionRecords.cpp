@@ -4,8 +4,6 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/DrawingWindowContract.h"
 #include "model/NodeRecords.h"
-#include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
 
 namespace {
 
@@ -59,18 +57,6 @@ Act_Functions::Pointer Act_Functions::AddFunctionProps(const FunctionProperties&
         copy->Function_Name = functionKey;
     }
     return Place(copy, copy->Function_Key, false, index);
-}
-
-Act_Functions::Pointer Act_Functions::AddActivityTypeFunction(const UsedFunctionProperties& typeFunctionProps,
-                                                              const QString& parentKeyName, const QString& sKey)
-{
-    FunctionProperties blank;
-    const Pointer function = ApplyFunctionType(typeFunctionProps.Function_Type, blank);
-    function->Function_Name = typeFunctionProps.Function_Name;
-    function->Function_Source = SourceKindTypeFunction;
-    function->SetParentKeyName(parentKeyName);
-    function->Function_Key = sKey;
-    return Append(function, sKey);
 }
 
 Act_Functions::Pointer Act_Functions::AddFunction(DrawingWindowContract& functionContainer,

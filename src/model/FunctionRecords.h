@@ -8,7 +8,6 @@
 #include <memory>
 
 class DrawingWindowContract;
-struct UsedFunctionProperties;
 
 // A function used by an activity, with its input and output parameters; also
 // the record of a function node.
@@ -66,12 +65,6 @@ public:
     // else at the end. A copy without a key is held without one.
     Pointer AddFunctionProps(const FunctionProperties& funProps, const QString& functionKey = QString(),
                              int index = 0);
-
-    // A new function of the activity type's function entry: its parameters
-    // from the function type (ApplyFunctionType), Function_Source 9, keyed
-    // and appended under sKey (without a key when it is empty).
-    Pointer AddActivityTypeFunction(const UsedFunctionProperties& typeFunctionProps, const QString& parentKeyName,
-                                    const QString& sKey = QString());
 
     // A clone of the window's function node named functionName, named and
     // keyed by it and put first. A name that names no function node raises.

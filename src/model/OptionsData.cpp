@@ -29,7 +29,6 @@ double ZoomBigHeight = 450;
 qint32 SelectedNodeColor = 0xFF8000;
 QString SQLScriptPath;
 
-QString HelpFilePath;
 QString DefaultSQLPath;
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HelpFile.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -33,8 +35,8 @@ extern double ZoomBigHeight;
 extern qint32 SelectedNodeColor;
 extern QString SQLScriptPath;
 
-// Derived from the program folder at load, never stored.
-extern QString HelpFilePath;
+// Derived from the program folder at load, never stored; so is HelpFilePath
+// (platform/HelpFile.h).
 extern QString DefaultSQLPath;
 
 void LoadOptions();

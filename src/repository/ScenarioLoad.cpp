@@ -3,11 +3,11 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
-#include "model/TypesLoadFunctions.h"
 #include "platform/Prompts.h"
 #include "repository/ReposConnection.h"
 #include "repository/ScenarioLoadSave.h"
 #include "repository/ScenarioStorage_p.h"
+#include "repository/TypesLoadFunctions.h"
 
 #include <unordered_map>
 #include <variant>

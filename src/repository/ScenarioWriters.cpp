@@ -1,11 +1,11 @@
 #include "repository/ScenarioWriters_p.h"
 
+#include "model/CatalogNames.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "model/TypePositionRemap.h"
-#include "model/TypesLoadFunctions.h"
 #include "repository/ReposConnection.h"
 #include "repository/ScenarioCanvas.h"
 #include "repository/ScenarioStorage_p.h"

@@ -1,9 +1,9 @@
 #include "shell/AboutForm.h"
 
-#include "canvas/TwipsGeometry.h"
+#include "platform/DesignFont.h"
 #include "platform/Prompts.h"
+#include "platform/TwipsGeometry.h"
 #include "shell/BuildSettings.h"
-#include "shell/DesignFont.h"
 #include "shell/ToolIcons.h"
 
 #include <QLabel>

@@ -2,7 +2,6 @@
 
 #include "canvas/DrawForm.h"
 #include "canvas/PointerCodes.h"
-#include "canvas/TwipsGeometry.h"
 #include "catalog/CatalogWindows.h"
 #include "editors/ActivityEditorWindow.h"
 #include "editors/RecordSetProp.h"
@@ -12,7 +11,9 @@
 #include "model/ModelError.h"
 #include "model/OptionsData.h"
 #include "platform/Prompts.h"
-#include "repository/LoginGate.h"
+#include "platform/TwipsGeometry.h"
+#include "platform/WindowHelpers.h"
+#include "repositorywindows/LoginGate.h"
 #include "shell/AboutForm.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"

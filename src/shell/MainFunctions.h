@@ -1,34 +1,8 @@
 #pragma once
 
-#include <cmath>
-
 class DrawForm;
-class QWidget;
 
-// Small routines the windows all over the program call, and the canvas slots.
-
-// Lock true suspends all drawing of the window; false resumes it and
-// repaints the window, locked or not.
-void LockRedraw(QWidget& form, bool lock);
-
-// The larger of a and b; b when they are equal.
-inline double MaxSingle(double a, double b) { return a > b ? a : b; }
-// The smaller of a and b; b when they are equal.
-inline double MinSingle(double a, double b) { return a < b ? a : b; }
-
-// x rounded to the nearest multiple of 100 twips, an exact half to the even
-// hundred: 50 gives 0, 150 gives 200, 250 gives 200, -150 gives -200.
-inline double SnapToGrid(double x) { return std::nearbyint(x / 100) * 100; }
-
-// Opens the help file in the viewer of the system; when none takes it, an
-// information box gives the file's path.
-void ShowHelp();
-
-// Keeps the window above every window that is not kept on top; it keeps its
-// place and size.
-void SetTopMost(QWidget& window);
-
-// ---- Canvas slots ----------------------------------------------------------
+// The canvas slots: the fixed array of the main window's canvas windows.
 
 inline constexpr int ScenarioSlotCount = 11;
 

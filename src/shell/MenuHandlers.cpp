@@ -20,7 +20,7 @@
 #include "model/NodeRecords.h"
 #include "platform/Prompts.h"
 #include "repository/ScenarioLoadSave.h"
-#include "repository/ViewScenarios.h"
+#include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "sync/DrawingWindowSync.h"
@@ -97,15 +97,6 @@ void RemoveRelationshipsOnBothEnds(DrawingWindow& form, StoredRecord& record)
         UnSynchronizeActivity(sync, *activity, clearLists, inEditor);
     else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(&record))
         UnSynchronizeRecordSet(sync, *recordSet, clearLists, inEditor);
-}
-
-std::shared_ptr<LabelsD> RequireNode(DrawingWindow& form, int labelIndex)
-{
-    const QString key = QString::number(labelIndex);
-    std::shared_ptr<LabelsD> node = form.Labels().Item(key);
-    if (!node)
-        throw ModelError::MissingKey(key);
-    return node;
 }
 
 // The node named so on the window; null when it has none.
@@ -356,12 +347,9 @@ bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)
 void SaveActiveScenario()
 {
     DrawingWindow* active = MDIForm1::Instance().ActiveForm();
-    if (!active)
-        return;
-    auto* zoom = qobject_cast<ZoomForm*>(active);
-    if (zoom)
+    if (auto* zoom = qobject_cast<ZoomForm*>(active))
         zoom->ApplyZoomChanges(true);
-    DrawForm* canvas = zoom ? zoom->ParForm() : qobject_cast<DrawForm*>(active);
+    DrawForm* canvas = ScenarioCanvasOf(active);
     if (!canvas)
         return;
     if (canvas->ScenarioID == 0) {
@@ -484,8 +472,6 @@ void DeleteSelectedEdges(DrawingWindow& form)
         form.SelectedLines().Remove(number);
     }
 }
-
-void SetNodeNotReady(DrawingWindow& form, int labelIndex) { RequireNode(form, labelIndex)->setReady(false); }
 
 // ---- Catalog editors ---------------------------------------------------------------
 

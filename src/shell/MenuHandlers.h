@@ -83,8 +83,6 @@ void DeleteSelectedNodes(DrawingWindow& form, int nodeType);
 // a function, which stay selected; on the zoom window the relationship an
 // edge stands for goes first.
 void DeleteSelectedEdges(DrawingWindow& form);
-// Marks the node with that index not ready; no such node raises.
-void SetNodeNotReady(DrawingWindow& form, int labelIndex);
 
 // Show the catalog editors of data, function and activity types browsing
 // their first entry, the one already open brought forward.

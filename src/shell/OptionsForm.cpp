@@ -1,12 +1,12 @@
 #include "shell/OptionsForm.h"
 
-#include "canvas/TwipsGeometry.h"
 #include "model/OptionsData.h"
+#include "platform/DesignFont.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
+#include "platform/TwipsGeometry.h"
 #include "platform/WindowsColors.h"
-#include "shell/DesignFont.h"
 #include "shell/ToolIcons.h"
 
 #include <QCloseEvent>

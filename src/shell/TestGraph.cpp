@@ -5,7 +5,6 @@
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
-#include "canvas/TwipsGeometry.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
@@ -13,9 +12,10 @@
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "platform/Prompts.h"
+#include "platform/TwipsGeometry.h"
 #include "repository/ReposError.h"
+#include "repository/TypesLoadFunctions.h"
 #include "shell/BuildSettings.h"
 #include "shell/MainFunctions.h"
 
@@ -371,7 +371,8 @@ std::shared_ptr<ActivityProperties> BuildActivity(const ActivityDesign& d)
     if (d.typeFunctions) {
         std::shared_ptr<FunctionProperties> last;
         for (const auto& function : *type->ActType_Functions())
-            last = activity->Act_Functions()->AddActivityTypeFunction(*function, name, prefix + function->Function_Name);
+            last = AddActivityTypeFunction(*activity->Act_Functions(), *function, name,
+                                           prefix + function->Function_Name);
         if (ownFunction) {
             if (!last)
                 throw CatalogLacks(QStringLiteral("The activity type \"%1\" has no functions.").arg(type->ActType_Name));

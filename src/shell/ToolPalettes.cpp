@@ -1,10 +1,10 @@
 #include "shell/ToolPalettes.h"
 
 #include "canvas/PointerCodes.h"
-#include "canvas/TwipsGeometry.h"
 #include "model/ModelError.h"
+#include "platform/TwipsGeometry.h"
+#include "platform/WindowHelpers.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
 #include "shell/ToolIcons.h"
 
 #include <QAction>

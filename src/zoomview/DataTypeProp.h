@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/SingleWindow.h"
+#include "platform/SingleWindow.h"
 #include "zoomview/SubNodeProp.h"
 
 class MemberRecord;

@@ -5,9 +5,9 @@
 #include "canvas/LabelsD.h"
 #include "model/CatalogNames.h"
 #include "model/ModelError.h"
+#include "platform/DialogDesign.h"
 #include "platform/Prompts.h"
-#include "repository/DialogDesign.h"
-#include "shell/MainFunctions.h"
+#include "platform/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

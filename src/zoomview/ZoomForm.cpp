@@ -3,15 +3,15 @@
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
-#include "canvas/TwipsGeometry.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
-#include "model/TypesLoadFunctions.h"
 #include "platform/Prompts.h"
+#include "platform/TwipsGeometry.h"
+#include "platform/WindowHelpers.h"
+#include "repository/TypesLoadFunctions.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
 #include "shell/ToolBarEnableFunctions.h"
 #include "sync/DrawingWindowSync.h"
@@ -344,4 +344,11 @@ void ZoomForm::SaveChanges()
         return;
     ApplyZoomChanges(true);
     SaveCanvasScenario(*canvas, false);
+}
+
+DrawForm* ScenarioCanvasOf(DrawingWindow* window)
+{
+    if (auto* zoom = qobject_cast<ZoomForm*>(window))
+        return zoom->ParForm();
+    return qobject_cast<DrawForm*>(window);
 }

@@ -240,3 +240,7 @@ private:
     int ParameterCounter = 0;
     int HighlightedEdge = 0; // the edge whose box the pointer last passed over
 };
+
+// The canvas whose scenario the window shows: the canvas itself, or the one
+// the zoom window was opened from; null for no window.
+DrawForm* ScenarioCanvasOf(DrawingWindow* window);

@@ -5,10 +5,10 @@
 
 #include "canvas/EdgeRules.h"
 #include "canvas/LabelsD.h"
-#include "canvas/TwipsGeometry.h"
 #include "model/MemberKinds.h"
 #include "model/MemberRecords.h"
 #include "model/OptionsData.h"
+#include "platform/TwipsGeometry.h"
 #include "shell/MenuHandlers.h"
 
 #include "TMark.h"

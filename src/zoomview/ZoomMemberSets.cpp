@@ -1,9 +1,9 @@
 #include "zoomview/ZoomMemberSets.h"
 
+#include "model/CatalogNames.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberRecords.h"
 #include "model/NodeRecords.h"
-#include "model/TypesLoadFunctions.h"
 
 namespace {
 

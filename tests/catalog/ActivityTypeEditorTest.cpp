@@ -3,10 +3,10 @@
 #include "MainWindowFixture.h"
 
 #include "canvas/DrawForm.h"
-#include "canvas/TwipsGeometry.h"
 #include "catalog/DBActTypesResizeFunctions.h"
-#include "model/TypesLoadFunctions.h"
-#include "repository/DialogDesign.h"
+#include "model/CatalogNames.h"
+#include "platform/DialogDesign.h"
+#include "platform/TwipsGeometry.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
 #include "shell/TestGraph.h"

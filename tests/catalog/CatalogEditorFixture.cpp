@@ -2,8 +2,8 @@
 
 #include "MainWindowFixture.h"
 
-#include "canvas/TwipsGeometry.h"
 #include "catalog/CatalogWindows.h"
+#include "platform/TwipsGeometry.h"
 #include "shell/MenuHandlers.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "repository/DialogDesign.h"
+#include "platform/DialogDesign.h"
 #include "shell/MenuHandlers.h"
 
 #include <QApplication>

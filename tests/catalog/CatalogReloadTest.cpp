@@ -4,7 +4,7 @@
 
 #include "CatalogEditorFixture.h"
 
-#include "model/TypesLoadFunctions.h"
+#include "repository/TypesLoadFunctions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "CatalogEditorFixture.h"
 
-#include "model/TypesLoadFunctions.h"
+#include "model/CatalogNames.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "CatalogEditorFixture.h"
 
-#include "repository/DialogDesign.h"
+#include "platform/DialogDesign.h"
 
 #include <QApplication>
 

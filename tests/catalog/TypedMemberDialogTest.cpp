@@ -1,9 +1,9 @@
 #include "CatalogEditorFixture.h"
 
-#include "model/TypesLoadFunctions.h"
+#include "model/CatalogNames.h"
 #include "shell/MenuHandlers.h"
 
-#include "repository/DialogDesign.h"
+#include "platform/DialogDesign.h"
 
 #include <QFile>
 #include <QTest>

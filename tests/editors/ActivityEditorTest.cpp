@@ -8,9 +8,9 @@
 #include "editors/ActivityEditor.h"
 #include "editors/PlainTree.h"
 #include "model/ActivityEditorState.h"
+#include "model/CatalogNames.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "platform/SettingsStore.h"
 #include "sync/Synchronization.h"
 

@@ -3,14 +3,14 @@
 #include "EditorShots.h"
 #include "TestEnvironment.h"
 
-#include "canvas/TwipsGeometry.h"
 #include "editors/ActivityEditorWindow.h"
 #include "editors/MemberListView.h"
 #include "model/ActivityEditorState.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "platform/SettingsStore.h"
+#include "platform/TwipsGeometry.h"
+#include "repository/TypesLoadFunctions.h"
 
 #include <QApplication>
 #include <QComboBox>

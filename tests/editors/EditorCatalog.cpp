@@ -4,7 +4,7 @@
 #include "TestOdbc.h"
 
 #include "model/OptionsData.h"
-#include "model/TypesLoadFunctions.h"
+#include "repository/TypesLoadFunctions.h"
 
 namespace {
 

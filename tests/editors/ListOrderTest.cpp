@@ -6,8 +6,8 @@
 #include "editors/ActivityEditor.h"
 #include "editors/TreeView_Moving.h"
 #include "model/ActivityEditorState.h"
+#include "model/CatalogNames.h"
 #include "model/MemberKinds.h"
-#include "model/TypesLoadFunctions.h"
 
 #include <gtest/gtest.h>
 

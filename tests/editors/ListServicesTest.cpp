@@ -1,8 +1,8 @@
 #include "editors/MemberListEditor.h"
 #include "model/ActivityEditorState.h"
+#include "model/CatalogNames.h"
 #include "model/MemberKinds.h"
 #include "model/MemberRecords.h"
-#include "model/TypesLoadFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "editors/RecordSetEditor.h"
 #include "editors/RecordSetEditorLayout.h"
+#include "model/CatalogNames.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/TypePositionRemap.h"
-#include "model/TypesLoadFunctions.h"
 #include "sync/Synchronization.h"
 
 #include <QScopeGuard>

@@ -2,13 +2,13 @@
 #include "EditorShots.h"
 #include "TestOdbc.h"
 
-#include "canvas/TwipsGeometry.h"
 #include "editors/MemberListView.h"
 #include "editors/RecordSetEditor.h"
 #include "editors/RecordSetProp.h"
 #include "editors/TreeWidgetNodes.h"
 #include "editors/frmDBLogin.h"
 #include "model/NodeRecords.h"
+#include "platform/TwipsGeometry.h"
 #include "shell/MDIForm1.h"
 
 #include <QAction>

@@ -8,10 +8,10 @@
 
 #include "editors/RecordSetEditor.h"
 #include "model/NodeRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "repository/ReposConnection.h"
 #include "repository/SourceSchema.h"
 #include "repository/SqlDialect.h"
+#include "repository/TypesLoadFunctions.h"
 
 #include <QCoreApplication>
 #include <QFile>

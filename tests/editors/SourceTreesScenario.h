@@ -7,8 +7,8 @@
 #include "editors/ActivityEditor.h"
 #include "editors/PlainTree.h"
 #include "model/ActivityEditorState.h"
+#include "model/CatalogNames.h"
 #include "model/MemberKinds.h"
-#include "model/TypesLoadFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,6 @@
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
 
 #include "FakeDrawingWindow.h"
 #include "FakeWindowSync.h"

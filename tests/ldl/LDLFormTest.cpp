@@ -7,7 +7,6 @@
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
-#include "canvas/TwipsGeometry.h"
 #include "editors/ActivityEditorWindow.h"
 #include "editors/MemberListView.h"
 #include "editors/TreeWidgetNodes.h"
@@ -17,7 +16,7 @@
 #include "model/CatalogNames.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
-#include "model/TypesLoadFunctions.h"
+#include "platform/TwipsGeometry.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
 

@@ -11,8 +11,8 @@
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "platform/Prompts.h"
+#include "repository/TypesLoadFunctions.h"
 
 #include "FakeDrawingWindow.h"
 #include "FakeWindowSync.h"

@@ -2,7 +2,7 @@
 #include "model/FunctionRecords.h"
 #include "model/HelpingFunctions.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
+#include "repository/TypesLoadFunctions.h"
 
 #include "CatalogRepository.h"
 #include "FakeDrawingWindow.h"
@@ -366,7 +366,7 @@ TEST_P(FunctionRecordsFromCatalog, AddActivityTypeFunctionBuildsTheFunctionFromI
     entry.Function_Name = "Fun22";
     entry.Function_Type = 2;
 
-    const auto f = functions.AddActivityTypeFunction(entry, "Activity2", "Activity2.Fun22");
+    const auto f = AddActivityTypeFunction(functions, entry, "Activity2", "Activity2.Fun22");
 
     EXPECT_EQ(f->Function_Source, SourceKindTypeFunction);
     EXPECT_EQ(f->Function_Name, "Fun22");
@@ -380,10 +380,10 @@ TEST_P(FunctionRecordsFromCatalog, AddActivityTypeFunctionBuildsTheFunctionFromI
     EXPECT_EQ(parentActivitiesOf(*f->Function_Inputs()), (QStringList{"Activity2", "Activity2"}));
     EXPECT_EQ(functions.Item("activity2.fun22"), f);
 
-    EXPECT_EQ(RaisedKind([&] { functions.AddActivityTypeFunction(entry, "Activity2", "Activity2.Fun22"); }),
+    EXPECT_EQ(RaisedKind([&] { AddActivityTypeFunction(functions, entry, "Activity2", "Activity2.Fun22"); }),
               ModelError::Kind::DuplicateKey);
     entry.Function_Type = 7;
-    EXPECT_EQ(RaisedKind([&] { functions.AddActivityTypeFunction(entry, "Activity2"); }),
+    EXPECT_EQ(RaisedKind([&] { AddActivityTypeFunction(functions, entry, "Activity2"); }),
               ModelError::Kind::OutOfBounds);
     EXPECT_EQ(functions.Count(), 1);
     EXPECT_TRUE(scripted.calls().empty());

@@ -1,10 +1,10 @@
 #include "ScenarioStorageFixture.h"
 
+#include "model/CatalogNames.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
-#include "model/TypesLoadFunctions.h"
 #include "repository/ScenarioLoadSave.h"
 
 #include <gtest/gtest.h>

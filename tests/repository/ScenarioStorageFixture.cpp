@@ -4,7 +4,7 @@
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
-#include "model/TypesLoadFunctions.h"
+#include "repository/TypesLoadFunctions.h"
 
 namespace {
 

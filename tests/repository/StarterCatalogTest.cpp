@@ -1,7 +1,7 @@
 #include "model/CatalogNames.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
 #include "repository/ReposConnection.h"
+#include "repository/TypesLoadFunctions.h"
 
 #include "ScriptedPrompts.h"
 #include "TestRepository.h"

@@ -1,6 +1,6 @@
 #include "CanvasFixture.h"
 #include "ShellShots.h"
-#include "canvas/TwipsGeometry.h"
+#include "platform/TwipsGeometry.h"
 #include "shell/MainVerticalMenu.h"
 #include "zoomview/ZoomForm.h"
 

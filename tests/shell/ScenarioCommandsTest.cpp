@@ -6,7 +6,7 @@
 #include "model/OptionsData.h"
 #include "repository/ReposConnection.h"
 #include "repository/ScenarioLoadSave.h"
-#include "repository/ViewScenarios.h"
+#include "repositorywindows/ViewScenarios.h"
 #include "zoomview/ZoomForm.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/TypesLoadFunctions.h"
+#include "model/CatalogNames.h"
 
 // Empties the catalog names, as before the first load.
 inline void ClearCatalogNames()

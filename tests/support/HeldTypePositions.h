@@ -2,7 +2,6 @@
 
 #include "model/CatalogNames.h"
 #include "model/TypePositionRemap.h"
-#include "model/TypesLoadFunctions.h"
 
 #include <QStringList>
 

@@ -4,8 +4,8 @@
 
 #include "ZoomFixture.h"
 
-#include "model/TypesLoadFunctions.h"
 #include "repository/ReposConnection.h"
+#include "repository/TypesLoadFunctions.h"
 #include "zoomview/RelationshipViews.h"
 
 #include <QAction>

@@ -3,11 +3,11 @@
 
 #include "ZoomFixture.h"
 
-#include "canvas/TwipsGeometry.h"
 #include "model/TypePositionRemap.h"
-#include "model/TypesLoadFunctions.h"
-#include "repository/DialogDesign.h"
+#include "platform/DialogDesign.h"
+#include "platform/TwipsGeometry.h"
 #include "repository/ReposConnection.h"
+#include "repository/TypesLoadFunctions.h"
 #include "shell/MenuHandlers.h"
 #include "zoomview/DataTypeProp.h"
 #include "zoomview/FunctionProp.h"

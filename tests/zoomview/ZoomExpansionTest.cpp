@@ -2,7 +2,7 @@
 
 #include "ZoomFixture.h"
 
-#include "model/TypesLoadFunctions.h"
+#include "model/CatalogNames.h"
 #include "shell/MenuHandlers.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "ZoomFixture.h"
 
 #include "model/OptionsData.h"
-#include "model/TypesLoadFunctions.h"
 #include "repository/ReposConnection.h"
+#include "repository/TypesLoadFunctions.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
 

@@ -4,7 +4,7 @@
 #include "ZoomFixture.h"
 
 #include "canvas/SelectedLinesCollection.h"
-#include "model/TypesLoadFunctions.h"
+#include "model/CatalogNames.h"
 #include "shell/MenuHandlers.h"
 #include "zoomview/ZoomRules.h"
 

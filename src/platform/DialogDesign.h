@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/TwipsGeometry.h"
+#include "platform/TwipsGeometry.h"
 
 #include <QApplication>
 #include <QFont>

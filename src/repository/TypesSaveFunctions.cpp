@@ -1,11 +1,11 @@
-#include "model/TypesSaveFunctions.h"
+#include "repository/TypesSaveFunctions.h"
 
 #include "model/ModelError.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
-#include "model/TypesLoadFunctions_p.h"
 #include "platform/Prompts.h"
 #include "repository/ReposConnection.h"
+#include "repository/TypesLoadFunctions.h"
+#include "repository/TypesLoadFunctions_p.h"
 
 #include <algorithm>
 #include <functional>

@@ -14,7 +14,7 @@
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "repository/ScenarioLoadSave.h"
-#include "repository/ScenarioWindows.h"
+#include "repositorywindows/ScenarioWindows.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
 #include "zoomview/ZoomActivity.h"

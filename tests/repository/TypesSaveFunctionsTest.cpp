@@ -1,7 +1,7 @@
 #include "model/OptionsData.h"
 #include "model/TypeCatalogRecords.h"
-#include "model/TypesLoadFunctions.h"
-#include "model/TypesSaveFunctions.h"
+#include "repository/TypesLoadFunctions.h"
+#include "repository/TypesSaveFunctions.h"
 
 #include "CatalogRepository.h"
 #include "HeldTypePositions.h"

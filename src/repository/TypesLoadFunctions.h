@@ -7,22 +7,14 @@
 
 #include <memory>
 
+class Act_Functions;
 class ActivityTypeProperties;
 class FunctionProperties;
 class FunctionTypeProperties;
+struct UsedFunctionProperties;
 
-// The loading of the type catalogs from the repository.
-
-// The catalog names through which every record refers to a type. Each name
-// load replaces its arrays whole, in the repository's stable row order; an
-// empty table leaves one empty name at index 0. When a load finds other
-// names than those loaded before, every position that records and windows
-// hold moves with its name (ReplaceCatalogNames, TypePositionRemap.h).
-extern CatalogNames DataTypeNames;
-extern CatalogNames FunctionTypeNames;
-extern CatalogNames ActTypeNames;
-// The LDL template of the activity type at the same index of ActTypeNames.
-extern CatalogNames ActTypeLDLs;
+// The loading of the type catalogs from the repository into the catalog
+// names (CatalogNames.h) and the catalog records.
 
 // The name loads. A failure (no connection, a failed statement, a null name)
 // leaves the arrays as they were (the one empty name when never loaded),
@@ -64,3 +56,13 @@ QString FieldToString(const ReposRows& rows, const QString& column);
 // 6) and outputs (kind 5) rebuilt from the type, each keyed by its name, and
 // its Function_Type set. func keeps the change; the result is a deep copy of it.
 std::shared_ptr<FunctionProperties> ApplyFunctionType(int typeIndex, FunctionProperties& func);
+
+// A new function of the activity type's function entry, added to the
+// activity's functions: its parameters from the function type
+// (ApplyFunctionType), Function_Source 9, keyed and appended under sKey
+// (without a key when it is empty). A key already held raises, and the
+// functions stay as they were.
+std::shared_ptr<FunctionProperties> AddActivityTypeFunction(Act_Functions& functions,
+                                                            const UsedFunctionProperties& typeFunctionProps,
+                                                            const QString& parentKeyName,
+                                                            const QString& sKey = QString());

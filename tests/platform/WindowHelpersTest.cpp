@@ -1,6 +1,7 @@
 #include "ScriptedPrompts.h"
 #include "model/OptionsData.h"
-#include "shell/MainFunctions.h"
+#include "platform/TwipsArithmetic.h"
+#include "platform/WindowHelpers.h"
 
 #include <QTest>
 #include <QUrl>

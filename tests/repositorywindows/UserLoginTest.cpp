@@ -4,9 +4,9 @@
 #include "UserDataSourcesFile.h"
 
 #include "canvas/DrawForm.h"
-#include "repository/LoginGate.h"
 #include "repository/EmbeddedRepository.h"
 #include "repository/RepositoryTables.h"
+#include "repositorywindows/LoginGate.h"
 #include "shell/MainFunctions.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"

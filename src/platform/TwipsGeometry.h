@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-// Where the drawing windows turn twips into pixels and back. Controls keep the
+// Where the windows turn twips into pixels and back. Controls keep the
 // twips they are given, exactly; only what is shown and what the pointer
 // reports pass through here.
 namespace TwipsGeometry {

@@ -1,4 +1,4 @@
-#include "repository/ScenarioWindows.h"
+#include "repositorywindows/ScenarioWindows.h"
 
 #include "canvas/DrawForm.h"
 #include "canvas/DrawFormScenario.h"

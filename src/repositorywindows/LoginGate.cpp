@@ -1,8 +1,8 @@
-#include "repository/LoginGate.h"
+#include "repositorywindows/LoginGate.h"
 
 #include "model/OptionsData.h"
-#include "repository/ReposForm.h"
-#include "repository/UserLogin.h"
+#include "repositorywindows/ReposForm.h"
+#include "repositorywindows/UserLogin.h"
 
 #include <QMetaObject>
 

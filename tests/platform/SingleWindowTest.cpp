@@ -1,5 +1,5 @@
+#include "platform/SingleWindow.h"
 #include "shell/AboutForm.h"
-#include "shell/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

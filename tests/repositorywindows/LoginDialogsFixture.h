@@ -7,8 +7,8 @@
 #include "model/HelpingFunctions.h"
 #include "model/OptionsData.h"
 #include "platform/SettingsStore.h"
-#include "repository/ReposForm.h"
-#include "repository/UserLogin.h"
+#include "repositorywindows/ReposForm.h"
+#include "repositorywindows/UserLogin.h"
 #include "shell/MDIForm1.h"
 
 #include <QCoreApplication>

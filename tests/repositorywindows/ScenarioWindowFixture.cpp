@@ -12,7 +12,7 @@
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
-#include "repository/ViewScenarios.h"
+#include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"

@@ -1,12 +1,13 @@
-#include "repository/ViewScenarios.h"
+#include "repositorywindows/ViewScenarios.h"
 
 #include "canvas/DrawForm.h"
 #include "canvas/DrawFormScenario.h"
 #include "model/ModelError.h"
-#include "repository/DialogDesign.h"
+#include "platform/DialogDesign.h"
+#include "platform/WindowHelpers.h"
 #include "repository/ScenarioList.h"
 #include "repository/ScenarioLoadSave.h"
-#include "repository/ScenarioWindows.h"
+#include "repositorywindows/ScenarioWindows.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainFunctions.h"
 #include "shell/MenuHandlers.h"
@@ -300,9 +301,7 @@ void ViewScenarios::OKButton_Click()
 
 void ViewScenarios::saveActiveScenarioAs(const QString& name)
 {
-    DrawingWindow* active = MDIForm1::Instance().ActiveForm();
-    auto* zoom = qobject_cast<ZoomForm*>(active);
-    DrawForm* target = zoom ? zoom->ParForm() : qobject_cast<DrawForm*>(active);
+    DrawForm* target = ScenarioCanvasOf(MDIForm1::Instance().ActiveForm());
     if (!target)
         return;
     DrawFormScenario scenario(*target);

@@ -1,20 +1,15 @@
-#include "model/TypesLoadFunctions.h"
+#include "repository/TypesLoadFunctions.h"
 
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/TypeCatalogRecords.h"
 #include "model/TypePositionRemap.h"
-#include "model/TypesLoadFunctions_p.h"
-#include "model/TypesSaveFunctions.h"
 #include "platform/Prompts.h"
 #include "repository/ReposConnection.h"
+#include "repository/TypesLoadFunctions_p.h"
+#include "repository/TypesSaveFunctions.h"
 
 #include <algorithm>
-
-CatalogNames DataTypeNames;
-CatalogNames FunctionTypeNames;
-CatalogNames ActTypeNames;
-CatalogNames ActTypeLDLs;
 
 namespace {
 
@@ -254,4 +249,19 @@ std::shared_ptr<FunctionProperties> ApplyFunctionType(int typeIndex, FunctionPro
 
     func.Function_Type = typeIndex;
     return func.Clone();
+}
+
+std::shared_ptr<FunctionProperties> AddActivityTypeFunction(Act_Functions& functions,
+                                                            const UsedFunctionProperties& typeFunctionProps,
+                                                            const QString& parentKeyName, const QString& sKey)
+{
+    FunctionProperties typed;
+    ApplyFunctionType(typeFunctionProps.Function_Type, typed);
+    const std::shared_ptr<FunctionProperties> function =
+        functions.Add(typeFunctionProps.Function_Name, typed.Function_Type, typed.Function_Inputs(),
+                      typed.Function_Outputs(), sKey);
+    function->Function_Key = sKey;
+    function->Function_Source = SourceKindTypeFunction;
+    function->SetParentKeyName(parentKeyName);
+    return function;
 }

@@ -1,15 +1,15 @@
-#include "repository/ReposForm.h"
+#include "repositorywindows/ReposForm.h"
 
 #include "model/HelpingFunctions.h"
 #include "model/OptionsData.h"
+#include "platform/DialogDesign.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "repository/DialogDesign.h"
+#include "platform/WindowHelpers.h"
 #include "repository/OdbcDataSources.h"
 #include "repository/ReposConnection.h"
 #include "repository/RepositoryTables.h"
-#include "repository/UserLogin.h"
-#include "shell/MainFunctions.h"
+#include "repositorywindows/UserLogin.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LinesCollection.h"
 #include "repository/EmbeddedRepository.h"
-#include "repository/ViewScenarios.h"
+#include "repositorywindows/ViewScenarios.h"
 #include "shell/MainFunctions.h"
 #include "sync/MirrorRules.h"
 

@@ -1,12 +1,12 @@
-#include "repository/UserLogin.h"
+#include "repositorywindows/UserLogin.h"
 
 #include "model/OptionsData.h"
+#include "platform/DialogDesign.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "repository/DialogDesign.h"
-#include "repository/ReposForm.h"
+#include "platform/WindowHelpers.h"
+#include "repositorywindows/ReposForm.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/VerticalMenu.h"
 

@@ -1,0 +1,34 @@
+#include "platform/WindowHelpers.h"
+
+#include "platform/HelpFile.h"
+#include "platform/Prompts.h"
+
+#include <QDir>
+#include <QUrl>
+#include <QWidget>
+
+void LockRedraw(QWidget& form, bool lock)
+{
+    form.setUpdatesEnabled(!lock);
+    if (!lock)
+        form.repaint();
+}
+
+void ShowHelp()
+{
+    // Where nothing opens HTML pages the user can still open it by its path.
+    if (!prompts().openUrl(QUrl::fromLocalFile(HelpFilePath).toString()))
+        prompts().message(QStringLiteral("THE HELP PAGE COULD NOT BE OPENED!\r\n"
+                                         "You Can Open It In A Web Browser From:\r\n") +
+                              QDir::toNativeSeparators(HelpFilePath),
+                          QStringLiteral("Help"), MsgIcon::Information, MsgButtons::OK);
+}
+
+void SetTopMost(QWidget& window)
+{
+    // Changing a window's flags hides it; it comes back where it was.
+    const bool shown = window.isVisible();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (shown)
+        window.show();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+// Small routines the windows all over the program call.
+
+// Lock true suspends all drawing of the window; false resumes it and
+// repaints the window, locked or not.
+void LockRedraw(QWidget& form, bool lock);
+
+// Opens the help file (HelpFilePath) in the viewer of the system; when none
+// takes it, an information box gives the file's path.
+void ShowHelp();
+
+// Keeps the window above every window that is not kept on top; it keeps its
+// place and size.
+void SetTopMost(QWidget& window);
