@@ -24,7 +24,7 @@
 #include "repository/ScenarioLoadSave.h"
 #include "repository/TypesLoadFunctions.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 
 #include "TMark.h"

@@ -7,7 +7,7 @@
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 
 #include "TMark.h"

@@ -16,7 +16,7 @@
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"

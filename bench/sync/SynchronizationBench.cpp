@@ -11,7 +11,7 @@
 #include "canvas/LinesCollection.h"
 #include "model/FunctionRecords.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "sync/CheckConsistencyFunctions.h"
 #include "sync/DrawingWindowSync.h"

@@ -20,7 +20,7 @@
 #include "model/OptionsData.h"
 #include "repository/ReposConnection.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"

@@ -1,6 +1,7 @@
 #include "canvas/DrawForm.h"
 
 #include "canvas/Cropping.h"
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/EdgeRules.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
@@ -17,10 +18,6 @@
 #include "platform/Prompts.h"
 #include "platform/TwipsGeometry.h"
 #include "repository/TypesLoadFunctions.h"
-#include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
-#include "shell/MenuHandlers.h"
-#include "shell/ToolBarEnableFunctions.h"
 
 #include "TMark.h"
 
@@ -82,7 +79,7 @@ void DrawForm::Form_Load()
     LoadDataTypes();
 }
 
-void DrawForm::ControlGotFocus() { EnableDrawTools(); }
+void DrawForm::ControlGotFocus() { DrawingWindowHost::Get().EnableDrawTools(); }
 
 void DrawForm::PlaceNode(DrawTool tool, double x, double y)
 {
@@ -99,9 +96,9 @@ void DrawForm::PlaceNode(DrawTool tool, double x, double y)
                                            {DrawTool::Log, TMark::Log, LogWidth, LogHeight, "LOG", nullptr},
                                        });
     if (placed == TMark::Recordset)
-        ShowRecordSetProperties();
+        DrawingWindowHost::Get().ShowRecordSetProperties(*this);
     else if (placed == TMark::Activity)
-        ShowActivityProperties();
+        DrawingWindowHost::Get().ShowActivityProperties(*this);
 }
 
 void DrawForm::FormLabels_DblClick(int index)
@@ -110,9 +107,9 @@ void DrawForm::FormLabels_DblClick(int index)
     if (!node)
         return;
     if (node->NodeType() == TMark::Recordset)
-        NodeCommand(TMark::Recordset, ShowRecordSetProperties);
+        NodeCommand(TMark::Recordset, [this] { DrawingWindowHost::Get().ShowRecordSetProperties(*this); });
     else if (node->NodeType() == TMark::Activity)
-        NodeCommand(TMark::Activity, ShowActivityProperties);
+        NodeCommand(TMark::Activity, [this] { DrawingWindowHost::Get().ShowActivityProperties(*this); });
 }
 
 void DrawForm::FormLabels_TextChange(int index)
@@ -182,7 +179,7 @@ bool DrawForm::Form_QueryUnload()
     if (isNumber && slot >= 0 && slot < ScenarioSlotCount)
         ScenarioSlotUsed(slot) = false;
     if (!AnyScenarioSlotUsed())
-        DisableAllTools();
+        DrawingWindowHost::Get().DisableAllTools();
     Unload();
     return true;
 }

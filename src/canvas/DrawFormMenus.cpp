@@ -2,19 +2,14 @@
 
 #include "canvas/DrawForm.h"
 
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
-#include "ldl/LDLForm.h"
-#include "metrics/ExportScenarioText.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "platform/Prompts.h"
-#include "shell/AboutForm.h"
-#include "shell/MDIForm1.h"
-#include "shell/MenuHandlers.h"
-#include "zoomview/ZoomActivity.h"
 
 #include "TMark.h"
 
@@ -39,36 +34,36 @@ void DrawForm::buildMenus()
     static constexpr Run OpensMenu = nullptr;
     static const Entry Tree[] = {
         {nullptr, "FileM", "File", OpensMenu},
-        {"FileM", "NewScenarioM", "New Scenario", [](DrawForm&) { NewScenario(QString()); }},
-        {"FileM", "LoadScenarioM", "Load Scenario", [](DrawForm&) { ChooseScenarioToLoad(); }},
+        {"FileM", "NewScenarioM", "New Scenario", [](DrawForm&) { DrawingWindowHost::Get().NewScenario(QString()); }},
+        {"FileM", "LoadScenarioM", "Load Scenario", [](DrawForm&) { DrawingWindowHost::Get().ChooseScenarioToLoad(); }},
         {"FileM", nullptr, nullptr, nullptr},
-        {"FileM", "SaveScenarioM", "Save Scenario", [](DrawForm&) { SaveActiveScenario(); }},
-        {"FileM", "SaveScenarioAsM", "Save Scenario As ...", [](DrawForm&) { SaveScenarioAs(); }},
-        {"FileM", "PrintScenarioM", "Print", [](DrawForm&) { PrintScenario(); }},
+        {"FileM", "SaveScenarioM", "Save Scenario", [](DrawForm&) { DrawingWindowHost::Get().SaveActiveScenario(); }},
+        {"FileM", "SaveScenarioAsM", "Save Scenario As ...", [](DrawForm&) { DrawingWindowHost::Get().SaveScenarioAs(); }},
+        {"FileM", "PrintScenarioM", "Print", [](DrawForm&) { DrawingWindowHost::Get().PrintScenario(); }},
         {"FileM", nullptr, nullptr, nullptr},
-        {"FileM", "ExportTxtM", "Export To Text", [](DrawForm& f) { ExportScenarioText(f); }},
+        {"FileM", "ExportTxtM", "Export To Text", [](DrawForm& f) { DrawingWindowHost::Get().ExportScenarioText(f); }},
         {"FileM", nullptr, nullptr, nullptr},
-        {"FileM", "CloseScenarioM", "Close Sceanario", [](DrawForm&) { CloseScenario(); }},
+        {"FileM", "CloseScenarioM", "Close Sceanario", [](DrawForm&) { DrawingWindowHost::Get().CloseScenario(); }},
 
         {nullptr, "NodesM", "Nodes", OpensMenu},
         {"NodesM", "RecordSetM", "RecordSet", OpensMenu},
         {"RecordSetM", "RecordSetNotReadyM", "Mark As Not Ready",
          [](DrawForm& f) { f.NodeCommand(TMark::Recordset, [&f] { SetNodeNotReady(f, f.CurrentNode); }); }},
-        {"RecordSetM", "RecordSetDeleteM", "Delete", [](DrawForm& f) { DeleteSelectedNodes(f, TMark::Recordset); }},
+        {"RecordSetM", "RecordSetDeleteM", "Delete", [](DrawForm& f) { DrawingWindowHost::Get().DeleteSelectedNodes(f, TMark::Recordset); }},
         {"RecordSetM", "RecordSetPropertiesM", "Properties",
-         [](DrawForm& f) { f.NodeCommand(TMark::Recordset, ShowRecordSetProperties); }},
+         [](DrawForm& f) { f.NodeCommand(TMark::Recordset, [&f] { DrawingWindowHost::Get().ShowRecordSetProperties(f); }); }},
         {"NodesM", "ActivityM", "Activity", OpensMenu},
         {"ActivityM", "ActivityZoomM", "Activity Zoom", [](DrawForm& f) { f.ActivityZoomM_Click(); }},
         {"ActivityM", "ActivityNotReadyM", "Mark As Not Ready",
          [](DrawForm& f) { f.NodeCommand(TMark::Activity, [&f] { SetNodeNotReady(f, f.CurrentNode); }); }},
-        {"ActivityM", "ActivityDeleteM", "Delete", [](DrawForm& f) { DeleteSelectedNodes(f, TMark::Activity); }},
+        {"ActivityM", "ActivityDeleteM", "Delete", [](DrawForm& f) { DrawingWindowHost::Get().DeleteSelectedNodes(f, TMark::Activity); }},
         {"ActivityM", "CreateFromLDLM", "Generate From LDL", [](DrawForm& f) { f.CreateFromLDLM_Click(); }},
         {"ActivityM", "ActivityPropertiesM", "Properties",
-         [](DrawForm& f) { f.NodeCommand(TMark::Activity, ShowActivityProperties); }},
+         [](DrawForm& f) { f.NodeCommand(TMark::Activity, [&f] { DrawingWindowHost::Get().ShowActivityProperties(f); }); }},
         {"NodesM", "CommentM", "Comment", OpensMenu},
-        {"CommentM", "CommentDeleteM", "Delete", [](DrawForm& f) { DeleteSelectedNodes(f, TMark::Comment); }},
+        {"CommentM", "CommentDeleteM", "Delete", [](DrawForm& f) { DrawingWindowHost::Get().DeleteSelectedNodes(f, TMark::Comment); }},
         {"NodesM", "LogM", "Log", OpensMenu},
-        {"LogM", "LogDeleteM", "Delete", [](DrawForm& f) { DeleteSelectedNodes(f, TMark::Log); }},
+        {"LogM", "LogDeleteM", "Delete", [](DrawForm& f) { DrawingWindowHost::Get().DeleteSelectedNodes(f, TMark::Log); }},
     };
 
     for (const Entry& entry : Tree) {
@@ -93,7 +88,7 @@ void DrawForm::ActivityZoomM_Click()
         ? dynamic_cast<const ActivityProperties*>(node->Properties().get())
         : nullptr;
     if (activity && activity->Act_Type >= 0) {
-        ZoomActivity(Tag.toInt(), CurrentNode);
+        DrawingWindowHost::Get().ZoomActivity(Tag.toInt(), CurrentNode);
         return;
     }
     prompts().message(QStringLiteral("Please set the activity's type!!"), QString(), MsgIcon::Information,
@@ -107,6 +102,6 @@ void DrawForm::CreateFromLDLM_Click()
         if (!record)
             throw ModelError(ModelError::Kind::MissingItem,
                              QStringLiteral("The activity %1 has no record.").arg(CurrentNode));
-        LDLForm::LDLCreate(record, false);
+        DrawingWindowHost::Get().LDLCreate(record);
     });
 }

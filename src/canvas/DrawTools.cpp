@@ -1,6 +1,6 @@
 #include "canvas/DrawTools.h"
 
-#include "shell/MDIForm1.h"
+#include "canvas/DrawingWindowHost.h"
 
 #include <array>
 #include <utility>
@@ -38,6 +38,6 @@ DrawTool DrawToolOf(const QString& key)
 
 DrawTool CurrentDrawTool()
 {
-    const MDIForm1* main = MDIForm1::Loaded();
-    return main ? DrawToolOf(main->DrawMode) : DrawTool::None;
+    const DrawingWindowHost* host = DrawingWindowHost::Installed();
+    return host ? host->CurrentDrawTool() : DrawTool::None;
 }

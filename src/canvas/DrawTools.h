@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The tool the user has chosen, as the main window's DrawMode key names it.
-// The mouse handlers read it afresh at every event.
+// The tool the user has chosen, as the program's tool key names it. The
+// mouse handlers read it afresh at every event.
 enum class DrawTool {
     None, // selection only; also every key the table does not know
     Move,
@@ -25,7 +25,7 @@ enum class DrawTool {
 
 // The tool of a DrawMode key, compared exactly; None for any other key.
 DrawTool DrawToolOf(const QString& key);
-// The tool chosen now; None while there is no main window.
+// The tool chosen now, as the host answers it; None while there is no host.
 DrawTool CurrentDrawTool();
 
 // The tools that draw edges by hand on a canvas.

@@ -483,6 +483,10 @@ void DrawingWindow::NodeRemoved(int index, const QList<int>& edges)
         CancelEdge();
 }
 
+void DrawingWindow::ReserveRowsBelow(const LabelsD&) {}
+
+void DrawingWindow::RemoveRelationship(int) {}
+
 void DrawingWindow::ForgetEdges(const QList<int>& edges)
 {
     for (const int edge : edges) {

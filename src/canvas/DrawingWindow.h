@@ -159,6 +159,12 @@ public:
     // any longer, so the indexes that did are cleared, and an edge being
     // drawn from it goes.
     virtual void NodeRemoved(int index, const QList<int>& edges);
+    // A node was added to the window at its place: a window that lays rows
+    // out below its nodes keeps them clear of it. The default does nothing.
+    virtual void ReserveRowsBelow(const LabelsD& node);
+    // An edge is being deleted: the relationship it stands for goes first,
+    // on a window whose edges stand for relationships; the default has none.
+    virtual void RemoveRelationship(int lineIndex);
 
     // ---- Drawing edges by hand -----------------------------------------------------
     // Pressed on a node that can start one, an edge's free end follows the
@@ -438,3 +444,8 @@ private:
 
 // Marks the node with that index not ready; no such node raises.
 void SetNodeNotReady(DrawingWindow& form, int labelIndex);
+
+// Deletes the selected edges, but part-of edges other than an activity's to
+// a function, which stay selected; each edge's relationship goes first
+// (RemoveRelationship).
+void DeleteSelectedEdges(DrawingWindow& form);

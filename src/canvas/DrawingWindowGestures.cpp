@@ -7,6 +7,7 @@
 #include "canvas/DrawingWindow.h"
 
 #include "canvas/Cropping.h"
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LabelsResize.h"
@@ -19,9 +20,6 @@
 #include "platform/TwipsArithmetic.h"
 #include "platform/TwipsGeometry.h"
 #include "platform/WindowHelpers.h"
-#include "shell/AboutForm.h"
-#include "shell/MDIForm1.h"
-#include "shell/MenuHandlers.h"
 
 #include "TMark.h"
 
@@ -41,6 +39,18 @@ constexpr int CtrlAlone = 2;
 constexpr int DefaultPointer = 0;
 constexpr int ArrowPointer = 1;
 constexpr int MovePointer = 5;
+
+// A part-of edge joins a member to its node and goes with the member; only
+// an activity's part-of edge to a function can be deleted by itself.
+bool EdgeDeletable(const DrawingWindow& form, const LinesD& edge)
+{
+    if (edge.EdgeType() != EdgeTypePartOf)
+        return true;
+    const std::shared_ptr<LabelsD> from = form.Labels().Item(QString::number(edge.FromLabel()));
+    const std::shared_ptr<LabelsD> to = form.Labels().Item(QString::number(edge.ToLabel()));
+    return from && to && from->NodeType() == TMark::Activity && to->NodeType() == TMark::Function_;
+}
+
 
 } // namespace
 
@@ -151,8 +161,8 @@ void DrawingWindow::PicForm_MouseMove(int button, int, double x, double y)
     if (button == LeftButton && CurrentDrawTool() == DrawTool::Crop)
         UpdateCrop(*this, x, y);
     EdgeToolSurfaceMove(button, x, y);
-    if (MDIForm1* main = MDIForm1::Loaded())
-        main->EndBandDrag(PicForm()->mapToGlobal(TwipsGeometry::PixelPoint(x, y)).toPoint());
+    if (DrawingWindowHost* host = DrawingWindowHost::Installed())
+        host->EndBandDrag(PicForm()->mapToGlobal(TwipsGeometry::PixelPoint(x, y)).toPoint());
 }
 
 void DrawingWindow::PicForm_MouseUp(int button, int, double, double)
@@ -271,14 +281,14 @@ void DrawingWindow::FormLabels_KeyUp(int, int keyCode, int)
 {
     // The focus is on a node after a press on one: its selected edges stay.
     if (keyCode == DeleteKey)
-        DeleteSelectedNodes(*this, 0);
+        DrawingWindowHost::Get().DeleteSelectedNodes(*this, 0);
 }
 
 void DrawingWindow::FocusDummy_KeyUp(int keyCode, int)
 {
     if (keyCode != DeleteKey)
         return;
-    DeleteSelectedNodes(*this, 0);
+    DrawingWindowHost::Get().DeleteSelectedNodes(*this, 0);
     DeleteSelectedEdges(*this);
 }
 
@@ -600,15 +610,15 @@ void DrawingWindow::AddSharedMenus(SharedMenus which)
         {Rest, "ZoomM", "ZoomInM", "Zoom In", [](DrawingWindow& f) { f.ZoomCommand(true); }},
         {Rest, "ZoomM", "ZoomOutM", "Zoom Out", [](DrawingWindow& f) { f.ZoomCommand(false); }},
         {Rest, nullptr, "TypesM", "Types", nullptr},
-        {Rest, "TypesM", "ShowDataTypesM", "Show Data Types", [](DrawingWindow&) { OpenDataTypesWindow(); }},
+        {Rest, "TypesM", "ShowDataTypesM", "Show Data Types", [](DrawingWindow&) { DrawingWindowHost::Get().OpenDataTypesWindow(); }},
         {Rest, "TypesM", "ShowFunctionTypesM", "Show Function Types",
-         [](DrawingWindow&) { OpenFunctionTypesWindow(); }},
+         [](DrawingWindow&) { DrawingWindowHost::Get().OpenFunctionTypesWindow(); }},
         {Rest, "TypesM", "ShowActivityTypesM", "Show Activity Types",
-         [](DrawingWindow&) { OpenActivityTypesWindow(); }},
+         [](DrawingWindow&) { DrawingWindowHost::Get().OpenActivityTypesWindow(); }},
         {Rest, nullptr, "WindowM", "Window", nullptr},
         {Rest, nullptr, "HelpM", "Help", nullptr},
         {Rest, "HelpM", "HelpETLM", "Help In Flowplan", [](DrawingWindow&) { ShowHelp(); }},
-        {Rest, "HelpM", "HelpAboutM", "About Flowplan", [](DrawingWindow&) { ShowAboutForm(); }},
+        {Rest, "HelpM", "HelpAboutM", "About Flowplan", [](DrawingWindow&) { DrawingWindowHost::Get().ShowAboutForm(); }},
     };
     for (const Entry& entry : Tree) {
         if (entry.group != which)
@@ -631,17 +641,17 @@ void DrawingWindow::EdgeAngleCommand(int angle)
 
 void DrawingWindow::ZoomCommand(bool zoomIn)
 {
-    MDIForm1& main = MDIForm1::Instance();
-    if (!main.ActiveForm())
+    DrawingWindowHost& host = DrawingWindowHost::Get();
+    if (!host.ActiveForm())
         return;
-    const double ratio = main.GetRatio(zoomIn ? QStringLiteral("IN") : QStringLiteral("OUT"));
-    main.Zoom(zoomIn, ratio);
+    const double ratio = host.GetRatio(zoomIn ? QStringLiteral("IN") : QStringLiteral("OUT"));
+    host.Zoom(zoomIn, ratio);
 }
 
 void DrawingWindow::ListOpenWindows(QMenu& menu)
 {
     menu.clear();
-    const QMdiArea& area = MDIForm1::Instance().MdiArea();
+    const QMdiArea& area = DrawingWindowHost::Get().MdiArea();
     int number = 0;
     for (QMdiSubWindow* sub : area.subWindowList()) {
         if (sub->isHidden())
@@ -655,5 +665,24 @@ void DrawingWindow::ListOpenWindows(QMenu& menu)
             if (window && window->mdiArea())
                 window->mdiArea()->setActiveSubWindow(window);
         });
+    }
+}
+
+void DeleteSelectedEdges(DrawingWindow& form)
+{
+    form.ActiveEdge = -1;
+    for (int position = form.SelectedLines().Count(); position >= 1; --position) {
+        const std::shared_ptr<LinesD> edge = form.SelectedLines().Item(position);
+        if (!edge || !EdgeDeletable(form, *edge))
+            continue;
+        const int number = edge->Index();
+        form.RemoveRelationship(number);
+        const QString key = QString::number(number);
+        // The relationship's removal may have taken the edge already.
+        if (form.Lines().Item(key)) {
+            edge->setVisible(false);
+            form.Lines().RemoveFull(key);
+        }
+        form.SelectedLines().Remove(number);
     }
 }

@@ -11,7 +11,6 @@
 #include "model/OptionsData.h"
 #include "model/TypeCatalogRecords.h"
 #include "canvas/DrawForm.h"
-#include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
 
@@ -194,9 +193,7 @@ std::shared_ptr<LabelsD> LabelsCollection::Add(double left, double width, double
     node->setVisible(true);
     m_nodes.Add(node, QString::number(n));
 
-    // The zoom view lays its rows out below the lowest node placed so far.
-    if (auto* zoom = qobject_cast<ZoomForm*>(&window))
-        zoom->ReserveRowsBelow(*node);
+    window.ReserveRowsBelow(*node);
     return node;
 }
 

@@ -1,12 +1,11 @@
 #include "canvas/LinesCollection.h"
 
 #include "canvas/DrawingWindow.h"
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesD.h"
 #include "model/ModelError.h"
-#include "shell/MDIForm1.h"
-#include "zoomview/ZoomForm.h"
 
 #include <QScopeGuard>
 
@@ -72,7 +71,7 @@ std::shared_ptr<LinesD> LinesCollection::addHidden(double x1, double y1, double 
         box.Tag = tag;
     }
     if (edgeType == EdgeTypePartOf) {
-        const QPixmap mark = MDIForm1::Instance().EdgeImages(QStringLiteral("PartOfStart"));
+        const QPixmap mark = DrawingWindowHost::Get().EdgeImages(QStringLiteral("PartOfStart"));
         SetEdgeBoxPicture(window.LineEnds()[3 * n - 2], mark);
     }
 
@@ -139,7 +138,7 @@ std::shared_ptr<LinesD> LinesCollection::addFullLine(int fromLabel, int fromGrab
 
 std::shared_ptr<LinesD> LinesCollection::FindConnectingLine(int fromLabel, int toLabel, int lineType, bool andRemove)
 {
-    ZoomForm& zoom = ZoomForm::Instance();
+    DrawingWindow& zoom = DrawingWindowHost::Get().ZoomWindow();
     const std::shared_ptr<LabelsD> start = RequireNode(zoom, fromLabel);
     LinesCollection& lines = zoom.Lines();
     std::shared_ptr<LinesD> found;

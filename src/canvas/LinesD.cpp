@@ -1,11 +1,11 @@
 #include "canvas/LinesD.h"
 
 #include "canvas/DrawingWindow.h"
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/Point.h"
 #include "model/ModelError.h"
-#include "shell/MDIForm1.h"
 
 #include <array>
 #include <optional>
@@ -130,7 +130,7 @@ void LinesD::setToGrabbingPoint(int point)
     const QString arrow = end->LineArrowDirection(point);
     if (arrow.isEmpty())
         return;
-    SetEdgeBoxPicture(w.LineEnds()[3 * m_index], MDIForm1::Instance().EdgeImages(arrow));
+    SetEdgeBoxPicture(w.LineEnds()[3 * m_index], DrawingWindowHost::Get().EdgeImages(arrow));
 }
 
 void LinesD::setBoxLook(int borderStyle, int appearance) const

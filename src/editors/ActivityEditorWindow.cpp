@@ -135,6 +135,14 @@ void ActivityEditorWindow::ShowFor(DrawingWindow* parForm, ZoomExpansion zoom)
     window.show();
 }
 
+bool CloseActivityEditorOf(const DrawingWindow* window)
+{
+    ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+    if (!editor || (window && editor->ParForm() != window))
+        return true;
+    return editor->close();
+}
+
 void ActivityEditorWindow::Form_Load(DrawingWindow& parForm, ZoomExpansion zoom)
 {
     m_parForm = &parForm;

@@ -266,3 +266,10 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };
+
+// Before a drawing window goes: the activity editor, when it works on one
+// of that window's nodes (with no window given, wherever it works), closes
+// first through its own question. False when the user kept it open, and
+// with it the window. The recordset editor asks nothing: it closes only
+// once its window has gone, so a close cancelled keeps it with its work.
+bool CloseActivityEditorOf(const DrawingWindow* window);

@@ -2,17 +2,20 @@
 
 #include "canvas/DrawForm.h"
 #include "canvas/DrawFormScenario.h"
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
+#include "editors/ActivityEditorWindow.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "repository/ScenarioLoadSave.h"
-#include "shell/MainFunctions.h"
-#include "shell/MenuHandlers.h"
+#include "repositorywindows/ViewScenarios.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"
 #include "zoomview/ZoomForm.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -64,11 +67,56 @@ void MirrorRelationships(DrawForm& form)
 
 } // namespace
 
+bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)
+{
+    // A zoom on the canvas works on copies: they, and the deletions pending
+    // in it, take the ids the save gives the canvas's rows.
+    QPointer<ZoomForm> zoom = ZoomForm::Loaded();
+    if (zoom && zoom->ParForm() != &canvas)
+        zoom = nullptr;
+    if (zoom)
+        zoom->NotePendingDeletions();
+    DrawFormScenario scenario(canvas);
+    const bool saved = SaveScenario(scenario, saveAs);
+    if (zoom)
+        zoom->UpdateZoomSubNodeIDs();
+    if (!saved)
+        return false;
+    // A completed save empties the deleted-node list: nothing is left to undo.
+    DrawingWindowHost::Get().SetUndoEnabled(false);
+    return true;
+}
+
+void SaveActiveScenario()
+{
+    DrawingWindow* active = DrawingWindowHost::Get().ActiveForm();
+    if (auto* zoom = qobject_cast<ZoomForm*>(active))
+        zoom->ApplyZoomChanges(true);
+    DrawForm* canvas = ScenarioCanvasOf(active);
+    if (!canvas)
+        return;
+    if (canvas->ScenarioID == 0) {
+        SaveScenarioAs();
+        return;
+    }
+    SaveCanvasScenario(*canvas, false);
+}
+
+void SaveScenarioAs() { ViewScenarios::ShowSaveASDialog(); }
+void ChooseScenarioToLoad() { ViewScenarios::ShowLoadDialog(); }
+void ChooseScenarioToDelete() { ViewScenarios::ShowDeleteDialog(); }
+
+bool CloseSlotWindow(int slot)
+{
+    DrawForm* open = LoadedDrawForm(slot);
+    return !open || (CloseActivityEditorOf(open) && open->CloseWindow());
+}
+
 int LoadScenario(int scenarioId)
 {
     const int freeSlot = FirstFreeSlot();
     if (freeSlot < 0) {
-        NewScenario(QString()); // says that every slot is in use, and asks nothing
+        DrawingWindowHost::Get().NewScenario(QString()); // says that every slot is in use, and asks nothing
         return -1;
     }
     const std::optional<LoadedScenario> scenario = ReadScenario(scenarioId);
@@ -78,7 +126,7 @@ int LoadScenario(int scenarioId)
     // first, so that the scenario does not land among its nodes.
     if (!CloseSlotWindow(freeSlot))
         return -1;
-    const int slot = NewScenario(scenario->Name);
+    const int slot = DrawingWindowHost::Get().NewScenario(scenario->Name);
     if (slot < 0)
         return -1;
     DrawForm& form = DrawForms(slot);

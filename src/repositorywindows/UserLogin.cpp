@@ -1,14 +1,12 @@
 #include "repositorywindows/UserLogin.h"
 
+#include "canvas/DrawingWindowHost.h"
 #include "model/OptionsData.h"
 #include "platform/DialogDesign.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowHelpers.h"
 #include "repositorywindows/ReposForm.h"
-#include "shell/MDIForm1.h"
-#include "shell/MainVerticalMenu.h"
-#include "shell/VerticalMenu.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -61,8 +59,8 @@ UserLogin::UserLogin()
 
     // The load: on top, the main window disabled beneath it.
     SetTopMost(*this);
-    if (MDIForm1* main = MDIForm1::Loaded())
-        main->setEnabled(false);
+    if (DrawingWindowHost* host = DrawingWindowHost::Installed())
+        host->SetMainWindowEnabled(false);
     m_txtRepos->setText(ReposConnStr);
     m_txtUser->setText(CurrentUser);
     m_txtUser->setFocus();
@@ -107,16 +105,12 @@ void UserLogin::changeEvent(QEvent* event)
 void UserLogin::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    MDIForm1* main = MDIForm1::Loaded();
-    if (main)
-        main->setEnabled(true);
+    DrawingWindowHost* host = DrawingWindowHost::Installed();
+    if (host)
+        host->SetMainWindowEnabled(true);
     if (m_loggedIn && !ReposConnStr.isEmpty()) {
-        if (!main)
-            return;
-        if (!main->isMinimized() && !main->isMaximized())
-            main->resize(main->width() + TwipsGeometry::PixelX(100), main->height());
-        main->VerticalMenu().setCurrentGroup(MainMenuGroup::General);
-        main->showMaximized();
+        if (host)
+            host->ShowAfterLogin();
         return;
     }
     // Without a login there is nothing to work in. A canvas that refuses to

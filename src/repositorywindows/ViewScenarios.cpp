@@ -2,15 +2,13 @@
 
 #include "canvas/DrawForm.h"
 #include "canvas/DrawFormScenario.h"
+#include "canvas/DrawingWindowHost.h"
 #include "model/ModelError.h"
 #include "platform/DialogDesign.h"
 #include "platform/WindowHelpers.h"
 #include "repository/ScenarioList.h"
 #include "repository/ScenarioLoadSave.h"
 #include "repositorywindows/ScenarioWindows.h"
-#include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
-#include "shell/MenuHandlers.h"
 #include "zoomview/ZoomForm.h"
 
 #include <QAction>
@@ -159,8 +157,8 @@ ViewScenarios::ViewScenarios()
 
     // The load: on top, the main window disabled beneath it, the list read.
     SetTopMost(*this);
-    if (MDIForm1* main = MDIForm1::Loaded())
-        main->setEnabled(false);
+    if (DrawingWindowHost* host = DrawingWindowHost::Installed())
+        host->SetMainWindowEnabled(false);
     fillList();
 }
 
@@ -301,7 +299,7 @@ void ViewScenarios::OKButton_Click()
 
 void ViewScenarios::saveActiveScenarioAs(const QString& name)
 {
-    DrawForm* target = ScenarioCanvasOf(MDIForm1::Instance().ActiveForm());
+    DrawForm* target = ScenarioCanvasOf(DrawingWindowHost::Get().ActiveForm());
     if (!target)
         return;
     DrawFormScenario scenario(*target);
@@ -317,6 +315,6 @@ void ViewScenarios::reject() { CancelButton_Click(); }
 void ViewScenarios::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (MDIForm1* main = MDIForm1::Loaded())
-        main->setEnabled(true);
+    if (DrawingWindowHost* host = DrawingWindowHost::Installed())
+        host->SetMainWindowEnabled(true);
 }

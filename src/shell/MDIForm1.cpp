@@ -14,8 +14,10 @@
 #include "platform/TwipsGeometry.h"
 #include "platform/WindowHelpers.h"
 #include "repositorywindows/LoginGate.h"
+#include "repositorywindows/ScenarioWindows.h"
 #include "shell/AboutForm.h"
 #include "shell/MainVerticalMenu.h"
+#include "shell/MainWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "shell/TestGraph.h"
 #include "shell/ToolIcons.h"
@@ -205,6 +207,7 @@ MDIForm1::MDIForm1()
 
     static const MainWindowLDLHost ldlHost;
     LDLForm::UseHost(&ldlHost);
+    DrawingWindowHost::Use(&MainWindowHost());
 }
 
 MDIForm1::~MDIForm1()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -124,7 +124,7 @@ public:
     // goes when the window closes.
     QMdiSubWindow* AddChildWindow(DrawingWindow* window);
 
-    // The canvas slots (MainFunctions.h reaches them).
+    // The canvas slots (DrawForms and the rest reach them through the host).
     DrawForm& DrawFormOfSlot(int slot);
     DrawForm* LoadedDrawFormOfSlot(int slot) const;
     bool& SlotUsed(int slot);

@@ -1,14 +1,11 @@
 #include "shell/MenuHandlers.h"
 
 #include "canvas/Cropping.h"
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/DrawForm.h"
-#include "canvas/DrawFormScenario.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
-#include "canvas/LinesCollection.h"
-#include "canvas/LinesD.h"
 #include "canvas/SelectedLabelsCollection.h"
-#include "canvas/SelectedLinesCollection.h"
 #include "catalog/DBActTypes.h"
 #include "catalog/DBDataTypes.h"
 #include "catalog/DBFunctionType.h"
@@ -19,10 +16,7 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "platform/Prompts.h"
-#include "repository/ScenarioLoadSave.h"
-#include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Unsynchronization.h"
 #include "zoomview/DataTypeProp.h"
@@ -34,7 +28,6 @@
 #include <QAction>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QPrinter>
 
 #include <array>
@@ -251,17 +244,6 @@ NodeDeletion DeletionOf(int nodeType)
     return nodeType >= 0 && nodeType < int(kNodeDeletions.size()) ? kNodeDeletions[size_t(nodeType)] : KeepNode;
 }
 
-// A part-of edge joins a member to its node and goes with the member; only
-// an activity's part-of edge to a function can be deleted by itself.
-bool EdgeDeletable(const DrawingWindow& form, const LinesD& edge)
-{
-    if (edge.EdgeType() != EdgeTypePartOf)
-        return true;
-    const std::shared_ptr<LabelsD> from = form.Labels().Item(QString::number(edge.FromLabel()));
-    const std::shared_ptr<LabelsD> to = form.Labels().Item(QString::number(edge.ToLabel()));
-    return from && to && from->NodeType() == TMark::Activity && to->NodeType() == TMark::Function_;
-}
-
 // The zoom window; raises when none is open.
 ZoomForm& RequireZoomWindow()
 {
@@ -316,53 +298,6 @@ void CloseScenario()
         EnableSaveAndPrint(false);
 }
 
-bool CloseActivityEditorOf(const DrawingWindow* window)
-{
-    ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
-    if (!editor || (window && editor->ParForm() != window))
-        return true;
-    return editor->close();
-}
-
-bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)
-{
-    // A zoom on the canvas works on copies: they, and the deletions pending
-    // in it, take the ids the save gives the canvas's rows.
-    QPointer<ZoomForm> zoom = ZoomForm::Loaded();
-    if (zoom && zoom->ParForm() != &canvas)
-        zoom = nullptr;
-    if (zoom)
-        zoom->NotePendingDeletions();
-    DrawFormScenario scenario(canvas);
-    const bool saved = SaveScenario(scenario, saveAs);
-    if (zoom)
-        zoom->UpdateZoomSubNodeIDs();
-    if (!saved)
-        return false;
-    // A completed save empties the deleted-node list: nothing is left to undo.
-    MDIForm1::Instance().MenuBarButton(QStringLiteral("Undo"))->setEnabled(false);
-    return true;
-}
-
-void SaveActiveScenario()
-{
-    DrawingWindow* active = MDIForm1::Instance().ActiveForm();
-    if (auto* zoom = qobject_cast<ZoomForm*>(active))
-        zoom->ApplyZoomChanges(true);
-    DrawForm* canvas = ScenarioCanvasOf(active);
-    if (!canvas)
-        return;
-    if (canvas->ScenarioID == 0) {
-        SaveScenarioAs();
-        return;
-    }
-    SaveCanvasScenario(*canvas, false);
-}
-
-void SaveScenarioAs() { ViewScenarios::ShowSaveASDialog(); }
-void ChooseScenarioToLoad() { ViewScenarios::ShowLoadDialog(); }
-void ChooseScenarioToDelete() { ViewScenarios::ShowDeleteDialog(); }
-
 void PrintScenario()
 {
     QPrinter printer;
@@ -376,18 +311,16 @@ void PrintScenario()
 
 namespace {
 
-// A member node's dialog, on the active node of the active child window.
+// A member node's dialog, on the active node of the window.
 template <class Dialog>
-void ShowSubNodeProperties()
+void ShowSubNodeProperties(DrawingWindow& window)
 {
-    MDIForm1& main = MDIForm1::Instance();
-    if (DrawingWindow* active = main.ActiveForm())
-        OpenSubNodeDialog<Dialog>(*active, main);
+    OpenSubNodeDialog<Dialog>(window, MDIForm1::Instance());
 }
 
 } // namespace
 
-void ShowActivityProperties()
+void ShowActivityProperties(DrawingWindow& window)
 {
     ActivityEditorWindow::ZoomExpansion zoom;
     zoom.Collapse = CollapseActivity;
@@ -409,20 +342,20 @@ void ShowActivityProperties()
             break;
         }
     };
-    ActivityEditorWindow::ShowFor(MDIForm1::Instance().ActiveForm(), std::move(zoom));
+    ActivityEditorWindow::ShowFor(&window, std::move(zoom));
 }
-void ShowRecordSetProperties()
+void ShowRecordSetProperties(DrawingWindow& window)
 {
     RecordSetProp::ShellHooks hooks;
     hooks.SetMainWindowEnabled = [](bool enabled) { MDIForm1::Instance().setEnabled(enabled); };
     hooks.Collapse = CollapseRecordSet;
     hooks.Expand = ExpandRecordSet;
-    RecordSetProp::ShowFor(MDIForm1::Instance().ActiveForm(), std::move(hooks));
+    RecordSetProp::ShowFor(&window, std::move(hooks));
 }
-void ShowFunctionProperties() { ShowSubNodeProperties<FunctionProp>(); }
-void ShowConstantProperties() { ShowSubNodeProperties<ConstantProp>(); }
-void ShowAttributeProperties() { ShowSubNodeProperties<AttributeProp>(); }
-void ShowParameterProperties() { ShowSubNodeProperties<ParameterProp>(); }
+void ShowFunctionProperties(DrawingWindow& window) { ShowSubNodeProperties<FunctionProp>(window); }
+void ShowConstantProperties(DrawingWindow& window) { ShowSubNodeProperties<ConstantProp>(window); }
+void ShowAttributeProperties(DrawingWindow& window) { ShowSubNodeProperties<AttributeProp>(window); }
+void ShowParameterProperties(DrawingWindow& window) { ShowSubNodeProperties<ParameterProp>(window); }
 
 void ExpandActivity(int labelIndex) { RequireZoomWindow().ExpandActivity(labelIndex); }
 void CollapseActivity(int labelIndex) { RequireZoomWindow().CollapseActivity(labelIndex); }
@@ -451,26 +384,6 @@ void DeleteSelectedNodes(DrawingWindow& form, int nodeType)
         }
     }
     ClearCrop(form);
-}
-
-void DeleteSelectedEdges(DrawingWindow& form)
-{
-    form.ActiveEdge = -1;
-    for (int position = form.SelectedLines().Count(); position >= 1; --position) {
-        const std::shared_ptr<LinesD> edge = form.SelectedLines().Item(position);
-        if (!edge || !EdgeDeletable(form, *edge))
-            continue;
-        const int number = edge->Index();
-        if (auto* zoom = qobject_cast<ZoomForm*>(&form))
-            zoom->RemoveRelationship(number);
-        const QString key = QString::number(number);
-        // The relationship's removal may have taken the edge already.
-        if (form.Lines().Item(key)) {
-            edge->setVisible(false);
-            form.Lines().RemoveFull(key);
-        }
-        form.SelectedLines().Remove(number);
-    }
 }
 
 // ---- Catalog editors ---------------------------------------------------------------

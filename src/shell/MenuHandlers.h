@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class DrawForm;
 class DrawingWindow;
 
 // The commands shared by the main window and the drawing windows.
@@ -20,30 +19,6 @@ int NewScenario(const QString& name);
 // disabled.
 void CloseScenario();
 
-// Before a drawing window goes: the activity editor, when it works on one
-// of that window's nodes (with no window given, wherever it works), closes
-// first through its own question. False when the user kept it open, and
-// with it the window. The recordset editor asks nothing: it closes only
-// once its window has gone, so a close cancelled keeps it with its work.
-bool CloseActivityEditorOf(const DrawingWindow* window);
-
-// Saves the scenario of the active canvas, or of the canvas the active zoom
-// window belongs to once the zoom window's changes are applied to it: a
-// scenario never stored goes to the scenario dialog's Save As, a stored one
-// is saved under its id at once.
-void SaveActiveScenario();
-// Saves the canvas's scenario (a new one under its caption when saveAs) and
-// answers whether the save completed; Undo is off afterwards. A zoom window
-// on the canvas takes the ids the save gave (ZoomForm::UpdateZoomSubNodeIDs).
-bool SaveCanvasScenario(DrawForm& canvas, bool saveAs);
-
-// Open the scenario dialog, without blocking, to save the active scenario
-// under a name, to load a scenario or to delete one; it does the work when
-// the user confirms.
-void SaveScenarioAs();
-void ChooseScenarioToLoad();
-void ChooseScenarioToDelete();
-
 // Prints the active MDI child as an image of its window on the printer,
 // orientation and copies chosen in the print dialog. Cancel in the dialog,
 // and any failure, print nothing.
@@ -51,15 +26,15 @@ void PrintScenario();
 
 // ---- Canvas edit commands ---------------------------------------------------------
 
-// Show the property window of the active child's ActiveLabel; a window
-// already open is only brought forward. A member node's dialog opens only
-// on an active node of its kind.
-void ShowActivityProperties();
-void ShowRecordSetProperties();
-void ShowFunctionProperties();
-void ShowConstantProperties();
-void ShowAttributeProperties();
-void ShowParameterProperties();
+// Show the property window of the window's ActiveLabel; a window already
+// open is only brought forward. A member node's dialog opens only on an
+// active node of its kind.
+void ShowActivityProperties(DrawingWindow& window);
+void ShowRecordSetProperties(DrawingWindow& window);
+void ShowFunctionProperties(DrawingWindow& window);
+void ShowConstantProperties(DrawingWindow& window);
+void ShowAttributeProperties(DrawingWindow& window);
+void ShowParameterProperties(DrawingWindow& window);
 
 // Expand or collapse the node with that index of the zoom window: its
 // members shown as nodes of their own, or given back to its record, with the
@@ -79,10 +54,6 @@ void CollapseRecordSet(int labelIndex);
 // stay. The rubber band and the node selection are cleared afterwards. A
 // member whose owner node or owner's member is missing raises.
 void DeleteSelectedNodes(DrawingWindow& form, int nodeType);
-// Deletes the selected edges, but part-of edges other than an activity's to
-// a function, which stay selected; on the zoom window the relationship an
-// edge stands for goes first.
-void DeleteSelectedEdges(DrawingWindow& form);
 
 // Show the catalog editors of data, function and activity types browsing
 // their first entry, the one already open brought forward.

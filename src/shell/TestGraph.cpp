@@ -1,6 +1,7 @@
 #include "shell/TestGraph.h"
 
 #include "canvas/DrawForm.h"
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
@@ -16,8 +17,8 @@
 #include "platform/TwipsGeometry.h"
 #include "repository/ReposError.h"
 #include "repository/TypesLoadFunctions.h"
+#include "repositorywindows/ScenarioWindows.h"
 #include "shell/BuildSettings.h"
-#include "shell/MainFunctions.h"
 
 #include "TMark.h"
 #include "sync/DrawingWindowSync.h"

@@ -1,6 +1,7 @@
 #include "zoomview/ZoomActivity.h"
 
 #include "canvas/DrawForm.h"
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
@@ -9,7 +10,6 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "platform/Prompts.h"
-#include "shell/MainFunctions.h"
 #include "zoomview/ZoomForm.h"
 #include "zoomview/ZoomLayout.h"
 

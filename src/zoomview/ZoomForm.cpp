@@ -1,6 +1,7 @@
 #include "zoomview/ZoomForm.h"
 
 #include "canvas/DrawForm.h"
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "model/CanvasBookkeeping.h"
@@ -11,9 +12,6 @@
 #include "platform/TwipsGeometry.h"
 #include "platform/WindowHelpers.h"
 #include "repository/TypesLoadFunctions.h"
-#include "shell/MDIForm1.h"
-#include "shell/MenuHandlers.h"
-#include "shell/ToolBarEnableFunctions.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"
 #include "sync/Unsynchronization.h"
@@ -96,7 +94,7 @@ ZoomForm& ZoomForm::Instance()
 {
     if (!Loaded()) {
         instance = new ZoomForm;
-        QMdiSubWindow* sub = MDIForm1::Instance().AddChildWindow(instance);
+        QMdiSubWindow* sub = DrawingWindowHost::Get().AddChildWindow(instance);
         // The client area as designed, in the frame the sub-window draws
         // around it (the zoom itself is not laid out yet).
         const QSize client(TwipsGeometry::PixelX(DesignWidth), TwipsGeometry::PixelY(DesignHeight));
@@ -154,7 +152,7 @@ void ZoomForm::ReserveRowsBelow(const LabelsD& node)
         BiggestHeight = bottom + 3 * ZoomBigHeight;
 }
 
-void ZoomForm::ControlGotFocus() { EnableZoomTools(); }
+void ZoomForm::ControlGotFocus() { DrawingWindowHost::Get().EnableZoomTools(); }
 
 double ZoomForm::LargestScrollMaximum() const
 {
@@ -343,7 +341,7 @@ void ZoomForm::SaveChanges()
     if (!canvas)
         return;
     ApplyZoomChanges(true);
-    SaveCanvasScenario(*canvas, false);
+    DrawingWindowHost::Get().SaveCanvasScenario(*canvas, false);
 }
 
 DrawForm* ScenarioCanvasOf(DrawingWindow* window)

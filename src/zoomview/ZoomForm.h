@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class DrawingWindowHost;
 class LabelsD;
 class MemberRecord;
 struct DeletedNode;
@@ -83,7 +84,7 @@ public:
     void RegisterRelationship(int lineIndex);
     // Undoes what the edge stands for in the records before it is deleted or
     // one of its ends moves; may remove the edge itself.
-    void RemoveRelationship(int lineIndex);
+    void RemoveRelationship(int lineIndex) override;
     // Takes the function of functionNode out of the activity of activityNode:
     // its relationships go on both ends, the activity's copy goes, its row is
     // pending deletion in this window and its ids become 0. The node stays, as
@@ -134,7 +135,7 @@ public:
 
     // A node reaching BiggestHeight or below it moves it three big heights
     // below the node's bottom.
-    void ReserveRowsBelow(const LabelsD& node);
+    void ReserveRowsBelow(const LabelsD& node) override;
 
     // ---- Menus ------------------------------------------------------------------------
     // File, Nodes, Edges, View, Zoom, Types, Window, Help. Menu and MenuItem
@@ -150,14 +151,14 @@ public:
         QString boldItem; // its default item
     };
     static NodePopupChoice NodePopupOf(int nodeType);
-    using Command = void (*)();
+    using Command = void (DrawingWindowHost::*)(DrawingWindow& window);
     static Command PropertiesCommand(int nodeType);
-    // Runs a kind's properties command. Tests put a runner of their own in
-    // place to see which dialog would open; an empty one brings the default
-    // back. Answers the runner it replaces.
+    // Runs a kind's properties command on this window. Tests put a runner of
+    // their own in place to see which dialog would open; an empty one brings
+    // the default back. Answers the runner it replaces.
     using PropertiesRunner = std::function<void(Command)>;
     static PropertiesRunner SetPropertiesRunner(PropertiesRunner runner);
-    static void RunProperties(Command properties);
+    void RunProperties(Command properties);
 
     static constexpr double SurfaceWidth = 17000;
     static constexpr double SurfaceHeight = 13000;

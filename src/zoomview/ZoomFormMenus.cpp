@@ -2,12 +2,12 @@
 
 #include "zoomview/ZoomForm.h"
 
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesD.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
-#include "shell/MenuHandlers.h"
 #include "zoomview/RelationshipViews.h"
 
 #include "TMark.h"
@@ -34,11 +34,11 @@ void ZoomForm::buildMenus()
     static constexpr Run OpensMenu = nullptr;
     static const Entry Tree[] = {
         {nullptr, "FileM", "File", OpensMenu},
-        {"FileM", "NewScenarioM", "New Scenario", [](ZoomForm&, bool) { NewScenario(QString()); }},
-        {"FileM", "LoadScenarioM", "Load Scenario", [](ZoomForm&, bool) { ChooseScenarioToLoad(); }},
+        {"FileM", "NewScenarioM", "New Scenario", [](ZoomForm&, bool) { DrawingWindowHost::Get().NewScenario(QString()); }},
+        {"FileM", "LoadScenarioM", "Load Scenario", [](ZoomForm&, bool) { DrawingWindowHost::Get().ChooseScenarioToLoad(); }},
         {"FileM", nullptr, nullptr, nullptr},
         {"FileM", "SaveChangesM", "Save Changes", [](ZoomForm& f, bool) { f.SaveChanges(); }},
-        {"FileM", "PrintZoomM", "Print", [](ZoomForm&, bool) { PrintScenario(); }},
+        {"FileM", "PrintZoomM", "Print", [](ZoomForm&, bool) { DrawingWindowHost::Get().PrintScenario(); }},
         {"FileM", "CloseZoomingM", "Close Zooming", [](ZoomForm& f, bool) { f.CloseWindow(); }},
     };
     const auto addEntries = [this](const auto& entries) {
@@ -90,9 +90,9 @@ void ZoomForm::buildMenus()
         add("NotReadyM", "Mark As Not Ready", false,
             [this, type](bool) { NodeCommand(type, [this] { SetNodeNotReady(*this, CurrentNode); }); });
         if (kind.deletable)
-            add("DeleteM", "Delete", false, [this, type](bool) { DeleteSelectedNodes(*this, type); });
+            add("DeleteM", "Delete", false, [this, type](bool) { DrawingWindowHost::Get().DeleteSelectedNodes(*this, type); });
         add("PropertiesM", "Properties", false,
-            [this, type](bool) { NodeCommand(type, [type] { RunProperties(PropertiesCommand(type)); }); });
+            [this, type](bool) { NodeCommand(type, [this, type] { RunProperties(PropertiesCommand(type)); }); });
     }
 
     AddSharedMenus(SharedMenus::Edges);

@@ -3,13 +3,13 @@
 
 #include "zoomview/ZoomForm.h"
 
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/EdgeRules.h"
 #include "canvas/LabelsD.h"
 #include "model/MemberKinds.h"
 #include "model/MemberRecords.h"
 #include "model/OptionsData.h"
 #include "platform/TwipsGeometry.h"
-#include "shell/MenuHandlers.h"
 
 #include "TMark.h"
 
@@ -26,12 +26,12 @@ struct NodeKindRow {
     const char* expandedItem; // null: the kind has none
 };
 const std::array<NodeKindRow, 6> NodeKinds{{
-    {TMark::Constant, "ConstantM", "ConstantPropertiesM", ShowConstantProperties, nullptr},
-    {TMark::Attribute_, "AttributeM", "AttributePropertiesM", ShowAttributeProperties, nullptr},
-    {TMark::Recordset, "RecordSetM", "RecordSetPropertiesM", ShowRecordSetProperties, "RecordSetExpandedM"},
-    {TMark::Function_, "FunctionM", "FunctionPropertiesM", ShowFunctionProperties, "FunctionExpandedM"},
-    {TMark::Parameter, "ParameterM", "ParameterPropertiesM", ShowParameterProperties, nullptr},
-    {TMark::Activity, "ActivityM", "ActivityPropertiesM", ShowActivityProperties, "ActivityExpandedM"},
+    {TMark::Constant, "ConstantM", "ConstantPropertiesM", &DrawingWindowHost::ShowConstantProperties, nullptr},
+    {TMark::Attribute_, "AttributeM", "AttributePropertiesM", &DrawingWindowHost::ShowAttributeProperties, nullptr},
+    {TMark::Recordset, "RecordSetM", "RecordSetPropertiesM", &DrawingWindowHost::ShowRecordSetProperties, "RecordSetExpandedM"},
+    {TMark::Function_, "FunctionM", "FunctionPropertiesM", &DrawingWindowHost::ShowFunctionProperties, "FunctionExpandedM"},
+    {TMark::Parameter, "ParameterM", "ParameterPropertiesM", &DrawingWindowHost::ShowParameterProperties, nullptr},
+    {TMark::Activity, "ActivityM", "ActivityPropertiesM", &DrawingWindowHost::ShowActivityProperties, "ActivityExpandedM"},
 }};
 
 const NodeKindRow* RowOf(int nodeType)
@@ -60,7 +60,7 @@ void ZoomForm::RunProperties(Command properties)
     if (const PropertiesRunner& runner = InstalledRunner())
         runner(properties);
     else
-        properties();
+        (DrawingWindowHost::Get().*properties)(*this);
 }
 
 ZoomForm::NodePopupChoice ZoomForm::NodePopupOf(int nodeType)
@@ -109,7 +109,7 @@ void ZoomForm::FormLabels_DblClick(int index)
         return;
     const int type = node->NodeType();
     if (const Command properties = PropertiesCommand(type))
-        NodeCommand(type, [properties] { RunProperties(properties); });
+        NodeCommand(type, [this, properties] { RunProperties(properties); });
 }
 
 void ZoomForm::ShowNodePopup(int index, double x, double y)

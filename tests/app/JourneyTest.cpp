@@ -21,7 +21,7 @@
 #include "repository/EmbeddedRepository.h"
 #include "repository/ReposConnection.h"
 #include "repositorywindows/ViewScenarios.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/VerticalMenu.h"
 #include "zoomview/ZoomForm.h"

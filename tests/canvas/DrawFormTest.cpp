@@ -7,7 +7,7 @@
 #include "canvas/SelectedLinesCollection.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "zoomview/ZoomForm.h"
 

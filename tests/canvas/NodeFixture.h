@@ -6,7 +6,7 @@
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 
 #include "TMark.h"

@@ -1,3 +1,4 @@
+#include "repositorywindows/ScenarioWindows.h"
 #include "CatalogEditorFixture.h"
 
 #include "MainWindowFixture.h"
@@ -7,7 +8,7 @@
 #include "model/CatalogNames.h"
 #include "platform/DialogDesign.h"
 #include "platform/TwipsGeometry.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "shell/TestGraph.h"
 

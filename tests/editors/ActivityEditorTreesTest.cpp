@@ -1,3 +1,4 @@
+#include "shell/MDIForm1.h"
 #include "EditorCatalog.h"
 #include "EditorShots.h"
 #include "MainWindowFixture.h"
@@ -60,7 +61,7 @@ protected:
         Record<CommentProperties>("Comment1", TMark::Comment);
         Record<LogRecord>("LOG0", TMark::Log);
         zoom->ActiveLabel = zoom->NamesColl().Item("Load2");
-        ShowActivityProperties();
+        ShowActivityProperties(*MDIForm1::Instance().ActiveForm());
         window = ActivityEditorWindow::Loaded();
         ASSERT_NE(window, nullptr);
     }

@@ -1,3 +1,4 @@
+#include "shell/MDIForm1.h"
 #include "../shell/CanvasFixture.h"
 #include "EditorCatalog.h"
 #include "EditorShots.h"
@@ -56,7 +57,7 @@ protected:
     ActivityEditorWindow& Open()
     {
         form->ActiveLabel = node->Index();
-        ShowActivityProperties();
+        ShowActivityProperties(*MDIForm1::Instance().ActiveForm());
         ActivityEditorWindow* window = ActivityEditorWindow::Loaded();
         if (!window)
             throw std::runtime_error("the editor did not open");
@@ -93,7 +94,7 @@ TEST_F(ActivityEditorWindowTest, OpensOnTheActiveNodeAndClosesAsItWas)
     EXPECT_FALSE(form->isEnabled());
     EXPECT_FALSE(node->Ready());
     EXPECT_EQ(&window, &ActivityEditorWindow::Instance());
-    ShowActivityProperties();
+    ShowActivityProperties(*MDIForm1::Instance().ActiveForm());
     EXPECT_EQ(ActivityEditorWindow::Loaded(), &window) << "showing it again brings the same window forward";
 
     EXPECT_TRUE(window.close());
@@ -108,10 +109,10 @@ TEST_F(ActivityEditorWindowTest, OnlyAnActivityNodeOpensTheEditor)
 {
     const auto recordSet = AddNode(*form, "RS1", TMark::Recordset, 4000);
     form->ActiveLabel = recordSet->Index();
-    ShowActivityProperties();
+    ShowActivityProperties(*MDIForm1::Instance().ActiveForm());
     EXPECT_EQ(ActivityEditorWindow::Loaded(), nullptr);
     form->ActiveLabel = -1;
-    ShowActivityProperties();
+    ShowActivityProperties(*MDIForm1::Instance().ActiveForm());
     EXPECT_EQ(ActivityEditorWindow::Loaded(), nullptr);
     EXPECT_TRUE(form->isEnabled());
 }

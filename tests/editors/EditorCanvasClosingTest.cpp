@@ -9,7 +9,7 @@
 #include "editors/frmDBLogin.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 
 #include <QLineEdit>
@@ -101,14 +101,14 @@ protected:
     // The editor opened on the demo's node of that caption as its
     // "Properties" opens it, the text typed into its name box.
     template <class Editor>
-    QPointer<Editor> OpenEditorOn(const char* caption, void (*show)(), QLineEdit& (Editor::*nameBox)() const,
+    QPointer<Editor> OpenEditorOn(const char* caption, void (*show)(DrawingWindow&), QLineEdit& (Editor::*nameBox)() const,
                                   const QString& typed)
     {
         const std::shared_ptr<LabelsD> node = Node(caption);
         if (!node)
             return nullptr;
         demo->ActiveLabel = node->Index();
-        show();
+        show(*demo);
         Editor* editor = Editor::Loaded();
         if (editor) {
             QLineEdit& box = (editor->*nameBox)();

@@ -55,7 +55,7 @@ protected:
     RecordSetProp& Open()
     {
         form->ActiveLabel = node->Index();
-        ShowRecordSetProperties();
+        ShowRecordSetProperties(*MDIForm1::Instance().ActiveForm());
         RecordSetProp* window = RecordSetProp::Loaded();
         if (!window)
             throw std::runtime_error("the editor did not open");
@@ -124,7 +124,7 @@ TEST_F(RecordSetPropTest, OpensAtItsDesignAndClosesAsItWas)
     EXPECT_EQ(Rows(window), QStringList{"X"});
     EXPECT_FALSE(MDIForm1::Instance().isEnabled());
     EXPECT_TRUE(window.isEnabled());
-    ShowRecordSetProperties();
+    ShowRecordSetProperties(*MDIForm1::Instance().ActiveForm());
     EXPECT_EQ(RecordSetProp::Loaded(), &window);
     window.grab().save(EditorShotPath("recordset-editor.png"));
 
@@ -140,7 +140,7 @@ TEST_F(RecordSetPropTest, OnlyARecordsetNodeOpensTheEditor)
 {
     const auto activity = AddNode(*form, "A1", TMark::Activity, 6000);
     form->ActiveLabel = activity->Index();
-    ShowRecordSetProperties();
+    ShowRecordSetProperties(*MDIForm1::Instance().ActiveForm());
     EXPECT_EQ(RecordSetProp::Loaded(), nullptr);
     EXPECT_TRUE(MDIForm1::Instance().isEnabled());
 }

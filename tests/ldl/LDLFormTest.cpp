@@ -2,6 +2,7 @@
 // activity's relationships off their other ends while it is open, the
 // widgets as the wizard's state has them, and pictures of both layouts.
 
+#include "shell/MDIForm1.h"
 #include "MainWindowFixture.h"
 
 #include "canvas/DrawForm.h"
@@ -17,7 +18,7 @@
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "platform/TwipsGeometry.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 
 #include "TMark.h"
@@ -228,7 +229,7 @@ TEST_F(LDLFormTest, FromTheActivityEditorItsLDLBoxGetsTheTextAndRemovedMembersWa
 {
     activity->Act_Parameters()->Add("OLD", 1, 0, "OLD")->SubNode_ID = 41;
     form->ActiveLabel = join1->Index();
-    ShowActivityProperties();
+    ShowActivityProperties(*MDIForm1::Instance().ActiveForm());
     ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
     ASSERT_NE(editor, nullptr);
     SetActProp().tempProp->Act_Type = 0;
@@ -266,7 +267,7 @@ TEST_F(LDLFormTest, AfterCreateActivityTheEditorsListsAndTreesShowTheRebuiltCopy
 {
     Node("Rate", TMark::Constant, 8000);
     form->ActiveLabel = join1->Index();
-    ShowActivityProperties();
+    ShowActivityProperties(*MDIForm1::Instance().ActiveForm());
     ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
     ASSERT_NE(editor, nullptr);
     SetActProp().tempProp->Act_Type = 0;

@@ -14,7 +14,7 @@
 #include "model/NodeRecords.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 
 #include "TMark.h"

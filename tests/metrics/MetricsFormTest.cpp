@@ -11,7 +11,7 @@
 #include "model/NodeRecords.h"
 #include "platform/SettingsStore.h"
 #include "platform/TwipsGeometry.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"
 

@@ -6,7 +6,7 @@
 #include "canvas/LinesCollection.h"
 #include "repository/EmbeddedRepository.h"
 #include "repositorywindows/ViewScenarios.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "sync/MirrorRules.h"
 
 #include <QAction>

@@ -14,7 +14,7 @@
 #include "model/OptionsData.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"

@@ -2,6 +2,7 @@
 // open windows' members keep their types, by name, through the reloads of
 // New and Load; a type the catalog lost refuses the save.
 
+#include "repositorywindows/ScenarioWindows.h"
 #include "HeldTypePositions.h"
 #include "ScenarioWindowFixture.h"
 

@@ -7,7 +7,7 @@
 #include "repository/EmbeddedRepository.h"
 #include "repository/RepositoryTables.h"
 #include "repositorywindows/LoginGate.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"
 #include "shell/VerticalMenu.h"

@@ -16,7 +16,7 @@
 #include "repositorywindows/ScenarioWindows.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "zoomview/ZoomForm.h"
 

@@ -15,7 +15,7 @@
 #include "model/NodeRecords.h"
 #include "repository/ScenarioLoadSave.h"
 #include "repositorywindows/ScenarioWindows.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "zoomview/ZoomActivity.h"
 #include "zoomview/ZoomForm.h"

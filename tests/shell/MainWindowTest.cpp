@@ -18,7 +18,7 @@
 #include "repositorywindows/UserLogin.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/AboutForm.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"
 #include "shell/ToolPalettes.h"

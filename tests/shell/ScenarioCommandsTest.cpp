@@ -1,3 +1,4 @@
+#include "repositorywindows/ScenarioWindows.h"
 #include "CanvasFixture.h"
 #include "ShellShots.h"
 #include "canvas/DrawFormScenario.h"

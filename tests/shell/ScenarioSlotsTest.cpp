@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "canvas/DrawForm.h"
 #include "model/ModelError.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "zoomview/ZoomForm.h"
 

@@ -11,7 +11,7 @@
 #include "model/FunctionRecords.h"
 #include "model/NodeRecords.h"
 #include "shell/BuildSettings.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/TestGraph.h"
 
 #include <QMdiArea>

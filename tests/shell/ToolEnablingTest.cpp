@@ -2,7 +2,7 @@
 #include "canvas/DrawForm.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "shell/ToolPalettes.h"
 #include "zoomview/ZoomForm.h"

@@ -2,7 +2,7 @@
 #include "canvas/DrawForm.h"
 #include "model/CanvasBookkeeping.h"
 #include "platform/Twips.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "shell/ToolPalettes.h"
 

@@ -6,7 +6,7 @@
 #include "metrics/MetricsForm.h"
 #include "model/NodeRecords.h"
 #include "platform/SettingsStore.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"
 #include "shell/ToolPalettes.h"

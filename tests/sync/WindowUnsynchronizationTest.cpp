@@ -14,7 +14,7 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/RenamePropagation.h"

@@ -114,10 +114,10 @@ protected:
     }
 
     template <class Dialog>
-    Dialog& Open(void (*show)(), ZoomForm& zoom, const LabelsD& node)
+    Dialog& Open(void (*show)(DrawingWindow&), ZoomForm& zoom, const LabelsD& node)
     {
         zoom.ActiveLabel = node.Index();
-        show();
+        show(zoom);
         Dialog* dialog = Dialog::Loaded();
         if (!dialog)
             throw std::runtime_error("the dialog did not open");
@@ -170,7 +170,7 @@ TEST_F(SubNodeDialogs, EachDialogHasTheCaptionControlsAndTwipGeometryOfItsDesign
     ZoomForm& zoom = EmptyZoom();
     using TwipsGeometry::PixelRect;
     struct Case {
-        void (*show)();
+        void (*show)(DrawingWindow&);
         int nodeType;
         const char* caption;
         double width, height;
@@ -207,7 +207,7 @@ TEST_F(SubNodeDialogs, EachDialogHasTheCaptionControlsAndTwipGeometryOfItsDesign
         SCOPED_TRACE(c.caption);
         const auto node = NewNode(zoom, QStringLiteral("n%1").arg(c.nodeType), c.nodeType);
         zoom.ActiveLabel = node->Index();
-        c.show();
+        c.show(zoom);
         QWidget* dialog = QApplication::activeModalWidget();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowTitle() == QLatin1String(c.caption))
@@ -268,16 +268,16 @@ TEST_F(SubNodeDialogs, WithoutAnActiveNodeOfItsKindNoDialogOpens)
     for (const int active : {-1, 0, attribute->Index() + 1, attribute->Index()}) {
         SCOPED_TRACE(active);
         zoom.ActiveLabel = active;
-        ShowConstantProperties();
-        ShowParameterProperties();
-        ShowFunctionProperties();
+        ShowConstantProperties(zoom);
+        ShowParameterProperties(zoom);
+        ShowFunctionProperties(zoom);
         EXPECT_EQ(ConstantProp::Loaded(), nullptr);
         EXPECT_EQ(ParameterProp::Loaded(), nullptr);
         EXPECT_EQ(FunctionProp::Loaded(), nullptr);
         EXPECT_TRUE(main->isEnabled());
     }
     zoom.ActiveLabel = -1;
-    ShowAttributeProperties();
+    ShowAttributeProperties(zoom);
     EXPECT_EQ(AttributeProp::Loaded(), nullptr);
 }
 
@@ -302,7 +302,7 @@ TEST_F(SubNodeDialogs, AConstantOpensNotReadyWithItsTypeChosenAndItsCaptionToEdi
     EXPECT_TRUE(dialog.NameBox().isEnabled());
 
     // Opening it again only brings it forward.
-    ShowConstantProperties();
+    ShowConstantProperties(zoom);
     EXPECT_EQ(ConstantProp::Loaded(), &dialog);
 
     dialog.Cancel().click();
@@ -548,7 +548,7 @@ TEST_F(SubNodeDialogs, AFreeAttributeOrParameterTakesTypeKeyAndNameAndIsMarkedNo
 {
     ZoomForm& zoom = EmptyZoom();
     const struct {
-        void (*show)();
+        void (*show)(DrawingWindow&);
         int nodeType;
     } cases[] = {{ShowAttributeProperties, TMark::Attribute_}, {ShowParameterProperties, TMark::Parameter}};
     for (const auto& c : cases) {
@@ -556,7 +556,7 @@ TEST_F(SubNodeDialogs, AFreeAttributeOrParameterTakesTypeKeyAndNameAndIsMarkedNo
         const auto node = NewNode(zoom, QStringLiteral("m%1").arg(c.nodeType), c.nodeType);
         auto& member = dynamic_cast<MemberRecord&>(*node->Properties());
         zoom.ActiveLabel = node->Index();
-        c.show();
+        c.show(zoom);
         SubNodeProp* dialog = c.nodeType == TMark::Attribute_ ? static_cast<SubNodeProp*>(AttributeProp::Loaded())
                                                               : ParameterProp::Loaded();
         ASSERT_NE(dialog, nullptr);
@@ -575,7 +575,7 @@ TEST_F(SubNodeDialogs, AFreeAttributeOrParameterTakesTypeKeyAndNameAndIsMarkedNo
         EXPECT_EQ(node->ToolTipText(), "col(Varchar)");
         EXPECT_TRUE(node->Ready());
 
-        c.show();
+        c.show(zoom);
         dialog = c.nodeType == TMark::Attribute_ ? static_cast<SubNodeProp*>(AttributeProp::Loaded())
                                                  : ParameterProp::Loaded();
         ASSERT_NE(dialog, nullptr);

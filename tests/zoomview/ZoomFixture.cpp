@@ -3,7 +3,7 @@
 #include "model/OptionsData.h"
 #include "repository/ReposConnection.h"
 #include "repository/TypesLoadFunctions.h"
-#include "shell/MainFunctions.h"
+#include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 
 #include <QCoreApplication>

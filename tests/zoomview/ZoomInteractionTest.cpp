@@ -2,6 +2,7 @@
 // it: nodes made by hand, selection, moving, the Delete key, edges drawn and
 // re-attached, and the menus and popups.
 
+#include "canvas/DrawingWindowHost.h"
 #include "ZoomFixture.h"
 
 #include "canvas/SelectedLabelsCollection.h"
@@ -202,7 +203,7 @@ TEST_F(ZoomInteraction, NodeToolsMakeNumberedSubNodesCentredOnTheGridAndOpenThei
     EXPECT_EQ(constant->NodeType(), TMark::Constant);
     EXPECT_EQ(zoom->ActiveLabel, constant->Index()) << "the node the dialog edits";
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], &ShowConstantProperties);
+    EXPECT_EQ(opened[0], &DrawingWindowHost::ShowConstantProperties);
 
     // Counters never go down: a deleted constant's number is not given again.
     zoom->SelectedLabels().Add(constant->Index());
@@ -226,8 +227,8 @@ TEST_F(ZoomInteraction, NodeToolsMakeNumberedSubNodesCentredOnTheGridAndOpenThei
         ZoomForm::Command dialog;
     };
     const Case cases[] = {
-        {"Function", "Function1", TMark::Function_, {2475, 3775, 1050, 450}, &ShowFunctionProperties},
-        {"Parameter", "Parameter1", TMark::Parameter, {2475, 3887.5, 1050, 225}, &ShowParameterProperties},
+        {"Function", "Function1", TMark::Function_, {2475, 3775, 1050, 450}, &DrawingWindowHost::ShowFunctionProperties},
+        {"Parameter", "Parameter1", TMark::Parameter, {2475, 3887.5, 1050, 225}, &DrawingWindowHost::ShowParameterProperties},
     };
     for (const Case& c : cases) {
         opened.clear();
@@ -625,14 +626,14 @@ TEST_F(ZoomInteraction, NodeItemsActOnTheLastPressedNodeOfTheirKindOnly)
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(attribute->Ready());
     zoom->MenuItem("AttributePropertiesM")->trigger();
-    EXPECT_EQ(opened, std::vector<ZoomForm::Command>{&ShowAttributeProperties});
+    EXPECT_EQ(opened, std::vector<ZoomForm::Command>{&DrawingWindowHost::ShowAttributeProperties});
     zoom->MenuItem("AttributeNotReadyM")->trigger();
     EXPECT_FALSE(attribute->Ready());
 
     // A double click runs the kind's "Properties"; a data type has none.
     opened.clear();
     DoubleClick(*Node("A1"));
-    EXPECT_EQ(opened, std::vector<ZoomForm::Command>{&ShowActivityProperties});
+    EXPECT_EQ(opened, std::vector<ZoomForm::Command>{&DrawingWindowHost::ShowActivityProperties});
     auto dataType = zoom->Labels().Add(9000, 1050, 4500, 450, "Integer", TMark::DataType);
     opened.clear();
     DoubleClick(*dataType);

@@ -1,3 +1,4 @@
+#include "shell/MDIForm1.h"
 #include "ZoomFixture.h"
 
 #include "editors/RecordSetProp.h"
@@ -38,7 +39,7 @@ TEST_F(ZoomRecordSetEditor, OpenedOnTheZoomItEditsWithoutEditAndShowsTheAttribut
 {
     ASSERT_NE(ZoomNode("RS1.X"), nullptr);
     zoom->ActiveLabel = ZoomNode("RS1")->Index();
-    ShowRecordSetProperties();
+    ShowRecordSetProperties(*MDIForm1::Instance().ActiveForm());
     RecordSetProp* editor = RecordSetProp::Loaded();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(ZoomNode("RS1.X"), nullptr) << "the attribute nodes went back into the record";
