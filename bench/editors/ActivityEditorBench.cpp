@@ -94,7 +94,7 @@ void BM_EditorOpenApply(benchmark::State& state)
     s.form->ShowWindow();
     for (auto _ : state) {
         s.form->ActiveLabel = s.node->Index();
-        ShowActivityProperties();
+        ShowActivityProperties(*s.form);
         ActivityEditorWindow* window = ActivityEditorWindow::Loaded();
         if (!window) {
             state.SkipWithError("the editor did not open");
@@ -173,7 +173,7 @@ struct TransferScenario {
     {
         form->ShowWindow();
         form->ActiveLabel = node->Index();
-        ShowActivityProperties();
+        ShowActivityProperties(*form);
         return *ActivityEditorWindow::Loaded();
     }
 

@@ -82,7 +82,7 @@ void BM_RecordSetOpenOK(benchmark::State& state)
     s.form->ShowWindow();
     for (auto _ : state) {
         s.form->ActiveLabel = s.node->Index();
-        ShowRecordSetProperties();
+        ShowRecordSetProperties(*s.form);
         RecordSetProp* window = RecordSetProp::Loaded();
         if (!window) {
             state.SkipWithError("the editor did not open");
