@@ -464,7 +464,8 @@ void ActivityEditor::Closed()
         return;
     ActivityNodeWindow& window = *m_nodeWindow;
     Pending().Clear();
-    if (!window.WindowGone()) {
+    // An opening that failed before the copy was loaded changed nothing of the node.
+    if (!window.WindowGone() && SetActProp().tempProp) {
         if (window.NodeCaption() != m_appliedCaption)
             window.SetNodeCaption(m_appliedCaption);
         if (const std::shared_ptr<ActivityProperties> record = window.NodeRecord())

@@ -1,10 +1,7 @@
 #include "editors/ActivityEditorWindow.h"
 
 #include "canvas/DrawingWindow.h"
-#include "canvas/LabelsCollection.h"
-#include "canvas/LabelsD.h"
 #include "editors/ActivityEditorLayout.h"
-#include "editors/DrawingWindowNode.h"
 #include "editors/EditorIcons.h"
 #include "editors/MemberListView.h"
 #include "editors/SqlColoringBox.h"
@@ -111,30 +108,6 @@ ActivityEditorWindow::~ActivityEditorWindow()
             view->Rows().SetObserver(nullptr);
 }
 
-void ActivityEditorWindow::ShowFor(DrawingWindow* parForm, ZoomExpansion zoom)
-{
-    if (ActivityEditorWindow* open = Loaded()) {
-        open->show();
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    // Only an activity node is edited.
-    const std::shared_ptr<LabelsD> node =
-        parForm ? parForm->Labels().Item(QString::number(parForm->ActiveLabel)) : nullptr;
-    if (!node || !std::dynamic_pointer_cast<ActivityProperties>(node->Properties()))
-        return;
-    ActivityEditorWindow& window = Instance();
-    try {
-        window.Form_Load(*parForm, std::move(zoom));
-    } catch (const ModelError& error) {
-        window.abandonOpening();
-        ShowModelError(error);
-        return;
-    }
-    window.show();
-}
-
 bool CloseActivityEditorOf(const DrawingWindow* window)
 {
     ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
@@ -143,15 +116,12 @@ bool CloseActivityEditorOf(const DrawingWindow* window)
     return editor->close();
 }
 
-void ActivityEditorWindow::Form_Load(DrawingWindow& parForm, ZoomExpansion zoom)
+void ActivityEditorWindow::Form_Load(DrawingWindow& parForm)
 {
-    m_parForm = &parForm;
-    m_zoom = std::move(zoom);
     const int nodeNo = parForm.ActiveLabel;
-    m_node = std::make_unique<DrawingWindowNode>(parForm, nodeNo);
     InitActivityEditor(*m_node, nodeNo);
-    if (parForm.IsZoomWindow() && m_zoom.Collapse)
-        m_zoom.Collapse(nodeNo);
+    if (parForm.IsZoomWindow() && m_host.CollapseActivity)
+        m_host.CollapseActivity(nodeNo);
     setParFormEnabled(false);
     OldRowCount = 1;
     m_coolBarShare = Layout::CoolBarShare(m_bandRows);
@@ -166,16 +136,12 @@ void ActivityEditorWindow::Form_Load(DrawingWindow& parForm, ZoomExpansion zoom)
     LoadActivityIntoForm();
     showFields();
     MarkSourceTrees();
-    // Its window gone, the editor has nothing left to apply to.
-    connect(&parForm, &DrawingWindow::Unloaded, this, [this] { close(); });
 }
 
 void ActivityEditorWindow::abandonOpening()
 {
     Closed();
     setParFormEnabled(true);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    deleteLater();
 }
 
 void ActivityEditorWindow::showFields()
@@ -860,8 +826,8 @@ void ActivityEditorWindow::closeEvent(QCloseEvent* event)
     const bool zoom = !gone && m_parForm && m_parForm->IsZoomWindow();
     CatchModelErrors([&] { Closed(); });
     setParFormEnabled(true);
-    if (zoom && m_zoom.Expand)
-        CatchModelErrors([&] { m_zoom.Expand(nodeNo, zoomPosition); });
+    if (zoom && m_host.ExpandActivity)
+        CatchModelErrors([&] { m_host.ExpandActivity(nodeNo, zoomPosition); });
     m_node.reset();
     event->accept();
 }

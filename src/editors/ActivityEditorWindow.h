@@ -1,18 +1,15 @@
 #pragma once
 
 #include "editors/ActivityEditor.h"
+#include "editors/NodeEditorWindow.h"
 #include "editors/SQL_KeywordChecker.h"
 #include "editors/TreeWidgetNodes.h"
-#include "platform/SingleWindow.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 
-class DrawingWindow;
 class MemberListView;
 class QAction;
 class QComboBox;
@@ -44,26 +41,13 @@ class QTreeWidget;
 class ActivityEditorWindow final : public QWidget,
                                    public ActivityEditor,
                                    public SqlColoringHost,
-                                   public SingleWindow<ActivityEditorWindow> {
+                                   public NodeEditorWindow<ActivityEditorWindow, ActivityProperties> {
     Q_OBJECT
     friend class SingleWindow<ActivityEditorWindow>;
+    friend class NodeEditorWindow<ActivityEditorWindow, ActivityProperties>;
 
 public:
-    // What the zoom window needs done around the editor: its activity's
-    // member nodes collapsed before it opens, and expanded again by its
-    // ZoomPosition (1 outputs, 2 all, 3 inputs) after it closes.
-    struct ZoomExpansion {
-        std::function<void(int nodeNo)> Collapse;
-        std::function<void(int nodeNo, int zoomPosition)> Expand;
-    };
-
     ~ActivityEditorWindow() override;
-
-    // Opens the editor on parForm's ActiveLabel, or brings the open one
-    // forward. No window, or a node that is not an activity, opens nothing.
-    static void ShowFor(DrawingWindow* parForm, ZoomExpansion zoom);
-    // The canvas or zoom window whose node it edits; null once that is destroyed.
-    DrawingWindow* ParForm() const { return m_parForm; }
 
     // ---- Controls ----------------------------------------------------------------
     QLineEdit& txtName() const { return *m_txtName; }
@@ -171,8 +155,7 @@ private:
     void buildHeaderFields();
     void buildMemberLists();
     void buildTextAndButtons();
-    void Form_Load(DrawingWindow& parForm, ZoomExpansion zoom);
-    // The window given back after a failed opening.
+    void Form_Load(DrawingWindow& parForm);
     void abandonOpening();
     void showFields();
     void setParFormEnabled(bool enabled);
@@ -208,9 +191,6 @@ private:
         bool dragging = false;
     };
 
-    std::unique_ptr<ActivityNodeWindow> m_node;
-    QPointer<DrawingWindow> m_parForm;
-    ZoomExpansion m_zoom;
     bool m_filling = false;
     bool m_leavingName = false;
     int m_bandRows = 1;

@@ -1,9 +1,7 @@
 #include "editors/RecordSetProp.h"
 
 #include "canvas/DrawingWindow.h"
-#include "canvas/LabelsCollection.h"
-#include "canvas/LabelsD.h"
-#include "editors/DrawingWindowNode.h"
+#include "canvas/DrawingWindowHost.h"
 #include "editors/EditorIcons.h"
 #include "editors/MemberListView.h"
 #include "editors/RecordSetEditorLayout.h"
@@ -90,6 +88,13 @@ QPixmap DatabasePicture(QSize size)
     return picture;
 }
 
+// The main window stays beneath the editor while it is open.
+void SetMainWindowEnabled(bool enabled)
+{
+    if (DrawingWindowHost* host = DrawingWindowHost::Installed())
+        host->SetMainWindowEnabled(enabled);
+}
+
 } // namespace
 
 // ---- Opening -------------------------------------------------------------------------------
@@ -121,47 +126,18 @@ RecordSetProp::~RecordSetProp()
     SetDBView(nullptr);
 }
 
-void RecordSetProp::ShowFor(DrawingWindow* parForm, ShellHooks hooks)
+void RecordSetProp::Form_Load(DrawingWindow& parForm)
 {
-    if (RecordSetProp* open = Loaded()) {
-        open->show();
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    const std::shared_ptr<LabelsD> node =
-        parForm ? parForm->Labels().Item(QString::number(parForm->ActiveLabel)) : nullptr;
-    if (!node || !std::dynamic_pointer_cast<RecordSetProperties>(node->Properties()))
-        return;
-    RecordSetProp& window = Instance();
-    try {
-        window.Form_Load(*parForm, std::move(hooks));
-    } catch (const ModelError& error) {
-        window.abandonOpening();
-        ShowModelError(error);
-        return;
-    }
-    window.show();
-}
-
-void RecordSetProp::Form_Load(DrawingWindow& parForm, ShellHooks hooks)
-{
-    m_hooks = std::move(hooks);
-    if (m_hooks.SetMainWindowEnabled)
-        m_hooks.SetMainWindowEnabled(false);
-    m_parForm = &parForm;
+    SetMainWindowEnabled(false);
     const int nodeNo = parForm.ActiveLabel;
     const bool zoom = parForm.IsZoomWindow();
-    if (zoom && m_hooks.Collapse)
-        m_hooks.Collapse(nodeNo);
+    if (zoom && m_host.CollapseRecordSet)
+        m_host.CollapseRecordSet(nodeNo);
     m_listEdit->setVisible(!zoom);
-    m_node = std::make_unique<DrawingWindowNode>(parForm, nodeNo);
     m_filling = true;
     OpenRecordSetEditor(*m_node, nodeNo);
     m_filling = false;
     m_txtSQL->setEnabled(SqlEnabled);
-    // Its window gone, the editor has nothing left to apply to.
-    connect(&parForm, &DrawingWindow::Unloaded, this, [this] { close(); });
 }
 
 void RecordSetProp::abandonOpening()
@@ -169,11 +145,7 @@ void RecordSetProp::abandonOpening()
     m_filling = false;
     Closed();
     frmDBLogin::Hide();
-    if (m_hooks.SetMainWindowEnabled)
-        m_hooks.SetMainWindowEnabled(true);
-    m_node.reset();
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    deleteLater();
+    SetMainWindowEnabled(true);
 }
 
 // ---- Building the controls -------------------------------------------------------------
@@ -405,8 +377,8 @@ bool RecordSetProp::ExpandOnZoomWindow(int nodeNo)
 {
     if (!m_parForm || !m_parForm->IsZoomWindow())
         return false;
-    if (m_hooks.Expand)
-        m_hooks.Expand(nodeNo);
+    if (m_host.ExpandRecordSet)
+        m_host.ExpandRecordSet(nodeNo);
     return true;
 }
 
@@ -628,8 +600,7 @@ void RecordSetProp::ArrangeRecordSetEditor()
 void RecordSetProp::closeEvent(QCloseEvent* event)
 {
     frmDBLogin::Hide();
-    if (m_hooks.SetMainWindowEnabled)
-        m_hooks.SetMainWindowEnabled(true);
+    SetMainWindowEnabled(true);
     CatchModelErrors([&] { Closed(); });
     m_node.reset();
     event->accept();

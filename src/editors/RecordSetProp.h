@@ -1,16 +1,13 @@
 #pragma once
 
+#include "editors/NodeEditorWindow.h"
 #include "editors/RecordSetEditor.h"
 #include "editors/SQL_KeywordChecker.h"
-#include "platform/SingleWindow.h"
 
-#include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
-class DrawingWindow;
 class MemberListView;
 class QAction;
 class QCheckBox;
@@ -36,25 +33,13 @@ class TreeWidgetNodes;
 class RecordSetProp final : public QWidget,
                             public RecordSetEditor,
                             public SqlColoringHost,
-                            public SingleWindow<RecordSetProp> {
+                            public NodeEditorWindow<RecordSetProp, RecordSetProperties> {
     Q_OBJECT
     friend class SingleWindow<RecordSetProp>;
+    friend class NodeEditorWindow<RecordSetProp, RecordSetProperties>;
 
 public:
-    // What the shell does around the editor: the main window disabled and
-    // enabled again, and on the zoom window the recordset's attribute nodes
-    // collapsed before it opens and expanded after it closes.
-    struct ShellHooks {
-        std::function<void(bool enabled)> SetMainWindowEnabled;
-        std::function<void(int nodeNo)> Collapse;
-        std::function<void(int nodeNo)> Expand;
-    };
-
     ~RecordSetProp() override;
-
-    // Opens the editor on parForm's ActiveLabel, or brings the open one
-    // forward. No window, or a node that is not a recordset, opens nothing.
-    static void ShowFor(DrawingWindow* parForm, ShellHooks hooks);
 
     // ---- Controls ----------------------------------------------------------------
     QPushButton& butLoadDB() const { return *m_butLoadDB; }
@@ -124,13 +109,10 @@ private:
     void buildListArea();
     void buildSqlArea();
     void buildMenus();
-    void Form_Load(DrawingWindow& parForm, ShellHooks hooks);
+    void Form_Load(DrawingWindow& parForm);
     void abandonOpening();
     void ArrangeRecordSetEditor();
 
-    std::unique_ptr<RecordSetNodeWindow> m_node;
-    QPointer<DrawingWindow> m_parForm;
-    ShellHooks m_hooks;
     bool m_filling = false;
     // The tree press: where, on whose check box, and the source-database
     // node it made current.

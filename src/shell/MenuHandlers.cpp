@@ -318,40 +318,38 @@ void ShowSubNodeProperties(DrawingWindow& window)
     OpenSubNodeDialog<Dialog>(window, MDIForm1::Instance());
 }
 
+// An activity's member nodes shown again as its place in the zoom shows them.
+void ExpandActivityAt(int nodeNo, int zoomPosition)
+{
+    ZoomForm* window = ZoomForm::Loaded();
+    if (!window)
+        return;
+    switch (zoomPosition) {
+    case ZoomPositionFeeding:
+        window->ExpandActivityOutputs(nodeNo);
+        break;
+    case ZoomPositionZoomed:
+        ExpandActivity(nodeNo);
+        break;
+    case ZoomPositionFed:
+        window->ExpandActivityInputs(nodeNo);
+        break;
+    default:
+        break;
+    }
+}
+
+// What both node editors ask of the zoom window.
+const NodeEditorHost& EditorHost()
+{
+    static const NodeEditorHost host{CollapseActivity, ExpandActivityAt, CollapseRecordSet, ExpandRecordSet};
+    return host;
+}
+
 } // namespace
 
-void ShowActivityProperties(DrawingWindow& window)
-{
-    ActivityEditorWindow::ZoomExpansion zoom;
-    zoom.Collapse = CollapseActivity;
-    zoom.Expand = [](int nodeNo, int zoomPosition) {
-        ZoomForm* window = ZoomForm::Loaded();
-        if (!window)
-            return;
-        switch (zoomPosition) {
-        case ZoomPositionFeeding:
-            window->ExpandActivityOutputs(nodeNo);
-            break;
-        case ZoomPositionZoomed:
-            ExpandActivity(nodeNo);
-            break;
-        case ZoomPositionFed:
-            window->ExpandActivityInputs(nodeNo);
-            break;
-        default:
-            break;
-        }
-    };
-    ActivityEditorWindow::ShowFor(&window, std::move(zoom));
-}
-void ShowRecordSetProperties(DrawingWindow& window)
-{
-    RecordSetProp::ShellHooks hooks;
-    hooks.SetMainWindowEnabled = [](bool enabled) { MDIForm1::Instance().setEnabled(enabled); };
-    hooks.Collapse = CollapseRecordSet;
-    hooks.Expand = ExpandRecordSet;
-    RecordSetProp::ShowFor(&window, std::move(hooks));
-}
+void ShowActivityProperties(DrawingWindow& window) { ActivityEditorWindow::ShowFor(&window, EditorHost()); }
+void ShowRecordSetProperties(DrawingWindow& window) { RecordSetProp::ShowFor(&window, EditorHost()); }
 void ShowFunctionProperties(DrawingWindow& window) { ShowSubNodeProperties<FunctionProp>(window); }
 void ShowConstantProperties(DrawingWindow& window) { ShowSubNodeProperties<ConstantProp>(window); }
 void ShowAttributeProperties(DrawingWindow& window) { ShowSubNodeProperties<AttributeProp>(window); }
