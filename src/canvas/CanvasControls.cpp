@@ -1,6 +1,6 @@
 #include "canvas/CanvasControls.h"
 
-#include "canvas/PointerCodes.h"
+#include "platform/PointerCodes.h"
 #include "platform/TwipsGeometry.h"
 #include "platform/WindowsColors.h"
 

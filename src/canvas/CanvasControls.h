@@ -11,7 +11,7 @@ class LineControl;
 
 // The kinds of control a drawing window is made of. Pointer events carry the
 // button code, the shift code and X, Y in twips from the control's top left
-// corner (PointerCodes.h).
+// corner (platform/PointerCodes.h).
 
 // A control that raises the pointer events. The second press of a left
 // double click raises nothing, as a double click is no second press.

@@ -4,15 +4,13 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/SelectedLabelsCollection.h"
+#include "platform/PointerCodes.h"
 #include "platform/TwipsArithmetic.h"
 
 double CropStartX = 0;
 double CropStartY = 0;
 
 namespace {
-
-// The cross-hair and the arrow of the system pointers.
-constexpr int CrossPointer = 2;
 
 // One axis of the band: up to the anchor the band starts at the pointer and
 // ends at the anchor; past it the band keeps its start and ends at the
@@ -40,7 +38,7 @@ void StartCrop(DrawingWindow& form, double x, double y)
 {
     CropStartX = x;
     CropStartY = y;
-    form.setMousePointer(CrossPointer);
+    form.setMousePointer(PointerCodes::CrossPointer);
     PlacedControl<BorderFrame>& band = form.CroppingRect();
     band.Move(x, y, band.Width(), band.Height());
     band.setVisible(true);

@@ -4,11 +4,11 @@
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
-#include "canvas/PointerCodes.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/ModelError.h"
+#include "platform/PointerCodes.h"
 #include "platform/TwipsArithmetic.h"
 #include "platform/WindowsColors.h"
 
@@ -332,6 +332,10 @@ void DrawingWindow::setMousePointer(int pointer)
     PointerCodes::SetPointer(*this, pointer);
 }
 
+BusyPointer::BusyPointer(DrawingWindow& form) : m_form(form) { m_form.setMousePointer(PointerCodes::HourglassPointer); }
+
+BusyPointer::~BusyPointer() { m_form.setMousePointer(PointerCodes::ArrowPointer); }
+
 double DrawingWindow::ScaleWidth() const { return TwipsX(width()); }
 double DrawingWindow::ScaleHeight() const { return TwipsY(height()); }
 
@@ -523,7 +527,7 @@ void DrawingWindow::lblSroll_MouseDown(int, int, double, double)
 
 void DrawingWindow::lblSroll_MouseMove(int button, int, double x, double y)
 {
-    if (!(button & 1))
+    if (!(button & PointerCodes::LeftButton))
         return;
     PlacedControl<DrawingSurface>& surface = PicForm();
     const PlacedControl<CornerHandle>& handle = lblSroll();

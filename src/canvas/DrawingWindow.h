@@ -178,9 +178,6 @@ public:
     // it itself: edges made meanwhile (an expansion's) raise LinesNo.
     int EdgeBeingDrawn() const;
 
-    // The key code of the Delete key.
-    static constexpr int DeleteKey = 46;
-
     // ---- DrawingWindowContract ---------------------------------------------------
     std::shared_ptr<NodeRecord> NodeProperties(int nodeIndex) const override;
     QList<int> EndingLines(int nodeIndex) const override;
@@ -449,3 +446,16 @@ void SetNodeNotReady(DrawingWindow& form, int labelIndex);
 // a function, which stay selected; each edge's relationship goes first
 // (RemoveRelationship).
 void DeleteSelectedEdges(DrawingWindow& form);
+
+// The hourglass on the window while a procedure works, the arrow after,
+// however the procedure ends.
+class BusyPointer {
+public:
+    explicit BusyPointer(DrawingWindow& form);
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    DrawingWindow& m_form;
+};

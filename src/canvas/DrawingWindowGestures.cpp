@@ -17,6 +17,7 @@
 #include "canvas/SelectedLinesCollection.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/ModelError.h"
+#include "platform/PointerCodes.h"
 #include "platform/TwipsArithmetic.h"
 #include "platform/TwipsGeometry.h"
 #include "platform/WindowHelpers.h"
@@ -30,15 +31,6 @@
 #include <QPointer>
 
 namespace {
-
-// Pointer and shift codes of the handlers.
-constexpr int LeftButton = 1;
-constexpr int RightButton = 2;
-constexpr int CtrlAlone = 2;
-// System pointers: the default, the arrow and the four-way arrow.
-constexpr int DefaultPointer = 0;
-constexpr int ArrowPointer = 1;
-constexpr int MovePointer = 5;
 
 // A part-of edge joins a member to its node and goes with the member; only
 // an activity's part-of edge to a function can be deleted by itself.
@@ -114,9 +106,9 @@ int DrawingWindow::PlaceNodeOfTool(DrawTool tool, double x, double y, std::initi
 
 void DrawingWindow::PicForm_MouseDown(int button, int shift, double x, double y)
 {
-    if (button != LeftButton)
+    if (button != PointerCodes::LeftButton)
         return;
-    if (shift != CtrlAlone) {
+    if (shift != PointerCodes::CtrlMask) {
         ClearCrop(*this);
         SelectedLines().Clear();
     }
@@ -137,7 +129,7 @@ void DrawingWindow::PointerLeftNode()
         return;
     Grabber().setVisible(false);
     if (const std::shared_ptr<LabelsD> node = NodeAt(ActiveLabel))
-        node->setMousePointer(DefaultPointer);
+        node->setMousePointer(PointerCodes::DefaultPointer);
     PointerOnNode = false;
 }
 
@@ -158,7 +150,7 @@ void DrawingWindow::PicForm_MouseMove(int button, int, double x, double y)
         PressedEdge() = -1;
         EdgeHoverEnds();
     }
-    if (button == LeftButton && CurrentDrawTool() == DrawTool::Crop)
+    if (button == PointerCodes::LeftButton && CurrentDrawTool() == DrawTool::Crop)
         UpdateCrop(*this, x, y);
     EdgeToolSurfaceMove(button, x, y);
     if (DrawingWindowHost* host = DrawingWindowHost::Installed())
@@ -167,8 +159,8 @@ void DrawingWindow::PicForm_MouseMove(int button, int, double x, double y)
 
 void DrawingWindow::PicForm_MouseUp(int button, int, double, double)
 {
-    if (button == LeftButton && CurrentDrawTool() == DrawTool::Crop)
-        setMousePointer(ArrowPointer);
+    if (button == PointerCodes::LeftButton && CurrentDrawTool() == DrawTool::Crop)
+        setMousePointer(PointerCodes::ArrowPointer);
 }
 
 void DrawingWindow::PicForm_DragDrop(const DragSource& source, double x, double y)
@@ -197,7 +189,7 @@ void DrawingWindow::FormLabels_MouseDown(int index, int button, int shift, doubl
     CurrentNode = index;
     FormLabels()[index]->setFocus();
     const DrawTool tool = CurrentDrawTool();
-    if (button == RightButton) {
+    if (button == PointerCodes::RightButton) {
         if (IsEdgeToolHere(tool) && EdgeState() != EdgeDrawingState::Idle) {
             EdgeMiddlePoint(index, x, y);
             return;
@@ -209,7 +201,7 @@ void DrawingWindow::FormLabels_MouseDown(int index, int button, int shift, doubl
         ShowNodePopup(index, x, y);
         return;
     }
-    if (button != LeftButton)
+    if (button != PointerCodes::LeftButton)
         return;
     SelectPressedNode(index, shift);
     SelectedLines().Clear();
@@ -226,7 +218,7 @@ void DrawingWindow::FormLabels_MouseDown(int index, int button, int shift, doubl
 
 void DrawingWindow::SelectPressedNode(int index, int shift)
 {
-    if (shift != CtrlAlone) {
+    if (shift != PointerCodes::CtrlMask) {
         ClearCrop(*this);
         SelectedLabels().Add(index);
     } else if (!SelectedLabels().Add(index)) {
@@ -245,12 +237,12 @@ void DrawingWindow::FormLabels_MouseMove(int index, int button, int, double x, d
     ActiveLabel = index;
     const DrawTool tool = CurrentDrawTool();
     if (tool == DrawTool::Resize) {
-        if (button == 0)
+        if (button == PointerCodes::NoButton)
             SetResizeCursor(*this, index, x, y);
-        else if (button == LeftButton && ResizeLabel().Visible())
+        else if (button == PointerCodes::LeftButton && ResizeLabel().Visible())
             ResizeMove(*this, index, x, y);
     } else if (tool == DrawTool::Move) {
-        node->setMousePointer(MovePointer);
+        node->setMousePointer(PointerCodes::MovePointer);
     } else if (IsEdgeToolHere(tool)) {
         EdgeToolNodeMove(index, button, x, y);
     }
@@ -261,7 +253,7 @@ void DrawingWindow::FormLabels_MouseUp(int index, int button, int, double x, dou
     if (!NodeAt(index))
         return;
     const DrawTool tool = CurrentDrawTool();
-    if (tool == DrawTool::Resize && button == LeftButton && ResizeLabel().Visible())
+    if (tool == DrawTool::Resize && button == PointerCodes::LeftButton && ResizeLabel().Visible())
         EndResize(*this, index, x, y);
     else if (IsEdgeToolHere(tool))
         EdgeToolNodeRelease(button);
@@ -280,13 +272,13 @@ void DrawingWindow::FormLabels_DragDrop(int index, const DragSource& source, dou
 void DrawingWindow::FormLabels_KeyUp(int, int keyCode, int)
 {
     // The focus is on a node after a press on one: its selected edges stay.
-    if (keyCode == DeleteKey)
+    if (keyCode == PointerCodes::DeleteKey)
         DrawingWindowHost::Get().DeleteSelectedNodes(*this, 0);
 }
 
 void DrawingWindow::FocusDummy_KeyUp(int keyCode, int)
 {
-    if (keyCode != DeleteKey)
+    if (keyCode != PointerCodes::DeleteKey)
         return;
     DrawingWindowHost::Get().DeleteSelectedNodes(*this, 0);
     DeleteSelectedEdges(*this);
@@ -311,11 +303,11 @@ void DrawingWindow::LineEnds_MouseDown(int index, int button, int shift, double 
         return;
     const int edge = box->Tag.toInt();
     PressedEdge() = edge;
-    if (button == RightButton) {
+    if (button == PointerCodes::RightButton) {
         PopUp(QStringLiteral("EdgesM"), (*box)->mapToGlobal(TwipsGeometry::PixelPoint(x, y)).toPoint());
         return;
     }
-    if (shift != CtrlAlone) {
+    if (shift != PointerCodes::CtrlMask) {
         SelectedLines().Clear();
         SelectedLines().Add(edge);
     } else if (!SelectedLines().Add(edge)) {
@@ -335,7 +327,7 @@ void DrawingWindow::LineEnds_MouseMove(int index, int button, int, double, doubl
     EdgeHighlighted = !SelectedLines().Item(box->Tag);
     if (EdgeHighlighted)
         edge->setHighLighted(true);
-    if (button == LeftButton)
+    if (button == PointerCodes::LeftButton)
         Drag({DragSource::Kind::EdgeBox, index});
 }
 
@@ -452,12 +444,12 @@ void DrawingWindow::StartEdge(double x, double y, int edgeType)
 void DrawingWindow::EdgeToolNodeMove(int index, int button, double x, double y)
 {
     const std::shared_ptr<LabelsD> node = NodeAt(index);
-    if (button == 0) {
+    if (button == PointerCodes::NoButton) {
         Grabber().setVisible(true);
         GrabPos = node->DrawRect(x, y);
         if (EdgePending)
             CompleteEdge(index);
-    } else if (button == LeftButton && EdgeState() == EdgeDrawingState::Drawing) {
+    } else if (button == PointerCodes::LeftButton && EdgeState() == EdgeDrawingState::Drawing) {
         // The start node holds the pointer while the button is down.
         DragEdgeEnd(node->Left() + x, node->Top() + y);
     }
@@ -484,7 +476,7 @@ void DrawingWindow::SetEdgeEnd(double x, double y)
 
 void DrawingWindow::EdgeToolNodeRelease(int button)
 {
-    if (button != LeftButton || EdgeState() != EdgeDrawingState::Drawing)
+    if (button != PointerCodes::LeftButton || EdgeState() != EdgeDrawingState::Drawing)
         return;
     const std::shared_ptr<LinesD> edge = EdgeUnderConstruction();
     if (!edge)
@@ -519,7 +511,7 @@ void DrawingWindow::CompleteEdge(int index)
 
 void DrawingWindow::EdgeToolSurfaceMove(int button, double x, double y)
 {
-    if (button != 0 || !IsEdgeToolHere(CurrentDrawTool()) || !EdgeUnderConstruction())
+    if (button != PointerCodes::NoButton || !IsEdgeToolHere(CurrentDrawTool()) || !EdgeUnderConstruction())
         return;
     SetEdgeEnd(x, y);
     CancelEdge();

@@ -4,6 +4,7 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "model/ModelError.h"
+#include "platform/PointerCodes.h"
 #include "platform/TwipsArithmetic.h"
 
 #include "TMark.h"
@@ -13,7 +14,11 @@
 namespace {
 
 // The pointer of each zone, by its code.
-constexpr std::array<int, 9> ZonePointers{9, 8, 7, 6, 9, 6, 7, 8, 0};
+constexpr std::array<int, 9> ZonePointers{
+    PointerCodes::SizeWEPointer,   PointerCodes::SizeNWSEPointer, PointerCodes::SizeNSPointer,
+    PointerCodes::SizeNESWPointer, PointerCodes::SizeWEPointer,   PointerCodes::SizeNESWPointer,
+    PointerCodes::SizeNSPointer,   PointerCodes::SizeNWSEPointer, PointerCodes::DefaultPointer,
+};
 
 bool IsZone(int zone) { return zone >= ZoneLeft && zone <= ZoneInside; }
 
@@ -74,7 +79,10 @@ ResizeZoneCode ResizeZoneAt(double w, double h, double x, double y)
     return ZoneInside;
 }
 
-int ResizeZonePointer(int zone) { return IsZone(zone) ? ZonePointers[std::size_t(zone)] : 0; }
+int ResizeZonePointer(int zone)
+{
+    return IsZone(zone) ? ZonePointers[std::size_t(zone)] : PointerCodes::DefaultPointer;
+}
 
 GhostRect ResizedGhost(int zone, const GhostRect& node, GhostRect ghost, double x, double y)
 {

@@ -11,6 +11,7 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
+#include "platform/PointerCodes.h"
 #include "platform/Prompts.h"
 #include "platform/TwipsGeometry.h"
 #include "repository/TypesLoadFunctions.h"
@@ -538,9 +539,7 @@ void ActivityEditorWindow::TabStrip1_Click()
 
 void ActivityEditorWindow::TabStrip1_KeyDown(int keyCode, int shift)
 {
-    constexpr int TabKey = 9;
-    constexpr int CtrlShift = 2;
-    if (keyCode == TabKey && shift == CtrlShift)
+    if (keyCode == PointerCodes::TabKey && shift == PointerCodes::CtrlMask)
         m_tabStrip->setCurrentIndex((m_tabStrip->currentIndex() + 1) % m_tabStrip->count());
 }
 
@@ -604,8 +603,7 @@ void ActivityEditorWindow::AttList_ColumnClick(int list, int column)
 
 void ActivityEditorWindow::AttList_KeyDown(int, int keyCode)
 {
-    constexpr int DeleteKey = 46;
-    if (keyCode != DeleteKey)
+    if (keyCode != PointerCodes::DeleteKey)
         return;
     Move2Tree_Click();
     Saved = false;
@@ -841,8 +839,10 @@ bool ActivityEditorWindow::eventFilter(QObject* watched, QEvent* event)
             txtName_LostFocus();
     } else if (watched == m_tabStrip && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
-            TabStrip1_KeyDown(9, 2);
+        const int keyCode = PointerCodes::KeyCode(key);
+        const int shift = PointerCodes::ShiftCode(key->modifiers());
+        if (keyCode == PointerCodes::TabKey && shift == PointerCodes::CtrlMask) {
+            TabStrip1_KeyDown(keyCode, shift);
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -881,8 +881,8 @@ bool ActivityEditorWindow::eventFilter(QObject* watched, QEvent* event)
             continue;
         // Keys typed into an in-place edit go to its own box, not here.
         if (watched == view && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            AttList_KeyDown(list, 46);
+            PointerCodes::KeyCode(static_cast<QKeyEvent*>(event)) == PointerCodes::DeleteKey) {
+            AttList_KeyDown(list, PointerCodes::DeleteKey);
             return true;
         }
         if (watched == view->viewport() && event->type() == QEvent::MouseButtonPress && mouse &&

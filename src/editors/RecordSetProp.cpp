@@ -12,6 +12,7 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "platform/DesignFont.h"
+#include "platform/PointerCodes.h"
 #include "platform/TwipsGeometry.h"
 
 #include <QAction>
@@ -459,8 +460,8 @@ void RecordSetProp::DBView_MouseDown(int button, QPoint pos)
         m_unloadDB->setEnabled(false);
     }
     TreeNode* box = m_dbNodes->CheckBoxAt(pos);
-    m_pressedCheckBox = button == 1 && box ? box->Key() : QString();
-    if (button == 2)
+    m_pressedCheckBox = button == PointerCodes::LeftButton && box ? box->Key() : QString();
+    if (button == PointerCodes::RightButton)
         m_dbMenu->popup(m_dbView->viewport()->mapToGlobal(pos));
 }
 
@@ -536,8 +537,7 @@ bool RecordSetProp::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const int button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::RightButton ? 2 : 4;
-            DBView_MouseDown(button, mouse->position().toPoint());
+            DBView_MouseDown(PointerCodes::ButtonCode(mouse->button()), mouse->position().toPoint());
             break;
         }
         case QEvent::MouseMove: {

@@ -95,14 +95,14 @@ SqlWordClass ClassifySqlWord(QStringView word)
 bool IsColoringKey(int keyCode)
 {
     switch (keyCode) {
-    case KeyCode::Space:
-    case KeyCode::Enter:
-    case KeyCode::Left:
-    case KeyCode::Up:
-    case KeyCode::Right:
-    case KeyCode::Down:
-    case KeyCode::Backspace:
-    case KeyCode::Delete: return true;
+    case PointerCodes::SpaceKey:
+    case PointerCodes::EnterKey:
+    case PointerCodes::LeftKey:
+    case PointerCodes::UpKey:
+    case PointerCodes::RightKey:
+    case PointerCodes::DownKey:
+    case PointerCodes::BackspaceKey:
+    case PointerCodes::DeleteKey: return true;
     default: return false;
     }
 }
@@ -117,7 +117,7 @@ std::optional<TextSpan> SqlWordAtCaret(QStringView text, int caret, int keyCode)
     while (start > 0 && text[start - 1] != u' ')
         --start;
     int end = caret;
-    if (keyCode != KeyCode::Space && keyCode != KeyCode::Enter) {
+    if (keyCode != PointerCodes::SpaceKey && keyCode != PointerCodes::EnterKey) {
         while (end < length && text[end] != u' ')
             ++end;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PointerCodes.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -7,27 +9,9 @@
 #include <vector>
 
 // SQL keyword colouring: which words are keywords or template placeholders,
-// and which span of a text a key colours. The QTextEdit side is in
+// and which span of a text a key colours. Keys and the shift state are the
+// handlers' codes (platform/PointerCodes.h). The QTextEdit side is in
 // editors/SqlColoringBox.h.
-
-// Key codes as the coloured boxes' hosts receive them.
-namespace KeyCode {
-inline constexpr int Backspace = 8;
-inline constexpr int Enter = 13;
-inline constexpr int Space = 32;
-inline constexpr int Left = 37;
-inline constexpr int Up = 38;
-inline constexpr int Right = 39;
-inline constexpr int Down = 40;
-inline constexpr int Delete = 46;
-} // namespace KeyCode
-
-// Bits of the Shift argument; 0 when none of the three keys is held.
-namespace ShiftState {
-inline constexpr int Shift = 1;
-inline constexpr int Ctrl = 2;
-inline constexpr int Alt = 4;
-} // namespace ShiftState
 
 // Fills both word sets anew. Until the first call nothing is a keyword or a
 // placeholder, so every host calls it before it colours.

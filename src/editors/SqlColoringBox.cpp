@@ -153,12 +153,12 @@ bool SqlColoringBox::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        m_host->txtSQL_KeyDown(KeyCodeOf(key), ShiftStateOf(key.modifiers()));
+        m_host->txtSQL_KeyDown(PointerCodes::KeyCode(&key), PointerCodes::ShiftCode(key.modifiers()));
     } else if (event->type() == QEvent::KeyRelease) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        const int code = KeyCodeOf(key);
-        if (!key.isAutoRepeat() && (code == KeyCode::Backspace || code == KeyCode::Delete)
-            && ShiftStateOf(key.modifiers()) == 0)
+        const int code = PointerCodes::KeyCode(&key);
+        if (!key.isAutoRepeat() && (code == PointerCodes::BackspaceKey || code == PointerCodes::DeleteKey)
+            && PointerCodes::ShiftCode(key.modifiers()) == PointerCodes::NoShift)
             ColorWordAtCursor(code, box()->textCursor().position(), box());
     }
     return false;
@@ -195,7 +195,7 @@ void ColorWordAtCursor(int KeyCode, int caretPos, QTextEdit* box)
 
 void ColorKeyAtCursor(int KeyCode, int Shift, QTextEdit* box)
 {
-    if (Shift == 0)
+    if (Shift == PointerCodes::NoShift)
         ColorWordAtCursor(KeyCode, box->textCursor().position(), box);
 }
 
@@ -237,46 +237,5 @@ void ColorAllSQL(QTextEdit* box)
         PlaceCaret(box, int(text.size()));
     }
     if (host)
-        host->txtSQL_KeyDown(KeyCode::Right, 0);
-}
-
-int KeyCodeOf(const QKeyEvent& event)
-{
-    const int key = event.key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return key;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Space: return KeyCode::Space;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyCode::Enter;
-    case Qt::Key_Left: return KeyCode::Left;
-    case Qt::Key_Up: return KeyCode::Up;
-    case Qt::Key_Right: return KeyCode::Right;
-    case Qt::Key_Down: return KeyCode::Down;
-    case Qt::Key_Backspace: return KeyCode::Backspace;
-    case Qt::Key_Delete: return KeyCode::Delete;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Insert: return 45;
-    default: return 0;
-    }
-}
-
-int ShiftStateOf(Qt::KeyboardModifiers modifiers)
-{
-    int shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ShiftState::Shift;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ShiftState::Ctrl;
-    if (modifiers & Qt::AltModifier)
-        shift |= ShiftState::Alt;
-    return shift;
+        host->txtSQL_KeyDown(PointerCodes::RightKey, PointerCodes::NoShift);
 }

@@ -3,9 +3,7 @@
 #include "editors/SQL_KeywordChecker.h"
 
 #include <QObject>
-#include <Qt>
 
-class QKeyEvent;
 class QTextEdit;
 
 // SQL keyword colouring on a QTextEdit: keywords blue and bold, placeholders
@@ -30,13 +28,6 @@ void ColorKeyAtCursor(int KeyCode, int Shift, QTextEdit* box);
 // Colours every word of the box in one pass, leaves the caret at the end and
 // calls the host's txtSQL_KeyDown(39, 0) once.
 void ColorAllSQL(QTextEdit* box);
-
-// The codes hosts receive: Space 32, Return and Enter 13, the arrows 37 to
-// 40, Backspace 8, Delete 46, letters and digits their upper-case character,
-// a few others their usual codes, anything else 0.
-int KeyCodeOf(const QKeyEvent& event);
-// ShiftState bits of the held modifiers; 0 when none of the three is held.
-int ShiftStateOf(Qt::KeyboardModifiers modifiers);
 
 class SqlColoringBox final : public QObject {
     Q_OBJECT

@@ -6,11 +6,11 @@
 #include "platform/DesignFont.h"
 #include "platform/SettingsStore.h"
 #include "platform/TwipsGeometry.h"
+#include "platform/WaitCursor.h"
 #include "sync/CheckConsistencyFunctions.h"
 
 #include "TMark.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -129,14 +129,6 @@ QTreeWidgetItem* AddRow(QTreeWidget& list, const QString& name, const QStringLis
     list.addTopLevelItem(item);
     return item;
 }
-
-// The hourglass while a computation runs, whatever way it ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QLabel* MakeLabel(QWidget& parent, const char* name, const QString& text, const QRect& rect, const QFont& font,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)

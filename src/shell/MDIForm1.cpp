@@ -1,7 +1,6 @@
 #include "shell/MDIForm1.h"
 
 #include "canvas/DrawForm.h"
-#include "canvas/PointerCodes.h"
 #include "catalog/CatalogWindows.h"
 #include "editors/ActivityEditorWindow.h"
 #include "editors/RecordSetProp.h"
@@ -10,6 +9,7 @@
 #include "metrics/MetricsForm.h"
 #include "model/ModelError.h"
 #include "model/OptionsData.h"
+#include "platform/PointerCodes.h"
 #include "platform/Prompts.h"
 #include "platform/TwipsGeometry.h"
 #include "platform/WindowHelpers.h"
@@ -584,7 +584,7 @@ void MDIForm1::NodeBar_ButtonClick(const QString& key)
 
 void MDIForm1::MainBar_MouseMove(int button, int, double x, double y)
 {
-    if (button != 1 || y <= MainBarHeight() + 300)
+    if (button != PointerCodes::LeftButton || y <= MainBarHeight() + 300)
         return;
     if (!ToolChange) {
         // A move with the button down comes from the band it was pressed on.

@@ -35,9 +35,6 @@ using TwipsGeometry::TwipsY;
 
 namespace {
 
-constexpr int PointerArrow = 1;
-constexpr int PointerHourglass = 11;
-
 // ---- Vertical menu -------------------------------------------------------------------
 
 void ToggleShown(QWidget& widget) { widget.setVisible(widget.isHidden()); }
@@ -241,7 +238,7 @@ void MDIForm1::Zoom(bool zoomIn, double by)
     if (zoomIn)
         by = std::min(by, LargestZoomIn(*form));
 
-    form->setMousePointer(PointerHourglass);
+    const BusyPointer busy(*form);
     LockRedraw(*form, true);
     const QString ratio = QString::number(by, 'g', 15);
     m_statusPanel->setText(zoomIn ? QStringLiteral("Zooming In By ") + ratio + QStringLiteral("...")
@@ -280,5 +277,4 @@ void MDIForm1::Zoom(bool zoomIn, double by)
     }
     m_statusPanel->clear();
     LockRedraw(*form, false);
-    form->setMousePointer(PointerArrow);
 }

@@ -1,7 +1,7 @@
 #include "shell/ToolPalettes.h"
 
-#include "canvas/PointerCodes.h"
 #include "model/ModelError.h"
+#include "platform/PointerCodes.h"
 #include "platform/TwipsGeometry.h"
 #include "platform/WindowHelpers.h"
 #include "shell/MDIForm1.h"
@@ -205,7 +205,7 @@ ToolPalette::ToolPalette(const Design& design)
         CatchModelErrors([&] { ToolBar_ButtonClick(key); });
     });
     connect(m_bar, &PaletteBar::RightButtonDown, this,
-            [this](QPoint screenPos) { ToolBar_MouseDown(PointerCodes::ButtonCode(Qt::RightButton), screenPos); });
+            [this](QPoint screenPos) { ToolBar_MouseDown(PointerCodes::RightButton, screenPos); });
 
     m_dock = new QMenu(QStringLiteral("Docking"), this);
     m_dock->setObjectName(QStringLiteral("Dock"));
@@ -367,6 +367,6 @@ void ToolPalette::ToolBar_ButtonClick(const QString& key)
 
 void ToolPalette::ToolBar_MouseDown(int button, QPoint screenPos)
 {
-    if (button == PointerCodes::ButtonCode(Qt::RightButton))
+    if (button == PointerCodes::RightButton)
         m_dock->popup(screenPos);
 }

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int ArrowPointer = 1;
-constexpr int HourglassPointer = 11;
-
 // Grab points: 1 a node's left side, 3 its right side, 4 an activity's right
 // tip, 5 where an activity's parameters are regulated.
 constexpr int LeftGrabPoint = 1;
@@ -75,14 +72,13 @@ void DrawFeeds(DrawingWindow& form, const LabelsD& node)
 
 void RunCheck(DrawingWindow& form)
 {
-    form.setMousePointer(HourglassPointer);
+    const BusyPointer busy(form);
     Passing([&] { RemoveProviderEdges(form); });
     std::vector<std::shared_ptr<LabelsD>> nodes;
     for (const auto& node : form.Labels())
         nodes.push_back(node);
     for (const auto& node : nodes)
         Passing([&] { DrawFeeds(form, *node); });
-    form.setMousePointer(ArrowPointer);
 }
 
 } // namespace

@@ -28,18 +28,6 @@ static_assert(TMark::Attribute_ == 4 && TMark::Recordset == 5 && TMark::Function
 
 namespace {
 
-// The hourglass while a procedure works, the arrow after, however it ends.
-class BusyPointer {
-public:
-    explicit BusyPointer(ZoomForm& zoom) : m_zoom(zoom) { m_zoom.setMousePointer(ZoomForm::HourglassPointer); }
-    ~BusyPointer() { m_zoom.setMousePointer(ZoomForm::ArrowPointer); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    ZoomForm& m_zoom;
-};
-
 int OwnerZoomPosition(NodeRecord& record)
 {
     if (auto* activity = RecordAs<ActivityProperties>(&record))

@@ -199,12 +199,9 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
     DrawForm* canvas = m_parForm;
     if (!canvas)
         return;
-    setMousePointer(HourglassPointer);
+    const BusyPointer busy(*this);
     LockRedraw(*this, true);
-    const auto restore = qScopeGuard([this] {
-        LockRedraw(*this, false);
-        setMousePointer(ArrowPointer);
-    });
+    const auto restore = qScopeGuard([this] { LockRedraw(*this, false); });
 
     // The deletions made here become the canvas's, in the order they were made.
     for (const auto& entry : DeletedNodes())

@@ -165,9 +165,6 @@ public:
     // The window's client area as designed, in twips.
     static constexpr double DesignWidth = 7380;
     static constexpr double DesignHeight = 5295;
-    // The pointer while the zoom works, and after.
-    static constexpr int HourglassPointer = 11;
-    static constexpr int ArrowPointer = 1;
 
 protected:
     void ControlGotFocus() override;

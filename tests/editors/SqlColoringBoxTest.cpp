@@ -1,11 +1,11 @@
 #include "editors/SqlColoringBox.h"
 
 #include "ScriptedPrompts.h"
+#include "platform/PointerCodes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -139,7 +139,7 @@ TEST_F(SqlColoring, SelectThenSpaceTurnsBlueBoldAndTheSpacePlain)
     QTest::keyClick(host.box, Qt::Key_Space);
 
     EXPECT_EQ(host.box->toPlainText(), "SELECT ");
-    EXPECT_EQ(host.calls.back(), (KeyCall{KeyCode::Space, 0, 6}));
+    EXPECT_EQ(host.calls.back(), (KeyCall{PointerCodes::SpaceKey, 0, 6}));
     EXPECT_EQ(LookOf(host.box, 0, 6), Look::Blue);
     EXPECT_EQ(LookOf(host.box, 6, 1), Look::Black);
     QTest::keyClicks(host.box, "x");
@@ -188,7 +188,7 @@ TEST_F(SqlColoring, AnArrowInsideAWordColoursAllOfItBeforeTheCaretMoves)
     QTest::keyClick(host.box, Qt::Key_Right);
     EXPECT_EQ(host.box->toPlainText(), "x WHERE y");
     EXPECT_EQ(LookOf(host.box, 2, 5), Look::Blue);
-    EXPECT_EQ(host.calls.back(), (KeyCall{KeyCode::Right, 0, 4}));
+    EXPECT_EQ(host.calls.back(), (KeyCall{PointerCodes::RightKey, 0, 4}));
     EXPECT_EQ(host.box->textCursor().position(), 5) << "the box still moves the caret";
     EXPECT_FALSE(host.box->textCursor().hasSelection());
 }
@@ -216,14 +216,14 @@ TEST_F(SqlColoring, ModifiedKeysColourNothing)
     QTest::keyClicks(host.box, "select");
     QTest::keyClick(host.box, Qt::Key_Space, Qt::ShiftModifier);
     EXPECT_EQ(host.box->toPlainText(), "select ");
-    EXPECT_EQ(host.calls.back(), (KeyCall{KeyCode::Space, ShiftState::Shift, 6}));
+    EXPECT_EQ(host.calls.back(), (KeyCall{PointerCodes::SpaceKey, PointerCodes::ShiftMask, 6}));
     EXPECT_EQ(LookOf(host.box, 0, 6), Look::Unset);
 
     host.box->setPlainText("x where");
     PutCaret(host.box, 4);
     QTest::keyClick(host.box, Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(host.box->toPlainText(), "x where");
-    EXPECT_EQ(host.calls.back(), (KeyCall{KeyCode::Right, ShiftState::Ctrl, 4}));
+    EXPECT_EQ(host.calls.back(), (KeyCall{PointerCodes::RightKey, PointerCodes::CtrlMask, 4}));
     EXPECT_EQ(LookOf(host.box, 2, 5), Look::Unset);
 }
 
@@ -254,7 +254,7 @@ TEST_F(SqlColoring, ColorAllColoursEveryWordAndCallsTheHostOnceAtTheEnd)
     EXPECT_EQ(host.box->textCursor().position(), 15);
     EXPECT_FALSE(host.box->textCursor().hasSelection());
     EXPECT_EQ(TypingLook(host.box), Look::Black);
-    EXPECT_EQ(host.calls, (std::vector<KeyCall>{{KeyCode::Right, 0, 15}}));
+    EXPECT_EQ(host.calls, (std::vector<KeyCall>{{PointerCodes::RightKey, 0, 15}}));
 
     // The last word is coloured even with three or more characters after the
     // last space, and every plain word loses its old colour.
@@ -282,7 +282,7 @@ TEST_F(SqlColoring, ColorAllOnTextsWithoutKeywords)
     ColorAllSQL(host.box);
     EXPECT_EQ(host.box->toPlainText(), "selectx");
     EXPECT_EQ(LookOf(host.box, 0, 7), Look::Black);
-    EXPECT_EQ(host.calls, (std::vector<KeyCall>{{KeyCode::Right, 0, 7}}));
+    EXPECT_EQ(host.calls, (std::vector<KeyCall>{{PointerCodes::RightKey, 0, 7}}));
 
     SqlHost empty;
     QSignalSpy changed(empty.coloring, &SqlColoringBox::textChanged);
@@ -290,7 +290,7 @@ TEST_F(SqlColoring, ColorAllOnTextsWithoutKeywords)
     EXPECT_TRUE(empty.box->toPlainText().isEmpty());
     EXPECT_FALSE(empty.box->document()->isUndoAvailable());
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(empty.calls, (std::vector<KeyCall>{{KeyCode::Right, 0, 0}}));
+    EXPECT_EQ(empty.calls, (std::vector<KeyCall>{{PointerCodes::RightKey, 0, 0}}));
 }
 
 TEST_F(SqlColoring, PositionsAreTheDocumentsWithALineBreakCountingOne)
@@ -398,23 +398,4 @@ TEST_F(SqlColoring, WithoutAHostColourAllStillColoursInUpperCase)
     ColorAllSQL(&box);
     EXPECT_EQ(box.toPlainText(), "SELECT a");
     EXPECT_EQ(LookOf(&box, 0, 6), Look::Blue);
-}
-
-TEST(SqlKeys, QtKeysAndModifiersMapToTheHostsCodes)
-{
-    const struct { Qt::Key key; int code; } keys[] = {
-        {Qt::Key_Space, 32}, {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Left, 37},
-        {Qt::Key_Up, 38},    {Qt::Key_Right, 39},  {Qt::Key_Down, 40},  {Qt::Key_Backspace, 8},
-        {Qt::Key_Delete, 46}, {Qt::Key_A, 65},     {Qt::Key_Z, 90},     {Qt::Key_5, 53},
-        {Qt::Key_Tab, 9},    {Qt::Key_Home, 36},   {Qt::Key_F2, 113},   {Qt::Key_Comma, 0},
-        {Qt::Key_BracketLeft, 0},
-    };
-    for (const auto& k : keys) {
-        const QKeyEvent event(QEvent::KeyPress, k.key, Qt::NoModifier);
-        EXPECT_EQ(KeyCodeOf(event), k.code) << k.key;
-    }
-    EXPECT_EQ(ShiftStateOf(Qt::NoModifier), 0);
-    EXPECT_EQ(ShiftStateOf(Qt::KeypadModifier), 0);
-    EXPECT_EQ(ShiftStateOf(Qt::ShiftModifier), 1);
-    EXPECT_EQ(ShiftStateOf(Qt::ControlModifier | Qt::AltModifier), 6);
 }

@@ -1,5 +1,7 @@
 #include "editors/SQL_KeywordChecker.h"
 
+#include "platform/PointerCodes.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -65,31 +67,31 @@ TEST(SqlWordAtCaret, SpaceAndEnterEndAtTheCaretTheOthersReachTheNextSpace)
 {
     const QString text = QStringLiteral("SELECT a, bb FROM t\nWHERE x = 1");
     const struct { int caret; int key; std::optional<TextSpan> span; } cases[] = {
-        {6, KeyCode::Space, TextSpan{0, 6}},
-        {6, KeyCode::Enter, TextSpan{0, 6}},
-        {3, KeyCode::Space, TextSpan{0, 3}},
-        {3, KeyCode::Right, TextSpan{0, 6}},
-        {3, KeyCode::Left, TextSpan{0, 6}},
-        {3, KeyCode::Up, TextSpan{0, 6}},
-        {3, KeyCode::Down, TextSpan{0, 6}},
-        {3, KeyCode::Backspace, TextSpan{0, 6}},
-        {3, KeyCode::Delete, TextSpan{0, 6}},
-        {0, KeyCode::Right, TextSpan{0, 6}},
-        {7, KeyCode::Right, TextSpan{7, 2}},      // "a," with its comma
-        {7, KeyCode::Space, TextSpan{7, 0}},      // right after a space: nothing
-        {10, KeyCode::Right, TextSpan{10, 2}},
-        {20, KeyCode::Right, TextSpan{18, 7}},    // "t\nWHERE": a line break joins
-        {int(text.size()), KeyCode::Space, TextSpan{30, 1}},
-        {int(text.size()) + 5, KeyCode::Space, TextSpan{30, 1}},
-        {-3, KeyCode::Right, TextSpan{0, 6}},
-        {3, 65, std::nullopt},                    // a letter
+        {6, PointerCodes::SpaceKey, TextSpan{0, 6}},
+        {6, PointerCodes::EnterKey, TextSpan{0, 6}},
+        {3, PointerCodes::SpaceKey, TextSpan{0, 3}},
+        {3, PointerCodes::RightKey, TextSpan{0, 6}},
+        {3, PointerCodes::LeftKey, TextSpan{0, 6}},
+        {3, PointerCodes::UpKey, TextSpan{0, 6}},
+        {3, PointerCodes::DownKey, TextSpan{0, 6}},
+        {3, PointerCodes::BackspaceKey, TextSpan{0, 6}},
+        {3, PointerCodes::DeleteKey, TextSpan{0, 6}},
+        {0, PointerCodes::RightKey, TextSpan{0, 6}},
+        {7, PointerCodes::RightKey, TextSpan{7, 2}},    // "a," with its comma
+        {7, PointerCodes::SpaceKey, TextSpan{7, 0}},    // right after a space: nothing
+        {10, PointerCodes::RightKey, TextSpan{10, 2}},
+        {20, PointerCodes::RightKey, TextSpan{18, 7}},  // "t\nWHERE": a line break joins
+        {int(text.size()), PointerCodes::SpaceKey, TextSpan{30, 1}},
+        {int(text.size()) + 5, PointerCodes::SpaceKey, TextSpan{30, 1}},
+        {-3, PointerCodes::RightKey, TextSpan{0, 6}},
+        {3, 65, std::nullopt},                          // a letter
         {3, 0, std::nullopt},
         {3, 9, std::nullopt},
-        {3, 36, std::nullopt},                    // Home
+        {3, 36, std::nullopt},                          // Home
     };
     for (const auto& c : cases)
         EXPECT_EQ(SqlWordAtCaret(text, c.caret, c.key), c.span) << c.caret << " key " << c.key;
-    EXPECT_EQ(SqlWordAtCaret(u"", 0, KeyCode::Right), (TextSpan{0, 0}));
+    EXPECT_EQ(SqlWordAtCaret(u"", 0, PointerCodes::RightKey), (TextSpan{0, 0}));
 }
 
 TEST(SqlWords, RunsBetweenSpaces)

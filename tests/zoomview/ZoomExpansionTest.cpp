@@ -3,6 +3,7 @@
 #include "ZoomFixture.h"
 
 #include "model/CatalogNames.h"
+#include "platform/PointerCodes.h"
 #include "shell/MenuHandlers.h"
 
 #include <QAction>
@@ -148,7 +149,7 @@ TEST_F(ZoomExpansion, AnActivitysMembersStandBesideAndBelowIt)
                 A.Act_Functions()->Expanded());
     EXPECT_TRUE(a1->Expanded());
     EXPECT_TRUE(ZoomNode("A1.F1")->Expanded());
-    EXPECT_EQ(zoom->MousePointer(), ZoomForm::ArrowPointer);
+    EXPECT_EQ(zoom->MousePointer(), PointerCodes::ArrowPointer);
 }
 
 TEST_F(ZoomExpansion, OneConstantRegulatingTwoParametersIsOneNodeThroughCollapseAndExpansion)
