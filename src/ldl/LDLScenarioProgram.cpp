@@ -6,9 +6,9 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/CaseInsensitiveKey.h"
 #include "model/DrawingWindowContract.h"
+#include "model/Failure.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberKinds.h"
-#include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "platform/OutputFiles.h"
 #include "platform/Prompts.h"
@@ -207,8 +207,8 @@ QString WriteScenarioProgram(DrawingWindowContract& canvas, const QString& folde
     QString program;
     try {
         program = BuildScenarioProgram(canvas, wizard);
-    } catch (const ModelError& error) {
-        ShowProgramFileFailure(error.description());
+    } catch (const Failure& error) {
+        ShowProgramFileFailure(error.failureText());
         return {};
     } catch (const std::exception& error) {
         ShowProgramFileFailure(QString::fromLocal8Bit(error.what()));
