@@ -11,15 +11,10 @@
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
-#include "sync/MirrorRules.h"
+#include "model/NodeTypes.h"
 #include "sync/Synchronization.h"
 
 namespace {
-
-// Node types as the node control numbers them.
-constexpr int ConstantNodeType = 3;
-constexpr int RecordSetNodeType = 5;
-constexpr int FunctionNodeType = 6;
 
 // The roots and the recordset and activity nodes carry these tags.
 constexpr int RootTag = 1;
@@ -151,7 +146,7 @@ void ActivityEditor::BuildSourceTrees()
         const QString key = Child(kGraph, caption);
         const std::shared_ptr<NodeRecord> record = window.NodeProperties(index);
         switch (window.NodeType(index).value_or(0)) {
-        case ActivityNodeType: {
+        case NodeTypes::Activity: {
             auto* activity = RecordAs<ActivityProperties>(record.get());
             if (index == edited || !activity)
                 break;
@@ -164,7 +159,7 @@ void ActivityEditor::BuildSourceTrees()
                     ->SetTag(output->Attribute_Type);
             break;
         }
-        case RecordSetNodeType: {
+        case NodeTypes::Recordset: {
             auto* recordSet = RecordAs<RecordSetProperties>(record.get());
             if (!recordSet)
                 break;
@@ -180,11 +175,11 @@ void ActivityEditor::BuildSourceTrees()
             }
             break;
         }
-        case ConstantNodeType:
+        case NodeTypes::Constant:
             if (const auto* constant = RecordAs<ParameterProperties>(record.get()))
                 graphTree.Add(graph, key, caption, QStringLiteral("Constant-UnChecked"))->SetTag(constant->Parameter_Type);
             break;
-        case FunctionNodeType:
+        case NodeTypes::Function_:
             // The functions an activity type brings are never offered.
             if (const auto* function = RecordAs<FunctionProperties>(record.get());
                 function && function->Function_Source != SourceKindTypeFunction)
