@@ -6,7 +6,6 @@
 #include "platform/Prompts.h"
 #include "platform/TwipsGeometry.h"
 #include "platform/WaitCursor.h"
-#include "repository/ReposError.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -165,10 +164,8 @@ bool CatalogEditor::LoadEntry(const std::function<void()>& load)
         try {
             load();
             return true;
-        } catch (const ReposError& e) {
-            failure = e.message();
-        } catch (const ModelError& e) {
-            failure = e.description();
+        } catch (const Failure& e) {
+            failure = e.failureText();
         }
     }
     prompts().message(failure, QString(), MsgIcon::Critical, MsgButtons::OK);

@@ -11,7 +11,6 @@
 #include "platform/OutputFiles.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "repository/ReposError.h"
 #include "repository/TypesLoadFunctions.h"
 #include "sync/Synchronization.h"
 #include "sync/Unsynchronization.h"
@@ -317,11 +316,7 @@ void ActivityEditor::SetActivityType(int typeIndex)
         for (const auto& used : *type->ActType_Functions())
             AddActivityTypeFunction(typeFunctions, *used, copy.Act_Name,
                                     copy.Act_Name + QLatin1Char('.') + used->Function_Name);
-    } catch (const ReposError& error) {
-        ShowBusy(false);
-        prompts().message(error.message(), QString(), MsgIcon::Critical, MsgButtons::OK);
-        return;
-    } catch (const ModelError& error) {
+    } catch (const Failure& error) {
         ShowBusy(false);
         ShowModelError(error);
         return;

@@ -11,15 +11,10 @@
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
-#include "sync/MirrorRules.h"
+#include "model/NodeTypes.h"
 #include "sync/Synchronization.h"
 
 namespace {
-
-// Node types as the node control numbers them.
-constexpr int ConstantNodeType = 3;
-constexpr int RecordSetNodeType = 5;
-constexpr int FunctionNodeType = 6;
 
 // The roots and the recordset and activity nodes carry these tags.
 constexpr int RootTag = 1;
@@ -52,6 +47,49 @@ void RestoreMark(TreeNode& node)
         SetCheckedImage(node);
     else
         SetUnCheckedImage(node);
+}
+
+// Where a member made from a tree node goes: the list and picture of its row,
+// the collection of the activity's copy that holds it, and the relationship
+// list of the member that names its source.
+template <typename Members, typename Relationships>
+struct MemberPlace {
+    MemberRows& rows;
+    QString image;
+    Members& members;
+    Relationships relationships;
+};
+
+// The member itself: its key, name and type, its origin (the row's tag and the
+// kind of its source entry), its owner and the source its entry names.
+struct NewMember {
+    QString key;
+    QString name;
+    int type = 0;
+    int origin = 0;
+    QString owner;
+    QString sourceName;
+    QString sourceKey;
+};
+
+void FillMemberColumns(AttributeProperties& member, MemberRow& row) { FillAttributeColumns(member, row); }
+void FillMemberColumns(ParameterProperties& member, MemberRow& row) { FillParameterColumns(member, row); }
+
+// The row, the member and its source entry, in that order; the columns show
+// the member once linked (a pass-through output is first synchronized).
+template <typename Members, typename Relationships, typename Linked = void (*)(MemberRecord&)>
+MemberRow& InsertMember(const MemberPlace<Members, Relationships>& place, int position, const NewMember& member,
+                        Linked linked = [](MemberRecord&) {})
+{
+    MemberRow& row = place.rows.Insert(position, member.key, member.name, place.image);
+    row.SetTag(member.origin);
+    row.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(member.type));
+    const auto added = place.members.Add(member.name, member.type, member.origin, member.key);
+    added->ParentKeyName = member.owner;
+    ((*added).*place.relationships)()->Add(member.sourceName, member.origin, member.sourceKey, 0);
+    linked(*added);
+    FillMemberColumns(*added, row);
+    return row;
 }
 
 // The marks of the node and of those below it: what feeds no member shows
@@ -108,7 +146,7 @@ void ActivityEditor::BuildSourceTrees()
         const QString key = Child(kGraph, caption);
         const std::shared_ptr<NodeRecord> record = window.NodeProperties(index);
         switch (window.NodeType(index).value_or(0)) {
-        case ActivityNodeType: {
+        case NodeTypes::Activity: {
             auto* activity = RecordAs<ActivityProperties>(record.get());
             if (index == edited || !activity)
                 break;
@@ -121,7 +159,7 @@ void ActivityEditor::BuildSourceTrees()
                     ->SetTag(output->Attribute_Type);
             break;
         }
-        case RecordSetNodeType: {
+        case NodeTypes::Recordset: {
             auto* recordSet = RecordAs<RecordSetProperties>(record.get());
             if (!recordSet)
                 break;
@@ -137,11 +175,11 @@ void ActivityEditor::BuildSourceTrees()
             }
             break;
         }
-        case ConstantNodeType:
+        case NodeTypes::Constant:
             if (const auto* constant = RecordAs<ParameterProperties>(record.get()))
                 graphTree.Add(graph, key, caption, QStringLiteral("Constant-UnChecked"))->SetTag(constant->Parameter_Type);
             break;
-        case FunctionNodeType:
+        case NodeTypes::Function_:
             // The functions an activity type brings are never offered.
             if (const auto* function = RecordAs<FunctionProperties>(record.get());
                 function && function->Function_Source != SourceKindTypeFunction)
@@ -272,6 +310,13 @@ bool ActivityEditor::AddMemberFromNode(TreeNode& node, int position)
     const bool fromGraph = KeyBeforeFirstDot(key) == kGraph;
     MemberRow* first = nullptr;
 
+    // A recordset's field as the output or the parameter it feeds; only a
+    // field's key has the two dots this reads.
+    const auto recordSetField = [&] {
+        return NewMember{KeyBetweenFirstAndLastDot(key) + QLatin1Char('_') + KeyAfterSecondDot(key), text, type,
+                         SourceKindRecordSet, activity, KeySecondPart(key), KeyAfterFirstDot(key)};
+    };
+
     switch (list) {
     case MemberListInputs: {
         ClearListOnFirstAddition(*this, MemberListOutputs);
@@ -291,52 +336,33 @@ bool ActivityEditor::AddMemberFromNode(TreeNode& node, int position)
             RestoreMark(node);
             return false;
         }
-        MemberRow& row = rows.Insert(position, memberKey, text, QStringLiteral("AttIn"));
-        row.SetTag(source);
-        row.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(type));
-        const auto input = copy.Act_Inputs()->Add(text, type, source, memberKey);
-        input->ParentKeyName = activity;
-        input->ProvidedFrom()->Add(linkName, source, linkKey, 0);
-        FillAttributeColumns(*input, row);
-
-        MemberRow& passRow = AttList(MemberListOutputs).Append(memberKey, text, QStringLiteral("AttOut"));
-        passRow.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(type));
-        passRow.SetTag(passKind);
-        const auto output = copy.Act_Outputs()->Add(text, type, passKind, memberKey);
-        output->ParentKeyName = activity;
-        output->ProvidedFrom()->Add(activity, passKind, QStringLiteral(".IN.") + memberKey, 0);
-        SynchronizeAttribute(NodeWindow().Sync(), *output, true);
-        FillAttributeColumns(*output, passRow);
-        first = &row;
+        const MemberPlace inputs{rows, QStringLiteral("AttIn"), *copy.Act_Inputs(), &AttributeProperties::ProvidedFrom};
+        first = &InsertMember(inputs, position, {memberKey, text, type, source, activity, linkName, linkKey});
+        // The pass-through output goes last among the outputs, provided from the input.
+        const MemberPlace passThrough{AttList(MemberListOutputs), QStringLiteral("AttOut"), *copy.Act_Outputs(),
+                                      &AttributeProperties::ProvidedFrom};
+        InsertMember(passThrough, 0,
+                     {memberKey, text, type, passKind, activity, activity, QStringLiteral(".IN.") + memberKey},
+                     [this](AttributeProperties& output) { SynchronizeAttribute(NodeWindow().Sync(), output, true); });
         break;
     }
     case MemberListOutputs: {
-        const QString memberKey = KeyBetweenFirstAndLastDot(key) + QLatin1Char('_') + KeyAfterSecondDot(key);
-        if (rows.Find(memberKey))
+        const NewMember field = recordSetField();
+        if (rows.Find(field.key))
             return false;
-        MemberRow& row = rows.Insert(position, memberKey, text, QStringLiteral("AttOut"));
-        row.SetTag(SourceKindRecordSet);
-        row.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(type));
-        const auto output = copy.Act_Outputs()->Add(text, type, SourceKindRecordSet, memberKey);
-        output->ParentKeyName = activity;
-        output->ProviderFor()->Add(KeySecondPart(key), SourceKindRecordSet, KeyAfterFirstDot(key), 0);
-        FillAttributeColumns(*output, row);
-        first = &row;
+        const MemberPlace outputs{rows, QStringLiteral("AttOut"), *copy.Act_Outputs(),
+                                  &AttributeProperties::ProviderFor};
+        first = &InsertMember(outputs, position, field);
         break;
     }
     case MemberListParameters: {
         if (fromDb) {
-            const QString memberKey = KeyBetweenFirstAndLastDot(key) + QLatin1Char('_') + KeyAfterSecondDot(key);
-            if (rows.Find(memberKey))
+            const NewMember field = recordSetField();
+            if (rows.Find(field.key))
                 return false;
-            MemberRow& row = rows.Insert(position, memberKey, text, QStringLiteral("Param"));
-            row.SetTag(SourceKindRecordSet);
-            row.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(type));
-            const auto parameter = copy.Act_Parameters()->Add(text, type, SourceKindRecordSet, memberKey);
-            parameter->ParentKeyName = activity;
-            parameter->RegulatedFrom()->Add(KeySecondPart(key), SourceKindRecordSet, KeyAfterFirstDot(key), 0);
-            FillParameterColumns(*parameter, row);
-            first = &row;
+            const MemberPlace fields{rows, QStringLiteral("Param"), *copy.Act_Parameters(),
+                                     &MemberRecord::RegulatedFrom};
+            first = &InsertMember(fields, position, field);
             break;
         }
         const QString name = KeyAfterFirstDot(key);
@@ -359,16 +385,10 @@ bool ActivityEditor::AddMemberFromNode(TreeNode& node, int position)
             row.SetColumn(MemberRow::SourceTypeColumn, SourceKindCaption(SourceKindFunction));
             first = &row;
         } else {
-            MemberRow& row = rows.Insert(position, name, text, QStringLiteral("Const"));
-            row.SetTag(SourceKindConstant);
-            row.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(type));
-            row.SetColumn(MemberRow::SourceColumn, name);
-            row.SetColumn(MemberRow::SourceTypeColumn, SourceKindCaption(SourceKindConstant));
-            const auto parameter = copy.Act_Parameters()->Add(text, type, SourceKindConstant, name);
-            parameter->ParentKeyName = activity;
             // A constant's full key is its name.
-            parameter->RegulatedFrom()->Add(name, SourceKindConstant, name, 0);
-            first = &row;
+            const MemberPlace constants{rows, QStringLiteral("Const"), *copy.Act_Parameters(),
+                                        &MemberRecord::RegulatedFrom};
+            first = &InsertMember(constants, position, {name, text, type, SourceKindConstant, activity, name, name});
         }
         break;
     }

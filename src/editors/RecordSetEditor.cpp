@@ -9,7 +9,6 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "platform/Prompts.h"
-#include "repository/ReposError.h"
 #include "repository/SourceSchema.h"
 #include "repository/TypesLoadFunctions.h"
 #include "sync/RenamePropagation.h"
@@ -433,21 +432,15 @@ bool RecordSetEditor::ReadSourceSchema(const QString& DSN, const QString& User, 
 {
     const QString key = DSN.toUpper();
     TreeNode* root = nullptr;
-    QString failure;
     try {
         root = AddSourceDatabaseNode(*m_tree, key);
         SchemaNodes nodes(*this, *root);
         ReadSourceSchemaRows(DSN, User, Password, nodes);
-    } catch (const ReposError& error) {
-        failure = error.message();
-    } catch (const ModelError& error) {
-        failure = error.description();
-    }
-    if (!failure.isEmpty()) {
+    } catch (const Failure& error) {
         // Databases loaded before stay as they were.
         if (root)
             m_tree->Remove(root);
-        prompts().message(failure, QString(), MsgIcon::Critical, MsgButtons::OK);
+        prompts().message(error.failureText(), QString(), MsgIcon::Critical, MsgButtons::OK);
         return false;
     }
     LoadedDBs.Add(key, key);

@@ -3,6 +3,7 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/DrawingWindowContract.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 
 LDLContext::RecordSetLookup RecordSetsOf(DrawingWindowContract& window)
 {
@@ -18,7 +19,7 @@ QStringList RecordSetCaptions(const DrawingWindowContract& window)
 {
     QStringList captions;
     for (const int index : window.NodeOrder())
-        if (window.NodeType(index) == RecordSetNodeType)
+        if (window.NodeType(index) == NodeTypes::Recordset)
             captions << window.NodeCaption(index);
     return captions;
 }

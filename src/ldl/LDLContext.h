@@ -29,10 +29,6 @@ struct LDLContext {
     RecordSetLookup RecordSetNamed;
 };
 
-// The node types of recordsets and activities, as the node control numbers them.
-constexpr int RecordSetNodeType = 5;
-constexpr int ActivityNodeType = 8;
-
 // The captions of the recordset nodes of a drawing window, in node order.
 QStringList RecordSetCaptions(const DrawingWindowContract& window);
 

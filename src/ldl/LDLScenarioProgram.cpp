@@ -6,10 +6,11 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/CaseInsensitiveKey.h"
 #include "model/DrawingWindowContract.h"
+#include "model/Failure.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberKinds.h"
-#include "model/ModelError.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 #include "platform/OutputFiles.h"
 #include "platform/Prompts.h"
 
@@ -159,10 +160,10 @@ void AppendGlueRules(QString& text, DrawingWindowContract& canvas)
 {
     for (const int index : canvas.NodeOrder()) {
         const std::optional<int> type = canvas.NodeType(index);
-        if (type == ActivityNodeType) {
+        if (type == NodeTypes::Activity) {
             if (const auto activity = RecordOfNode<ActivityProperties>(canvas, index))
                 AppendActivityRules(text, canvas, *activity);
-        } else if (type == RecordSetNodeType) {
+        } else if (type == NodeTypes::Recordset) {
             if (const auto recordSet = RecordOfNode<RecordSetProperties>(canvas, index))
                 AppendRecordSetRule(text, canvas, *recordSet);
         }
@@ -182,7 +183,7 @@ QString BuildScenarioProgram(DrawingWindowContract& canvas, const LDLWizardLaunc
 {
     QString text;
     for (const int index : canvas.NodeOrder()) {
-        if (canvas.NodeType(index) != ActivityNodeType)
+        if (canvas.NodeType(index) != NodeTypes::Activity)
             continue;
         const auto activity = RecordOfNode<ActivityProperties>(canvas, index);
         if (!activity)
@@ -207,8 +208,8 @@ QString WriteScenarioProgram(DrawingWindowContract& canvas, const QString& folde
     QString program;
     try {
         program = BuildScenarioProgram(canvas, wizard);
-    } catch (const ModelError& error) {
-        ShowProgramFileFailure(error.description());
+    } catch (const Failure& error) {
+        ShowProgramFileFailure(error.failureText());
         return {};
     } catch (const std::exception& error) {
         ShowProgramFileFailure(QString::fromLocal8Bit(error.what()));

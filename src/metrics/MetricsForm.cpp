@@ -3,13 +3,12 @@
 #include "canvas/DrawingWindow.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/ModelError.h"
+#include "model/NodeTypes.h"
 #include "platform/DesignFont.h"
 #include "platform/SettingsStore.h"
 #include "platform/TwipsGeometry.h"
 #include "platform/WaitCursor.h"
 #include "sync/CheckConsistencyFunctions.h"
-
-#include "TMark.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -20,8 +19,6 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
-
-static_assert(int(MeasuredRecordSet) == int(TMark::Recordset) && int(MeasuredActivity) == int(TMark::Activity));
 
 using TwipsGeometry::PixelRect;
 using TwipsGeometry::PixelX;
@@ -313,7 +310,7 @@ void MetricsForm::EntitiesView()
     if (canvas)
         for (const int node : canvas->NodeOrder()) {
             const std::optional<int> type = canvas->NodeType(node);
-            if (type == MeasuredActivity || type == MeasuredRecordSet)
+            if (type == NodeTypes::Activity || type == NodeTypes::Recordset)
                 m_entities->addItem(canvas->NodeCaption(node));
         }
     m_entities->setCurrentIndex(-1);

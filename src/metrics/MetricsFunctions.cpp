@@ -6,6 +6,7 @@
 #include "model/HelpingFunctions.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 
 #include <cmath>
 #include <memory>
@@ -317,10 +318,10 @@ std::optional<MetricsTable> EntityMetrics(DrawingWindowContract& form, int label
 {
     const std::optional<int> nodeType = form.NodeType(labelIndex);
     const std::shared_ptr<NodeRecord> record = form.NodeProperties(labelIndex);
-    if (nodeType == MeasuredRecordSet)
+    if (nodeType == NodeTypes::Recordset)
         if (auto* recordSet = RecordAs<RecordSetProperties>(record.get()))
             return RecordSetMetrics(form, *recordSet, depth);
-    if (nodeType == MeasuredActivity)
+    if (nodeType == NodeTypes::Activity)
         if (auto* activity = RecordAs<ActivityProperties>(record.get()))
             return ActivityMetrics(form, *activity, depth);
     return std::nullopt;

@@ -19,12 +19,6 @@ class RecordSetProperties;
 // metrics, over its edges). Nothing here changes the scenario; the metrics
 // window only writes the answers into its lists.
 
-// The node types measured, as the node control numbers them.
-enum MeasuredNodeType : int {
-    MeasuredRecordSet = 5,
-    MeasuredActivity = 8,
-};
-
 // The nine values of a row, in the order of the lists' columns 1 to 9.
 enum MetricsColumn : int {
     LocalIn,

@@ -5,6 +5,7 @@
 #include "model/DrawingWindowContract.h"
 #include "model/HelpingFunctions.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 
 #include <QStringBuilder>
 
@@ -272,7 +273,7 @@ QString ScenarioExportText(DrawingWindowContract& form, const CatalogNames& type
         const std::shared_ptr<NodeRecord> properties = form.NodeProperties(item->Index);
         QString record;
         QString block;
-        if (auto* a = nodeType == MeasuredActivity ? RecordAs<ActivityProperties>(properties.get()) : nullptr) {
+        if (auto* a = nodeType == NodeTypes::Activity ? RecordAs<ActivityProperties>(properties.get()) : nullptr) {
             ++counts.nodes;
             record = QStringLiteral("A;") % a->Act_Name % QStringLiteral(";{");
             // An input feeds an output of its own activity.
@@ -288,7 +289,7 @@ QString ScenarioExportText(DrawingWindowContract& form, const CatalogNames& type
             record += u';';
             record += typeNames.nameOrEmpty(a->Act_Type);
             record += CrLf;
-        } else if (auto* r = nodeType == MeasuredRecordSet ? RecordAs<RecordSetProperties>(properties.get()) : nullptr) {
+        } else if (auto* r = nodeType == NodeTypes::Recordset ? RecordAs<RecordSetProperties>(properties.get()) : nullptr) {
             ++counts.nodes;
             record = QStringLiteral("RS;") % r->RecordSet_Name % QStringLiteral(";{};{");
             AppendMembers(*r->RecordSet_Outputs(), r->RecordSet_Name, record, block, counts,

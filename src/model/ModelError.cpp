@@ -3,7 +3,7 @@
 #include "platform/Prompts.h"
 
 ModelError::ModelError(Kind kind, const QString& description)
-    : m_kind(kind), m_description(description), m_what(description.toUtf8())
+    : Failure(description), m_kind(kind)
 {
 }
 
@@ -23,7 +23,7 @@ ModelError ModelError::MissingPosition(int position, int count)
                       QStringLiteral("There is no item at position %1; the collection holds %2.").arg(position).arg(count));
 }
 
-void ShowModelError(const ModelError& error)
+void ShowModelError(const Failure& error)
 {
-    prompts().message(error.description(), QString(), MsgIcon::Critical, MsgButtons::OK);
+    prompts().message(error.failureText(), QString(), MsgIcon::Critical, MsgButtons::OK);
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <exception>
+#include "model/Failure.h"
 
 // The one error the model raises to its callers: a duplicate key, a missing
 // item, a malformed key or an index outside its array. Event handlers catch it
 // at their boundary and show its description in a critical box.
-class ModelError : public std::exception {
+class ModelError : public Failure {
 public:
     enum class Kind { DuplicateKey, MissingItem, InvalidArgument, OutOfBounds };
 
@@ -19,25 +16,24 @@ public:
     static ModelError MissingPosition(int position, int count);
 
     Kind kind() const noexcept { return m_kind; }
-    const QString& description() const noexcept { return m_description; }
-    const char* what() const noexcept override { return m_what.constData(); }
+    const QString& description() const noexcept { return failureText(); }
 
 private:
     Kind m_kind;
-    QString m_description;
-    QByteArray m_what;
 };
 
-// Shows the error's description in a critical box.
-void ShowModelError(const ModelError& error);
+// Shows the failure text of the model's or the repository's error in a
+// critical box.
+void ShowModelError(const Failure& error);
 
-// Runs an event handler; a ModelError it raises is shown and goes no further.
+// Runs an event handler; an error of the model or of the repository that it
+// raises is shown and goes no further.
 template <typename Handler>
 void CatchModelErrors(Handler&& handler)
 {
     try {
         handler();
-    } catch (const ModelError& error) {
+    } catch (const Failure& error) {
         ShowModelError(error);
     }
 }

@@ -22,8 +22,7 @@
 #include <optional>
 
 ReposError::ReposError(ReposErrorKind kind, const QString& message, const QString& sqlState, int nativeCode)
-    : std::runtime_error(message.toStdString()), kind_(kind), message_(message), sqlState_(sqlState),
-      nativeCode_(nativeCode)
+    : Failure(message), kind_(kind), sqlState_(sqlState), nativeCode_(nativeCode)
 {
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "model/Failure.h"
 
 // Why a repository operation failed.
 enum class ReposErrorKind {
@@ -23,20 +21,19 @@ enum class ReposErrorKind {
 
 // A failed repository operation. message() is the database's own text and
 // never holds the password.
-class ReposError : public std::runtime_error {
+class ReposError : public Failure {
 public:
     ReposError(ReposErrorKind kind, const QString& message, const QString& sqlState = QString(), int nativeCode = 0);
 
     ReposErrorKind kind() const { return kind_; }
     bool statementRejected() const { return kind_ == ReposErrorKind::StatementRejected; }
-    QString message() const { return message_; }
+    QString message() const { return failureText(); }
     // Five-character SQLSTATE when the driver gave one, else empty.
     QString sqlState() const { return sqlState_; }
     int nativeCode() const { return nativeCode_; }
 
 private:
     ReposErrorKind kind_;
-    QString message_;
     QString sqlState_;
     int nativeCode_;
 };

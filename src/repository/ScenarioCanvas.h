@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/NodeTypes.h"
+
 #include <QString>
 
 #include <memory>
@@ -17,6 +19,9 @@ enum StoredNodeType : int {
     StoredNodeLog = 9,
     StoredNodeComment = 10,
 };
+// A node's type is stored as the window numbers it.
+static_assert(int(StoredNodeRecordSet) == NodeTypes::Recordset && int(StoredNodeActivity) == NodeTypes::Activity &&
+              int(StoredNodeLog) == NodeTypes::Log && int(StoredNodeComment) == NodeTypes::Comment);
 
 // One node of a scenario as the repository sees it.
 struct ScenarioNode {

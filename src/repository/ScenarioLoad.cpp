@@ -418,10 +418,8 @@ private:
     {
         try {
             fill();
-        } catch (const ReposError& e) {
-            leftOut(owner, table, e.message());
-        } catch (const ModelError& e) {
-            leftOut(owner, table, e.description());
+        } catch (const Failure& e) {
+            leftOut(owner, table, e.failureText());
         }
     }
 

@@ -245,17 +245,14 @@ bool SaveScenario(ScenarioCanvas& canvas, bool saveAs)
             ReposTransaction transaction(*connection);
             writeScenario(*connection, canvas, *target, nodes, journal);
             transaction.commit();
-        } catch (const ReposError& e) {
+        } catch (const Failure& e) {
             journal.Undo();
+            const auto* repos = dynamic_cast<const ReposError*>(&e);
             // The name was free a moment ago: another save took it since.
-            if (target->mode == SaveMode::Insert && e.statementRejected() &&
+            if (repos && repos->statementRejected() && target->mode == SaveMode::Insert &&
                 nameTakenNow(*connection, canvas.Caption()))
                 continue;
-            ShowStorageFailure(e.message() + kNotSaved, true);
-            return giveUp();
-        } catch (const ModelError& e) {
-            journal.Undo();
-            ShowStorageFailure(e.description() + kNotSaved, false);
+            ShowStorageFailure(e.failureText() + kNotSaved, repos != nullptr);
             return giveUp();
         }
 

@@ -34,11 +34,10 @@ bool runChange(const FailureTexts& texts, const std::function<void(ReposConnecti
         change(connection);
         transaction.commit();
         return true;
-    } catch (const ReposError& e) {
-        const QString& fixed = e.statementRejected() ? texts.rejected : texts.otherwise;
-        failure = fixed.isEmpty() ? e.message() : fixed;
-    } catch (const ModelError& e) {
-        failure = texts.otherwise.isEmpty() ? e.description() : texts.otherwise;
+    } catch (const Failure& e) {
+        const auto* repos = dynamic_cast<const ReposError*>(&e);
+        const QString& fixed = repos && repos->statementRejected() ? texts.rejected : texts.otherwise;
+        failure = fixed.isEmpty() ? e.failureText() : fixed;
     }
     prompts().message(failure, QString(), MsgIcon::Critical, MsgButtons::OK);
     return false;

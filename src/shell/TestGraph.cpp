@@ -7,15 +7,14 @@
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/Failure.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
-#include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
 #include "model/TypeCatalogRecords.h"
 #include "platform/Prompts.h"
 #include "platform/TwipsGeometry.h"
-#include "repository/ReposError.h"
 #include "repository/TypesLoadFunctions.h"
 #include "repositorywindows/ScenarioWindows.h"
 #include "shell/BuildSettings.h"
@@ -439,11 +438,8 @@ void BuildTestGraph(int slot)
     } catch (const CatalogLacks& lack) {
         ReportCannotBuild(lack.what());
         return;
-    } catch (const ReposError& error) {
-        ReportCannotBuild(error.message());
-        return;
-    } catch (const ModelError& error) {
-        ReportCannotBuild(error.description());
+    } catch (const Failure& error) {
+        ReportCannotBuild(error.failureText());
         return;
     }
 

@@ -6,9 +6,9 @@
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/NodeTypes.h"
 #include "platform/Prompts.h"
 #include "sync/ConsistencyCheck.h"
-#include "sync/MirrorRules.h"
 
 #include <exception>
 #include <memory>
@@ -60,7 +60,7 @@ void DrawFeeds(DrawingWindow& form, const LabelsD& node)
             const auto provider = from > 0 ? form.Labels().Item(QString::number(from)) : nullptr;
             if (!provider)
                 return;
-            const int grabPoint = provider->NodeType() == ActivityNodeType ? ActivityTipGrabPoint : RightGrabPoint;
+            const int grabPoint = provider->NodeType() == NodeTypes::Activity ? ActivityTipGrabPoint : RightGrabPoint;
             form.Lines().addFullLine(from, grabPoint, node.Index(), LeftGrabPoint, EdgeTypeProvider, AngleStraight);
         });
     for (const QString& name : feeds.Regulators)

@@ -4,13 +4,11 @@
 #include "model/FunctionRecords.h"
 #include "model/MemberCollections.h"
 #include "model/NodeRecords.h"
-#include "sync/MirrorRules.h"
+#include "model/NodeTypes.h"
 
 #include <unordered_set>
 
 namespace {
-
-inline constexpr int RecordSetNodeType = 5;
 
 // A name list that takes each name once, letter case aside; the hash keeps
 // each addition constant, so a node costs one pass over its entries.
@@ -53,7 +51,7 @@ RecordedFeeds RecordedFeedsOf(NodeRecord* record, int nodeType, const QString& c
     RecordedFeeds feeds;
     NameList providers(feeds.Providers);
     NameList regulators(feeds.Regulators);
-    if (nodeType == ActivityNodeType) {
+    if (nodeType == NodeTypes::Activity) {
         auto* act = dynamic_cast<ActivityProperties*>(record);
         if (!act)
             return feeds;
@@ -63,7 +61,7 @@ RecordedFeeds RecordedFeedsOf(NodeRecord* record, int nodeType, const QString& c
             AddRegulators(*function->Function_Inputs(), caption, regulators);
             AddRegulators(*function->Function_Outputs(), caption, regulators);
         }
-    } else if (nodeType == RecordSetNodeType) {
+    } else if (nodeType == NodeTypes::Recordset) {
         if (auto* recordSet = dynamic_cast<RecordSetProperties*>(record))
             AddProviders(*recordSet->RecordSet_Outputs(), providers);
     }

@@ -6,12 +6,19 @@
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/NodeTypes.h"
 #include "model/RelationshipLists.h"
 #include "sync/MirrorRules.h"
 
 #include "TMark.h"
 
-static_assert(ActivityNodeType == TMark::Activity);
+// The core reads a node's type as the node control numbers it.
+static_assert(int(NodeTypes::Nothing) == TMark::Nothing && int(NodeTypes::DataType) == TMark::DataType &&
+              int(NodeTypes::FunctionType) == TMark::FunctionType && int(NodeTypes::Constant) == TMark::Constant &&
+              int(NodeTypes::Attribute_) == TMark::Attribute_ && int(NodeTypes::Recordset) == TMark::Recordset &&
+              int(NodeTypes::Function_) == TMark::Function_ && int(NodeTypes::Parameter) == TMark::Parameter &&
+              int(NodeTypes::Activity) == TMark::Activity && int(NodeTypes::Log) == TMark::Log &&
+              int(NodeTypes::Comment) == TMark::Comment);
 static_assert(ProviderEdgeType == EdgeTypeProvider && RegulatorEdgeType == EdgeTypeRegulator);
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CaseInsensitiveKey.h"
+#include "model/NodeTypes.h"
 
 #include <QString>
 
@@ -89,9 +90,7 @@ enum class AbsentOwnerCode {
 // The other owner node a row is for, by its node type.
 enum class OwnerTypeCode { Any, Activity, NotActivity };
 
-// The node type of an activity node, and the edge types of relationship
-// edges, as the canvas numbers them.
-inline constexpr int ActivityNodeType = 8;
+// The edge types of relationship edges, as the canvas numbers them.
 inline constexpr int ProviderEdgeType = 0;
 inline constexpr int RegulatorEdgeType = 3;
 
@@ -166,5 +165,5 @@ constexpr bool FitsOwnerType(OwnerTypeCode ownerType, std::optional<int> nodeTyp
 {
     if (ownerType == OwnerTypeCode::Any || !nodeType)
         return true;
-    return (*nodeType == ActivityNodeType) == (ownerType == OwnerTypeCode::Activity);
+    return (*nodeType == NodeTypes::Activity) == (ownerType == OwnerTypeCode::Activity);
 }

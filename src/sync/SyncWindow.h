@@ -10,7 +10,7 @@ class NodeRecord;
 // A node of the window as synchronization reads it.
 struct SyncNode {
     int Index = 0;
-    int NodeType = 0; // as the node control numbers it; ActivityNodeType for an activity
+    int NodeType = 0; // a NodeTypes::Node
     QString KeyName;
     bool Expanded = false; // a recordset's or function node's members are nodes of the window
     std::shared_ptr<NodeRecord> Properties;

@@ -6,7 +6,6 @@
 #include "model/MemberRecords.h"
 #include "model/ModelError.h"
 #include "platform/Prompts.h"
-#include "repository/ReposError.h"
 #include "repository/TypesLoadFunctions.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"
@@ -140,10 +139,8 @@ bool FunctionProp::ChangeType(int type)
     try {
         // Built on a copy, so a type that cannot be read changes nothing.
         typed = ApplyFunctionType(type, *old.Clone());
-    } catch (const ReposError& e) {
-        failure = e.message();
-    } catch (const ModelError& e) {
-        failure = e.description();
+    } catch (const Failure& e) {
+        failure = e.failureText();
     }
     if (!typed) {
         prompts().message(failure, QString(), MsgIcon::Critical, MsgButtons::OK);

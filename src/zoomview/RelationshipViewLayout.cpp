@@ -1,13 +1,13 @@
 #include "zoomview/RelationshipViewLayout.h"
 
 #include "model/MemberKinds.h"
+#include "model/NodeTypes.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int FunctionNode = 6;   // TMark::Function_
 constexpr double FirstFunctionTypeLeft = 2100;
 // The gap between two type nodes of the row, and between the row and
 // BiggestHeight.
@@ -42,7 +42,7 @@ double InstanceOfSurfaceWidth(int dataTypeCount, double rightmostTypeNode, const
 
 int InstanceOfStartPoint(int nodeType, int memberKind)
 {
-    if (nodeType == FunctionNode)
+    if (nodeType == NodeTypes::Function_)
         return 1;
     return memberKind == NodeKindFunctionInput ? 4 : 3;
 }

@@ -1,10 +1,9 @@
 #include "zoomview/ZoomLayout.h"
 
-#include "zoomview/ZoomNodeTypes.h"
-
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 #include "model/OptionsData.h"
 
 #include <algorithm>
@@ -12,7 +11,7 @@
 
 namespace {
 
-using namespace ZoomNodeType;
+using namespace NodeTypes;
 
 // The grab points and angles of part-of edges as the canvas numbers them.
 constexpr int LowerSlant = 5;  // an activity's grab point below its middle
@@ -21,20 +20,20 @@ constexpr int LeftSide = 1;    // an activity's grab point on its left side
 constexpr int VerticalUp = 1;  // AngleCode
 
 constexpr std::array<ExpansionRow, 7> kExpansions{{
-    {MemberSetCode::ActivityInputs, Activity, true, MemberColumnCode::Inputs, false, Attribute,
+    {MemberSetCode::ActivityInputs, Activity, true, MemberColumnCode::Inputs, false, Attribute_,
      NodeKindActivityInput, 0, LeftSide, VerticalUp, false, 0},
-    {MemberSetCode::ActivityOutputs, Activity, true, MemberColumnCode::Outputs, false, Attribute,
+    {MemberSetCode::ActivityOutputs, Activity, true, MemberColumnCode::Outputs, false, Attribute_,
      NodeKindActivityOutput, 0, Bottom, VerticalUp, true, 0},
     {MemberSetCode::ActivityParameters, Activity, true, MemberColumnCode::Below, true, Parameter,
      NodeKindActivityParameter, 0, LowerSlant, VerticalUp, false, SourceKindConstant},
     // Laid out by its own procedure: only the owner, the flag and the kind count here.
-    {MemberSetCode::ActivityFunctions, Activity, true, MemberColumnCode::Below, true, Function,
+    {MemberSetCode::ActivityFunctions, Activity, true, MemberColumnCode::Below, true, Function_,
      NodeKindFunction, NodeKindFunction, LowerSlant, 2, false, 0},
-    {MemberSetCode::FunctionInputs, Function, false, MemberColumnCode::FunctionInputs, false, Parameter,
+    {MemberSetCode::FunctionInputs, Function_, false, MemberColumnCode::FunctionInputs, false, Parameter,
      NodeKindFunctionInput, NodeKindFunctionInput, Bottom, VerticalUp, false, SourceKindConstantToFunction},
-    {MemberSetCode::FunctionOutputs, Function, false, MemberColumnCode::FunctionOutputs, false, Parameter,
+    {MemberSetCode::FunctionOutputs, Function_, false, MemberColumnCode::FunctionOutputs, false, Parameter,
      NodeKindFunctionOutput, NodeKindFunctionOutput, Bottom, VerticalUp, true, 0},
-    {MemberSetCode::RecordSetOutputs, RecordSet, false, MemberColumnCode::Below, false, Attribute,
+    {MemberSetCode::RecordSetOutputs, Recordset, false, MemberColumnCode::Below, false, Attribute_,
      NodeKindRecordSetOutput, NodeKindRecordSetOutput, Bottom, VerticalUp, true, 0},
 }};
 
@@ -43,9 +42,9 @@ constexpr std::array<CollapseRow, 7> kCollapses{{
     {MemberSetCode::ActivityOutputs, Activity, true, NodeKindActivityOutput},
     {MemberSetCode::ActivityParameters, Activity, true, NodeKindActivityParameter},
     {MemberSetCode::ActivityFunctions, Activity, true, NodeKindFunction},
-    {MemberSetCode::FunctionInputs, Function, false, NodeKindFunctionInput},
-    {MemberSetCode::FunctionOutputs, Function, false, NodeKindFunctionOutput},
-    {MemberSetCode::RecordSetOutputs, RecordSet, false, 0},
+    {MemberSetCode::FunctionInputs, Function_, false, NodeKindFunctionInput},
+    {MemberSetCode::FunctionOutputs, Function_, false, NodeKindFunctionOutput},
+    {MemberSetCode::RecordSetOutputs, Recordset, false, 0},
 }};
 
 template <typename Row, std::size_t N>

@@ -1,14 +1,14 @@
 #include "zoomview/ZoomRules.h"
 
 #include "model/MemberKinds.h"
-#include "zoomview/ZoomNodeTypes.h"
+#include "model/NodeTypes.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-using namespace ZoomNodeType;
+using namespace NodeTypes;
 
 constexpr int In = NodeKindActivityInput;
 constexpr int Out = NodeKindActivityOutput;
@@ -73,9 +73,9 @@ constexpr std::array<RelationshipRule, 4> kProviderRules{{
 constexpr std::array<int, 3> kProviderStarts{In, Out, Attr};
 
 constexpr std::array<PartOfRule, 4> kPartOfRules{{
-    {1, Activity, Function, false, PartOfAction::AttachFunction},
-    {2, Function, Activity, true, PartOfAction::AttachFunction},
-    {3, Activity, Attribute, false, PartOfAction::FileInput}, // an output from grab point 4
+    {1, Activity, Function_, false, PartOfAction::AttachFunction},
+    {2, Function_, Activity, true, PartOfAction::AttachFunction},
+    {3, Activity, Attribute_, false, PartOfAction::FileInput}, // an output from grab point 4
     {4, Activity, Parameter, false, PartOfAction::FileParameter},
 }};
 
@@ -260,11 +260,11 @@ ZoomDecision DecideRelationship(int edgeType, const ZoomEndView& start, const Zo
     case ZoomRegulatorEdge: {
         const bool gate = end.nodeType == Parameter ||
                           (start.nodeType == Parameter &&
-                           (end.nodeType == Constant || end.nodeType == Attribute));
+                           (end.nodeType == Constant || end.nodeType == Attribute_));
         return gate ? DecideByTable(RegulatorRules(), start, end, activityOf) : Rejected(kNotValid);
     }
     case ZoomProviderEdge:
-        return end.nodeType == Attribute ? DecideByTable(ProviderRules(), start, end, activityOf)
+        return end.nodeType == Attribute_ ? DecideByTable(ProviderRules(), start, end, activityOf)
                                              : Rejected(kNotValid);
     case ZoomPartOfEdge:
         return DecidePartOf(start, end, fromGrabPoint, activityOf);

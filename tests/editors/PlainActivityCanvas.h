@@ -6,15 +6,9 @@
 #include "editors/RecordSetEditor.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 #include "sync/MirrorRules.h"
 #include "sync/SyncWindow.h"
-
-// Node types as the node control numbers them.
-inline constexpr int ConstantNodeType = 3;
-inline constexpr int RecordSetNodeType = 5;
-inline constexpr int FunctionNodeType = 6;
-inline constexpr int CommentNodeType = 10;
-inline constexpr int LogNodeType = 9;
 
 // A canvas of plain records holding the node an editor edits (an activity or
 // a recordset): the nodes of a FakeDrawingWindow, reached by the
@@ -34,11 +28,11 @@ public:
     }
     std::shared_ptr<ActivityProperties> AddActivity(const QString& name)
     {
-        return Add<ActivityProperties>(name, ActivityNodeType);
+        return Add<ActivityProperties>(name, NodeTypes::Activity);
     }
     std::shared_ptr<RecordSetProperties> AddRecordSet(const QString& name)
     {
-        auto record = Add<RecordSetProperties>(name, RecordSetNodeType);
+        auto record = Add<RecordSetProperties>(name, NodeTypes::Recordset);
         record->RecordSet_Name = name;
         return record;
     }

@@ -37,14 +37,14 @@ protected:
         load2->Act_Type = -1;
         for (const char* input : {"In1", "In2"})
             load2->Act_Inputs()->Add(input, 0, SourceKindDefault, input)->ParentKeyName = "Load2";
-        canvas.Add<ParameterProperties>("Rate", ConstantNodeType)->Parameter_Type = 0;
-        f1 = canvas.Add<FunctionProperties>("F1", FunctionNodeType);
+        canvas.Add<ParameterProperties>("Rate", NodeTypes::Constant)->Parameter_Type = 0;
+        f1 = canvas.Add<FunctionProperties>("F1", NodeTypes::Function_);
         f1->Function_Name = "F1";
         f1->Function_Type = 0;
         f1->Function_Inputs()->Add("a", 0, "a")->NodeKind = NodeKindFunctionInput;
-        canvas.Add<FunctionProperties>("Load2.U", FunctionNodeType)->Function_Source = SourceKindTypeFunction;
-        canvas.Add<CommentProperties>("Comment1", CommentNodeType);
-        canvas.Add<LogRecord>("LOG0", LogNodeType);
+        canvas.Add<FunctionProperties>("Load2.U", NodeTypes::Function_)->Function_Source = SourceKindTypeFunction;
+        canvas.Add<CommentProperties>("Comment1", NodeTypes::Comment);
+        canvas.Add<LogRecord>("LOG0", NodeTypes::Log);
     }
     void TearDown() override
     {

@@ -191,6 +191,52 @@ TEST_F(SourceTrees, ConstantsAndFunctionsGoToTheParameters)
     EXPECT_EQ(Copy().Act_Parameters()->Count(), 1) << "no parameter for a function";
 }
 
+TEST_F(SourceTrees, AFieldOrAConstantInTheParametersListRegulatesAParameter)
+{
+    struct Case {
+        const char* node;
+        const char* rowKey;
+        const char* icon;
+        int origin;
+        const char* sourceType;
+        const char* entryKey;
+        const char* entryName;
+    };
+    const Case cases[] = {
+        {"DB.Customers.Name", "Customers_Name", "Param", SourceKindRecordSet, "RecordSet", "Customers.Name",
+         "Customers"},
+        {"GRAPH.Rate", "Rate", "Const", SourceKindConstant, "Constant", "Rate", "Rate"},
+    };
+    Open();
+    editor.SelectMemberTab(2);
+    for (const Case& c : cases) {
+        editor.ToggleSourceNode(Node(c.node));
+        const MemberRow* row = editor.AttList(2).Find(c.rowKey);
+        ASSERT_NE(row, nullptr) << c.node;
+        EXPECT_EQ(row->SmallIcon(), c.icon) << c.node;
+        EXPECT_EQ(row->Tag(), c.origin) << c.node;
+        EXPECT_EQ(row->Column(MemberRow::TypeColumn), "Integer") << c.node;
+        EXPECT_EQ(row->Column(MemberRow::SourceColumn), c.entryName) << c.node;
+        EXPECT_EQ(row->Column(MemberRow::SourceTypeColumn), c.sourceType) << c.node;
+        EXPECT_EQ(row->Column(MemberRow::TargetColumn), "") << c.node;
+        const auto parameter = Copy().Act_Parameters()->Item(c.rowKey);
+        ASSERT_NE(parameter, nullptr) << c.node;
+        EXPECT_EQ(parameter->Parameter_Name, row->Text()) << c.node;
+        EXPECT_EQ(parameter->Parameter_Type, 0) << c.node;
+        EXPECT_EQ(parameter->Tag, c.origin) << c.node;
+        EXPECT_EQ(parameter->NodeKind, NodeKindActivityParameter) << c.node;
+        EXPECT_EQ(parameter->ParentKeyName, "Load2") << c.node;
+        ASSERT_EQ(parameter->RegulatedFrom()->Count(), 1) << c.node;
+        const auto link = parameter->RegulatedFrom()->Item(c.entryKey);
+        ASSERT_NE(link, nullptr) << c.node;
+        EXPECT_EQ(link->Regulator_name, c.entryName) << c.node;
+        EXPECT_EQ(link->Regulator_type, c.origin) << c.node;
+        EXPECT_EQ(link->LineIndex, 0) << c.node;
+        EXPECT_EQ(Node(c.node).ForeColor(), Green) << c.node;
+    }
+    EXPECT_EQ(RowKeys(editor.AttList(2)), QStringList({"Customers_Name", "Rate"}));
+}
+
 TEST_F(SourceTrees, CheckingARecordSetAddsOnlyTheFieldsNotYetTaken)
 {
     Open();

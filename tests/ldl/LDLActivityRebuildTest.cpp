@@ -6,6 +6,7 @@
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 #include "model/TypeCatalogRecords.h"
 
 #include "FakeDrawingWindow.h"
@@ -48,8 +49,8 @@ protected:
             input->ParentKeyName = "Join1";
             input->ProvidedFrom()->Add("Orders", SourceKindRecordSet, QStringLiteral("Orders.") + name);
         }
-        canvas.AddNode("Orders", orders, RecordSetNodeType);
-        canvas.AddNode("Join1", join1, ActivityNodeType);
+        canvas.AddNode("Orders", orders, NodeTypes::Recordset);
+        canvas.AddNode("Join1", join1, NodeTypes::Activity);
         sources = GroupInputsBySource(*join1->Act_Inputs());
     }
     ~RebuildTest() override { FunctionTypeNames = CatalogNames(); }

@@ -3,6 +3,7 @@
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 
 #include "FakeDrawingWindow.h"
 #include "FileSizeLimit.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int CommentNodeType = 10;
-
 // A canvas of recordsets and activities whose members and relationships the
 // tests record by hand, on both ends where they say so.
 struct Scenario {
@@ -30,7 +29,7 @@ struct Scenario {
         record->RecordSet_Name = name;
         for (const QString& attribute : attributes)
             record->RecordSet_Outputs()->Add(attribute, 0, attribute)->ParentKeyName = name;
-        canvas.AddNode(name, record, RecordSetNodeType);
+        canvas.AddNode(name, record, NodeTypes::Recordset);
         return record;
     }
     std::shared_ptr<ActivityProperties> Activity(const QString& name, const QStringList& inputs,
@@ -43,7 +42,7 @@ struct Scenario {
             record->Act_Inputs()->Add(input, 0, 0, input)->ParentKeyName = name;
         for (const QString& output : outputs)
             record->Act_Outputs()->Add(output, 0, 0, output)->ParentKeyName = name;
-        canvas.AddNode(name, record, ActivityNodeType);
+        canvas.AddNode(name, record, NodeTypes::Activity);
         return record;
     }
 
@@ -154,7 +153,7 @@ TEST(ScenarioGlueRulesTest, WhatNamesNoNodeOfItsKindWritesNothing)
     Scenario s;
     const auto a = s.Activity("A", {"x", "y", "z"}, {"o"});
     const auto r = s.RecordSet("R", {"k", "l"});
-    s.canvas.AddNode("Note", nullptr, CommentNodeType);
+    s.canvas.AddNode("Note", nullptr, NodeTypes::Comment);
     a->Act_Inputs()->Item("x")->ProvidedFrom()->Add("Missing", SourceKindRecordSet, "Missing.x");
     a->Act_Inputs()->Item("y")->ProvidedFrom()->Add("R", SourceKindActivityOutput, "R.OUT.k");
     a->Act_Inputs()->Item("z")->ProvidedFrom()->Add("A", SourceKindRecordSet, "A.z");

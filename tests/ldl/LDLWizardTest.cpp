@@ -10,6 +10,7 @@
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 #include "model/TypeCatalogRecords.h"
 #include "platform/Prompts.h"
 #include "repository/TypesLoadFunctions.h"
@@ -44,7 +45,7 @@ protected:
             input->ParentKeyName = "Join1";
             input->ProvidedFrom()->Add(provider, SourceKindRecordSet, QStringLiteral("%1.%2").arg(provider, name));
         }
-        canvas.AddNode("Join1", join1, ActivityNodeType);
+        canvas.AddNode("Join1", join1, NodeTypes::Activity);
     }
     ~WizardTest() override { FunctionTypeNames = CatalogNames(); }
 
@@ -54,7 +55,7 @@ protected:
         record->RecordSet_Name = name;
         for (const QString& attribute : attributes)
             record->RecordSet_Outputs()->Add(attribute, 0, attribute)->ParentKeyName = name;
-        canvas.AddNode(name, record, RecordSetNodeType);
+        canvas.AddNode(name, record, NodeTypes::Recordset);
     }
 
     void Open(const QString& templateText)
@@ -589,9 +590,9 @@ TEST(WizardStarterTypesTest, EveryStarterTemplateGeneratesCompleteText)
                 input->ProvidedFrom()->Add(recordSetName, SourceKindRecordSet,
                                            QStringLiteral("%1.%2").arg(recordSetName, attribute));
             }
-            canvas.AddNode(recordSetName, recordSet, RecordSetNodeType);
+            canvas.AddNode(recordSetName, recordSet, NodeTypes::Recordset);
         }
-        canvas.AddNode("Act1", activity, ActivityNodeType);
+        canvas.AddNode("Act1", activity, NodeTypes::Activity);
 
         LDLWizard wizard;
         wizard.Open(activity, ActTypeLDLs.at(activity->Act_Type), false,

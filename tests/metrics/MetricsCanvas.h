@@ -5,6 +5,7 @@
 #include "metrics/MetricsFunctions.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,23 +15,24 @@
 // A canvas of plain records on the fake drawing window: activities and
 // recordsets with their members, other nodes, and edges.
 struct MetricsCanvas {
-    static constexpr int CommentNodeType = 10;
-
     std::shared_ptr<ActivityProperties> Activity(const QString& name)
     {
         auto record = std::make_shared<ActivityProperties>();
         record->Act_Name = name;
-        window.AddNode(name, record, MeasuredActivity);
+        window.AddNode(name, record, NodeTypes::Activity);
         return record;
     }
     std::shared_ptr<RecordSetProperties> RecordSet(const QString& name)
     {
         auto record = std::make_shared<RecordSetProperties>();
         record->RecordSet_Name = name;
-        window.AddNode(name, record, MeasuredRecordSet);
+        window.AddNode(name, record, NodeTypes::Recordset);
         return record;
     }
-    int Comment(const QString& name) { return window.AddNode(name, std::make_shared<CommentProperties>(), CommentNodeType); }
+    int Comment(const QString& name)
+    {
+        return window.AddNode(name, std::make_shared<CommentProperties>(), NodeTypes::Comment);
+    }
 
     static std::shared_ptr<AttributeProperties> Input(ActivityProperties& a, const QString& key)
     {

@@ -17,16 +17,16 @@ TEST(MirrorRules, ProviderRowsFollowTheKindAndTheOtherOwnersNodeType)
         std::optional<int> ownerType;
         MemberCollectionCode collection; // None: no row
     } const cases[] = {
-        {ProvidedFromRules(), 1, RecordSetNodeType, MemberCollectionCode::RecordSetOutputs},
-        {ProvidedFromRules(), 1, ActivityNodeType, MemberCollectionCode::ActOutputs},
+        {ProvidedFromRules(), 1, NodeTypes::Recordset, MemberCollectionCode::RecordSetOutputs},
+        {ProvidedFromRules(), 1, NodeTypes::Activity, MemberCollectionCode::ActOutputs},
         {ProvidedFromRules(), 1, std::nullopt, MemberCollectionCode::RecordSetOutputs},
-        {ProvidedFromRules(), 2, RecordSetNodeType, MemberCollectionCode::ActOutputs},
-        {ProvidedFromRules(), 3, ActivityNodeType, MemberCollectionCode::ActInputs},
-        {ProvidedFromRules(), 4, ActivityNodeType, MemberCollectionCode::ActInputs},
-        {ProviderForRules(), 1, RecordSetNodeType, MemberCollectionCode::RecordSetOutputs},
-        {ProviderForRules(), 1, ActivityNodeType, MemberCollectionCode::ActInputs},
-        {ProviderForRules(), 2, ActivityNodeType, MemberCollectionCode::ActInputs},
-        {ProviderForRules(), 4, ActivityNodeType, MemberCollectionCode::ActOutputs},
+        {ProvidedFromRules(), 2, NodeTypes::Recordset, MemberCollectionCode::ActOutputs},
+        {ProvidedFromRules(), 3, NodeTypes::Activity, MemberCollectionCode::ActInputs},
+        {ProvidedFromRules(), 4, NodeTypes::Activity, MemberCollectionCode::ActInputs},
+        {ProviderForRules(), 1, NodeTypes::Recordset, MemberCollectionCode::RecordSetOutputs},
+        {ProviderForRules(), 1, NodeTypes::Activity, MemberCollectionCode::ActInputs},
+        {ProviderForRules(), 2, NodeTypes::Activity, MemberCollectionCode::ActInputs},
+        {ProviderForRules(), 4, NodeTypes::Activity, MemberCollectionCode::ActOutputs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind);
@@ -37,7 +37,7 @@ TEST(MirrorRules, ProviderRowsFollowTheKindAndTheOtherOwnersNodeType)
     for (const MirrorTable* table : {&ProvidedFromRules(), &ProviderForRules()}) {
         EXPECT_EQ(table->edgeType, ProviderEdgeType);
         for (const int kind : {-1, 0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 40})
-            EXPECT_EQ(RuleFor(*table, kind, ActivityNodeType), nullptr) << "kind " << kind;
+            EXPECT_EQ(RuleFor(*table, kind, NodeTypes::Activity), nullptr) << "kind " << kind;
     }
 }
 

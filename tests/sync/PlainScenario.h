@@ -3,6 +3,7 @@
 #include "model/HelpingFunctions.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 #include "sync/MirrorRules.h"
 #include "sync/Synchronization.h"
 
@@ -56,11 +57,6 @@ public:
     std::vector<DrawnEdge> drawn;
 };
 
-// The node types of a plain window, as the canvas numbers them.
-inline constexpr int RecordSetNodeType = 5;
-inline constexpr int AttributeNodeType = 4;
-inline constexpr int LogNodeType = 9;
-
 // Recordsets RS1 and RS2 (attribute AU_ID each) and activities Activity1
 // (output "Activity1.Output12", as its type brings it), Activity2 (input and
 // output AU_ID) and Activity3 (inputs AU_ID and "Activity1.Output12"), all
@@ -82,7 +78,7 @@ struct PlainScenario {
         record->RecordSet_Name = name;
         for (const char* key : keys)
             record->RecordSet_Outputs()->Add(key, 1, key)->ParentKeyName = name;
-        window.Place(name, RecordSetNodeType, record);
+        window.Place(name, NodeTypes::Recordset, record);
         recordSets.insert(name, record);
         return record;
     }
@@ -96,7 +92,7 @@ struct PlainScenario {
             record->Act_Inputs()->Add(KeyAfterLastDot(key), 1, 0, key)->ParentKeyName = name;
         for (const char* key : outputs)
             record->Act_Outputs()->Add(KeyAfterLastDot(key), 1, 0, key)->ParentKeyName = name;
-        window.Place(name, ActivityNodeType, record);
+        window.Place(name, NodeTypes::Activity, record);
         activities.insert(name, record);
         return record;
     }
@@ -132,7 +128,7 @@ struct PlainScenario {
     void ShowAsNode(const QString& fullKey)
     {
         const auto member = Member(fullKey);
-        member->LabelIndex = window.Place(fullKey, AttributeNodeType, member).Index;
+        member->LabelIndex = window.Place(fullKey, NodeTypes::Attribute_, member).Index;
     }
 
     // Entries of every provider list of every member.

@@ -296,13 +296,13 @@ const DanglingCase DanglingCases[] = {
     {"the activity holds no such output", "Activity1", 2, "Activity1.OUT.NO_SUCH", NoChange},
     {"kind 2 naming a recordset", "RS1", 2, "RS1.AU_ID", NoChange},
     {"its node holds no record", "Log1", 1, "Log1.AU_ID",
-     [](PlainScenario& s) { s.window.Place("Log1", LogNodeType, nullptr); }},
+     [](PlainScenario& s) { s.window.Place("Log1", NodeTypes::Log, nullptr); }},
     {"its activity's outputs are shown but it has no node", "Activity1", 2, "Activity1.OUT.Activity1.Output12",
      [](PlainScenario& s) { s.activities["Activity1"]->Act_Outputs()->SetExpanded(true); }},
     {"its node holds no attribute", "RS1", 1, "RS1.AU_ID",
      [](PlainScenario& s) {
          s.window.nodes["rs1"].Expanded = true;
-         s.window.Place("RS1.AU_ID", AttributeNodeType, std::make_shared<ParameterProperties>());
+         s.window.Place("RS1.AU_ID", NodeTypes::Attribute_, std::make_shared<ParameterProperties>());
      }},
 };
 

@@ -4,13 +4,12 @@
 #include "model/MemberCollections.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "model/NodeTypes.h"
 #include "sync/ConsistencyCheck.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int RecordSetNodeType = 5;
 
 TEST(RecordedFeeds, EachProviderOnceInTheOrderFirstMetWhateverTheirNumber)
 {
@@ -30,7 +29,7 @@ TEST(RecordedFeeds, EachProviderOnceInTheOrderFirstMetWhateverTheirNumber)
             attribute->ProvidedFrom()->Add(QStringLiteral("provider1"), SourceKindActivityOutput,
                                            QStringLiteral("Provider1.OUT.E"));
         }
-        const RecordedFeeds feeds = RecordedFeedsOf(&recordSet, RecordSetNodeType, QStringLiteral("RS1"));
+        const RecordedFeeds feeds = RecordedFeedsOf(&recordSet, NodeTypes::Recordset, QStringLiteral("RS1"));
         EXPECT_EQ(feeds.Providers, expected);
         EXPECT_TRUE(feeds.Regulators.isEmpty());
     }

@@ -15,9 +15,6 @@
 
 namespace {
 
-inline constexpr int FunctionNodeType = 6;
-inline constexpr int ConstantNodeType = 3;
-
 // The plain scenario with what regulators join: Activity2 also has the input
 // SONUM, the parameters PUB_ID, SONUM and AU_ID, the function MyFun taken
 // from the graph (inputs Input11, Input12, output Output11) and the function
@@ -70,9 +67,9 @@ struct RegulatorScenario : PlainScenario {
     void PlaceFunctionNodes()
     {
         for (const char* key : {"MyFun", "Activity2.Fun22"})
-            window.Place(key, FunctionNodeType, HeldFunction(key)->Clone());
+            window.Place(key, NodeTypes::Function_, HeldFunction(key)->Clone());
     }
-    void PlaceConstantNode() { constant->LabelIndex = window.Place("Constant1", ConstantNodeType, constant).Index; }
+    void PlaceConstantNode() { constant->LabelIndex = window.Place("Constant1", NodeTypes::Constant, constant).Index; }
 
     // The member a path names: "Constant1", "RS1.AU_ID", "Activity2.PARAM.PUB_ID",
     // "MyFun.IN.Input12", "Activity2.Fun22.OUT.Output21". A function's member is
@@ -386,10 +383,10 @@ void ShowAsNode(RegulatorScenario& s, const QString& path)
         else
             activity.Act_Parameters()->SetExpanded(true);
     } else if (!s.window.NodeNamed(owner)) {
-        s.window.Place(owner, FunctionNodeType, s.HeldFunction(owner)).Expanded = true;
+        s.window.Place(owner, NodeTypes::Function_, s.HeldFunction(owner)).Expanded = true;
     }
     const auto member = s.MemberAt(path);
-    member->LabelIndex = s.window.Place(path, AttributeNodeType, member).Index;
+    member->LabelIndex = s.window.Place(path, NodeTypes::Attribute_, member).Index;
 }
 
 TEST(RegulatorEdges, BothEndsShownGetOneStraightRegulatorEdgeFromTheRegulator)

@@ -92,10 +92,6 @@ const char* NameOf(Mode mode)
     return "";
 }
 
-constexpr int FunctionNodeType = 6;
-constexpr int ConstantNodeType = 10;
-constexpr int ParameterNodeType = 7;
-
 // RS1 and RS2 (attribute AU_ID each); Activity2 (inputs and outputs AU_ID and
 // SONUM, parameter PUB_ID, the function MyFun taken from the graph with
 // inputs Input11, Input12 and output Output11, the type's function
@@ -123,10 +119,10 @@ struct RemovalScenario {
         window.lastEdge = edge;
 
         if (mode != Mode::Canvas)
-            window.Place("Constant1", ConstantNodeType, constant);
+            window.Place("Constant1", NodeTypes::Constant, constant);
         if (mode == Mode::Zoom || mode == Mode::Expanded || mode == Mode::Editor) {
             for (const auto& function : *activity2->Act_Functions()) {
-                window.Place(function->Function_Key, FunctionNodeType, function);
+                window.Place(function->Function_Key, NodeTypes::Function_, function);
                 shownOwners.push_back(function->Function_Key);
             }
         }
@@ -148,7 +144,7 @@ struct RemovalScenario {
         auto attribute = record->RecordSet_Outputs()->Add("AU_ID", 1, "AU_ID");
         attribute->ParentKeyName = name;
         members[name + ".AU_ID"] = attribute;
-        window.Place(name, RecordSetNodeType, record);
+        window.Place(name, NodeTypes::Recordset, record);
         shownOwners.push_back(name);
     }
 
@@ -165,7 +161,7 @@ struct RemovalScenario {
         for (const char* key : parameters)
             record->Act_Parameters()->Add(key, 1, 0, key)->ParentKeyName = name;
         ForEachMember(*record, [&](const QString& n, const std::shared_ptr<MemberRecord>& m) { members[n] = m; });
-        window.Place(name, ActivityNodeType, record);
+        window.Place(name, NodeTypes::Activity, record);
         activities.push_back(record);
         return record;
     }
@@ -237,7 +233,7 @@ struct RemovalScenario {
         }
         for (const auto& [name, member] : members) {
             if (name != "Constant1")
-                member->LabelIndex = window.Place(name, ParameterNodeType, member).Index;
+                member->LabelIndex = window.Place(name, NodeTypes::Parameter, member).Index;
         }
     }
 
@@ -510,11 +506,11 @@ TEST(RelationshipRemoval, KindsWithoutARowChangeNothing)
         SCOPED_TRACE(testing::Message() << "kind " << kind);
         const bool providerKind = kind == 2;
         if (!providerKind) {
-            EXPECT_EQ(RuleFor(ProvidedFromRemoval(), kind, ActivityNodeType), nullptr);
-            EXPECT_EQ(RuleFor(ProviderForRemoval(), kind, RecordSetNodeType), nullptr);
+            EXPECT_EQ(RuleFor(ProvidedFromRemoval(), kind, NodeTypes::Activity), nullptr);
+            EXPECT_EQ(RuleFor(ProviderForRemoval(), kind, NodeTypes::Recordset), nullptr);
         }
-        EXPECT_EQ(RuleFor(RegulatedFromRemoval(), kind, RecordSetNodeType), nullptr);
-        EXPECT_EQ(RuleFor(RegulatorForRemoval(), kind, ActivityNodeType), nullptr);
+        EXPECT_EQ(RuleFor(RegulatedFromRemoval(), kind, NodeTypes::Recordset), nullptr);
+        EXPECT_EQ(RuleFor(RegulatorForRemoval(), kind, NodeTypes::Activity), nullptr);
 
         // The kind 1 relationships read as that kind, from either end.
         for (const Relationship& r : {Relationships[0], Relationships[5]}) {
