@@ -59,6 +59,9 @@ struct MemberPlace {
     Members& members;
     Relationships relationships;
 };
+// Spelled out: clang before 17 deduces no aggregate's arguments (the fuzz build).
+template <typename Members, typename Relationships>
+MemberPlace(MemberRows&, QString, Members&, Relationships) -> MemberPlace<Members, Relationships>;
 
 // The member itself: its key, name and type, its origin (the row's tag and the
 // kind of its source entry), its owner and the source its entry names.
