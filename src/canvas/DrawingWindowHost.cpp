@@ -8,6 +8,14 @@ namespace {
 
 DrawingWindowHost* g_host = nullptr;
 
+int FirstUsedSlot(bool used)
+{
+    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
+        if (ScenarioSlotUsed(slot) == used)
+            return slot;
+    return -1;
+}
+
 } // namespace
 
 DrawingWindowHost* DrawingWindowHost::Use(DrawingWindowHost* host) { return std::exchange(g_host, host); }
@@ -27,10 +35,6 @@ DrawForm* LoadedDrawForm(int slot) { return DrawingWindowHost::Get().LoadedDrawF
 
 bool& ScenarioSlotUsed(int slot) { return DrawingWindowHost::Get().SlotUsed(slot); }
 
-bool AnyScenarioSlotUsed()
-{
-    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
-        if (ScenarioSlotUsed(slot))
-            return true;
-    return false;
-}
+bool AnyScenarioSlotUsed() { return FirstUsedSlot(true) != -1; }
+
+int FirstFreeSlot() { return FirstUsedSlot(false); }

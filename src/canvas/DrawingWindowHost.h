@@ -118,3 +118,5 @@ DrawForm* LoadedDrawForm(int slot);
 // Whether the slot holds a user's scenario. A slot outside 0 to 10 raises.
 bool& ScenarioSlotUsed(int slot);
 bool AnyScenarioSlotUsed();
+// The first slot holding no user's scenario, or -1 when all do.
+int FirstFreeSlot();

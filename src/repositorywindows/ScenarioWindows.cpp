@@ -19,14 +19,6 @@
 
 namespace {
 
-int FirstFreeSlot()
-{
-    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
-        if (!ScenarioSlotUsed(slot))
-            return slot;
-    return -1;
-}
-
 void ShowNodes(DrawForm& form, const std::vector<ScenarioNode>& nodes)
 {
     for (const ScenarioNode& stored : nodes) {

@@ -42,14 +42,6 @@ void EnableSaveAndPrint(bool enabled)
     main.MenuBarButton(QStringLiteral("Print"))->setEnabled(enabled);
 }
 
-int FirstFreeSlot()
-{
-    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
-        if (!ScenarioSlotUsed(slot))
-            return slot;
-    return -1;
-}
-
 // The window's image, at its size on the screen where the page has room,
 // else shrunk to the page, at the top left of the printable area.
 void PrintWindowImage(QPrinter& printer, QWidget& window)
