@@ -48,13 +48,9 @@ void ShowEdges(DrawForm& form, const std::vector<ScenarioEdge>& edges)
 void MirrorRelationships(DrawForm& form)
 {
     DrawingWindowSync sync(form, ZoomForm::Loaded());
-    for (const std::shared_ptr<LabelsD>& node : form.Labels()) {
-        NodeRecord* record = node->Properties().get();
-        if (auto* activity = dynamic_cast<ActivityProperties*>(record))
-            SynchronizeActivity(sync, *activity, false);
-        else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(record))
-            SynchronizeRecordSet(sync, *recordSet);
-    }
+    for (const std::shared_ptr<LabelsD>& node : form.Labels())
+        if (NodeRecord* record = node->Properties().get())
+            SynchronizeNodeRecord(sync, *record);
 }
 
 } // namespace

@@ -313,22 +313,8 @@ void ShowSubNodeProperties(DrawingWindow& window)
 // An activity's member nodes shown again as its place in the zoom shows them.
 void ExpandActivityAt(int nodeNo, int zoomPosition)
 {
-    ZoomForm* window = ZoomForm::Loaded();
-    if (!window)
-        return;
-    switch (zoomPosition) {
-    case ZoomPositionFeeding:
-        window->ExpandActivityOutputs(nodeNo);
-        break;
-    case ZoomPositionZoomed:
-        ExpandActivity(nodeNo);
-        break;
-    case ZoomPositionFed:
-        window->ExpandActivityInputs(nodeNo);
-        break;
-    default:
-        break;
-    }
+    if (ZoomForm* window = ZoomForm::Loaded())
+        window->ExpandActivityAt(nodeNo, zoomPosition);
 }
 
 // What both node editors ask of the zoom window.

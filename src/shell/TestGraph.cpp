@@ -416,10 +416,7 @@ int NodeIndex(DrawForm& form, const char* caption) { return form.NamesColl().Ite
 void MirrorRelationships(DrawForm& form, NodeRecord& record)
 {
     DrawingWindowSync sync(form, ZoomForm::Loaded());
-    if (auto* activity = dynamic_cast<ActivityProperties*>(&record))
-        SynchronizeActivity(sync, *activity, false);
-    else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(&record))
-        SynchronizeRecordSet(sync, *recordSet);
+    SynchronizeNodeRecord(sync, record);
 }
 
 } // namespace

@@ -196,6 +196,14 @@ void SynchronizeRecordSet(SyncWindow& window, RecordSetProperties& recordSet)
     SynchronizeMembers(form, *recordSet.RecordSet_Outputs(), false);
 }
 
+void SynchronizeNodeRecord(SyncWindow& form, NodeRecord& record)
+{
+    if (auto* activity = dynamic_cast<ActivityProperties*>(&record))
+        SynchronizeActivity(form, *activity, false);
+    else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(&record))
+        SynchronizeRecordSet(form, *recordSet);
+}
+
 void SyncProvidedFromEntry(SyncWindow& form, AttributeProperties& attr, ProviderProperties& entry, bool inEditor)
 {
     MirrorOne(form, ProvidedFromRules(), attr, entry, inEditor);

@@ -36,6 +36,9 @@ void SynchronizeParameter(SyncWindow& form, ParameterProperties& param, bool inE
 void SynchronizeActivity(SyncWindow& form, ActivityProperties& act, bool inEditor);
 // The attributes, never in the editor's working copy.
 void SynchronizeRecordSet(SyncWindow& form, RecordSetProperties& recordSet);
+// A node's record on the window, an activity or a recordset as above (not in
+// an editor); a record of another kind holds no relationships to mirror.
+void SynchronizeNodeRecord(SyncWindow& form, NodeRecord& record);
 
 // One entry of each list.
 void SyncProvidedFromEntry(SyncWindow& form, AttributeProperties& attr, ProviderProperties& entry, bool inEditor);

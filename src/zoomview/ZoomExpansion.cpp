@@ -297,6 +297,16 @@ void ZoomForm::ExpandActivity(int labelIndex)
     ExpandActivityFunctions(labelIndex);
 }
 
+void ZoomForm::ExpandActivityAt(int labelIndex, int zoomPosition)
+{
+    switch (zoomPosition) {
+    case ZoomPositionZoomed: ExpandActivity(labelIndex); break;
+    case ZoomPositionFeeding: ExpandActivityOutputs(labelIndex); break;
+    case ZoomPositionFed: ExpandActivityInputs(labelIndex); break;
+    default: break;
+    }
+}
+
 void ZoomForm::CollapseActivity(int labelIndex)
 {
     const std::shared_ptr<LabelsD> node = OwnerNode(labelIndex);

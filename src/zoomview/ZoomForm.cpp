@@ -5,6 +5,7 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
@@ -85,8 +86,6 @@ void ForEachMemberRow(NodeRecord* record, const Visit& visit)
         members(*R->RecordSet_Outputs(), NodeKindRecordSetOutput, QString());
     }
 }
-
-bool SameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
@@ -257,13 +256,9 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
     }
 
     // The relationships of the new records, on their other ends of the canvas.
-    for (const Pair& pair : pairs) {
-        NodeRecord* record = pair.onCanvas->Properties().get();
-        if (auto* activity = dynamic_cast<ActivityProperties*>(record))
-            SynchronizeActivity(canvasSync, *activity, false);
-        else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(record))
-            SynchronizeRecordSet(canvasSync, *recordSet);
-    }
+    for (const Pair& pair : pairs)
+        if (NodeRecord* record = pair.onCanvas->Properties().get())
+            SynchronizeNodeRecord(canvasSync, *record);
 }
 
 void ZoomForm::NotePendingDeletions()

@@ -132,6 +132,10 @@ public:
     void CollapseFunction(int labelIndex);
     void ExpandRecordSet(int labelIndex);
     void CollapseRecordSet(int labelIndex);
+    // The member sets the activity's place in the zoom shows (ZoomPosition):
+    // the zoomed one all of them, one that feeds it its outputs, one it feeds
+    // its inputs; an activity at no place none.
+    void ExpandActivityAt(int labelIndex, int zoomPosition);
 
     // A node reaching BiggestHeight or below it moves it three big heights
     // below the node's bottom.

@@ -150,12 +150,7 @@ void ZoomForm::ActivityExpandedM_Click(bool wasTicked)
         return;
     }
     item->setChecked(true);
-    switch (zoomPosition) {
-    case ZoomPositionZoomed: ExpandActivity(node->Index()); break;
-    case ZoomPositionFeeding: ExpandActivityOutputs(node->Index()); break;
-    case ZoomPositionFed: ExpandActivityInputs(node->Index()); break;
-    default: break;
-    }
+    ExpandActivityAt(node->Index(), zoomPosition);
     node->setExpanded(true);
 }
 
