@@ -188,6 +188,10 @@ void LinesCollection::unloadControls(DrawingWindow& window, int number) const
 {
     for (int element = 3 * number - 2; element <= 3 * number; ++element)
         window.LineEnds().Unload(element);
-    window.FormLines().Unload(2 * number - 1);
-    window.FormLines().Unload(2 * number);
+    // The surface paints the segments, so it must be told to paint over
+    // them; a segment unloaded while shown would stay on the screen.
+    for (const int element : {2 * number - 1, 2 * number}) {
+        window.FormLines()[element].setVisible(false);
+        window.FormLines().Unload(element);
+    }
 }

@@ -176,9 +176,9 @@ public:
     void GiveBackSelectedRow();
     // "<<": every row not brought by the type given back.
     void GiveBackAllRows();
-    // An in-place edit of the row's name ended with text: refused when empty,
-    // numeric or dotted (with the Part's boxes), else the row and its member
-    // take it. True when taken.
+    // An in-place edit of the row's name ended with text: refused with a box
+    // when empty, numeric or dotted, else the row and its member take it.
+    // True when taken.
     bool RenameRowInPlace(MemberRow& row, int list, const QString& text);
     // The list menu's commands on the list on show (placeholder rows skipped):
     // every row's name cut to what follows its last dot, or back to its key;

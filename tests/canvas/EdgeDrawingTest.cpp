@@ -1,5 +1,6 @@
 #include "CanvasShots.h"
 #include "MouseFixture.h"
+#include "ScreenContents.h"
 #include "canvas/EdgeRules.h"
 #include "shell/VerticalMenu.h"
 
@@ -387,12 +388,14 @@ TEST_F(EdgeDrawing, DeletingTheStartNodeOfAnEdgeBeingDrawnTakesTheEdgeWithIt)
     const int number = form->LinesNo;
     QTest::mouseMove(&start, start.mapFrom(&Surface(), At(4500, 3000)));
     ASSERT_EQ(QApplication::focusWidget(), &start);
+    ASSERT_EQ(StaleOnScreen(Surface()), "") << "the edge is on the screen as it is drawn";
 
     QTest::keyClick(&start, Qt::Key_Delete);
     EXPECT_EQ(Node(*form, 1), nullptr);
     EXPECT_EQ(form->EdgeState(), State::Idle);
     EXPECT_EQ(Edge(number), nullptr);
     EXPECT_FALSE(form->LineEnds().IsLoaded(3 * number - 2));
+    EXPECT_EQ(StaleOnScreen(Surface()), "") << "nor on the screen";
     QTest::mouseRelease(&Surface(), Qt::LeftButton, {}, At(4500, 3000));
 
     // Nothing is left to complete: the next moves and presses find nothing.

@@ -1,5 +1,6 @@
 #include "CanvasShots.h"
 #include "MouseFixture.h"
+#include "ScreenContents.h"
 #include "canvas/Cropping.h"
 #include "canvas/DrawTools.h"
 #include "canvas/LabelsResize.h"
@@ -586,6 +587,22 @@ TEST_F(Deleting, NothingNamesADeletedNodeOrItsEdgesAfterwards)
     PressDelete();
     EXPECT_TRUE(prompts.calls().empty());
     EXPECT_EQ(form->Lines().Count(), 2);
+}
+
+// The screen keeps what is not painted over: a band around B alone, then
+// Delete, must leave no piece of B's edges outside the band, nor of B.
+TEST_F(Deleting, ARubberBandDeleteLeavesNothingOfTheNodesOrTheirEdgesOnTheScreen)
+{
+    Tool("Crop");
+    QTest::mousePress(&Surface(), Qt::LeftButton, {}, At(3500, 700));
+    QTest::mouseMove(&Surface(), At(5500, 1800));
+    QTest::mouseRelease(&Surface(), Qt::LeftButton, {}, At(5500, 1800));
+    ASSERT_EQ(Selected(), QStringList{"2"});
+    ASSERT_EQ(StaleOnScreen(Surface()), "") << "the screen shows the canvas before the delete";
+
+    PressDelete();
+    ASSERT_EQ(form->Lines().Count(), 0);
+    EXPECT_EQ(StaleOnScreen(Surface()), "");
 }
 
 // ---- Double click and comment text ----------------------------------------------

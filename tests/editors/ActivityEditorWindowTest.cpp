@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QRect Twips(double left, double top, double width, double height)
@@ -355,15 +357,84 @@ TEST_F(ActivityEditorWindowTest, TheBandHeadingsShowWholeAtTheOpeningSize)
         .save(EditorShotPath("activity-editor-band-heading.png"));
 }
 
-TEST_F(ActivityEditorWindowTest, Screenshot)
+// A picture's part drawn in one colour throughout.
+bool Blank(const QImage& picture, const QRect& part)
+{
+    const QImage piece = picture.copy(part);
+    for (int y = 0; y < piece.height(); ++y)
+        for (int x = 0; x < piece.width(); ++x)
+            if (piece.pixel(x, y) != piece.pixel(0, 0))
+                return false;
+    return true;
+}
+
+// Pictures of both band layouts, kept for a person to look at, and what they
+// must hold: in one row the GRAPH band lies under the RECORDSETS band, in
+// two beside it, its heading drawn alike in both; the list of the tab on
+// show holds its members' rows.
+TEST_F(ActivityEditorWindowTest, ThePicturesOfBothBandLayoutsShowTheBandsWhereTheirRowsPutThem)
 {
     ActivityEditorWindow& window = Open();
+    window.show();
+    QApplication::processEvents();
     ChooseType(window, 0);
+    const auto inWindow = [&window](const QWidget& widget, QRect part) {
+        return part.translated(widget.mapTo(&window, QPoint(0, 0)));
+    };
+    const auto heading = [&](const char* name) {
+        const auto* label = window.findChild<QLabel*>(QLatin1String(name));
+        return label ? inWindow(*label, label->rect()) : QRect();
+    };
+    // Each row of the list on show, and what lies below the last.
+    const auto rows = [&](int list) {
+        const MemberListView& view = window.AttListView(list);
+        QList<QRect> parts;
+        for (int row = 0; row < view.Model().rowCount(); ++row)
+            parts << view.visualRect(view.Model().index(row, 0));
+        QRect rest = view.viewport()->rect();
+        if (!parts.isEmpty())
+            rest.setTop(parts.last().bottom() + 1);
+        parts << rest;
+        for (QRect& part : parts)
+            part = inWindow(*view.viewport(), part);
+        return parts;
+    };
+
     window.TabStrip1().setCurrentIndex(1);
-    window.grab().save(EditorShotPath("activity-editor.png"));
+    const QImage oneRow = window.grab().toImage();
+    oneRow.save(EditorShotPath("activity-editor.png"));
+    const QRect recordSets1 = heading("Label1");
+    const QRect graph1 = heading("GraphLabel");
+    const QList<QRect> outputRows = rows(1);
+
     window.SetBandRows(2);
     window.TabStrip1().setCurrentIndex(2);
-    window.grab().save(EditorShotPath("activity-editor-two-rows.png"));
+    const QImage twoRows = window.grab().toImage();
+    twoRows.save(EditorShotPath("activity-editor-two-rows.png"));
+    const QRect recordSets2 = heading("Label1");
+    const QRect graph2 = heading("GraphLabel");
+    const QList<QRect> parameterRows = rows(2);
+
+    EXPECT_EQ(graph1.left(), recordSets1.left());
+    EXPECT_GT(graph1.top(), recordSets1.bottom()) << "one row: GRAPH under RECORDSETS";
+    EXPECT_EQ(graph2.top(), recordSets2.top());
+    EXPECT_GT(graph2.left(), recordSets2.right()) << "two rows: GRAPH beside RECORDSETS";
+    for (const QRect& part : {recordSets1, graph1})
+        EXPECT_FALSE(Blank(oneRow, part)) << "a heading is drawn at " << part.x() << "," << part.y();
+    for (const QRect& part : {recordSets2, graph2})
+        EXPECT_FALSE(Blank(twoRows, part)) << "a heading is drawn at " << part.x() << "," << part.y();
+    const QSize text(std::min(graph1.width(), graph2.width()), graph1.height());
+    EXPECT_TRUE(oneRow.copy(QRect(graph1.topLeft(), text)) == twoRows.copy(QRect(graph2.topLeft(), text)))
+        << "the same heading, moved";
+    EXPECT_TRUE(oneRow.copy(graph2) != twoRows.copy(graph2)) << "the layouts differ where the bands' rows are";
+
+    ASSERT_EQ(outputRows.size(), 2) << "Out1, and the room below it";
+    EXPECT_FALSE(Blank(oneRow, outputRows[0]));
+    EXPECT_TRUE(Blank(oneRow, outputRows[1]));
+    ASSERT_EQ(parameterRows.size(), 3) << "P1 and U, and the room below them";
+    EXPECT_FALSE(Blank(twoRows, parameterRows[0]));
+    EXPECT_FALSE(Blank(twoRows, parameterRows[1]));
+    EXPECT_TRUE(Blank(twoRows, parameterRows[2]));
 }
 
 } // namespace

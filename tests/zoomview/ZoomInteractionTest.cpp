@@ -4,6 +4,7 @@
 
 #include "canvas/DrawingWindowHost.h"
 #include "ZoomFixture.h"
+#include "ScreenContents.h"
 
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
@@ -340,6 +341,29 @@ TEST_F(ZoomInteraction, DeleteOnANodeTakesTheSelectedNodesOnTheSurfaceTheEdgesTo
     EXPECT_TRUE(ProvidedFrom(*Node("A1.IN.I")).isEmpty()) << "the relationship went first";
     EXPECT_TRUE(ProviderFor(*Node("RS1.AU_ID")).isEmpty());
     EXPECT_NE(ZoomNode("A1"), nullptr) << "the selection held the new constant only";
+}
+
+// The screen keeps what is not painted over: a band around the output O
+// alone, then Delete, must leave nothing of its edge from A1 outside the
+// band, nor of O.
+TEST_F(ZoomInteraction, ARubberBandDeleteLeavesNothingOfTheNodesOrTheirEdgesOnTheScreen)
+{
+    Scene();
+    const auto output = Node("A1.OUT.O");
+    const int partOf = *output->EndingLines().begin();
+    Tool("Crop");
+    const QPoint from = At(output->Left() - 100, output->Top() - 60);
+    const QPoint to = At(output->Left() + output->Width() + 100, output->Top() + output->Height() + 60);
+    QTest::mousePress(&Surface(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&Surface(), to);
+    QTest::mouseRelease(&Surface(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(Selected(), QStringList{"O"});
+    ASSERT_EQ(StaleOnScreen(Surface()), "") << "the screen shows the zoom before the delete";
+
+    QTest::keyClick(&zoom->FocusDummy().widget(), Qt::Key_Delete);
+    ASSERT_EQ(ZoomNode("A1.OUT.O"), nullptr);
+    ASSERT_EQ(Edge(partOf), nullptr);
+    EXPECT_EQ(StaleOnScreen(Surface()), "");
 }
 
 TEST_F(ZoomInteraction, ANodeDroppedAtTheLowestRowReservesRowsBelowItAndTakesItsEdges)

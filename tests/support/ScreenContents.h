@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QPixmap>
+#include <QRegion>
+#include <QScreen>
+#include <QWidget>
+
+#include <string>
+
+// What a widget shows against what it holds. A grab paints the widget
+// afresh, so it cannot show pixels a change left behind; the screen keeps
+// only what was painted over since. On the offscreen platform the screen of
+// a window is its backing store.
+
+// Paints what the window has been asked to repaint, and nothing more, as the
+// event loop would at its next update.
+inline void PaintPendingUpdates(QWidget& widget)
+{
+    QEvent request(QEvent::UpdateRequest);
+    QApplication::sendEvent(widget.window(), &request);
+}
+
+// The part of the widget on show: inside its ancestors and under none of
+// the siblings stacked above it or above them; in its own coordinates.
+inline QRegion ShownRegion(const QWidget& widget)
+{
+    QRegion shown = widget.rect();
+    for (const QWidget* level = &widget; !level->isWindow() && level->parentWidget();
+         level = level->parentWidget()) {
+        const QWidget* parent = level->parentWidget();
+        shown &= QRect(widget.mapFrom(parent, QPoint(0, 0)), parent->size());
+        const QObjectList& stack = parent->children();
+        for (qsizetype i = stack.indexOf(level) + 1; i < stack.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(stack[i]);
+            if (above && above->isVisible() && !above->isWindow())
+                shown -= QRect(widget.mapFrom(parent, above->pos()), above->size());
+        }
+    }
+    return shown;
+}
+
+// Where the screen shows what the widget does not hold, as "x,y wxh" of the
+// widget's pixels around every one that differs from a fresh painting;
+// empty when the screen is up to date.
+inline std::string StaleOnScreen(QWidget& widget)
+{
+    PaintPendingUpdates(widget);
+    QWidget& window = *widget.window();
+    const QRegion region = ShownRegion(widget);
+    const QRect shown = region.boundingRect();
+    const QPoint inWindow = widget.mapTo(&window, shown.topLeft());
+    const QImage screen = widget.screen()
+                              ->grabWindow(window.winId(), inWindow.x(), inWindow.y(), shown.width(), shown.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = widget.grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+    QRect stale;
+    if (screen.size() != fresh.size()) {
+        stale = shown;
+    } else {
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x) {
+                const QPoint at = shown.topLeft() + QPoint(x, y);
+                if (screen.pixel(x, y) != fresh.pixel(x, y) && region.contains(at))
+                    stale |= QRect(at, QSize(1, 1));
+            }
+    }
+    if (stale.isEmpty())
+        return {};
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(stale.x())
+        .arg(stale.y())
+        .arg(stale.width())
+        .arg(stale.height())
+        .toStdString();
+}
