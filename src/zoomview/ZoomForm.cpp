@@ -219,6 +219,13 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
             pairs.push_back({std::move(onCanvas), std::move(copy)});
     }
 
+    // A copy renamed by its editor here names the canvas node so, which
+    // the relationships of the new records reach it by.
+    const auto takeRecord = [](LabelsD& C, const LabelsD& Z, std::shared_ptr<NodeRecord> record) {
+        C.setProperties(std::move(record));
+        if (C.Caption() != Z.Caption())
+            C.setCaption(Z.Caption());
+    };
     DrawingWindowSync canvasSync(*canvas, this);
     for (const Pair& pair : pairs) {
         LabelsD& C = *pair.onCanvas;
@@ -230,7 +237,7 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
                 UnSynchronizeActivity(canvasSync, *canvasRecord, false, false);
             if (!zoomRecord)
                 continue;
-            C.setProperties(zoomRecord->Clone());
+            takeRecord(C, Z, zoomRecord->Clone());
             if (!reExpand)
                 continue;
             if (zoomRecord->ZoomPosition == ZoomPositionFeeding) {
@@ -249,7 +256,7 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
                 UnSynchronizeRecordSet(canvasSync, *canvasRecord, false, false);
             if (!zoomRecord)
                 continue;
-            C.setProperties(zoomRecord->Clone());
+            takeRecord(C, Z, zoomRecord->Clone());
             if (reExpand)
                 ExpandRecordSet(Z.Index());
         }
