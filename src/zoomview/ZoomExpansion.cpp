@@ -50,6 +50,14 @@ std::vector<int> PartOfEdgesFromLast(const DrawingWindow& window, const LabelsD&
     return edges;
 }
 
+bool PartOfEdgeJoins(const DrawingWindow& window, const LabelsD& owner, const LabelsD& member)
+{
+    for (const int number : PartOfEdgesFromLast(window, owner))
+        if (const auto edge = window.Lines().Item(QString::number(number)); edge && edge->ToLabel() == member.Index())
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::shared_ptr<LabelsD> ZoomForm::OwnerNode(int labelIndex) const
@@ -223,8 +231,11 @@ void ZoomForm::ExpandActivityFunctions(int labelIndex)
         const std::shared_ptr<LabelsD> node = Labels().Item(QString::number(index));
         if (!node)
             continue;
+        // Its record may still name the activity as it was called before its
+        // editor renamed it, though the edge from it stayed: a second edge
+        // would make the next collapse take the function in twice.
         const auto* current = dynamic_cast<const FunctionProperties*>(node->Properties().get());
-        if (!current || NamesColl().Item(current->ParentKeyName()) == -1)
+        if ((!current || NamesColl().Item(current->ParentKeyName()) == -1) && !PartOfEdgeJoins(*this, *owner, *node))
             Lines().addFullLine(owner->Index(), 5, node->Index(), 2, EdgeTypePartOf, AngleVerticalDown, 0);
         node->setProperties(function);
         function->NodeKind = NodeKindFunction;

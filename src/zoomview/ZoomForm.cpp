@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -85,6 +86,15 @@ void ForEachMemberRow(NodeRecord* record, const Visit& visit)
     } else if (auto* R = dynamic_cast<RecordSetProperties*>(record)) {
         members(*R->RecordSet_Outputs(), NodeKindRecordSetOutput, QString());
     }
+}
+
+bool HoldsMemberRow(NodeRecord* record, int kind, const QString& functionKey, const QString& key)
+{
+    bool held = false;
+    ForEachMemberRow(record, [&](int k, const QString& f, const QString& m, int) {
+        held = held || (k == kind && SameKey(f, functionKey) && SameKey(m, key));
+    });
+    return held;
 }
 
 } // namespace
@@ -219,6 +229,13 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
             pairs.push_back({std::move(onCanvas), std::move(copy)});
     }
 
+    // A copy renamed by its editor here names the canvas node so, which
+    // the relationships of the new records reach it by.
+    const auto takeRecord = [](LabelsD& C, const LabelsD& Z, std::shared_ptr<NodeRecord> record) {
+        C.setProperties(std::move(record));
+        if (C.Caption() != Z.Caption())
+            C.setCaption(Z.Caption());
+    };
     DrawingWindowSync canvasSync(*canvas, this);
     for (const Pair& pair : pairs) {
         LabelsD& C = *pair.onCanvas;
@@ -230,7 +247,7 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
                 UnSynchronizeActivity(canvasSync, *canvasRecord, false, false);
             if (!zoomRecord)
                 continue;
-            C.setProperties(zoomRecord->Clone());
+            takeRecord(C, Z, zoomRecord->Clone());
             if (!reExpand)
                 continue;
             if (zoomRecord->ZoomPosition == ZoomPositionFeeding) {
@@ -249,7 +266,7 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
                 UnSynchronizeRecordSet(canvasSync, *canvasRecord, false, false);
             if (!zoomRecord)
                 continue;
-            C.setProperties(zoomRecord->Clone());
+            takeRecord(C, Z, zoomRecord->Clone());
             if (reExpand)
                 ExpandRecordSet(Z.Index());
         }
@@ -267,17 +284,28 @@ void ZoomForm::NotePendingDeletions()
     DrawForm* canvas = m_parForm;
     if (!canvas)
         return;
+    const auto noted = [this](int canvasNode, int kind, const QString& functionKey, const QString& key) {
+        return std::any_of(m_notedDeletions.begin(), m_notedDeletions.end(), [&](const NotedDeletion& d) {
+            return d.canvasNode == canvasNode && d.entry->NodeKind == kind && SameKey(d.functionKey, functionKey) &&
+                   SameKey(d.key, key);
+        });
+    };
     for (const auto& entry : DeletedNodes()) {
-        if (entry->NodeID == 0) // names no stored row
-            continue;
         for (const auto& pair : New2OldIndex()) {
             const auto onCanvas = canvas->Labels().Item(QString::number(pair->OldIndex));
-            if (!onCanvas)
+            const auto copy = Labels().Item(QString::number(pair->NewIndex));
+            if (!onCanvas || !copy)
                 continue;
             bool found = false;
             ForEachMemberRow(onCanvas->Properties().get(),
                              [&](int kind, const QString& functionKey, const QString& key, int id) {
                                  if (found || kind != entry->NodeKind || id != entry->NodeID)
+                                     return;
+                                 // An entry without a row stands for a member never stored,
+                                 // which the save may store from the canvas: one the copy no
+                                 // longer holds, each taken by one entry.
+                                 if (id == 0 && (HoldsMemberRow(copy->Properties().get(), kind, functionKey, key) ||
+                                                 noted(pair->OldIndex, kind, functionKey, key)))
                                      return;
                                  m_notedDeletions.push_back({entry, pair->OldIndex, functionKey, key});
                                  found = true;

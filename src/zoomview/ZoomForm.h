@@ -65,7 +65,8 @@ public:
     // Before a save of the canvas, which may give its rows new ids: each
     // deletion pending here notes the member of the canvas that holds the row
     // it names (its node and key), which the zoom has since taken out of its
-    // copy.
+    // copy; a deletion that names no row, a member of the canvas never stored
+    // that the copy no longer holds, which the save would store.
     void NotePendingDeletions();
     // After a save of the canvas: each copy takes the repository ids its
     // canvas node now holds (the node's, and its members', functions' and

@@ -106,6 +106,29 @@ protected:
         ProcessDeletes();
     }
 
+    // Deletes the node in the zoom, then saves the canvas under the name
+    // from the main window, the zoom's changes not applied yet; answers the
+    // new scenario's id, 0 when the node or the save failed.
+    int DeleteThenSaveAs(ZoomForm& zoom, const char* name, const QString& saveAs)
+    {
+        const auto node = zoom.Labels().Item(QString::number(zoom.NamesColl().Item(s(name))));
+        if (!node) {
+            ADD_FAILURE() << "no node " << name;
+            return 0;
+        }
+        zoom.SelectedLabels().Add(node->Index());
+        DeleteSelectedNodes(zoom, 0);
+        SaveScenarioAs();
+        TypeName(saveAs);
+        scripted.answer(MsgResult::OK);
+        ClickOk();
+        if (scripted.last().text != s("Saved")) {
+            ADD_FAILURE() << "not saved: " << scripted.last().text.toStdString();
+            return 0;
+        }
+        return zoom.ParForm()->ScenarioID;
+    }
+
     int A1Id(DrawForm& form)
     {
         const auto node = form.Labels().Item(QString::number(form.NamesColl().Item(s("A1"))));
@@ -245,18 +268,8 @@ TEST_P(ZoomSaveTest, AMemberDeletedInTheZoomBeforeASaveAsGoesFromTheNewScenarioO
         const QStringList firstStored = Describe(*LoadQuietly(first));
         ZoomForm& zoom = ZoomOnA1(form);
 
-        const auto node = zoom.Labels().Item(QString::number(zoom.NamesColl().Item(s(deletion.node))));
-        ASSERT_NE(node, nullptr);
-        zoom.SelectedLabels().Add(node->Index());
-        DeleteSelectedNodes(zoom, 0);
-
-        // Save As from the main window, the zoom's changes not applied yet.
-        SaveScenarioAs();
-        TypeName(QStringLiteral("Second%1").arg(n));
-        scripted.answer(MsgResult::OK);
-        ClickOk();
-        ASSERT_EQ(scripted.last().text, s("Saved"));
-        const int second = form.ScenarioID;
+        const int second = DeleteThenSaveAs(zoom, deletion.node, QStringLiteral("Second%1").arg(n));
+        ASSERT_NE(second, 0);
         ASSERT_NE(second, first);
         EXPECT_TRUE(deletion.held(*LoadQuietly(second))) << "the canvas still held it";
 
@@ -264,6 +277,30 @@ TEST_P(ZoomSaveTest, AMemberDeletedInTheZoomBeforeASaveAsGoesFromTheNewScenarioO
         EXPECT_EQ(Describe(*LoadQuietly(first)), firstStored) << "the first scenario's rows stay";
         EXPECT_FALSE(deletion.held(*LoadQuietly(second)));
         EXPECT_EQ(DanglingRows(), QStringList());
+        CloseWithoutApplying(zoom);
+    }
+}
+
+// The canvas never stored: the members have no ids when they are deleted,
+// and the Save As stores them from the canvas, which still holds them.
+TEST_P(ZoomSaveTest, AMemberNeverStoredAndDeletedInTheZoomIsNotKeptByASaveAs)
+{
+    int n = 0;
+    for (const ZoomDeletion& deletion : kZoomDeletions) {
+        SCOPED_TRACE(deletion.node);
+        ++n;
+        DrawForm& form = RichWindow(QStringLiteral("Drawing%1").arg(n));
+        ZoomForm& zoom = ZoomOnA1(form);
+
+        const int stored = DeleteThenSaveAs(zoom, deletion.node, QStringLiteral("Stored%1").arg(n));
+        ASSERT_NE(stored, 0);
+        EXPECT_TRUE(deletion.held(*LoadQuietly(stored))) << "the canvas still held it";
+
+        SaveChanges(zoom);
+        EXPECT_FALSE(deletion.held(*LoadQuietly(stored))) << "gone with the zoom's changes";
+        EXPECT_EQ(DanglingRows(), QStringList());
+        SaveChanges(zoom);
+        EXPECT_FALSE(deletion.held(*LoadQuietly(stored)));
         CloseWithoutApplying(zoom);
     }
 }
