@@ -16,6 +16,7 @@
 #include "ldl/LDLForm.h"
 #include "ldl/LDLWizard.h"
 #include "metrics/MetricsForm.h"
+#include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "platform/TwipsGeometry.h"
 #include "repository/EmbeddedRepository.h"
@@ -445,6 +446,11 @@ TEST_P(Journey, ANewUsersScenarioIsDrawnTypedZoomedGeneratedMeasuredSavedAndLoad
     LDLForm::UseModalRunner([&](LDLForm& wizard) {
         using W = WizardControl;
         wizard.Click(W::cmdParseLDL);
+        // The type's two outputs come first, then the function and its constant.
+        for (int output = 0; output < 2; ++output) {
+            wizard.Click(W::optOutput);
+            wizard.Click(W::cmdNext);
+        }
         wizard.Click(W::optFunction);
         wizard.SetText(W::txtFunctionName, s("Sum"));
         wizard.Click(W::cmdNext);
@@ -472,6 +478,12 @@ TEST_P(Journey, ANewUsersScenarioIsDrawnTypedZoomedGeneratedMeasuredSavedAndLoad
             functions << function->Function_Name;
         EXPECT_TRUE(functions.contains(s("Sum"))) << functions.join(u' ').toStdString();
         EXPECT_NE(record.Act_Parameters()->Item(s("c")), nullptr);
+        // The type's outputs, made again from the template's.
+        for (const char* output : {"Output11", "Output12"}) {
+            const auto made = record.Act_Outputs()->Item(s(output));
+            ASSERT_NE(made, nullptr) << output;
+            EXPECT_EQ(made->Tag, SourceKindRemovable) << output;
+        }
         EXPECT_TRUE(record.Changed);
     }
 

@@ -21,8 +21,9 @@
 
 namespace {
 
-const char* const kTransformationLdl = "A_OUT(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}, Y) <- "
-                                       "A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), Y = @f(A_IN1_1, @c).";
+const char* const kTransformationLdl = "A_OUT([k<arityOf(a_out)+1]{A_OUT_$k$, }@Output11, @Output12) <- "
+                                       "A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), "
+                                       "@f(A_IN1_1, @c, @Output11, @Output12).";
 const char* const kTypeColumns = "ActivityType_name,ActivityType_descr,ActivityType_SQL,ActivityType_SchemaNo,"
                                  "ActivityType_ProviderSem,ActivityType_ConsumerSem,ActivityType_LDL";
 

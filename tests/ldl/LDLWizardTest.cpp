@@ -599,13 +599,16 @@ TEST(WizardStarterTypesTest, EveryStarterTemplateGeneratesCompleteText)
                     LDLWizardCanvas{RecordSetCaptions(canvas), RecordSetsOf(canvas), DataTypeNames.names(), &sync,
                                     {}});
         wizard.cmdParseLDL_Click();
-        // Combination has no variable: the compact window.
         EXPECT_EQ(wizard.Compact(), wizard.TemplateVariables()->Count() == 0);
-        // Functions get a name, the rest the first attribute of the first input.
+        // Functions get a name, the type's outputs are outputs, the rest the
+        // first attribute of the first input.
         for (int i = 1; i <= wizard.TemplateVariables()->Count(); ++i) {
-            if (wizard.CurrentVariable()->VariableName == "f") {
+            const QString name = wizard.CurrentVariable()->VariableName;
+            if (name == "f") {
                 wizard.SelectOption(W::optFunction);
                 wizard.SetText(W::txtFunctionName, "Sum");
+            } else if (name.startsWith("Output")) {
+                wizard.SelectOption(W::optOutput);
             } else {
                 wizard.SelectOption(W::optParam);
                 wizard.SelectOption(W::optValueInput);

@@ -109,20 +109,20 @@ TEST_P(StarterCatalogTest, HoldsTheTypesTheDemoScenarioNamesAndTheTwoWithAMeanin
 }
 
 // The templates a new user's wizard works from: one line each, for any number
-// of inputs, and without ";", where the script is split.
+// of inputs and outputs, and without ";", where the script is split.
 TEST_P(StarterCatalogTest, TheActivityTypesBringLdlTemplatesThatLoadBackAsWritten)
 {
     LoadDataTypes();
     LoadFunctionTypeNames();
     LoadActivityTypeNames();
     const std::pair<const char*, const char*> templates[] = {
-        {"Transformation", "A_OUT(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}, Y) <- "
-                           "A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), Y = @f(A_IN1_1, @c)."},
-        {"Selection", "A_OUT(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}) <- "
-                      "A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), @Attribute > @Limit."},
-        {"Combination", "A_OUT(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}[1<k<arityOf(a_in2)+1]{, A_IN2_$k$}) <- "
+        {"Transformation", "A_OUT([k<arityOf(a_out)+1]{A_OUT_$k$, }@Output11, @Output12) <- "
+                           "A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), @f(A_IN1_1, @c, @Output11, @Output12)."},
+        {"Selection", "A_OUT([k<arityOf(a_out)+1]{A_OUT_$k$, }@Output31) <- "
+                      "A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), @Attribute > @Limit, @Output31 = @Attribute."},
+        {"Combination", "A_OUT([k<arityOf(a_out)+1]{A_OUT_$k$, }@Output21) <- "
                         "A_IN1(A_IN1_1[1<k<arityOf(a_in1)+1]{, A_IN1_$k$}), "
-                        "A_IN2(A_IN1_1[1<k<arityOf(a_in2)+1]{, A_IN2_$k$})."},
+                        "A_IN2(A_IN1_1[1<k<arityOf(a_in2)+1]{, A_IN2_$k$}), @f(A_IN1_1, @Output21)."},
     };
     for (const auto& [name, ldl] : templates) {
         SCOPED_TRACE(name);
