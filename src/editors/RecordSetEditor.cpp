@@ -9,6 +9,7 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "platform/Prompts.h"
+#include "repository/OdbcDataSources.h"
 #include "repository/SourceSchema.h"
 #include "repository/TypesLoadFunctions.h"
 #include "sync/RenamePropagation.h"
@@ -29,17 +30,6 @@ const QString AttOut = QStringLiteral("AttOut");
 void Exclaim(const QString& text) { prompts().message(text, QString(), MsgIcon::Exclamation, MsgButtons::OK); }
 
 const QString DotsRefused = QStringLiteral("DOTS ARE NOT ALLLOWED IN NAMES");
-
-// A name as the sentence writes it: a plain identifier (letters, digits and
-// "_", not starting with a digit) as it stands, any other name in double
-// quotes with its own quotes doubled, so that it stays one name.
-QString SqlName(const QString& name)
-{
-    const auto plain = [](QChar c) { return c.isLetter() || c.isDigit() || c == u'_'; };
-    if (!name.isEmpty() && !name.front().isDigit() && std::all_of(name.begin(), name.end(), plain))
-        return name;
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
 
 // A column shown unchecked, and its table by its columns: UnChecked when none
 // is checked, else UnderChecked; the table's flag cleared.
@@ -86,25 +76,41 @@ TreeNode* AddSourceColumnNode(TreeNodes& tree, TreeNode& table, const QString& c
     return node;
 }
 
-QString BuildRecordSetSQL(const std::vector<std::pair<QString, QString>>& items)
+QString SqlName(const QString& name, std::optional<SqlDialect> source)
+{
+    // Quotes are never wrong, the name being exactly what the source keeps;
+    // a name that needs none goes without them, to be read easily.
+    const auto plain = [](QChar c) { return c.isLetter() || c.isDigit() || c == u'_'; };
+    if (!name.isEmpty() && !name.front().isDigit() && std::all_of(name.begin(), name.end(), plain) &&
+        !IsSqlReservedWord(name) && (!source || FoldUnquotedName(*source, name) == name))
+        return name;
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString BuildRecordSetSQL(const std::vector<std::pair<QString, QString>>& items, const SourceKindOf& sourceKind)
 {
     QString select = QStringLiteral(" SELECT ");
     QString from = QStringLiteral("\r\n FROM ");
     QSet<QString> tables;
+    QHash<QString, std::optional<SqlDialect>> kinds;
     bool any = false;
     for (const auto& [key, text] : items) {
         // A row without a source column (made elsewhere) has nothing to select from.
         if (key.count(u'.') < 2)
             continue;
         any = true;
+        const QString dataSource = KeyBeforeFirstDot(key);
+        if (!kinds.contains(dataSource))
+            kinds.insert(dataSource, sourceKind ? sourceKind(dataSource) : std::nullopt);
+        const std::optional<SqlDialect> kind = kinds.value(dataSource);
         const QString table = KeyBetweenFirstAndLastDot(key);
         const QString column = KeyAfterLastDot(key);
         const QString folded = table.toCaseFolded();
         if (!tables.contains(folded)) {
             tables.insert(folded);
-            from += SqlName(table) + QStringLiteral(", ");
+            from += SqlName(table, kind) + QStringLiteral(", ");
         }
-        select += SqlName(table) + u'.' + SqlName(column) + QStringLiteral(" AS ") + SqlName(text) +
+        select += SqlName(table, kind) + u'.' + SqlName(column, kind) + QStringLiteral(" AS ") + SqlName(text, kind) +
                   QStringLiteral(", ");
     }
     if (!any)
@@ -510,7 +516,7 @@ QString RecordSetEditor::CreateSqlSentence()
     for (const auto& row : m_list)
         if (!row->IsPlaceholder())
             items.emplace_back(row->Key(), row->Text());
-    const QString sentence = BuildRecordSetSQL(items);
+    const QString sentence = BuildRecordSetSQL(items, &DataSourceDialect);
     if (sentence.isEmpty())
         return sentence;
     SqlChanged(sentence);

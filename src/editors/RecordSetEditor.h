@@ -6,11 +6,14 @@
 #include "model/ActivityEditorState.h"
 #include "model/KeyedCollection.h"
 #include "model/TypePositionRemap.h"
+#include "repository/SqlDialect.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,14 +46,26 @@ TreeNode* AddSourceTableNode(TreeNodes& tree, TreeNode& database, const QString&
 // tag the column's data type index.
 TreeNode* AddSourceColumnNode(TreeNodes& tree, TreeNode& table, const QString& column, int dataType);
 
+// A table, column or attribute name as the sentence writes it for a source of
+// that kind: as it stands when it is a plain identifier (letters, digits and
+// "_", not starting with a digit), no reserved word, and kept by the source
+// as written (PostgreSQL would fold it to lower case, Oracle to upper case);
+// else in double quotes, its own quotes doubled. A source of unknown kind is
+// taken to keep names as written.
+QString SqlName(const QString& name, std::optional<SqlDialect> source);
+
+// The kind of the source of that data source name (as a source key holds
+// it), or none when it is unknown.
+using SourceKindOf = std::function<std::optional<SqlDialect>(const QString& dataSource)>;
+
 // The sentence of the attribute rows (source key, name) in list order:
 // " SELECT T.C AS X, ..." CR LF " FROM T, ...;" with each table (the key
 // without its database and column) once, in the order of its first row,
-// tables compared without regard to case. A table, column or name that is
-// not a plain identifier (letters, digits and "_", not starting with a digit)
-// stands in double quotes, its own quotes doubled. A row whose key is no
-// source key (fewer than two dots) is left out; "" when no row is left.
-QString BuildRecordSetSQL(const std::vector<std::pair<QString, QString>>& items);
+// tables compared without regard to case. Each name is written by SqlName
+// for the kind sourceKind gives the data source of its row (asked once per
+// data source; none asked: unknown). A row whose key is no source key (fewer
+// than two dots) is left out; "" when no row is left.
+QString BuildRecordSetSQL(const std::vector<std::pair<QString, QString>>& items, const SourceKindOf& sourceKind = {});
 
 // The recordset editor without its widgets: the working copy (tempProp), its
 // one attribute list, the source tree, the fields the window shows, and the
@@ -160,7 +175,9 @@ public:
     void NameChanged(const QString& text);
     void SqlChanged(const QString& text);
     // CREATE SQL SENTENCE: the sentence of the rows into the SQL box, enabled
-    // and checked; no rows leave the box as it is. Answers the sentence.
+    // and checked; no rows leave the box as it is. Answers the sentence. Each
+    // source's kind comes from the driver of its data source, so that the
+    // sentence runs there, also for a recordset whose source is not loaded.
     QString CreateSqlSentence();
 
     // ---- Applying and closing ----------------------------------------------------

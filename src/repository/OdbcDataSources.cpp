@@ -8,7 +8,14 @@
 
 namespace {
 
-constexpr const char* kSpokenDrivers[] = {"Oracle", "PostgreSQL", "SQLite"};
+constexpr struct {
+    const char* name;
+    SqlDialect dialect;
+} kSpokenDrivers[] = {
+    {"Oracle", SqlDialect::Oracle},
+    {"PostgreSQL", SqlDialect::PostgreSQL},
+    {"SQLite", SqlDialect::SQLite},
+};
 constexpr SQLSMALLINT kBufferLength = 1024;
 
 QString fromBuffer(const SQLCHAR* buffer, SQLSMALLINT length)
@@ -21,15 +28,17 @@ struct EnvironmentDeleter {
     void operator()(void* env) const { SQLFreeHandle(SQL_HANDLE_ENV, env); }
 };
 
+std::optional<SqlDialect> driverDialect(const QString& driverDescription)
+{
+    for (const auto& driver : kSpokenDrivers)
+        if (driverDescription.contains(QLatin1String(driver.name), Qt::CaseSensitive))
+            return driver.dialect;
+    return std::nullopt;
+}
+
 } // namespace
 
-bool IsRepositoryDriver(const QString& driverDescription)
-{
-    for (const char* name : kSpokenDrivers)
-        if (driverDescription.contains(QLatin1String(name), Qt::CaseSensitive))
-            return true;
-    return false;
-}
+bool IsRepositoryDriver(const QString& driverDescription) { return driverDialect(driverDescription).has_value(); }
 
 namespace {
 
@@ -82,4 +91,9 @@ QString DataSourceDriver(const QString& dataSource)
         return false;
     });
     return found;
+}
+
+std::optional<SqlDialect> DataSourceDialect(const QString& dataSource)
+{
+    return driverDialect(DataSourceDriver(dataSource));
 }

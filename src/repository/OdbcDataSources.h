@@ -1,7 +1,11 @@
 #pragma once
 
+#include "repository/SqlDialect.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The data sources the connection dialog offers: "(None)" first, then every
 // data source of the driver manager, in its order, whose driver description
@@ -15,3 +19,8 @@ bool IsRepositoryDriver(const QString& driverDescription);
 // The driver description of the data source of that name (in any letter
 // case, as the driver manager finds it), or empty when none is listed.
 QString DataSourceDriver(const QString& dataSource);
+
+// The database of the data source of that name, as its driver description
+// names it (as the listing above reads it); none when no such data source is
+// listed or its driver names none of them.
+std::optional<SqlDialect> DataSourceDialect(const QString& dataSource);

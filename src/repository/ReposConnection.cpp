@@ -110,7 +110,7 @@ std::atomic<int> connectionCounter{0};
 // read-only attribute. The name holds no ";" or "=" (CheckDataSourceName).
 QString SourceConnectionName(const QString& dataSource)
 {
-    if (!DataSourceDriver(dataSource).contains(QLatin1String("SQLite")))
+    if (DataSourceDialect(dataSource) != SqlDialect::SQLite)
         return dataSource;
     return dataSource + QStringLiteral(";NoCreat=1;Timeout=1");
 }

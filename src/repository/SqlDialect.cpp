@@ -1,6 +1,7 @@
 #include "repository/SqlDialect.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -214,6 +215,85 @@ bool IsPlainIdentifier(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
     return re.match(name).hasMatch();
+}
+
+bool IsSqlReservedWord(const QString& word)
+{
+    // The reserved words of SQL:2016, every keyword SQLite lists (it asks for
+    // quotes on each, though its parser takes some as names), PostgreSQL's
+    // reserved words (those it allows as function or type names included)
+    // and Oracle's. Left out is NO: the standard and SQLite list it, yet
+    // every one of these databases takes it as a name, and many a column is
+    // called so.
+    static const char* const words[] = {
+    "ABORT", "ABS", "ACCESS", "ACOS", "ACTION", "ADD", "AFTER", "ALL", "ALLOCATE", "ALTER", "ALWAYS", "ANALYSE",
+    "ANALYZE", "AND", "ANY", "ARE", "ARRAY", "ARRAY_AGG", "ARRAY_MAX_CARDINALITY", "AS", "ASC", "ASENSITIVE", "ASIN",
+    "ASYMMETRIC", "AT", "ATAN", "ATOMIC", "ATTACH", "AUDIT", "AUTHORIZATION", "AUTOINCREMENT", "AVG", "BEFORE",
+    "BEGIN", "BEGIN_FRAME", "BEGIN_PARTITION", "BETWEEN", "BIGINT", "BINARY", "BLOB", "BOOLEAN", "BOTH", "BY", "CALL",
+    "CALLED", "CARDINALITY", "CASCADE", "CASCADED", "CASE", "CAST", "CEIL", "CEILING", "CHAR", "CHARACTER",
+    "CHARACTER_LENGTH", "CHAR_LENGTH", "CHECK", "CLASSIFIER", "CLOB", "CLOSE", "CLUSTER", "COALESCE", "COLLATE",
+    "COLLATION", "COLLECT", "COLUMN", "COLUMN_VALUE", "COMMENT", "COMMIT", "COMPRESS", "CONCURRENTLY", "CONDITION",
+    "CONFLICT", "CONNECT", "CONSTRAINT", "CONTAINS", "CONVERT", "COPY", "CORR", "CORRESPONDING", "COS", "COSH",
+    "COUNT", "COVAR_POP", "COVAR_SAMP", "CREATE", "CROSS", "CUBE", "CUME_DIST", "CURRENT", "CURRENT_CATALOG",
+    "CURRENT_DATE", "CURRENT_DEFAULT_TRANSFORM_GROUP", "CURRENT_PATH", "CURRENT_ROLE", "CURRENT_ROW", "CURRENT_SCHEMA",
+    "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_TRANSFORM_GROUP_FOR_TYPE", "CURRENT_USER", "CURSOR", "CYCLE",
+    "DATABASE", "DATE", "DAY", "DEALLOCATE", "DEC", "DECFLOAT", "DECIMAL", "DECLARE", "DEFAULT", "DEFERRABLE",
+    "DEFERRED", "DEFINE", "DELETE", "DENSE_RANK", "DEREF", "DESC", "DESCRIBE", "DETACH", "DETERMINISTIC", "DISCONNECT",
+    "DISTINCT", "DO", "DOUBLE", "DROP", "DYNAMIC", "EACH", "ELEMENT", "ELSE", "EMPTY", "END", "END_FRAME",
+    "END_PARTITION", "EQUALS", "ESCAPE", "EVERY", "EXCEPT", "EXCLUDE", "EXCLUSIVE", "EXEC", "EXECUTE", "EXISTS", "EXP",
+    "EXPLAIN", "EXTERNAL", "EXTRACT", "FAIL", "FALSE", "FETCH", "FILE", "FILTER", "FIRST", "FIRST_VALUE", "FLOAT",
+    "FLOOR", "FOLLOWING", "FOR", "FOREIGN", "FRAME_ROW", "FREE", "FREEZE", "FROM", "FULL", "FUNCTION", "FUSION",
+    "GENERATED", "GET", "GLOB", "GLOBAL", "GRANT", "GROUP", "GROUPING", "GROUPS", "HAVING", "HOLD", "HOUR",
+    "IDENTIFIED", "IDENTITY", "IF", "IGNORE", "ILIKE", "IMMEDIATE", "IN", "INCREMENT", "INDEX", "INDEXED", "INDICATOR",
+    "INITIAL", "INITIALLY", "INNER", "INOUT", "INSENSITIVE", "INSERT", "INSTEAD", "INT", "INTEGER", "INTERSECT",
+    "INTERSECTION", "INTERVAL", "INTO", "IS", "ISNULL", "JOIN", "JSON_ARRAY", "JSON_ARRAYAGG", "JSON_EXISTS",
+    "JSON_OBJECT", "JSON_OBJECTAGG", "JSON_QUERY", "JSON_TABLE", "JSON_TABLE_PRIMITIVE", "JSON_VALUE", "KEY", "LAG",
+    "LANGUAGE", "LARGE", "LAST", "LAST_VALUE", "LATERAL", "LEAD", "LEADING", "LEFT", "LEVEL", "LIKE", "LIKE_REGEX",
+    "LIMIT", "LISTAGG", "LN", "LOCAL", "LOCALTIME", "LOCALTIMESTAMP", "LOCK", "LOG", "LOG10", "LONG", "LOWER", "MATCH",
+    "MATCHES", "MATCH_NUMBER", "MATCH_RECOGNIZE", "MATERIALIZED", "MAX", "MAXEXTENTS", "MEMBER", "MERGE", "METHOD",
+    "MIN", "MINUS", "MINUTE", "MLSLABEL", "MOD", "MODE", "MODIFIES", "MODIFY", "MODULE", "MONTH", "MULTISET",
+    "NATIONAL", "NATURAL", "NCHAR", "NCLOB", "NESTED_TABLE_ID", "NEW", "NOAUDIT", "NOCOMPRESS", "NONE", "NORMALIZE",
+    "NOT", "NOTHING", "NOTNULL", "NOWAIT", "NTH_VALUE", "NTILE", "NULL", "NULLIF", "NULLS", "NUMBER", "NUMERIC",
+    "OCCURRENCES_REGEX", "OCTET_LENGTH", "OF", "OFFLINE", "OFFSET", "OLD", "OMIT", "ON", "ONE", "ONLINE", "ONLY",
+    "OPEN", "OPTION", "OR", "ORDER", "OTHERS", "OUT", "OUTER", "OVER", "OVERLAPS", "OVERLAY", "PARAMETER", "PARTITION",
+    "PATTERN", "PCTFREE", "PER", "PERCENT", "PERCENTILE_CONT", "PERCENTILE_DISC", "PERCENT_RANK", "PERIOD", "PLACING",
+    "PLAN", "PORTION", "POSITION", "POSITION_REGEX", "POWER", "PRAGMA", "PRECEDES", "PRECEDING", "PRECISION",
+    "PREPARE", "PRIMARY", "PRIOR", "PRIVILEGES", "PROCEDURE", "PTF", "PUBLIC", "QUERY", "RAISE", "RANGE", "RANK",
+    "RAW", "READS", "REAL", "RECURSIVE", "REF", "REFERENCES", "REFERENCING", "REGEXP", "REGR_AVGX", "REGR_AVGY",
+    "REGR_COUNT", "REGR_INTERCEPT", "REGR_R2", "REGR_SLOPE", "REGR_SXX", "REGR_SXY", "REGR_SYY", "REINDEX", "RELEASE",
+    "RENAME", "REPLACE", "RESOURCE", "RESTRICT", "RESULT", "RETURN", "RETURNING", "RETURNS", "REVOKE", "RIGHT",
+    "ROLLBACK", "ROLLUP", "ROW", "ROWID", "ROWNUM", "ROWS", "ROW_NUMBER", "RUNNING", "SAVEPOINT", "SCOPE", "SCROLL",
+    "SEARCH", "SECOND", "SEEK", "SELECT", "SENSITIVE", "SESSION", "SESSION_USER", "SET", "SHARE", "SHOW", "SIMILAR",
+    "SIN", "SINH", "SIZE", "SKIP", "SMALLINT", "SOME", "SPECIFIC", "SPECIFICTYPE", "SQL", "SQLEXCEPTION", "SQLSTATE",
+    "SQLWARNING", "SQRT", "START", "STATIC", "STDDEV_POP", "STDDEV_SAMP", "SUBMULTISET", "SUBSET", "SUBSTRING",
+    "SUBSTRING_REGEX", "SUCCEEDS", "SUCCESSFUL", "SUM", "SYMMETRIC", "SYNONYM", "SYSDATE", "SYSTEM", "SYSTEM_TIME",
+    "SYSTEM_USER", "TABLE", "TABLESAMPLE", "TAN", "TANH", "TEMP", "TEMPORARY", "THEN", "TIES", "TIME", "TIMESTAMP",
+    "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "TO", "TRAILING", "TRANSACTION", "TRANSLATE", "TRANSLATE_REGEX", "TRANSLATION",
+    "TREAT", "TRIGGER", "TRIM", "TRIM_ARRAY", "TRUE", "TRUNCATE", "UESCAPE", "UID", "UNBOUNDED", "UNION", "UNIQUE",
+    "UNKNOWN", "UNNEST", "UPDATE", "UPPER", "USER", "USING", "VACUUM", "VALIDATE", "VALUE", "VALUES", "VALUE_OF",
+    "VARBINARY", "VARCHAR", "VARCHAR2", "VARIADIC", "VARYING", "VAR_POP", "VAR_SAMP", "VERBOSE", "VERSIONING", "VIEW",
+    "VIRTUAL", "WHEN", "WHENEVER", "WHERE", "WIDTH_BUCKET", "WINDOW", "WITH", "WITHIN", "WITHOUT", "YEAR",
+    };
+    static const QSet<QString> reserved = [] {
+        QSet<QString> set;
+        for (const char* w : words)
+            set.insert(QLatin1String(w));
+        return set;
+    }();
+    return reserved.contains(word.toUpper());
+}
+
+QString FoldUnquotedName(SqlDialect dialect, const QString& name)
+{
+    switch (dialect) {
+    case SqlDialect::PostgreSQL:
+        return name.toLower();
+    case SqlDialect::Oracle:
+        return name.toUpper();
+    case SqlDialect::SQLite:
+        break;
+    }
+    return name;
 }
 
 namespace {

@@ -62,6 +62,15 @@ PreparedText TranslateForPrepare(SqlDialect dialect, const QString& sql);
 // True for a plain identifier, the only form a sequence name may take.
 bool IsPlainIdentifier(const QString& name);
 
+// True for a word that SQL reserves (letter case aside): a reserved word of
+// the standard, a keyword of SQLite, or a reserved word of PostgreSQL or
+// Oracle. Such a word names a table or column only in double quotes.
+bool IsSqlReservedWord(const QString& word);
+
+// A name written without quotes as the database keeps it: PostgreSQL folds
+// it to lower case, Oracle to upper case, SQLite keeps it as written.
+QString FoldUnquotedName(SqlDialect dialect, const QString& name);
+
 // The statements that read a source database's own tables (rows with
 // table_name) and one table's columns (rows with column_name and data_type,
 // the type's name without its size). Owner and table are always bound, never

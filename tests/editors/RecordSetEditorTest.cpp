@@ -457,6 +457,70 @@ TEST_F(RecordSetEditorTest, NamesThatAreNoPlainIdentifiersAreQuoted)
         EXPECT_EQ(BuildRecordSetSQL(c.items), c.sentence) << c.sentence.toStdString();
 }
 
+// A name stands plain only where its source reads it as written: not a
+// reserved word (in any case), and in the case the source folds unquoted
+// names to. A source of unknown kind is taken to keep names as written.
+TEST(SqlNameTest, ReservedWordsAndNamesTheSourceWouldFoldAreQuoted)
+{
+    const std::optional<SqlDialect> unknown;
+    const std::optional<SqlDialect> sqlite = SqlDialect::SQLite, pg = SqlDialect::PostgreSQL, ora = SqlDialect::Oracle;
+    struct Case {
+        QString name;
+        // As written for an unknown source, SQLite, PostgreSQL and Oracle.
+        QString unknown, sqlite, pg, ora;
+    } cases[] = {
+        {"ORDERS", "ORDERS", "ORDERS", "\"ORDERS\"", "ORDERS"},
+        {"orders", "orders", "orders", "orders", "\"orders\""},
+        {"FactSales", "FactSales", "FactSales", "\"FactSales\"", "\"FactSales\""},
+        {"_1st", "_1st", "_1st", "_1st", "\"_1st\""},
+        {"_1", "_1", "_1", "_1", "_1"},
+        {"select", "\"select\"", "\"select\"", "\"select\"", "\"select\""},
+        {"Order", "\"Order\"", "\"Order\"", "\"Order\"", "\"Order\""},
+        {"GROUP", "\"GROUP\"", "\"GROUP\"", "\"GROUP\"", "\"GROUP\""},
+        {"user", "\"user\"", "\"user\"", "\"user\"", "\"user\""},
+        {"year", "\"year\"", "\"year\"", "\"year\"", "\"year\""},       // the standard
+        {"glob", "\"glob\"", "\"glob\"", "\"glob\"", "\"glob\""},       // SQLite
+        {"ILIKE", "\"ILIKE\"", "\"ILIKE\"", "\"ILIKE\"", "\"ILIKE\""},  // PostgreSQL
+        {"rownum", "\"rownum\"", "\"rownum\"", "\"rownum\"", "\"rownum\""}, // Oracle
+        {"no", "no", "no", "no", "\"no\""},
+        {"selects", "selects", "selects", "selects", "\"selects\""},
+        {"SELECT_1", "SELECT_1", "SELECT_1", "\"SELECT_1\"", "SELECT_1"},
+        {QString::fromUtf8("Maß"), QString::fromUtf8("Maß"), QString::fromUtf8("Maß"), QString::fromUtf8("\"Maß\""),
+         QString::fromUtf8("\"Maß\"")},
+        {"a-b", "\"a-b\"", "\"a-b\"", "\"a-b\"", "\"a-b\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(SqlName(c.name, unknown), c.unknown);
+        EXPECT_EQ(SqlName(c.name, sqlite), c.sqlite);
+        EXPECT_EQ(SqlName(c.name, pg), c.pg);
+        EXPECT_EQ(SqlName(c.name, ora), c.ora);
+    }
+}
+
+// Each row's names are written for the source its key names, asked once.
+TEST_F(RecordSetEditorTest, TheSentenceWritesEachNameForItsOwnSource)
+{
+    QStringList asked;
+    const SourceKindOf kinds = [&asked](const QString& dataSource) -> std::optional<SqlDialect> {
+        asked << dataSource;
+        if (dataSource == "PG")
+            return SqlDialect::PostgreSQL;
+        if (dataSource == "LITE")
+            return SqlDialect::SQLite;
+        return std::nullopt;
+    };
+    const std::vector<std::pair<QString, QString>> items = {
+        {"PG.FactSales.SaleId", "SaleId"}, {"PG.FactSales.region", "Region"}, {"LITE.products.select", "Sel"},
+        {"LITE.Products.Label", "Label"},  {"GONE.Dim.Name", "Name"},
+    };
+    EXPECT_EQ(BuildRecordSetSQL(items, kinds),
+              " SELECT \"FactSales\".\"SaleId\" AS \"SaleId\", \"FactSales\".region AS \"Region\", "
+              "products.\"select\" AS Sel, Products.Label AS Label, Dim.Name AS Name\r\n"
+              " FROM \"FactSales\", products, Dim;");
+    EXPECT_EQ(asked, (QStringList{"PG", "LITE", "GONE"}));
+}
+
 TEST_F(RecordSetEditorTest, CreatingTheSentenceFillsTheBox)
 {
     Open();

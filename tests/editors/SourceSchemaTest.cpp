@@ -251,6 +251,30 @@ TEST_F(SourceSchemaTest, ALockHeldElsewhereFailsTheReadAfterAShortWait)
     EXPECT_TRUE(editor.LoadSourceDatabase("Patient", "", "")) << "read once the lock is gone";
 }
 
+// The sentence of the checked columns runs on the source they were read from:
+// names SQLite reserves are quoted; SQLite keeps any other name as written.
+TEST_F(SourceSchemaTest, TheSentenceRunsOnItsSQLiteSource)
+{
+    SqliteFile(sourceFile).exec(
+        QStringLiteral("CREATE TABLE products (id INTEGER, \"select\" INTEGER, \"order\" INTEGER, Label INTEGER);"
+                       "INSERT INTO products VALUES (1, 2, 3, 4)"));
+    Open();
+    prompts.answer(MsgResult::Cancel);
+    ASSERT_TRUE(editor.LoadSourceDatabase("Src", "", ""));
+    editor.ToggleColumnCheck(*Node("SRC.products"));
+    const QString sentence = editor.CreateSqlSentence();
+    EXPECT_EQ(sentence, " SELECT products.id AS id, products.\"select\" AS \"select\", products.\"order\" AS \"order\", "
+                        "products.Label AS Label\r\n FROM products;")
+        << sentence.toStdString();
+    ReposRows rows;
+    ASSERT_NO_THROW(rows = Source().query(sentence)) << sentence.toStdString();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].columnCount(), 4);
+    int expected = 0;
+    for (const char* column : {"id", "select", "order", "Label"})
+        EXPECT_EQ(rows[0].integer(column), ++expected) << column;
+}
+
 TEST(SourceSchemaStatements, OracleReadsTheDictionaryWithTheLoginUpperCased)
 {
     const SourceCatalogStatements oracle = SourceSchemaStatements(SqlDialect::Oracle);
@@ -359,3 +383,42 @@ TEST_F(PostgreSQLSourceTest, AWrongPasswordIsReportedWithoutIt)
 }
 
 } // namespace
+
+// A table PostgreSQL was given as "FactSales", with mixed-case and reserved
+// column names: the sentence quotes what PostgreSQL would fold or refuse, and
+// runs there, also when built again later for the recordset without its
+// source loaded.
+TEST_F(PostgreSQLSourceTest, TheSentenceRunsOnItsPostgreSQLSource)
+{
+    {
+        ReposConnection c = pg->connect();
+        c.exec(QStringLiteral(
+            "CREATE TABLE \"FactSales\" (\"SaleId\" integer, \"Amount\" integer, region integer, \"user\" integer)"));
+        c.exec(QStringLiteral("INSERT INTO \"FactSales\" VALUES (1, 2, 3, 4)"));
+    }
+    Open();
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK);
+    ASSERT_TRUE(editor.LoadSourceDatabase(pg->dataSource(), pg->login(), pg->password()))
+        << (prompts.calls().empty() ? std::string() : prompts.last().text.toStdString());
+    TreeNode* table = Node(pg->dataSource().toUpper() + ".FactSales");
+    ASSERT_TRUE(table);
+    editor.ToggleColumnCheck(*table);
+    const QString sentence = editor.CreateSqlSentence();
+    EXPECT_EQ(sentence, " SELECT \"FactSales\".\"SaleId\" AS \"SaleId\", \"FactSales\".\"Amount\" AS \"Amount\", "
+                        "\"FactSales\".region AS region, \"FactSales\".\"user\" AS \"user\"\r\n FROM \"FactSales\";")
+        << sentence.toStdString();
+    ReposConnection source(pg->dataSource(), pg->login(), pg->password(), ReposConnection::SetUp::ReadOnlySource);
+    ReposRows rows;
+    ASSERT_NO_THROW(rows = source.query(sentence)) << sentence.toStdString();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].columnCount(), 4);
+    int expected = 0;
+    for (const char* column : {"SaleId", "Amount", "region", "user"})
+        EXPECT_EQ(rows[0].integer(column), ++expected) << column;
+
+    ASSERT_TRUE(editor.OK());
+    editor.Closed();
+    Open();
+    EXPECT_EQ(editor.DBView().Count(), 0);
+    EXPECT_EQ(editor.CreateSqlSentence(), sentence) << "the source's kind comes from its data source";
+}

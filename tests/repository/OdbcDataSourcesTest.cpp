@@ -6,14 +6,17 @@
 
 namespace {
 
+// One data source of each database the dialect layer speaks, and one of another.
+const QList<TestOdbc::DataSource> FourSources = {
+    {QStringLiteral("Lite"), QStringLiteral("SQLite3"), {}},
+    {QStringLiteral("Pg"), QStringLiteral("PostgreSQL Unicode"), {}},
+    {QStringLiteral("Ora"), QStringLiteral("Oracle in XE"), {}},
+    {QStringLiteral("My"), QStringLiteral("MySQL ODBC"), {}},
+};
+
 TEST(OdbcDataSourcesTest, ListsDataSourcesOfSpokenDriversInTheDriverManagersOrder)
 {
-    const TestOdbc::ScopedUserDataSources sources({
-        {QStringLiteral("Lite"), QStringLiteral("SQLite3"), {}},
-        {QStringLiteral("Pg"), QStringLiteral("PostgreSQL Unicode"), {}},
-        {QStringLiteral("Ora"), QStringLiteral("Oracle in XE"), {}},
-        {QStringLiteral("My"), QStringLiteral("MySQL ODBC"), {}},
-    });
+    const TestOdbc::ScopedUserDataSources sources(FourSources);
     EXPECT_EQ(GetDSNsAndDrivers(),
               (QStringList{QStringLiteral("(None)"), QStringLiteral("Lite"), QStringLiteral("Pg"), QStringLiteral("Ora")}));
 }
@@ -33,6 +36,18 @@ TEST(OdbcDataSourcesTest, ADataSourcesDriverIsFoundByItsNameInAnyCase)
     EXPECT_EQ(DataSourceDriver(QStringLiteral("lite")), QStringLiteral("SQLite3"));
     EXPECT_EQ(DataSourceDriver(QStringLiteral("Pg")), QStringLiteral("PostgreSQL Unicode"));
     EXPECT_EQ(DataSourceDriver(QStringLiteral("(None)")), QString());
+}
+
+// The database a data source reaches, as its driver names it: what a source
+// database's sentence is written for.
+TEST(OdbcDataSourcesTest, ADataSourcesDatabaseIsTheOneItsDriverNames)
+{
+    const TestOdbc::ScopedUserDataSources sources(FourSources);
+    EXPECT_EQ(DataSourceDialect(QStringLiteral("LITE")), SqlDialect::SQLite);
+    EXPECT_EQ(DataSourceDialect(QStringLiteral("pg")), SqlDialect::PostgreSQL);
+    EXPECT_EQ(DataSourceDialect(QStringLiteral("ORA")), SqlDialect::Oracle);
+    EXPECT_EQ(DataSourceDialect(QStringLiteral("My")), std::nullopt);
+    EXPECT_EQ(DataSourceDialect(QStringLiteral("Gone")), std::nullopt);
 }
 
 TEST(OdbcDataSourcesTest, DriverNamesCompareAsWritten)
