@@ -6,7 +6,6 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
-#include "editors/ActivityEditorWindow.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "repository/ScenarioLoadSave.h"
@@ -96,8 +95,9 @@ void ChooseScenarioToDelete() { ViewScenarios::ShowDeleteDialog(); }
 
 bool CloseSlotWindow(int slot)
 {
+    // The windows working on it go first, through its close.
     DrawForm* open = LoadedDrawForm(slot);
-    return !open || (CloseActivityEditorOf(open) && open->CloseWindow());
+    return !open || open->CloseWindow();
 }
 
 int LoadScenario(int scenarioId)
