@@ -102,18 +102,14 @@ bool CloseSlotWindow(int slot)
 
 int LoadScenario(int scenarioId)
 {
-    const int freeSlot = FirstFreeSlot();
-    if (freeSlot < 0) {
+    if (FirstFreeSlot() < 0) {
         DrawingWindowHost::Get().NewScenario(QString()); // says that every slot is in use, and asks nothing
         return -1;
     }
     const std::optional<LoadedScenario> scenario = ReadScenario(scenarioId);
     if (!scenario)
         return -1;
-    // A free slot can still show the demo, which is never stored: it goes
-    // first, so that the scenario does not land among its nodes.
-    if (!CloseSlotWindow(freeSlot))
-        return -1;
+    // New closes a window left on the free slot (the demo's) first.
     const int slot = DrawingWindowHost::Get().NewScenario(scenario->Name);
     if (slot < 0)
         return -1;
