@@ -3,12 +3,11 @@
 #include "platform/ScreenTwips.h"
 #include "repository/EmbeddedRepository.h"
 #include "shell/MDIForm1.h"
-
-#include <QApplication>
+#include "shell/VelkorApplication.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    VelkorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelkorII"));
     QtPrompts qtPrompts;
     setPrompts(&qtPrompts);

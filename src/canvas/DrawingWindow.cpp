@@ -1,5 +1,6 @@
 #include "canvas/DrawingWindow.h"
 
+#include "canvas/DrawingWindowHost.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
@@ -14,6 +15,7 @@
 
 #include "TMark.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -317,7 +319,11 @@ void DrawingWindow::closeEvent(QCloseEvent* event)
 {
     bool closes = IsUnloaded();
     if (!closes)
-        CatchModelErrors([&] { closes = Form_QueryUnload(); });
+        CatchModelErrors([&] {
+            // What works on the window asks before the window does.
+            DrawingWindowHost* host = DrawingWindowHost::Installed();
+            closes = (!host || host->CloseWindowsWorkingOn(*this)) && Form_QueryUnload();
+        });
     if (closes)
         event->accept();
     else
@@ -373,6 +379,22 @@ void DrawingWindow::ShowWindow()
     sub->show();
     if (QMdiArea* area = sub->mdiArea())
         area->setActiveSubWindow(sub);
+}
+
+void DrawingWindow::SetHeld(bool held)
+{
+    QMdiSubWindow* sub = SubWindow();
+    if (sub)
+        sub->setEnabled(!held);
+    if (!sub || !held)
+        setEnabled(!held);
+    for (QAction* command : CommandsOffWhileHeld())
+        command->setEnabled(!held);
+}
+
+QList<QAction*> DrawingWindow::CommandsOffWhileHeld() const
+{
+    return m_menuTree.ItemsUnder(QStringLiteral("NodesM")) + m_menuTree.ItemsUnder(QStringLiteral("EdgesM"));
 }
 
 bool DrawingWindow::CloseWindow()

@@ -127,6 +127,12 @@ public:
     bool IsUnloaded() const { return m_unloaded; }
     // The sub-window holding it; null while it is in none.
     QMdiSubWindow* SubWindow() const;
+    // Another window works on this one (an editor on one of its nodes, the
+    // zoom on the canvas): it is disabled, frame and all, so that it cannot
+    // be closed under that window, and the commands that change it are off,
+    // not only greyed with their menus, so that no menu, shortcut or other
+    // caller runs them meanwhile. Released, it is itself again.
+    void SetHeld(bool held);
 
     // ---- Menus -------------------------------------------------------------------
     // The menus the main window's menu bar shows while this is the active
@@ -322,6 +328,9 @@ protected:
                const QStringList& hiddenItems = {});
 
     MenuTree m_menuTree;
+    // The items off while the window is held: those of its Nodes and Edges
+    // menus; a window adds its own.
+    virtual QList<QAction*> CommandsOffWhileHeld() const;
 
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -95,6 +95,11 @@ public:
     virtual void ZoomActivity(int formIndex, int labelIndex) = 0;
     // The zoom window, opened hidden when none is open.
     virtual DrawingWindow& ZoomWindow() = 0;
+    // Before a drawing window closes, whatever starts its close: the windows
+    // that work on it go first, each through its own question (the activity
+    // editor on one of its nodes, then, for a canvas, the zoom opened from
+    // it). False when one of them stays open, and the window with it.
+    virtual bool CloseWindowsWorkingOn(DrawingWindow& window) = 0;
     // Opens the LDL wizard on the activity.
     virtual void LDLCreate(const std::shared_ptr<ActivityProperties>& activity) = 0;
 

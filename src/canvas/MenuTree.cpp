@@ -31,3 +31,16 @@ QAction* MenuTree::Add(QWidget& owner, const char* parent, const char* name, con
     m_items.insert(key, item);
     return item;
 }
+
+QList<QAction*> MenuTree::ItemsUnder(const QString& menu) const
+{
+    QList<QAction*> items;
+    if (const QMenu* found = Menu(menu))
+        for (QAction* entry : found->actions()) {
+            if (const QMenu* submenu = entry->menu())
+                items << ItemsUnder(submenu->objectName());
+            else if (!entry->isSeparator())
+                items << entry;
+        }
+    return items;
+}

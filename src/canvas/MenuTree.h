@@ -24,6 +24,8 @@ public:
     // Null for a name the tree does not hold.
     QMenu* Menu(const QString& name) const { return m_menus.value(name); }
     QAction* Item(const QString& name) const { return m_items.value(name); }
+    // Every item of the menu and of its submenus; none for a name it does not hold.
+    QList<QAction*> ItemsUnder(const QString& menu) const;
 
 private:
     QList<QMenu*> m_barMenus;

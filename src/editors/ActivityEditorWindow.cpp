@@ -160,11 +160,8 @@ void ActivityEditorWindow::showFields()
 
 void ActivityEditorWindow::setParFormEnabled(bool enabled)
 {
-    if (!m_parForm)
-        return;
-    // The whole sub-window, so the canvas cannot be closed under the editor.
-    QWidget* window = m_parForm->SubWindow() ? static_cast<QWidget*>(m_parForm->SubWindow()) : m_parForm.data();
-    window->setEnabled(enabled);
+    if (m_parForm)
+        m_parForm->SetHeld(!enabled);
 }
 
 // ---- Building the controls -------------------------------------------------------------

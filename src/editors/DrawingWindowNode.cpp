@@ -55,7 +55,12 @@ void DrawingWindowNode::SetNodeReady(bool ready) { node().setReady(ready); }
 
 bool DrawingWindowNode::WindowGone() { return gone(); }
 
-bool DrawingWindowNode::gone() const { return !m_window || m_window->IsUnloaded(); }
+bool DrawingWindowNode::gone() const
+{
+    // A node deleted from its window leaves the editor as little to apply to
+    // as a window that closed.
+    return !m_window || m_window->IsUnloaded() || !m_window->Labels().Item(QString::number(m_nodeNo));
+}
 
 DrawingWindow& DrawingWindowNode::window() const
 {

@@ -10,8 +10,9 @@ class DrawingWindow;
 class LabelsD;
 
 // The node an editor edits on a canvas or on the zoom window: the node of
-// that index on the window, reached through its Labels. The window may close
-// while the editor is open; from then on every way to it raises.
+// that index on the window, reached through its Labels. The window may close,
+// or the node leave it, while the editor is open; from then on the window
+// counts as gone and every way to it raises.
 class DrawingWindowNode final : public ActivityNodeWindow, public RecordSetNodeWindow {
 public:
     // Relationship edges go to the zoom window open when the editor opens.
@@ -29,7 +30,7 @@ public:
     // leaves it "Error_myCode".
     bool SetNodeCaption(const QString& caption) override;
     void SetNodeReady(bool ready) override;
-    // Unloaded or destroyed.
+    // Unloaded or destroyed, or the node no longer on it.
     bool WindowGone() override;
 
 private:

@@ -6,7 +6,6 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
-#include "editors/ActivityEditorWindow.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "repository/ScenarioLoadSave.h"
@@ -96,24 +95,21 @@ void ChooseScenarioToDelete() { ViewScenarios::ShowDeleteDialog(); }
 
 bool CloseSlotWindow(int slot)
 {
+    // The windows working on it go first, through its close.
     DrawForm* open = LoadedDrawForm(slot);
-    return !open || (CloseActivityEditorOf(open) && open->CloseWindow());
+    return !open || open->CloseWindow();
 }
 
 int LoadScenario(int scenarioId)
 {
-    const int freeSlot = FirstFreeSlot();
-    if (freeSlot < 0) {
+    if (FirstFreeSlot() < 0) {
         DrawingWindowHost::Get().NewScenario(QString()); // says that every slot is in use, and asks nothing
         return -1;
     }
     const std::optional<LoadedScenario> scenario = ReadScenario(scenarioId);
     if (!scenario)
         return -1;
-    // A free slot can still show the demo, which is never stored: it goes
-    // first, so that the scenario does not land among its nodes.
-    if (!CloseSlotWindow(freeSlot))
-        return -1;
+    // New closes a window left on the free slot (the demo's) first.
     const int slot = DrawingWindowHost::Get().NewScenario(scenario->Name);
     if (slot < 0)
         return -1;

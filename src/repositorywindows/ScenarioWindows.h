@@ -24,8 +24,8 @@ void ChooseScenarioToLoad();
 void ChooseScenarioToDelete();
 
 // Frees the slot for another window: the one open there closes, the
-// activity editor working on it first (CloseActivityEditorOf). False when
-// either stays open. A slot outside 0 to 10 raises.
+// activity editor and the zoom working on it first, each through its own
+// question. False when any of them stays open. A slot outside 0 to 10 raises.
 bool CloseSlotWindow(int slot);
 
 // Opens the current user's scenario with that id in a new canvas window, in

@@ -680,6 +680,13 @@ bool& MDIForm1::SlotUsed(int slot)
 
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
+    // Beneath a window that disables it (the recordset editor, a node
+    // dialog) the window system's close is refused, as beneath a modal
+    // dialog: that window's typed work would go with the exit.
+    if (event->spontaneous() && !isEnabled()) {
+        event->ignore();
+        return;
+    }
     MoveBand = nullptr;
     // The editor asks its own question first; its canvas is disabled under it.
     if (!CloseActivityEditorOf(nullptr)) {

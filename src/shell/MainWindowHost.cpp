@@ -2,6 +2,7 @@
 
 #include "canvas/DrawForm.h"
 #include "canvas/DrawingWindowHost.h"
+#include "editors/ActivityEditorWindow.h"
 #include "ldl/LDLForm.h"
 #include "metrics/ExportScenarioText.h"
 #include "platform/TwipsGeometry.h"
@@ -95,6 +96,13 @@ public:
     void DeleteSelectedNodes(DrawingWindow& window, int nodeType) override { ::DeleteSelectedNodes(window, nodeType); }
     void ZoomActivity(int formIndex, int labelIndex) override { ::ZoomActivity(formIndex, labelIndex); }
     DrawingWindow& ZoomWindow() override { return ZoomForm::Instance(); }
+    bool CloseWindowsWorkingOn(DrawingWindow& window) override
+    {
+        if (!CloseActivityEditorOf(&window))
+            return false;
+        ZoomForm* zoom = ZoomForm::Loaded();
+        return !zoom || zoom->ParForm() != &window || zoom->CloseWindow();
+    }
     void LDLCreate(const std::shared_ptr<ActivityProperties>& activity) override
     {
         LDLForm::LDLCreate(activity, false);

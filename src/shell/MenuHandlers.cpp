@@ -16,6 +16,7 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "platform/Prompts.h"
+#include "repositorywindows/ScenarioWindows.h"
 #include "shell/MDIForm1.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Unsynchronization.h"
@@ -265,6 +266,10 @@ int NewScenario(const QString& name)
                                        QStringLiteral("Scenario Name"),
                                        QStringLiteral("Scenario") + QString::number(slot + 1));
     if (scenarioName.isEmpty())
+        return -1;
+    // A free slot can still show the demo, which is never stored: it goes
+    // first, so that the new scenario starts empty.
+    if (!CloseSlotWindow(slot))
         return -1;
     DrawForm& form = DrawForms(slot);
     form.setCaption(scenarioName);

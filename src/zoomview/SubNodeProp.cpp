@@ -68,8 +68,13 @@ void SubNodeProp::Form_Load(DrawingWindow& window, std::shared_ptr<LabelsD> node
     m_mainWindow = &mainWindow;
     mainWindow.setEnabled(false);
     m_window = &window;
-    // A window that goes takes the dialog with it.
-    connect(&window, &QObject::destroyed, this, &QWidget::close);
+    // A window that closes takes the dialog with it while it is still whole;
+    // one destroyed without closing (the program's end) is only forgotten.
+    connect(&window, &DrawingWindow::Unloaded, this, &QWidget::close);
+    connect(&window, &QObject::destroyed, this, [this] {
+        m_window = nullptr;
+        close();
+    });
     m_node = std::move(node);
 
     m_typeListShown = TypeMayChange(*m_node);
@@ -118,8 +123,9 @@ void SubNodeProp::closeEvent(QCloseEvent* event)
     event->accept();
     if (m_mainWindow)
         m_mainWindow->setEnabled(true);
-    // The closing rules need the node's window; a window that went took its nodes.
-    if (m_node && m_window)
+    // The closing rules need the node's window; a window that went, or is
+    // going, took its nodes.
+    if (m_node && m_window && !m_window->IsUnloaded())
         CatchModelErrors([this] { Form_Unload(); });
     m_node.reset();
     m_window = nullptr;

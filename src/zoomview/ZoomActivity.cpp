@@ -16,7 +16,6 @@
 #include "TMark.h"
 
 #include <QHash>
-#include <QMdiSubWindow>
 
 bool Zooming = false;
 
@@ -132,11 +131,7 @@ void ZoomActivity(int formIndex, int labelIndex)
     ZoomForm& zoom = ZoomForm::Instance();
     zoom.setCaption(canvas->Caption() + QStringLiteral(" - Expand"));
     zoom.SetParForm(canvas);
-    // Disabled frame and all, so that it cannot be closed under the zoom.
-    if (QMdiSubWindow* sub = canvas->SubWindow())
-        sub->setEnabled(false);
-    else
-        canvas->setEnabled(false);
+    canvas->SetHeld(true);
     zoom.ShowWindow();
 
     const ZoomLayoutSettings settings = ZoomLayoutSettings::Current();

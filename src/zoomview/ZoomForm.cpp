@@ -193,11 +193,8 @@ bool ZoomForm::Form_QueryUnload()
 
 void ZoomForm::ReleaseCanvas()
 {
-    if (m_parForm) {
-        if (QMdiSubWindow* sub = m_parForm->SubWindow())
-            sub->setEnabled(true);
-        m_parForm->setEnabled(true);
-    }
+    if (m_parForm)
+        m_parForm->SetHeld(false);
     Zooming = false;
 }
 

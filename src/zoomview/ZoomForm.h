@@ -23,10 +23,10 @@ class QMenu;
 // time, created on first use (ZoomActivity opens it); it works on copies of
 // the canvas's records and writes them back when its changes are applied.
 //
-// While a zoom is open its canvas is disabled, frame buttons and all. Every
+// While a zoom is open its canvas is held (DrawingWindow::SetHeld). Every
 // close asks whether to apply the changes to the canvas first (Yes applies,
-// No drops them, Cancel keeps the zoom open); either way the canvas is
-// enabled again.
+// No drops them, Cancel keeps the zoom open), after the activity editor open
+// on the zoom has asked its own question; either way the canvas is released.
 class ZoomForm final : public DrawingWindow {
     Q_OBJECT
 public:
@@ -190,6 +190,9 @@ protected:
     // The closing question and what its answer does; false when the close
     // is cancelled.
     bool Form_QueryUnload() override;
+    // Besides the node and edge commands, "Save Changes" and "Close
+    // Zooming": both would change or close the zoom under its editor.
+    QList<QAction*> CommandsOffWhileHeld() const override;
     double LargestScrollMaximum() const override;
 
 private:

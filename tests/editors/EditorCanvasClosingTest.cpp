@@ -4,6 +4,7 @@
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
+#include "canvas/SelectedLabelsCollection.h"
 #include "editors/ActivityEditorWindow.h"
 #include "editors/RecordSetProp.h"
 #include "editors/frmDBLogin.h"
@@ -11,8 +12,13 @@
 #include "model/NodeRecords.h"
 #include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
+#include "zoomview/ZoomActivity.h"
+#include "zoomview/ZoomForm.h"
+
+#include "TMark.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -194,6 +200,87 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(ToString(info.param.how)) + "_" + std::to_string(info.index);
     });
 
+// ---- The edited activity deleted ------------------------------------------------------
+
+// The editor's answer when CANCEL finds its work unapplied.
+struct DeletionCase {
+    MsgResult answer;
+    QStringList asked;
+    const char* caption; // of Activity1 afterwards
+};
+
+void PrintTo(const DeletionCase& c, std::ostream* os) { *os << ToString(c.answer); }
+
+class ActivityDeletedUnderItsEditor : public EditorOverClosingCanvas,
+                                      public ::testing::WithParamInterface<DeletionCase> {};
+
+// Under the editor the canvas's node and edge commands are off, not only
+// greyed with their menu: the activity's "Delete", triggered, deletes
+// nothing, and CANCEL, clicked, asks the editor's question as always.
+TEST_P(ActivityDeletedUnderItsEditor, TheCanvasCommandsAreOffSoTheEditorKeepsItsNode)
+{
+    const DeletionCase& c = GetParam();
+    const std::shared_ptr<LabelsD> node = Node("Activity1");
+    QPointer<ActivityEditorWindow> editor = OpenEditorOn(
+        "Activity1", ShowActivityProperties, &ActivityEditorWindow::txtName, QStringLiteral("Renamed"));
+    ASSERT_NE(editor, nullptr);
+    demo->CurrentNode = node->Index();
+    ASSERT_NE(demo->SelectedLabels().Add(node->Index()), nullptr);
+
+    const QStringList commands{"ActivityDeleteM", "RecordSetDeleteM", "ActivityZoomM", "ActivityPropertiesM",
+                               "EdgeDeleteM"};
+    for (const QString& name : commands) {
+        QAction* command = demo->MenuItem(name);
+        ASSERT_NE(command, nullptr) << name.toStdString();
+        EXPECT_FALSE(command->isEnabled()) << name.toStdString();
+    }
+    demo->MenuItem(QStringLiteral("ActivityDeleteM"))->trigger();
+    EXPECT_EQ(Node("Activity1"), node) << "the activity is still on its canvas";
+
+    prompts.answer(c.answer);
+    if (c.answer == MsgResult::Yes)
+        prompts.answer(MsgResult::OK);
+    QTest::mouseClick(&editor->CancelButton(), Qt::LeftButton);
+    ProcessDeletes();
+
+    EXPECT_EQ(Asked(), c.asked.join(u'\n').toStdString());
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(node->Caption(), c.caption);
+    EXPECT_TRUE(node->Ready());
+    EXPECT_TRUE(demo->SubWindow()->isEnabled());
+    for (const QString& name : commands)
+        EXPECT_TRUE(demo->MenuItem(name)->isEnabled()) << name.toStdString() << " on again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ActivityDeletedUnderItsEditor,
+                         ::testing::Values(DeletionCase{MsgResult::No, {EditorQuestion}, "Activity1"},
+                                           DeletionCase{MsgResult::Yes, {EditorQuestion, PropertiesSaved}, "Renamed"}),
+                         [](const ::testing::TestParamInfo<DeletionCase>& info) {
+                             return std::string(ToString(info.param.answer));
+                         });
+
+// A caller that deletes the edited node all the same leaves the editor
+// nothing to apply to: CANCEL closes it without a question, and the canvas
+// is itself again.
+TEST_F(EditorOverClosingCanvas, AnEditorWhoseNodeIsGoneAsksNothingAndCloses)
+{
+    const std::shared_ptr<LabelsD> node = Node("Activity1");
+    QPointer<ActivityEditorWindow> editor = OpenEditorOn(
+        "Activity1", ShowActivityProperties, &ActivityEditorWindow::txtName, QStringLiteral("Renamed"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(demo->SelectedLabels().Add(node->Index()), nullptr);
+    DeleteSelectedNodes(*demo, TMark::Activity);
+    ASSERT_EQ(Node("Activity1"), nullptr);
+
+    QTest::mouseClick(&editor->CancelButton(), Qt::LeftButton);
+    ProcessDeletes();
+
+    EXPECT_TRUE(prompts.calls().empty()) << Asked();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(demo->SubWindow()->isEnabled());
+    EXPECT_EQ(node->Caption(), "Activity1");
+}
+
 // ---- The recordset editor ----------------------------------------------------------
 
 struct RecordSetCase {
@@ -242,6 +329,91 @@ INSTANTIATE_TEST_SUITE_P(Answers, RecordSetEditorOverClosingCanvas,
                              return std::string(ToString(info.param.how)) +
                                     (info.param.answer == MsgResult::OK ? "_OK" : "_Cancel");
                          });
+
+// ---- The zoom over a canvas that goes --------------------------------------------------
+
+const QString ZoomQuestion = QStringLiteral("DO YOU WANT TO APPLY THE CHANGES TO SCENARIO Drawing ?");
+
+// Answers as the demo's slot is taken by a new demo while a zoom is open on
+// the old one, the activity editor open on the zoom or not.
+struct ZoomCase {
+    const char* name;
+    bool editorOnZoom;
+    std::vector<MsgResult> answers;
+    QStringList asked;
+    bool editorStays;
+    bool zoomStays;
+    bool canvasStays;
+};
+
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.name; }
+
+class ZoomOverReplacedCanvas : public EditorOverClosingCanvas, public ::testing::WithParamInterface<ZoomCase> {};
+
+// The zoom goes before its canvas, asking its question (after the editor's,
+// when one works on it); a Cancel anywhere keeps everything.
+TEST_P(ZoomOverReplacedCanvas, TheZoomClosesFirstThroughItsQuestion)
+{
+    const ZoomCase& c = GetParam();
+    ZoomActivity(10, Node("Activity1")->Index());
+    QPointer<ZoomForm> zoom = ZoomForm::Loaded();
+    ASSERT_NE(zoom, nullptr);
+    QPointer<ActivityEditorWindow> editor;
+    if (c.editorOnZoom) {
+        zoom->ActiveLabel = zoom->NamesColl().Item(QStringLiteral("Activity1"));
+        ShowActivityProperties(*zoom);
+        editor = ActivityEditorWindow::Loaded();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(&editor->txtDescr(), QStringLiteral("Typed"));
+    }
+
+    prompts.clear();
+    for (MsgResult answer : c.answers)
+        prompts.answer(answer);
+    CloseCanvas(CanvasGoes::SlotReplaced, nullptr);
+
+    EXPECT_EQ(Asked(), c.asked.join(u'\n').toStdString());
+    EXPECT_EQ(!editor.isNull(), c.editorStays);
+    if (editor) {
+        EXPECT_EQ(editor->txtDescr().toPlainText(), "Typed");
+    }
+    const bool zoomStays = zoom && !zoom->IsUnloaded();
+    EXPECT_EQ(zoomStays, c.zoomStays);
+    if (zoomStays) {
+        EXPECT_EQ(zoom->ParForm(), demo.data()) << "the zoom keeps its canvas";
+    }
+    ASSERT_EQ(DemoStays(), c.canvasStays);
+    if (c.canvasStays) {
+        EXPECT_EQ(demo->SubWindow()->isEnabled(), !zoomStays);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ZoomOverReplacedCanvas,
+    ::testing::Values(ZoomCase{"ZoomCancel", false, {MsgResult::Cancel}, {ZoomQuestion}, false, true, true},
+                      ZoomCase{"ZoomNo_CanvasCancel",
+                               false,
+                               {MsgResult::No, MsgResult::Cancel},
+                               {ZoomQuestion, DemoQuestion},
+                               false,
+                               false,
+                               true},
+                      ZoomCase{"ZoomNo_CanvasOK",
+                               false,
+                               {MsgResult::No, MsgResult::OK},
+                               {ZoomQuestion, DemoQuestion},
+                               false,
+                               false,
+                               false},
+                      ZoomCase{"EditorCancel", true, {MsgResult::Cancel}, {EditorQuestion}, true, true, true},
+                      ZoomCase{"EditorNo_ZoomNo_CanvasOK",
+                               true,
+                               {MsgResult::No, MsgResult::No, MsgResult::OK},
+                               {EditorQuestion, ZoomQuestion, DemoQuestion},
+                               false,
+                               false,
+                               false}),
+    [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.name); });
 
 // A canvas destroyed without ever closing: the editors' guarded pointers see
 // it gone, and APPLY, OK and the close reach nothing of it and ask nothing.

@@ -18,6 +18,7 @@
 #include "shell/MDIForm1.h"
 #include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
+#include "zoomview/ZoomActivity.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -426,6 +428,44 @@ TEST_P(ViewScenariosTest, AWindowLeftOnAFreeSlotIsClosedFirstAndCancelLoadsNothi
 
     scripted.answer(MsgResult::OK);
     DrawForm* loaded = LoadThroughDialog(s("Stored"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Caption(), s("Stored"));
+    EXPECT_EQ(loaded->Labels().Count(), 5);
+}
+
+// A zoom open on that window goes before it, through its own question: its
+// Cancel loads nothing and leaves the zoom on its canvas.
+TEST_P(ViewScenariosTest, AZoomOnTheWindowLeftOnAFreeSlotClosesFirstThroughItsQuestion)
+{
+    const QString zoomQuestion = s("DO YOU WANT TO APPLY THE CHANGES TO SCENARIO Drawing ?");
+    StoreFor(s("u"), s("Stored"));
+    DrawForm& unsaved = *LoadedDrawForm(NewScenario(s("Drawing")));
+    const auto activity = unsaved.Labels().Add(100, 1050, 100, 450, s("Activity1"), TMark::Activity);
+    ScenarioSlotUsed(0) = false;
+    ZoomActivity(0, activity->Index());
+    QPointer<ZoomForm> zoom = ZoomForm::Loaded();
+    ASSERT_NE(zoom, nullptr);
+
+    ChooseScenarioToLoad();
+    ClickEntry(s("Stored"));
+    scripted.clear();
+    scripted.answer(MsgResult::Cancel);
+    ClickOk();
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_EQ(scripted.last().text, zoomQuestion);
+    ASSERT_FALSE(zoom.isNull());
+    EXPECT_FALSE(zoom->IsUnloaded());
+    EXPECT_EQ(zoom->ParForm(), &unsaved);
+    EXPECT_EQ(LoadedDrawForm(0), &unsaved);
+    EXPECT_EQ(unsaved.Labels().Count(), 1);
+
+    scripted.clear();
+    scripted.answer(MsgResult::No).answer(MsgResult::OK);
+    DrawForm* loaded = LoadThroughDialog(s("Stored"));
+    ASSERT_EQ(scripted.calls().size(), 2u);
+    EXPECT_EQ(scripted.calls()[0].text, zoomQuestion);
+    EXPECT_EQ(scripted.calls()[1].text, CloseQuestion(s("Drawing")));
+    EXPECT_EQ(ZoomForm::Loaded(), nullptr);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->Caption(), s("Stored"));
     EXPECT_EQ(loaded->Labels().Count(), 5);

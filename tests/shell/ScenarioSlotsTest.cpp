@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "canvas/DrawForm.h"
+#include "canvas/LabelsCollection.h"
 #include "model/ModelError.h"
 #include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
@@ -8,6 +9,9 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+
+#include "TMark.h"
 
 namespace {
 
@@ -130,16 +134,42 @@ TEST_F(ScenarioSlots, ConfirmingFreesTheSlotAndTheNextUseOpensAFreshWindow)
     EXPECT_EQ(LoadedDrawForm(0)->Caption(), "Again");
 }
 
-TEST_F(ScenarioSlots, AnOpenWindowInAFreeSlotIsRenamedAndShownWithWhatItHolds)
+// A free slot whose window is still open (the demo's, in slot 10 once slots
+// 0 to 9 are in use) gets it closed first, through its question, after the
+// name is given: a new scenario starts empty. Cancel there opens nothing.
+TEST_F(ScenarioSlots, AnOpenWindowInAFreeSlotClosesFirstSoTheNewScenarioStartsEmpty)
 {
-    DrawForm& demo = DrawForms(0);
-    demo.LabelsNo = 3;
-    EXPECT_FALSE(ScenarioSlotUsed(0));
-    EXPECT_EQ(NewScenario("Renamed"), 0);
-    EXPECT_EQ(LoadedDrawForm(0), &demo);
-    EXPECT_EQ(demo.LabelsNo, 3);
-    EXPECT_EQ(demo.Caption(), "Renamed");
-    EXPECT_TRUE(demo.isVisible());
+    for (int slot = 0; slot < 10; ++slot)
+        ASSERT_EQ(NewScenario(QStringLiteral("S%1").arg(slot)), slot);
+    QPointer<DrawForm> demo = &DrawForms(10);
+    demo->Labels().Add(100, 1050, 100, 450, QStringLiteral("RS1"), TMark::Recordset);
+    demo->Tag = QStringLiteral("10");
+    demo->ShowWindow();
+    ASSERT_FALSE(ScenarioSlotUsed(10));
+    prompts.clear();
+
+    prompts.answerInput(QStringLiteral("Scenario11")).answer(MsgResult::Cancel);
+    EXPECT_EQ(NewScenario(QString()), -1);
+    ASSERT_EQ(prompts.calls().size(), 2u);
+    EXPECT_EQ(prompts.calls()[0].defaultText, "Scenario11");
+    ExpectCloseQuestion(prompts.calls()[1], "Drawing");
+    EXPECT_EQ(LoadedDrawForm(10), demo.data());
+    EXPECT_EQ(demo->Caption(), "Drawing");
+    EXPECT_EQ(demo->Labels().Count(), 1);
+    EXPECT_FALSE(ScenarioSlotUsed(10));
+
+    prompts.clear();
+    prompts.answerInput(QStringLiteral("Scenario11")).answer(MsgResult::OK);
+    EXPECT_EQ(NewScenario(QString()), 10);
+    ProcessDeletes();
+    EXPECT_TRUE(demo.isNull());
+    DrawForm* form = LoadedDrawForm(10);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Caption(), "Scenario11");
+    EXPECT_EQ(form->Labels().Count(), 0);
+    EXPECT_EQ(form->LabelsNo, 0);
+    EXPECT_TRUE(ScenarioSlotUsed(10));
+    EXPECT_EQ(main->ActiveForm(), form);
 }
 
 TEST_F(ScenarioSlots, NewTakesTheFirstFreeSlot)

@@ -274,7 +274,7 @@ TEST_F(ToolEnablingTest, AFocusedCanvasTheZoomWindowAndNoWindowSetTheButtonsButt
 TEST_F(ToolEnablingTest, ClosingTheLastCanvasInTheZoomStateChangesNothing)
 {
     ASSERT_EQ(NewScenario("Zoomed"), 0);
-    ZoomForm::Instance().SetParForm(LoadedDrawForm(0));
+    // A zoom window of no canvas: one opened from the canvas would close first.
     ZoomForm::Instance().ShowWindow();
     ASSERT_TRUE(ZoomToolsOn);
     const auto before = Snapshot();

@@ -61,6 +61,8 @@ public:
     void DeleteSelectedNodes(DrawingWindow& w, int) override { noteFor("DeleteSelectedNodes", w); }
     void ZoomActivity(int, int) override { note("ZoomActivity"); }
     DrawingWindow& ZoomWindow() override { throw std::logic_error("the fake host has no zoom window"); }
+    // No window works on another here.
+    bool CloseWindowsWorkingOn(DrawingWindow&) override { return true; }
     void LDLCreate(const std::shared_ptr<ActivityProperties>&) override { note("LDLCreate"); }
 
     void ShowAboutForm() override { note("ShowAboutForm"); }

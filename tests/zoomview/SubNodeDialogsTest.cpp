@@ -14,6 +14,7 @@
 #include "zoomview/ZoomMemberSets.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -712,6 +713,48 @@ TEST_F(SubNodeDialogs, AFreshFunctionOfTheFirstTypeGetsThatTypesParameters)
 }
 
 // The constant K regulates the input x of the free function F (kind 14).
+// Each dialog on a node of the zoom window.
+struct DialogOnZoom {
+    const char* caption;
+    int nodeType;
+    void (*show)(DrawingWindow& window);
+    QWidget* (*loaded)();
+};
+
+const DialogOnZoom DialogsOnZoom[] = {
+    {"Constant1", TMark::Constant, ShowConstantProperties, [] { return static_cast<QWidget*>(ConstantProp::Loaded()); }},
+    {"Attribute1", TMark::Attribute_, ShowAttributeProperties,
+     [] { return static_cast<QWidget*>(AttributeProp::Loaded()); }},
+    {"Parameter1", TMark::Parameter, ShowParameterProperties,
+     [] { return static_cast<QWidget*>(ParameterProp::Loaded()); }},
+    {"Function1", TMark::Function_, ShowFunctionProperties, [] { return static_cast<QWidget*>(FunctionProp::Loaded()); }},
+};
+
+// The zoom goes while a dialog is open on one of its nodes: the dialog
+// closes as the zoom unloads, before the zoom is destroyed, and gives the
+// main window back; nothing of it reaches the window that goes.
+TEST_F(SubNodeDialogs, ADialogClosesWithItsZoomBeforeTheZoomIsDestroyed)
+{
+    for (const DialogOnZoom& c : DialogsOnZoom) {
+        SCOPED_TRACE(c.caption);
+        QPointer<ZoomForm> zoom = &EmptyZoom();
+        const auto node = NewNode(*zoom, QLatin1String(c.caption), c.nodeType);
+        zoom->ActiveLabel = node->Index();
+        c.show(*zoom);
+        QPointer<QWidget> dialog = c.loaded();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_FALSE(main->isEnabled());
+
+        EXPECT_TRUE(zoom->CloseWindow());
+        EXPECT_EQ(c.loaded(), nullptr) << "closed as its window unloads";
+        EXPECT_TRUE(main->isEnabled());
+        ProcessDeletes();
+        EXPECT_TRUE(zoom.isNull());
+        EXPECT_TRUE(dialog.isNull());
+        EXPECT_TRUE(prompts.calls().empty());
+    }
+}
+
 class RegulatedFunction : public SubNodeDialogs {
 protected:
     void SetUp() override

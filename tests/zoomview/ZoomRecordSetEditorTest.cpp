@@ -3,8 +3,17 @@
 
 #include "editors/RecordSetProp.h"
 #include "shell/MenuHandlers.h"
+#include "zoomview/DataTypeProp.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -27,6 +36,7 @@ protected:
     void TearDown() override
     {
         RecordSetProp::Unload();
+        AttributeProp::Unload();
         ProcessDeletes();
         ZoomFixture::TearDown();
     }
@@ -48,6 +58,64 @@ TEST_F(ZoomRecordSetEditor, OpenedOnTheZoomItEditsWithoutEditAndShowsTheAttribut
     editor->close();
     EXPECT_NE(ZoomNode("RS1.X"), nullptr);
     EXPECT_NE(ZoomNode("RS1.Y"), nullptr);
+}
+
+// The window system asks the main window to close, as its close button does.
+void WindowSystemClose(QWidget& window)
+{
+    QCloseEvent request;
+    QCoreApplication::sendEvent(window.windowHandle(), &request);
+}
+
+// A window that disables the main window while it works on a zoom node, and
+// the box it holds typed work in.
+struct HoldingWindow {
+    const char* name;
+    const char* node;
+    void (*show)(DrawingWindow& window);
+    std::function<QLineEdit*()> nameBox;
+};
+
+// Beneath such a window the main window refuses the window system's close
+// request, as it would beneath a modal dialog: nothing is asked, nothing
+// closes, and the typed name stays.
+TEST_F(ZoomRecordSetEditor, BeneathAnEditorOrADialogTheMainWindowRefusesTheWindowSystemsClose)
+{
+    const HoldingWindow windows[] = {
+        {"RecordSetProp", "RS1", ShowRecordSetProperties,
+         [] { return RecordSetProp::Loaded() ? &RecordSetProp::Loaded()->txtRecordSetName() : nullptr; }},
+        {"AttributeProp", "A1.IN.X", ShowAttributeProperties,
+         [] { return AttributeProp::Loaded() ? &AttributeProp::Loaded()->NameBox() : nullptr; }},
+    };
+    for (const HoldingWindow& c : windows) {
+        SCOPED_TRACE(c.name);
+        zoom->ActiveLabel = ZoomNode(QLatin1String(c.node))->Index();
+        c.show(*zoom);
+        QPointer<QLineEdit> box = c.nameBox();
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("Orders"));
+        ASSERT_FALSE(main->isEnabled());
+
+        WindowSystemClose(*main);
+        ProcessDeletes();
+
+        EXPECT_TRUE(prompts.calls().empty());
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(ZoomForm::Loaded(), zoom);
+        ASSERT_FALSE(box.isNull());
+        EXPECT_EQ(box->text(), "Orders");
+        box->window()->close();
+        ProcessDeletes();
+        ASSERT_TRUE(main->isEnabled());
+    }
+
+    // With nothing over it, the same request is the exit, which asks the zoom first.
+    prompts.answer(MsgResult::Cancel);
+    WindowSystemClose(*main);
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().text, "DO YOU WANT TO APPLY THE CHANGES TO SCENARIO Scenario1 ?");
+    EXPECT_TRUE(main->isVisible());
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+// The program's event dispatch: what a handler lets escape is shown, and the
+// program goes on.
+
+#include "ScriptedPrompts.h"
+#include "model/ModelError.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+
+namespace {
+
+// An object whose handler raises what it is given.
+class RaisingObject final : public QObject {
+public:
+    explicit RaisingObject(std::function<void()> raise) : m_raise(std::move(raise)) {}
+    int handled = 0;
+
+protected:
+    void customEvent(QEvent*) override
+    {
+        ++handled;
+        m_raise();
+    }
+
+private:
+    std::function<void()> m_raise;
+};
+
+struct RaisedCase {
+    const char* name;
+    std::function<void()> raise;
+    QString shown;
+};
+
+void PrintTo(const RaisedCase& c, std::ostream* os) { *os << c.name; }
+
+const RaisedCase Raised[] = {
+    {"ModelError", [] { throw ModelError::MissingKey(QStringLiteral("1")); },
+     QStringLiteral("There is no item under the key \"1\".")},
+    {"Failure", [] { throw Failure(QStringLiteral("THE REPOSITORY CAN NOT BE REACHED")); },
+     QStringLiteral("THE REPOSITORY CAN NOT BE REACHED")},
+    {"StandardException", [] { throw std::out_of_range("position 7 is out of range"); },
+     QStringLiteral("position 7 is out of range")},
+};
+
+class EventDispatch : public ::testing::TestWithParam<RaisedCase> {
+protected:
+    void ExpectShownOnce()
+    {
+        ASSERT_EQ(prompts.calls().size(), 1u);
+        const PromptCall& call = prompts.last();
+        EXPECT_EQ(call.text, GetParam().shown);
+        EXPECT_EQ(call.title, ProgramTitle());
+        EXPECT_EQ(call.icon, MsgIcon::Critical);
+        EXPECT_EQ(call.buttons, MsgButtons::OK);
+        prompts.clear();
+    }
+
+    ScriptedPrompts prompts;
+};
+
+// An event the event loop takes from its queue goes through the
+// application's dispatch, and so does one sent at once: what the handler
+// raises is shown in the handlers' critical box, and the next event is
+// handled as if nothing had happened.
+TEST_P(EventDispatch, WhatAHandlerRaisesIsShownAndTheProgramGoesOn)
+{
+    RaisingObject receiver(GetParam().raise);
+
+    prompts.answer(MsgResult::OK);
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    ExpectShownOnce();
+
+    prompts.answer(MsgResult::OK);
+    QEvent sent(QEvent::User);
+    QCoreApplication::sendEvent(&receiver, &sent);
+    ExpectShownOnce();
+
+    prompts.answer(MsgResult::OK);
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    ExpectShownOnce();
+    EXPECT_EQ(receiver.handled, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raised, EventDispatch, ::testing::ValuesIn(Raised),
+                         [](const ::testing::TestParamInfo<RaisedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
