@@ -47,6 +47,29 @@ bool dataSourceExists(const QByteArray& name)
     return listHolds(sections.data(), name.constData());
 }
 
+// One value of the data source, as the driver manager finds it (the user's
+// data sources before the system's).
+QString dataSourceValue(const QByteArray& name, const char* key)
+{
+    std::vector<char> value(4096, '\0');
+    SQLSetConfigMode(ODBC_BOTH_DSN);
+    SQLGetPrivateProfileString(name.constData(), key, "", value.data(), int(value.size() - 1), kDataSourcesFile);
+    return QFile::decodeName(value.data());
+}
+
+// The driver makes the file but not its folder: a folder removed since the
+// data source was registered, or a data source naming a file under another
+// data home, would fail every connection. A data source of that name that
+// another driver serves names no file of ours.
+void makeDatabaseFolder(const QByteArray& name)
+{
+    if (dataSourceValue(name, "Driver") != QLatin1String(kDriver))
+        return;
+    const QString database = dataSourceValue(name, "Database");
+    if (!database.isEmpty())
+        QDir().mkpath(QFileInfo(database).absolutePath());
+}
+
 // The driver manager writes the file it reads itself, wherever that is.
 bool registerUserDataSource(const QByteArray& name, const QString& database)
 {
@@ -76,7 +99,8 @@ EmbeddedRepositorySetup PrepareEmbeddedRepository()
     if (!dataSourceExists(name)) {
         if (!driverInstalled())
             return setup;
-        // The driver makes the file but not its folder.
+        // The driver makes the file but not its folder; the data source is
+        // offered in the list even while another repository is selected.
         QDir().mkpath(QFileInfo(EmbeddedDatabasePath()).absolutePath());
         if (!registerUserDataSource(name, EmbeddedDatabasePath()))
             return setup;
@@ -84,9 +108,12 @@ EmbeddedRepositorySetup PrepareEmbeddedRepository()
     }
     const QString db = QStringLiteral("DB");
     const QString key = QStringLiteral("ReposConnString");
-    if (SettingsStore::GetSetting(db, key).isEmpty()) {
+    const QString selected = SettingsStore::GetSetting(db, key);
+    if (selected.isEmpty()) {
         SettingsStore::SaveSetting(db, key, EmbeddedDataSourceName());
         setup.selected = true;
     }
+    if (setup.selected || selected == EmbeddedDataSourceName())
+        makeDatabaseFolder(name);
     return setup;
 }

@@ -24,5 +24,7 @@ struct EmbeddedRepositorySetup {
 // ~/.odbc.ini of the user's own home) when no data source of that name
 // exists yet and the SQLite3 driver is installed, and makes it the stored
 // repository when the settings name none. A data source of that name that is
-// already there, the user's or the system's, is left as it is.
+// already there, the user's or the system's, is left as it is. While it is
+// the stored repository and of the SQLite3 driver, the folder of the file it
+// names is made when missing.
 EmbeddedRepositorySetup PrepareEmbeddedRepository();

@@ -20,8 +20,9 @@ class ReposConnection;
 extern QString SavedScenarioCaption;
 
 // Writes the canvas to the repository: as a new scenario when saveAs is set,
-// when it was never stored or when its stored scenario is gone or another
-// user's; otherwise as a rewrite of its stored scenario. Everything is
+// when it was never stored or when its stored scenario is gone; otherwise as
+// a rewrite of its stored scenario, which must be CurrentUser's: another
+// user's is refused, and nothing is written. Everything is
 // written in one transaction: "Saved" (titled with the caption) follows the
 // commit, after which DeletedNodes is empty and the records hold their ids.
 //

@@ -63,13 +63,26 @@ QString askNewName(const QString& caption)
     return name;
 }
 
+bool isStoredScenario(ReposConnection& connection, int scenarioId)
+{
+    return !connection.statement(QStringLiteral("SELECT Scenario_ID FROM Scenarios WHERE Scenario_ID=?"))
+                .query({scenarioId})
+                .empty();
+}
+
 // Where the canvas goes, settled with the user before anything is written;
-// nothing when the user gives up. A stored scenario that is gone or not the
-// user's is saved as a new one.
+// nothing when the user gives up. A stored scenario that is gone is saved as
+// a new one. Another user's is refused, and nothing is written: the ids the
+// window holds name that user's rows.
 std::optional<SaveTarget> settleTarget(ReposConnection& connection, ScenarioCanvas& canvas, bool saveAs)
 {
-    if (!saveAs && canvas.ScenarioID() != 0 && IsCurrentUsersScenario(connection, canvas.ScenarioID()))
-        return SaveTarget{SaveMode::Rewrite, canvas.ScenarioID()};
+    if (!saveAs && canvas.ScenarioID() != 0) {
+        if (IsCurrentUsersScenario(connection, canvas.ScenarioID()))
+            return SaveTarget{SaveMode::Rewrite, canvas.ScenarioID()};
+        if (isStoredScenario(connection, canvas.ScenarioID()))
+            throw ReposError(ReposErrorKind::Conflict,
+                             NotTheUsersScenarioText(canvas.ScenarioID()) + QStringLiteral("\r\n") + kSaveAsKeepsWork);
+    }
     for (;;) {
         const std::optional<NameHolder> holder = scenarioNamed(connection, canvas.Caption());
         if (!holder)

@@ -24,6 +24,8 @@ std::optional<int> OptionalInteger(const ReposRow& row, const QString& column)
     }
 }
 
+const QString kSaveAsKeepsWork = QStringLiteral("Save As under another name keeps this window's work.");
+
 namespace {
 const QString kUsersScenario = QStringLiteral("SELECT Scenario_ID FROM Scenarios WHERE Scenario_ID=? AND User_Name=?");
 }
@@ -52,9 +54,9 @@ ReposError ScenarioConflict(const QString& nodeCaption)
 {
     return ReposError(ReposErrorKind::Conflict,
                       QStringLiteral("\"%1\" is no longer stored as this window read it: another window or program "
-                                     "has changed or deleted the scenario since.\r\nSave As under another name keeps "
-                                     "this window's work.")
-                          .arg(nodeCaption));
+                                     "has changed or deleted the scenario since.\r\n")
+                              .arg(nodeCaption) +
+                          kSaveAsKeepsWork);
 }
 
 namespace {

@@ -32,6 +32,9 @@ QString NotTheUsersScenarioText(int scenarioId);
 // database's write lock already.)
 bool LockUsersScenario(ReposConnection& connection, int scenarioId);
 
+// Told when a save that cannot write the window's scenario refuses.
+extern const QString kSaveAsKeepsWork;
+
 // The failure of a save that finds the stored scenario no longer as the window
 // read it: the node's rows are gone or were changed by another window or
 // program since.

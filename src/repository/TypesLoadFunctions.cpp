@@ -121,6 +121,16 @@ void LoadDataTypes() { CatalogNameLoads::DataTypes(); }
 void LoadFunctionTypeNames() { CatalogNameLoads::FunctionTypes(); }
 void LoadActivityTypeNames() { CatalogNameLoads::ActivityTypes(); }
 
+void ReloadLoadedCatalogNames()
+{
+    if (!DataTypeNames.isEmpty())
+        LoadDataTypes();
+    if (!FunctionTypeNames.isEmpty())
+        LoadFunctionTypeNames();
+    if (!ActTypeNames.isEmpty())
+        LoadActivityTypeNames();
+}
+
 std::shared_ptr<ActivityTypeProperties> LoadActivityType(int index)
 {
     auto type = std::make_shared<ActivityTypeProperties>();

@@ -24,6 +24,10 @@ struct UsedFunctionProperties;
 void LoadDataTypes();
 void LoadFunctionTypeNames();
 void LoadActivityTypeNames();
+// After a change of repository: each of the three name loads runs again
+// whose names had been loaded, so that whatever holds a type moves to its
+// name in the new repository's catalog.
+void ReloadLoadedCatalogNames();
 
 // A new record of the type at the index of the loaded names, read from the
 // repository with its members, whose types become indexes (a data type

@@ -16,6 +16,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace {
 
 void ShowNodes(DrawForm& form, const std::vector<ScenarioNode>& nodes)
@@ -52,21 +54,34 @@ void MirrorRelationships(DrawForm& form)
             SynchronizeNodeRecord(sync, *record);
 }
 
-} // namespace
-
-bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)
+// A zoom on the canvas works on copies: they, and the deletions pending in
+// it, take the ids that change gives the canvas's rows.
+bool ChangeStoredIds(DrawForm& canvas, const std::function<bool(ScenarioCanvas&)>& change)
 {
-    // A zoom on the canvas works on copies: they, and the deletions pending
-    // in it, take the ids the save gives the canvas's rows.
     QPointer<ZoomForm> zoom = ZoomForm::Loaded();
     if (zoom && zoom->ParForm() != &canvas)
         zoom = nullptr;
     if (zoom)
         zoom->NotePendingDeletions();
     DrawFormScenario scenario(canvas);
-    const bool saved = SaveScenario(scenario, saveAs);
+    const bool changed = change(scenario);
     if (zoom)
         zoom->UpdateZoomSubNodeIDs();
+    return changed;
+}
+
+bool forgetStoredScenario(ScenarioCanvas& canvas)
+{
+    ForgetStoredScenario(canvas);
+    return true;
+}
+
+} // namespace
+
+bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)
+{
+    const bool saved =
+        ChangeStoredIds(canvas, [saveAs](ScenarioCanvas& scenario) { return SaveScenario(scenario, saveAs); });
     if (!saved)
         return false;
     // A completed save empties the deleted-node list: nothing is left to undo.
@@ -123,13 +138,14 @@ int LoadScenario(int scenarioId)
 
 void ForgetDeletedScenario(int scenarioId)
 {
-    for (int slot = 0; slot < ScenarioSlotCount; ++slot) {
-        DrawForm* form = LoadedDrawForm(slot);
-        if (!form || form->ScenarioID != scenarioId)
-            continue;
-        DrawFormScenario canvas(*form);
-        ForgetStoredScenario(canvas);
-        if (ZoomForm* zoom = ZoomForm::Loaded(); zoom && zoom->ParForm() == form)
-            zoom->UpdateZoomSubNodeIDs();
-    }
+    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
+        if (DrawForm* form = LoadedDrawForm(slot); form && form->ScenarioID == scenarioId)
+            ChangeStoredIds(*form, forgetStoredScenario);
+}
+
+void ForgetStoredScenarios()
+{
+    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
+        if (DrawForm* form = LoadedDrawForm(slot))
+            ChangeStoredIds(*form, forgetStoredScenario);
 }

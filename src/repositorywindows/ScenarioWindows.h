@@ -39,5 +39,10 @@ int LoadScenario(int scenarioId);
 
 // Every canvas window showing the stored scenario with that id, which was
 // just deleted, becomes an unsaved scenario (see ForgetStoredScenario), so
-// its next save writes it whole.
+// its next save writes it whole. A zoom window on it follows, as after a save
+// (ZoomForm::UpdateZoomSubNodeIDs).
 void ForgetDeletedScenario(int scenarioId);
+// The same for every canvas window, after a login that changed the
+// repository or the user: the ids they read name rows of the repository and
+// user they were read under.
+void ForgetStoredScenarios();

@@ -6,7 +6,9 @@
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowHelpers.h"
+#include "repository/TypesLoadFunctions.h"
 #include "repositorywindows/ReposForm.h"
+#include "repositorywindows/ScenarioWindows.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -64,6 +66,7 @@ UserLogin::UserLogin()
     m_txtRepos->setText(ReposConnStr);
     m_txtUser->setText(CurrentUser);
     m_txtUser->setFocus();
+    m_atLoad = {ReposConnStr, ReposUser, CurrentUser};
 }
 
 void UserLogin::ChangeRepos_Click()
@@ -105,15 +108,26 @@ void UserLogin::changeEvent(QEvent* event)
 void UserLogin::closeEvent(QCloseEvent* event)
 {
     event->accept();
+    // A canvas kept open through the dialog holds the ids of rows of the
+    // repository and user it was read under: under others it is a scenario
+    // never stored, whose types the new repository's catalog takes by name.
+    const bool otherRepository = ReposConnStr != m_atLoad.dataSource || ReposUser != m_atLoad.reposLogin;
+    if (otherRepository || CurrentUser != m_atLoad.user)
+        ForgetStoredScenarios();
+    const bool reloadCatalogs = otherRepository && !ReposConnStr.isEmpty();
+
     DrawingWindowHost* host = DrawingWindowHost::Installed();
     if (host)
         host->SetMainWindowEnabled(true);
     if (m_loggedIn && !ReposConnStr.isEmpty()) {
+        if (reloadCatalogs)
+            ReloadLoadedCatalogNames();
         if (host)
             host->ShowAfterLogin();
         return;
     }
     // Without a login there is nothing to work in. A canvas that refuses to
     // close keeps the main window, and the program with it.
-    CloseProgram(0);
+    if (!CloseProgram(0) && reloadCatalogs)
+        ReloadLoadedCatalogNames();
 }

@@ -14,7 +14,8 @@ class QPushButton;
 // is the access control). One window, shown without blocking and kept on
 // top; while it is open the main window is disabled. Logging in enables and
 // maximises the main window; closing the dialog any other way ends the
-// program.
+// program. Canvas windows left open through it that were read from another
+// repository or as another user become scenarios never stored as it closes.
 class UserLogin final : public QDialog, public SingleWindow<UserLogin> {
     Q_OBJECT
     friend class SingleWindow<UserLogin>;
@@ -49,4 +50,11 @@ private:
     QPushButton* m_login = nullptr;
     // The close comes from a successful "Login".
     bool m_loggedIn = false;
+    // What the open windows' stored ids belong to as the dialog loads: the
+    // repository (its data source and database login) and the user.
+    struct Session {
+        QString dataSource;
+        QString reposLogin;
+        QString user;
+    } m_atLoad;
 };

@@ -83,6 +83,43 @@ TEST_F(EmbeddedRepositoryTest, StoredDataSourceStaysSelected)
     EXPECT_EQ(SettingsStore::GetSetting(kDB, kConnString), QStringLiteral("Elsewhere"));
 }
 
+// The data source is there but the folder of its file is not: the data
+// folder was removed, or the data source names a file under another data
+// home. The driver makes the file but not its folder.
+TEST_F(EmbeddedRepositoryTest, TheSelectedDataSourceGetsTheFolderOfItsFileBack)
+{
+    const QString otherHome = TestEnvironment::PathFor(QStringLiteral("other-home/Flowplan/VelkorII.sqlite"));
+    const struct {
+        const char* name;
+        QString file;
+        const char* storedRepository;
+        bool folderMade;
+    } cases[] = {
+        {"data folder removed", EmbeddedDatabasePath(), "", true},
+        {"file under another data home", otherHome, "", true},
+        {"another repository selected", EmbeddedDatabasePath(), "Elsewhere", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment::ClearSettings();
+        const QString folder = QFileInfo(c.file).absolutePath();
+        QDir(folder).removeRecursively();
+        const TestOdbc::ScopedUserDataSources present({{EmbeddedDataSourceName(), QStringLiteral("SQLite3"),
+                                                        {{QStringLiteral("Database"), c.file}}}});
+        if (*c.storedRepository)
+            SettingsStore::SaveSetting(kDB, kConnString, QLatin1String(c.storedRepository));
+
+        const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+        EXPECT_FALSE(setup.registered);
+        EXPECT_EQ(QDir(folder).exists(), c.folderMade);
+        if (!c.folderMade || !QDir(folder).exists())
+            continue;
+        ReposConnection connection(EmbeddedDataSourceName(), QString(), QString());
+        EXPECT_EQ(MissingRepositoryTables(connection), InitRequiredTables()) << "the table check follows";
+        EXPECT_TRUE(QFile::exists(c.file));
+    }
+}
+
 TEST_F(EmbeddedRepositoryTest, DataSourceOfThatNameIsTheUsersAndIsLeftAlone)
 {
     const TestOdbc::ScopedUserDataSources own({{EmbeddedDataSourceName(), QStringLiteral("PostgreSQL Unicode"),

@@ -403,7 +403,7 @@ TEST_P(ScenarioSaveTest, SaveAsOfAStoredScenarioStoresACopyWithNewIdsAndLeavesTh
     EXPECT_EQ(canvas->DeletedNodes().Count(), 0);
 }
 
-TEST_P(ScenarioSaveTest, AStoredScenarioThatIsGoneOrAnotherUsersIsSavedAsANewOne)
+TEST_P(ScenarioSaveTest, AStoredScenarioThatIsGoneIsSavedAsANewOne)
 {
     auto canvas = RichScenario(s("S1"));
     SaveAcknowledged(*canvas);
@@ -413,15 +413,51 @@ TEST_P(ScenarioSaveTest, AStoredScenarioThatIsGoneOrAnotherUsersIsSavedAsANewOne
     SaveAcknowledged(*canvas);
     EXPECT_NE(canvas->ScenarioID(), firstId);
     EXPECT_EQ(Counts(), RichScenarioCounts());
+}
 
-    const QStringList usersRows = StoredRows();
-    CurrentUser = s("other");
-    scripted.answerInput(s("S1 of other"));
+// The window read its ids as one user and is saved as another (a login in
+// between): they name that user's rows, which the save never writes.
+TEST_P(ScenarioSaveTest, AStoredScenarioOfAnotherUserIsRefusedWritingNothingAndTheWindowKeepsItsWork)
+{
+    auto canvas = RichScenario(s("S1"));
     SaveAcknowledged(*canvas);
-    EXPECT_EQ(canvas->Caption(), s("S1 of other"));
+    const int id = canvas->ScenarioID();
+    auto note = std::make_shared<CommentProperties>();
+    note->Comment = s("added since");
+    canvas->AddNode(StoredNodeComment, s("Note2"), note);
+    canvas->RecordOf<ActivityProperties>(s("A1"))->Changed = true;
+    canvas->DeletedNodes().Add(RemoveNode(*canvas, s("LOG1")), DeletedKindLog);
     const QStringList rows = StoredRows();
-    for (const QString& row : usersRows)
-        EXPECT_TRUE(rows.contains(row)) << row.toStdString();
+    const std::vector<int> ids = IdsOf(*canvas);
+    const QStringList described = Describe(*canvas);
+
+    CurrentUser = s("other");
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    EXPECT_FALSE(SaveScenario(*canvas, false));
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    expectNotSaved(scripted.last(), "The scenario with id", s("Error Accessing DataBase"));
+    EXPECT_EQ(scripted.last().text,
+              QStringLiteral("The scenario with id %1 is not among the stored scenarios of user \"other\".\r\n"
+                             "Save As under another name keeps this window's work.\r\nTHE SCENARIO WAS NOT SAVED!")
+                  .arg(id));
+    EXPECT_EQ(StoredRows(), rows);
+    EXPECT_EQ(IdsOf(*canvas), ids);
+    EXPECT_EQ(Describe(*canvas), described);
+    EXPECT_EQ(canvas->Caption(), s("S1"));
+    EXPECT_EQ(canvas->DeletedNodes().Count(), 1);
+
+    // Save As stores the work as the user's own scenario, under a name of
+    // its own, and leaves the other's as it was.
+    scripted.answerInput(s("S1 of other"));
+    SaveAcknowledged(*canvas, true);
+    EXPECT_NE(canvas->ScenarioID(), id);
+    EXPECT_EQ(texts(connect().query(s("SELECT Scenario_Name,User_Name FROM Scenarios ORDER BY Scenario_ID"))),
+              (QStringList{s("S1|u"), s("S1 of other|other")}));
+    const QStringList after = StoredRows();
+    for (const QString& row : rows)
+        EXPECT_TRUE(after.contains(row)) << row.toStdString();
+    EXPECT_EQ(Count(s("Comments"), s("Comment_Text=?"), {s("added since")}), 1);
 }
 
 // What removing one thing from the rich scenario and saving it again deletes:

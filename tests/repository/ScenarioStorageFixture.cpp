@@ -155,6 +155,11 @@ void ScenarioStorageTest::TearDown()
 QStringList ScenarioStorageTest::StoredRows()
 {
     ReposConnection c = connect();
+    return StoredRows(c);
+}
+
+QStringList ScenarioStorageTest::StoredRows(ReposConnection& c)
+{
     QStringList rows;
     for (const QString& table : ScenarioTables())
         for (const ReposRow& row : c.query(QStringLiteral("SELECT * FROM %1").arg(table))) {

@@ -31,8 +31,9 @@ protected:
     ReposConnection connect() { return repository().connect(); }
 
     // Every row of the eleven scenario tables, "Table: value|value", in
-    // stored order.
+    // stored order: of the test's repository, or of the connection's.
     QStringList StoredRows();
+    static QStringList StoredRows(ReposConnection& connection);
     int Count(const QString& table);
     // The rows of every scenario table.
     std::map<QString, int> Counts();

@@ -12,6 +12,7 @@
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
+#include "repositorywindows/ScenarioWindows.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
 #include "canvas/DrawingWindowHost.h"
@@ -185,6 +186,23 @@ int ScenarioWindowTest::StoreFor(const QString& user, const QString& name)
     CurrentUser = current;
     scripted.clear();
     return canvas->ScenarioID();
+}
+
+DrawForm* ScenarioWindowTest::LoadThroughDialog(const QString& name)
+{
+    ChooseScenarioToLoad();
+    ClickEntry(name);
+    ClickOk();
+    EXPECT_FALSE(DialogOpen());
+    return qobject_cast<DrawForm*>(main->ActiveForm());
+}
+
+std::vector<int> ScenarioWindowTest::WindowIds(DrawForm& form)
+{
+    MemoryScenarioCanvas copy;
+    copy.nodes = DrawFormScenario(form).Nodes();
+    copy.SetScenarioID(form.ScenarioID);
+    return IdsOf(copy);
 }
 
 ViewScenarios& ScenarioWindowTest::OpenedDialog()

@@ -41,6 +41,11 @@ protected:
     // and forgets the prompts so far; answers its id.
     int StoreFor(const QString& user, const QString& name);
 
+    // Loads the listed scenario through the dialog; answers the new window.
+    DrawForm* LoadThroughDialog(const QString& name);
+    // Every id the window's records hold, its ScenarioID first.
+    static std::vector<int> WindowIds(DrawForm& form);
+
     // The dialog as the command left it open.
     ViewScenarios& OpenedDialog();
     // A click on the entry of that name; it must be listed.

@@ -353,4 +353,29 @@ TEST_F(FirstStart, CreatesTheEmbeddedRepositoryAndLogsIn)
     EXPECT_EQ(again.txtUser().text(), "designer");
 }
 
+// The data source stays registered while the folder of its file goes (the
+// data folder removed): the start offers the tables as the first one did.
+TEST_F(FirstStart, WithTheDataFolderGoneOffersToCreateTheRepositoryAgain)
+{
+    const QString userFile = TestEnvironment::PathFor(QStringLiteral("folder-gone/.odbc.ini"));
+    QDir().mkpath(QFileInfo(userFile).absolutePath());
+    const ScopedUserDataSourcesFile scoped(userFile);
+    PrepareEmbeddedRepository();
+    ASSERT_TRUE(QFile::exists(userFile));
+    ASSERT_TRUE(QDir(QFileInfo(EmbeddedDatabasePath()).absolutePath()).removeRecursively());
+
+    PrepareEmbeddedRepository();
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK);
+    MDIForm1& main = MDIForm1::Instance();
+    main.StartUp();
+    EXPECT_EQ(Titles(prompts), QStringList({kQuestionTitle, QStringLiteral("Repositopry Created")}))
+        << Titles(prompts).join(QStringLiteral(" / ")).toStdString();
+    UserLogin& login = ExpectWaitingForTheLogin(main);
+    EXPECT_EQ(login.txtRepos().text(), EmbeddedDataSourceName());
+    TypeUser(login, "designer");
+    Click(login.Login());
+    EXPECT_EQ(prompts.calls().size(), 2u) << "no \"NO REPOSITORY SELECTED!!\"";
+    EXPECT_TRUE(main.isEnabled());
+}
+
 } // namespace

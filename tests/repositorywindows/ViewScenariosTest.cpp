@@ -75,25 +75,6 @@ protected:
         ProcessDeletes();
     }
 
-    // Loads the listed scenario through the dialog; answers the new window.
-    DrawForm* LoadThroughDialog(const QString& name)
-    {
-        ChooseScenarioToLoad();
-        ClickEntry(name);
-        ClickOk();
-        EXPECT_FALSE(DialogOpen());
-        return qobject_cast<DrawForm*>(main->ActiveForm());
-    }
-
-    // Every id the window's records hold, its ScenarioID first.
-    static std::vector<int> WindowIds(DrawForm& form)
-    {
-        MemoryScenarioCanvas copy;
-        copy.nodes = DrawFormScenario(form).Nodes();
-        copy.SetScenarioID(form.ScenarioID);
-        return IdsOf(copy);
-    }
-
     static std::optional<int> StoredIdOf(const QString& name)
     {
         for (const StoredScenario& scenario : CurrentUserScenarios().value_or(std::vector<StoredScenario>()))

@@ -15,6 +15,8 @@
 #include "model/NodeRecords.h"
 #include "repository/ScenarioLoadSave.h"
 #include "repositorywindows/ScenarioWindows.h"
+#include "repositorywindows/UserLogin.h"
+#include "shell/MDIForm1.h"
 #include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "zoomview/ZoomActivity.h"
@@ -23,6 +25,9 @@
 #include "TMark.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -233,6 +238,43 @@ TEST_P(ZoomSaveTest, AStoredScenarioDeletedUnderTheZoomIsSavedWholeAgain)
 
     SaveChanges(zoom);
     EXPECT_EQ(Counts(), RichScenarioCounts());
+    CloseWithoutApplying(zoom);
+}
+
+// The File menu's "Login" closes no window, the zoom neither: logged in as
+// another user, its canvas is a scenario never stored, and the zoom's copies
+// and its pending deletion name no row either.
+TEST_P(ZoomSaveTest, ALoginAsAnotherUserUnderTheZoomLeavesItNamingNoStoredRow)
+{
+    DrawForm& form = RichWindow(s("Drawing1"));
+    scripted.answer(MsgResult::OK);
+    ASSERT_TRUE(SaveCanvasScenario(form, false));
+    ZoomForm& zoom = ZoomOnA1(form);
+    zoom.SelectedLabels().Add(zoom.NamesColl().Item(s("A1.IN.TITLE")));
+    DeleteSelectedNodes(zoom, 0);
+    ASSERT_EQ(zoom.DeletedNodes().Count(), 1);
+    ASSERT_NE(zoom.DeletedNodes().Item(1)->NodeID, 0);
+    const QStringList before = StoredRows();
+
+    main->findChild<QAction*>(s("LoginM"))->trigger();
+    UserLogin* login = UserLogin::Loaded();
+    ASSERT_NE(login, nullptr);
+    login->txtUser().setText(s("other"));
+    QTest::mouseClick(&login->Login(), Qt::LeftButton);
+    ASSERT_EQ(UserLogin::Loaded(), nullptr);
+    EXPECT_EQ(form.ScenarioID, 0);
+    for (const QString& line : ZoomIds(zoom))
+        EXPECT_TRUE(line.endsWith(s(" 0"))) << line.toStdString();
+    EXPECT_EQ(zoom.DeletedNodes().Item(1)->NodeID, 0);
+
+    // "Drawing1" is another user's name: the save asks another.
+    scripted.answerInput(s("Mine"));
+    SaveChanges(zoom);
+    EXPECT_EQ(form.Caption(), s("Mine"));
+    const QStringList after = StoredRows();
+    for (const QString& row : before)
+        EXPECT_TRUE(after.contains(row)) << row.toStdString();
+    EXPECT_EQ(Count(s("ActivitySubNodes"), s("Activity_ID=? AND SubNode_Key=?"), {A1Id(form), s("TITLE")}), 0);
     CloseWithoutApplying(zoom);
 }
 

@@ -7,6 +7,8 @@
 #include <QTextStream>
 
 #include <dlfcn.h>
+#include <sql.h>
+#include <odbcinst.h>
 
 namespace {
 
@@ -60,6 +62,15 @@ void write(const QString& path, const QString& text, QIODevice::OpenMode mode)
 QString systemIni() { return configFolder + QStringLiteral("/odbc.ini"); }
 QString userIni() { return configFolder + QStringLiteral("/user-odbc.ini"); }
 
+// The driver manager answers a value it has read for twenty seconds from
+// memory, whatever file it came from since; every write it makes itself,
+// to any file, forgets them all.
+void forgetValuesRead()
+{
+    const QByteArray scratch = QFile::encodeName(configFolder + QStringLiteral("/forget-values-read.ini"));
+    SQLWritePrivateProfileString("Forget", "Values", "read", scratch.constData());
+}
+
 } // namespace
 
 namespace TestOdbc {
@@ -95,6 +106,7 @@ void Install(const QString& folder)
 void AddDataSource(const DataSource& source)
 {
     write(QFile::decodeName(qgetenv("ODBCINI")), sectionText(source), QIODevice::Append);
+    forgetValuesRead();
 }
 
 ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) : previous_(qgetenv("ODBCINI"))
@@ -105,9 +117,14 @@ ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) :
     const QString path = configFolder + QStringLiteral("/scoped-odbc.ini");
     write(path, text, QIODevice::Truncate);
     qputenv("ODBCINI", QFile::encodeName(path));
+    forgetValuesRead();
 }
 
-ScopedUserDataSources::~ScopedUserDataSources() { qputenv("ODBCINI", previous_); }
+ScopedUserDataSources::~ScopedUserDataSources()
+{
+    qputenv("ODBCINI", previous_);
+    forgetValuesRead();
+}
 
 QString MissingDrivers() { return missingDrivers.join(QLatin1String(", ")); }
 
