@@ -133,6 +133,7 @@ public:
     // not only greyed with their menus, so that no menu, shortcut or other
     // caller runs them meanwhile. Released, it is itself again.
     void SetHeld(bool held);
+    bool IsHeld() const { return m_held; }
 
     // ---- Menus -------------------------------------------------------------------
     // The menus the main window's menu bar shows while this is the active
@@ -446,6 +447,7 @@ private:
     std::optional<DragTracking> m_drag;
     int m_mousePointer = 0;
     bool m_unloaded = false;
+    bool m_held = false;
 };
 
 // Marks the node with that index not ready; no such node raises.
