@@ -131,7 +131,9 @@ public:
     // zoom on the canvas): it is disabled, frame and all, so that it cannot
     // be closed under that window, and the commands that change it are off,
     // not only greyed with their menus, so that no menu, shortcut or other
-    // caller runs them meanwhile. Released, it is itself again.
+    // caller runs them meanwhile. Released, it is itself again. One holder
+    // at a time: a held window opens no editor, and takes no zoom but the
+    // one that follows its own.
     void SetHeld(bool held);
     bool IsHeld() const { return m_held; }
 
