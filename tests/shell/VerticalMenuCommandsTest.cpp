@@ -2,9 +2,12 @@
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
+#include "canvas/LinesCollection.h"
+#include "canvas/LinesD.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "editors/ActivityEditorWindow.h"
 #include "metrics/MetricsForm.h"
+#include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "platform/SettingsStore.h"
 #include "canvas/DrawingWindowHost.h"
@@ -288,5 +291,51 @@ const HeldCanvasCase HeldCanvasCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActivityZoomOnHeldCanvas, ::testing::ValuesIn(HeldCanvasCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The canvas's provider edges as "from->to", sorted, one a line.
+std::string ProviderEdges(DrawForm& canvas)
+{
+    QStringList edges;
+    for (const auto& edge : canvas.Lines())
+        if (edge->EdgeType() == EdgeTypeProvider)
+            edges << canvas.Labels().Item(QString::number(edge->FromLabel()))->Caption() + QStringLiteral("->") +
+                         canvas.Labels().Item(QString::number(edge->ToLabel()))->Caption();
+    edges.sort();
+    return edges.join(u'\n').toStdString();
+}
+
+// The editor open on the demo's Activity2 has taken its relationships off
+// the nodes it feeds until it closes: a consistency check meanwhile would
+// drop the edges to them for good. Under the editor "CheckCons" asks
+// nothing and does nothing; afterwards it runs as ever.
+TEST_F(VerticalMenuCommands, CheckConsLeavesACanvasAnEditorHoldsAlone)
+{
+    repository->createAsShipped();
+    main->findChild<QAction*>(QStringLiteral("LoadTestGraph"))->trigger();
+    DrawForm* demo = LoadedDrawForm(10);
+    ASSERT_NE(demo, nullptr);
+    const std::string edges = ProviderEdges(*demo);
+    ASSERT_NE(edges.find("Activity2->RS2"), std::string::npos);
+    demo->ActiveLabel = demo->NamesColl().Item(QStringLiteral("Activity2"));
+    ShowActivityProperties(*demo);
+    QPointer<ActivityEditorWindow> editor = ActivityEditorWindow::Loaded();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(main->ActiveForm(), demo);
+    prompts.clear();
+    // The user confirms the check's question whenever it comes.
+    prompts.answer(MsgResult::OK);
+
+    Click(Metrics, 1);
+    EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+    editor->Saved = true;
+    editor->close();
+    ProcessDeletes();
+    EXPECT_EQ(ProviderEdges(*demo), edges);
+
+    Click(Metrics, 1);
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().title, "Checking Consistency");
+    EXPECT_EQ(ProviderEdges(*demo), edges);
+}
 
 } // namespace
