@@ -52,6 +52,10 @@ protected:
     // The close question and, when the user confirms, the freeing of the
     // slot; false when the close is cancelled.
     bool Form_QueryUnload() override;
+    // Besides the node and edge commands, "Save Scenario" and "Save Scenario
+    // As ...": a save under the editor would give the edited node ids its
+    // editor's copy lacks.
+    QList<QAction*> CommandsOffWhileHeld() const override;
 
     // Recordsets and activities, comments and logs; "Provider" and
     // "Description" edges, checked by the canvas's edge rules.

@@ -75,6 +75,12 @@ void DrawForm::buildMenus()
     AddSharedMenus(SharedMenus::ZoomTypesWindowHelp);
 }
 
+QList<QAction*> DrawForm::CommandsOffWhileHeld() const
+{
+    return DrawingWindow::CommandsOffWhileHeld()
+           << MenuItem(QStringLiteral("SaveScenarioM")) << MenuItem(QStringLiteral("SaveScenarioAsM"));
+}
+
 // ---- Node commands ----------------------------------------------------------------
 
 void DrawForm::ActivityZoomM_Click()

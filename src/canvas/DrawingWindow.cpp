@@ -383,6 +383,7 @@ void DrawingWindow::ShowWindow()
 
 void DrawingWindow::SetHeld(bool held)
 {
+    m_held = held;
     QMdiSubWindow* sub = SubWindow();
     if (sub)
         sub->setEnabled(!held);

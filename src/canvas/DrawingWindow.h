@@ -131,8 +131,11 @@ public:
     // zoom on the canvas): it is disabled, frame and all, so that it cannot
     // be closed under that window, and the commands that change it are off,
     // not only greyed with their menus, so that no menu, shortcut or other
-    // caller runs them meanwhile. Released, it is itself again.
+    // caller runs them meanwhile. Released, it is itself again. One holder
+    // at a time: a held window opens no editor, and takes no zoom but the
+    // one that follows its own.
     void SetHeld(bool held);
+    bool IsHeld() const { return m_held; }
 
     // ---- Menus -------------------------------------------------------------------
     // The menus the main window's menu bar shows while this is the active
@@ -446,6 +449,7 @@ private:
     std::optional<DragTracking> m_drag;
     int m_mousePointer = 0;
     bool m_unloaded = false;
+    bool m_held = false;
 };
 
 // Marks the node with that index not ready; no such node raises.

@@ -133,9 +133,12 @@ void ShowMetrics(MDIForm1& main)
     }
 }
 
+// Not under an editor: it has taken the edited node's relationships off the
+// other nodes until it closes, and the edges redrawn meanwhile would miss them.
 void CheckConsistencyOfActive(MDIForm1& main)
 {
-    if (DrawForm* canvas = ActiveCanvas(main))
+    DrawForm* canvas = ActiveCanvas(main);
+    if (canvas && !canvas->IsHeld())
         CheckConsistency(*canvas);
 }
 

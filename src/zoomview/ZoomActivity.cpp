@@ -110,10 +110,23 @@ bool CloseOpenZoom()
     return !Zooming;
 }
 
+// A window working on the canvas other than its own zoom (an editor on one
+// of its nodes): a zoom would copy nodes the editor has not applied, and
+// apply over what it applies. The canvas's own zoom gives way to the next
+// through its question.
+bool HeldByAnother(int formIndex)
+{
+    const DrawForm* canvas = formIndex >= 0 && formIndex < ScenarioSlotCount ? LoadedDrawForm(formIndex) : nullptr;
+    const ZoomForm* open = Zooming ? ZoomForm::Loaded() : nullptr;
+    return canvas && canvas->IsHeld() && !(open && open->ParForm() == canvas);
+}
+
 } // namespace
 
 void ZoomActivity(int formIndex, int labelIndex)
 {
+    if (HeldByAnother(formIndex))
+        return;
     if (Zooming && !CloseOpenZoom())
         return;
     DrawForm* canvas = LoadedDrawForm(formIndex);

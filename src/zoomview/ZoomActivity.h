@@ -10,6 +10,8 @@ extern bool Zooming;
 // its right (their inputs shown), each copied once, and the activity fully
 // expanded. The canvas is disabled while the zoom is open. A zoom already
 // open is closed first, after the user confirms and answers its closing
-// question; cancelling either keeps it and opens nothing. A slot without a
-// canvas, or a node that is not there, raises.
+// question; cancelling either keeps it and opens nothing. A canvas held by
+// another window than its zoom (DrawingWindow::SetHeld) takes no zoom, and
+// nothing is asked. A slot without a canvas, or a node that is not there,
+// raises.
 void ZoomActivity(int formIndex, int labelIndex);

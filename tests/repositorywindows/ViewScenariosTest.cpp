@@ -6,6 +6,7 @@
 #include "canvas/LabelsD.h"
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
+#include "editors/ActivityEditorWindow.h"
 #include "editors/RecordSetProp.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/CatalogNames.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +122,44 @@ TEST_P(ViewScenariosTest, SavingANewCanvasAsksForANameWritesEveryRowAndTheNextSa
     EXPECT_EQ(scripted.last().text, s("Saved"));
     EXPECT_EQ(Counts(), RichScenarioCounts());
     EXPECT_EQ(WindowIds(form), ids);
+}
+
+// The activity editor open on A1 holds its canvas. A save meanwhile would
+// store A1 with its relationships taken off its neighbours, and give A1 ids
+// its editor's copy lacks: after the editor's OK the next save stored A1 a
+// second time. The tool bar's Save does nothing then, not even Save As, and
+// the canvas's own save items are off; after the editor they save as ever.
+TEST_P(ViewScenariosTest, SaveWaitsForTheActivityEditorOnTheCanvas)
+{
+    DrawForm& form = RichWindow(s("Drawing1"));
+    form.ActiveLabel = form.NamesColl().Item(s("A1"));
+    ShowActivityProperties(form);
+    QPointer<ActivityEditorWindow> editor = ActivityEditorWindow::Loaded();
+    ASSERT_NE(editor, nullptr);
+    editor->txtDescr().setPlainText(s("Typed"));
+    const QStringList saveItems{s("SaveScenarioM"), s("SaveScenarioAsM")};
+    scripted.clear();
+
+    main->MenuBarButton(s("Save"))->trigger();
+    ASSERT_FALSE(DialogOpen());
+    EXPECT_TRUE(scripted.calls().empty()) << scripted.last().text.toStdString();
+    EXPECT_EQ(form.ScenarioID, 0);
+    for (const QString& item : saveItems)
+        EXPECT_FALSE(form.MenuItem(item)->isEnabled()) << item.toStdString();
+
+    scripted.answer(MsgResult::OK);
+    editor->OKButton().click();
+    ProcessDeletes();
+    ASSERT_TRUE(editor.isNull());
+    for (const QString& item : saveItems)
+        EXPECT_TRUE(form.MenuItem(item)->isEnabled()) << item.toStdString();
+    scripted.clear();
+    SaveActiveAs(s("Sales load"));
+    scripted.answer(MsgResult::OK);
+    main->MenuBarButton(s("Save"))->trigger();
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    EXPECT_EQ(Counts(), RichScenarioCounts()) << "A1 stored once";
+    EXPECT_EQ(Count(s("Activities"), s("Activity_Descr=?"), {s("Typed")}), 1);
 }
 
 TEST_P(ViewScenariosTest, SaveAsOverATakenNameOffersTheOverwriteAndCancelPutsTheCaptionBack)

@@ -2,8 +2,12 @@
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
+#include "canvas/LinesCollection.h"
+#include "canvas/LinesD.h"
 #include "canvas/SelectedLabelsCollection.h"
+#include "editors/ActivityEditorWindow.h"
 #include "metrics/MetricsForm.h"
+#include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "platform/SettingsStore.h"
 #include "canvas/DrawingWindowHost.h"
@@ -11,6 +15,7 @@
 #include "shell/MenuHandlers.h"
 #include "shell/ToolPalettes.h"
 #include "shell/VerticalMenu.h"
+#include "zoomview/ZoomActivity.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
@@ -18,9 +23,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QToolBar>
+
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -201,6 +211,131 @@ TEST_F(VerticalMenuCommands, CreateLDLWritesTheActiveCanvassProgramToItsFileButN
     EXPECT_TRUE(main->txtLDL().toPlainText().isEmpty());
     EXPECT_TRUE(canvas->isEnabled());
     SettingsStore::DeleteSetting("General", "OutputPath");
+}
+
+// Whether a zoom is already open, on another canvas, as "ActivityZoom" is
+// clicked on a canvas an activity editor holds.
+struct HeldCanvasCase {
+    const char* name;
+    bool zoomElsewhere;
+};
+
+void PrintTo(const HeldCanvasCase& c, std::ostream* os) { *os << c.name; }
+
+class ActivityZoomOnHeldCanvas : public VerticalMenuCommands, public ::testing::WithParamInterface<HeldCanvasCase> {};
+
+// A zoom on the canvas would copy nodes the editor has not applied, and its
+// close would let the canvas go under the editor: none opens, nothing is
+// asked, and a zoom open elsewhere stays. Once the editor closes, the item
+// zooms as ever.
+TEST_P(ActivityZoomOnHeldCanvas, OpensNoZoomUnderTheEditor)
+{
+    const HeldCanvasCase& c = GetParam();
+    const QString otherQuestion = QStringLiteral("DO YOU WANT TO APPLY THE CHANGES TO SCENARIO S0 ?");
+    DrawForm* other = nullptr;
+    if (c.zoomElsewhere) {
+        other = Open("S0");
+        const auto b1 = other->Labels().Add(100, 1050, 100, 450, "B1", TMark::Activity);
+        ZoomActivity(other->Tag.toInt(), b1->Index());
+        ASSERT_NE(ZoomForm::Loaded(), nullptr);
+    }
+    DrawForm* canvas = Open("S1");
+    const auto a1 = canvas->Labels().Add(100, 1050, 100, 450, "A1", TMark::Activity);
+    canvas->SelectedLabels().Add(a1->Index());
+    canvas->CurrentNode = a1->Index();
+    canvas->ActiveLabel = a1->Index();
+    ShowActivityProperties(*canvas);
+    QPointer<ActivityEditorWindow> editor = ActivityEditorWindow::Loaded();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(main->ActiveForm(), canvas);
+    prompts.clear();
+
+    Click(Drawing, 1);
+    EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+    ZoomForm* zoom = ZoomForm::Loaded();
+    EXPECT_EQ(zoom ? zoom->ParForm() : nullptr, other);
+    EXPECT_EQ(Zooming, c.zoomElsewhere);
+    // Had one opened here, its close would have let the canvas go.
+    if (zoom && zoom->ParForm() == canvas) {
+        prompts.answer(MsgResult::No);
+        zoom->CloseWindow();
+        ProcessDeletes();
+    }
+    EXPECT_FALSE(canvas->SubWindow()->isEnabled()) << "still beneath the editor";
+    EXPECT_FALSE(canvas->MenuItem(QStringLiteral("ActivityDeleteM"))->isEnabled());
+
+    editor->Saved = true;
+    editor->close();
+    ProcessDeletes();
+    prompts.clear();
+    if (c.zoomElsewhere)
+        prompts.answer(MsgResult::OK).answer(MsgResult::No);
+    Click(Drawing, 1);
+    zoom = ZoomForm::Loaded();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->ParForm(), canvas);
+    EXPECT_EQ(prompts.calls().size(), c.zoomElsewhere ? 2u : 0u);
+    if (c.zoomElsewhere) {
+        EXPECT_EQ(prompts.last().text, otherQuestion);
+    }
+    prompts.answer(MsgResult::No);
+    zoom->CloseWindow();
+    ProcessDeletes();
+    EXPECT_TRUE(canvas->SubWindow()->isEnabled());
+}
+
+const HeldCanvasCase HeldCanvasCases[] = {
+    {"NoZoomOpen", false},
+    {"ZoomOnAnotherCanvas", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ActivityZoomOnHeldCanvas, ::testing::ValuesIn(HeldCanvasCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The canvas's provider edges as "from->to", sorted, one a line.
+std::string ProviderEdges(DrawForm& canvas)
+{
+    QStringList edges;
+    for (const auto& edge : canvas.Lines())
+        if (edge->EdgeType() == EdgeTypeProvider)
+            edges << canvas.Labels().Item(QString::number(edge->FromLabel()))->Caption() + QStringLiteral("->") +
+                         canvas.Labels().Item(QString::number(edge->ToLabel()))->Caption();
+    edges.sort();
+    return edges.join(u'\n').toStdString();
+}
+
+// The editor open on the demo's Activity2 has taken its relationships off
+// the nodes it feeds until it closes: a consistency check meanwhile would
+// drop the edges to them for good. Under the editor "CheckCons" asks
+// nothing and does nothing; afterwards it runs as ever.
+TEST_F(VerticalMenuCommands, CheckConsLeavesACanvasAnEditorHoldsAlone)
+{
+    repository->createAsShipped();
+    main->findChild<QAction*>(QStringLiteral("LoadTestGraph"))->trigger();
+    DrawForm* demo = LoadedDrawForm(10);
+    ASSERT_NE(demo, nullptr);
+    const std::string edges = ProviderEdges(*demo);
+    ASSERT_NE(edges.find("Activity2->RS2"), std::string::npos);
+    demo->ActiveLabel = demo->NamesColl().Item(QStringLiteral("Activity2"));
+    ShowActivityProperties(*demo);
+    QPointer<ActivityEditorWindow> editor = ActivityEditorWindow::Loaded();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(main->ActiveForm(), demo);
+    prompts.clear();
+    // The user confirms the check's question whenever it comes.
+    prompts.answer(MsgResult::OK);
+
+    Click(Metrics, 1);
+    EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+    editor->Saved = true;
+    editor->close();
+    ProcessDeletes();
+    EXPECT_EQ(ProviderEdges(*demo), edges);
+
+    Click(Metrics, 1);
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().title, "Checking Consistency");
+    EXPECT_EQ(ProviderEdges(*demo), edges);
 }
 
 } // namespace

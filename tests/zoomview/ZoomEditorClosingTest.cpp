@@ -1,9 +1,11 @@
-// The activity editor open on the zoom window, as the zoom closes.
+// The activity editor open on the zoom window, as the zoom closes or is saved.
 
 #include "shell/MDIForm1.h"
 #include "ZoomFixture.h"
 
 #include "editors/ActivityEditorWindow.h"
+#include "repositorywindows/ScenarioWindows.h"
+#include "repositorywindows/ViewScenarios.h"
 #include "shell/MenuHandlers.h"
 
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <ostream>
@@ -40,6 +43,7 @@ protected:
         Attribute(*rs1, "X");
         Input(*a1, "X");
         Feed(*rs1, *a1);
+        BeforeZooming();
         zoom = &Zoom(*a1);
         zoom->ActiveLabel = ZoomNode("A1")->Index();
         ShowActivityProperties(*zoom);
@@ -56,6 +60,19 @@ protected:
         }
         ProcessDeletes();
         ZoomFixture::TearDown();
+    }
+
+    // What a derived fixture does to the canvas before the zoom opens.
+    virtual void BeforeZooming() {}
+
+    // The zoom's nodes by their names, sorted, one a line.
+    std::string ZoomNodes() const
+    {
+        QStringList names;
+        for (const auto& node : zoom->Labels())
+            names << node->KeyName();
+        names.sort();
+        return names.join(u'\n').toStdString();
     }
 
     // The texts asked, in order, one a line.
@@ -194,5 +211,67 @@ TEST_F(ZoomUnderEditor, TheZoomsCloseAndEditCommandsAreOffWhileTheEditorHoldsIt)
     EXPECT_EQ(Asked(), ZoomQuestion.toStdString());
     EXPECT_TRUE(zoom.isNull() || zoom->IsUnloaded());
 }
+
+// The canvas never stored, where Save goes on to Save As, or stored, where
+// it saves at once.
+class ZoomSavedUnderEditor : public ZoomUnderEditor, public ::testing::WithParamInterface<bool> {
+protected:
+    void BeforeZooming() override
+    {
+        if (!GetParam())
+            return;
+        RecordSetOf(*rs1).DB2Key()->Add(QStringLiteral("DB1.T.X"), QStringLiteral("X"));
+        prompts.answer(MsgResult::OK);
+        ASSERT_TRUE(SaveCanvasScenario(*canvas, false)) << Asked();
+    }
+};
+
+// The main window's Save with the zoom active would apply the zoom, which
+// re-expands its nodes, under the editor that collapsed the edited one: it
+// does nothing until the editor lets go, and then applies and saves as ever.
+TEST_P(ZoomSavedUnderEditor, TheToolBarsSaveLeavesAHeldZoomAlone)
+{
+    const bool stored = GetParam();
+    const int scenario = canvas->ScenarioID;
+    const std::string collapsed = "A1\nRS1\nRS1.X";
+    ASSERT_EQ(ZoomNodes(), collapsed) << "A1 collapsed under the editor";
+    ASSERT_EQ(main->ActiveForm(), zoom.data());
+    prompts.clear();
+
+    main->MenuBarButton(QStringLiteral("Save"))->trigger();
+    EXPECT_EQ(Asked(), "");
+    EXPECT_EQ(ViewScenarios::Loaded(), nullptr) << "no Save As either";
+    EXPECT_EQ(ZoomNodes(), collapsed);
+    EXPECT_EQ(canvas->ScenarioID, scenario);
+    EXPECT_EQ(editor->txtDescr().toPlainText(), "Typed");
+
+    prompts.answer(MsgResult::OK);
+    editor->OKButton().click();
+    ProcessDeletes();
+    ASSERT_TRUE(editor.isNull());
+    EXPECT_EQ(Asked(), PropertiesSaved.toStdString());
+    const std::string expanded = "A1\nA1.IN.X\nRS1\nRS1.X";
+    EXPECT_EQ(ZoomNodes(), expanded) << "A1 expanded once again";
+
+    prompts.clear();
+    if (stored)
+        prompts.answer(MsgResult::OK);
+    main->MenuBarButton(QStringLiteral("Save"))->trigger();
+    EXPECT_EQ(Asked(), stored ? "Saved" : "");
+    EXPECT_EQ(ActivityOf(*a1).Act_Description, "Typed") << "applied";
+    EXPECT_EQ(ZoomNodes(), expanded) << "expanded again as it was";
+    if (!stored) {
+        ViewScenarios* saveAs = ViewScenarios::Loaded();
+        ASSERT_NE(saveAs, nullptr);
+        EXPECT_EQ(saveAs->mode(), ViewScenarios::Mode::Save);
+        saveAs->CancelButton_Click();
+        ProcessDeletes();
+    }
+    prompts.answer(MsgResult::No);
+    EXPECT_TRUE(zoom->CloseWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, ZoomSavedUnderEditor, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Stored" : "NeverStored"); });
 
 } // namespace
