@@ -9,6 +9,9 @@
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "canvas/SelectedLabelsCollection.h"
+#include "editors/ActivityEditorWindow.h"
+#include "editors/MemberRows.h"
+#include "editors/RecordSetProp.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
@@ -123,8 +126,16 @@ protected:
         }
         zoom.SelectedLabels().Add(node->Index());
         DeleteSelectedNodes(zoom, 0);
+        return SaveAsFromTheMainWindow(zoom, saveAs);
+    }
+
+    // Saves the zoom's canvas under the name through the main window's
+    // "Save Scenario As", the zoom's changes not applied; answers the new
+    // scenario's id, 0 when the save failed.
+    int SaveAsFromTheMainWindow(ZoomForm& zoom, const QString& name)
+    {
         SaveScenarioAs();
-        TypeName(saveAs);
+        TypeName(name);
         scripted.answer(MsgResult::OK);
         ClickOk();
         if (scripted.last().text != s("Saved")) {
@@ -132,6 +143,22 @@ protected:
             return 0;
         }
         return zoom.ParForm()->ScenarioID;
+    }
+
+    // The rich scenario stored under the caption, what it reads back as, and
+    // the zoom of its A1; first is 0 when the save failed.
+    struct StoredZoom {
+        int first = 0;
+        QStringList firstStored;
+        ZoomForm* zoom = nullptr;
+    };
+    StoredZoom ZoomOnStoredRichWindow(const QString& caption)
+    {
+        DrawForm& form = RichWindow(caption);
+        scripted.answer(MsgResult::OK);
+        if (!SaveCanvasScenario(form, false))
+            return {};
+        return {form.ScenarioID, Describe(*LoadQuietly(form.ScenarioID)), &ZoomOnA1(form)};
     }
 
     int A1Id(DrawForm& form)
@@ -303,12 +330,11 @@ TEST_P(ZoomSaveTest, AMemberDeletedInTheZoomBeforeASaveAsGoesFromTheNewScenarioO
     for (const ZoomDeletion& deletion : kZoomDeletions) {
         SCOPED_TRACE(deletion.node);
         ++n;
-        DrawForm& form = RichWindow(QStringLiteral("First%1").arg(n));
-        scripted.answer(MsgResult::OK);
-        ASSERT_TRUE(SaveCanvasScenario(form, false));
-        const int first = form.ScenarioID;
-        const QStringList firstStored = Describe(*LoadQuietly(first));
-        ZoomForm& zoom = ZoomOnA1(form);
+        const StoredZoom stored = ZoomOnStoredRichWindow(QStringLiteral("First%1").arg(n));
+        ASSERT_NE(stored.first, 0);
+        const int first = stored.first;
+        const QStringList& firstStored = stored.firstStored;
+        ZoomForm& zoom = *stored.zoom;
 
         const int second = DeleteThenSaveAs(zoom, deletion.node, QStringLiteral("Second%1").arg(n));
         ASSERT_NE(second, 0);
@@ -343,6 +369,104 @@ TEST_P(ZoomSaveTest, AMemberNeverStoredAndDeletedInTheZoomIsNotKeptByASaveAs)
         EXPECT_EQ(DanglingRows(), QStringList());
         SaveChanges(zoom);
         EXPECT_FALSE(deletion.held(*LoadQuietly(stored)));
+        CloseWithoutApplying(zoom);
+    }
+}
+
+// A stored member whose key an editor changes in the zoom: the Save As that
+// follows gives the zoom's copies the new scenario's ids by key, so the
+// member keeps the first scenario's id. The editor runs on the zoom's node.
+struct ZoomRename {
+    const char* node;
+    void (*show)(DrawingWindow& window);
+    std::function<void(ScriptedPrompts&)> edit;
+    const char* refusedNode;
+    // Whether a scenario read back holds the member under its new key, and
+    // under its old one.
+    std::function<bool(MemoryScenarioCanvas&)> renamed;
+    std::function<bool(MemoryScenarioCanvas&)> original;
+};
+
+const ZoomRename kZoomRenames[] = {
+    // The recordset editor's rename; A1's input fed by it takes the new key.
+    {"RS1", ShowRecordSetProperties,
+     [](ScriptedPrompts&) {
+         RecordSetProp* editor = RecordSetProp::Loaded();
+         ASSERT_NE(editor, nullptr);
+         MemberRow* row = editor->AttList(0).Find(s("DSN.T.TITLE"));
+         ASSERT_NE(row, nullptr);
+         ASSERT_TRUE(editor->RenameItem(*row, s("TITLE2")));
+         editor->OKButton().click();
+     },
+     "RS1",
+     [](MemoryScenarioCanvas& c) {
+         return c.RecordOf<RecordSetProperties>(s("RS1"))->RecordSet_Outputs()->Find(s("TITLE2")) != nullptr;
+     },
+     [](MemoryScenarioCanvas& c) {
+         return c.RecordOf<RecordSetProperties>(s("RS1"))->RecordSet_Outputs()->Find(s("TITLE")) != nullptr;
+     }},
+    // Renaming the activity re-keys the members its type brought.
+    {"A1", ShowActivityProperties,
+     [](ScriptedPrompts& scripted) {
+         ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+         ASSERT_NE(editor, nullptr);
+         editor->txtName().selectAll();
+         QTest::keyClicks(&editor->txtName(), s("B1"));
+         editor->txtName_LostFocus();
+         scripted.answer(MsgResult::OK);
+         editor->OKButton().click();
+         EXPECT_EQ(scripted.last().text, s("Properties Saved"));
+     },
+     "B1",
+     [](MemoryScenarioCanvas& c) {
+         const auto b1 = c.RecordOf<ActivityProperties>(s("B1"));
+         return b1 && b1->Act_Outputs()->Find(s("B1.OUT1")) && b1->Act_Functions()->Find(s("B1.F1"));
+     },
+     [](MemoryScenarioCanvas& c) { return A1Of(c) != nullptr; }},
+};
+
+// "Save Changes" on the new scenario would update the first scenario's row:
+// the save refuses instead, writing neither scenario, and the window keeps
+// its work for another Save As.
+TEST_P(ZoomSaveTest, AKeyRenamedInTheZoomBeforeASaveAsNeverWritesTheFirstScenario)
+{
+    int n = 0;
+    for (const ZoomRename& rename : kZoomRenames) {
+        SCOPED_TRACE(rename.node);
+        ++n;
+        const StoredZoom stored = ZoomOnStoredRichWindow(QStringLiteral("First%1").arg(n));
+        ASSERT_NE(stored.first, 0);
+        ZoomForm& zoom = *stored.zoom;
+
+        zoom.ActiveLabel = zoom.NamesColl().Item(s(rename.node));
+        rename.show(zoom);
+        rename.edit(scripted);
+        ProcessDeletes();
+        ASSERT_FALSE(zoom.IsHeld()) << "the editor closed";
+
+        const int second = SaveAsFromTheMainWindow(zoom, QStringLiteral("Second%1").arg(n));
+        ASSERT_NE(second, 0);
+        ASSERT_NE(second, stored.first);
+        const QStringList secondStored = Describe(*LoadQuietly(second));
+
+        scripted.answer(MsgResult::OK);
+        zoom.MenuItem(s("SaveChangesM"))->trigger();
+        EXPECT_EQ(scripted.last().text,
+                  QStringLiteral("\"%1\" is no longer stored as this window read it: another window or program has "
+                                 "changed or deleted the scenario since.\r\nSave As under another name keeps this "
+                                 "window's work.\r\nTHE SCENARIO WAS NOT SAVED!")
+                      .arg(s(rename.refusedNode)));
+        EXPECT_EQ(Describe(*LoadQuietly(stored.first)), stored.firstStored) << "the first scenario's rows stay";
+        EXPECT_EQ(Describe(*LoadQuietly(second)), secondStored) << "the refused save wrote nothing";
+        EXPECT_EQ(DanglingRows(), QStringList());
+
+        const int third = SaveAsFromTheMainWindow(zoom, QStringLiteral("Third%1").arg(n));
+        ASSERT_NE(third, 0);
+        EXPECT_TRUE(rename.renamed(*LoadQuietly(third)));
+        EXPECT_FALSE(rename.original(*LoadQuietly(third))) << "stored once, under its new key";
+        SaveChanges(zoom);
+        EXPECT_EQ(Describe(*LoadQuietly(stored.first)), stored.firstStored);
+        EXPECT_EQ(Describe(*LoadQuietly(second)), secondStored);
         CloseWithoutApplying(zoom);
     }
 }
