@@ -15,6 +15,17 @@
 // only what was painted over since. On the offscreen platform the screen of
 // a window is its backing store.
 
+// A picture's part drawn in one colour throughout.
+inline bool Blank(const QImage& picture, const QRect& part)
+{
+    const QImage piece = picture.copy(part);
+    for (int y = 0; y < piece.height(); ++y)
+        for (int x = 0; x < piece.width(); ++x)
+            if (piece.pixel(x, y) != piece.pixel(0, 0))
+                return false;
+    return true;
+}
+
 // Paints what the window has been asked to repaint, and nothing more, as the
 // event loop would at its next update.
 inline void PaintPendingUpdates(QWidget& widget)
