@@ -14,7 +14,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QSet>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -749,39 +748,6 @@ TEST_F(ZoomInteraction, TheMenuBarHoldsTheZoomsMenusInOrder)
     EXPECT_TRUE(listed.contains("&2 Zooming") || listed.contains("&1 Zooming")) << listed.join(", ").toStdString();
 }
 
-// Whether ink runs in the picture from one node to another outside every
-// node: the edges' lines and boxes, not the nodes' own outlines.
-bool InkJoins(const QImage& picture, const QList<QRect>& nodes, const QRect& from, const QRect& to)
-{
-    const QRect bounds = picture.rect();
-    const auto free = [&](QPoint p) {
-        if (!bounds.contains(p) || qGray(picture.pixel(p)) >= 128)
-            return false;
-        return std::none_of(nodes.begin(), nodes.end(), [p](const QRect& node) { return node.contains(p); });
-    };
-    QList<QPoint> pending;
-    QSet<std::pair<int, int>> reached;
-    const QRect around = from.adjusted(-2, -2, 2, 2);
-    for (int y = around.top(); y <= around.bottom(); ++y)
-        for (int x = around.left(); x <= around.right(); ++x)
-            if (free({x, y}))
-                pending << QPoint(x, y);
-    const QRect goal = to.adjusted(-2, -2, 2, 2);
-    while (!pending.isEmpty()) {
-        const QPoint p = pending.takeLast();
-        if (reached.contains({p.x(), p.y()}))
-            continue;
-        reached.insert({p.x(), p.y()});
-        if (goal.contains(p))
-            return true;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (free(p + QPoint(dx, dy)) && !reached.contains({p.x() + dx, p.y() + dy}))
-                    pending << p + QPoint(dx, dy);
-    }
-    return false;
-}
-
 // Pictures kept for a person to look at, and what they must hold: the edge
 // drawn with the pointer joins its two nodes in ink; each popup opens where
 // it was asked for, showing its items as they stand for that node or edge.
@@ -796,7 +762,8 @@ TEST_F(ZoomInteraction, ThePicturesShowTheDrawnEdgeJoiningItsNodesAndEachPopupWh
         QList<QRect> nodes;
         for (const auto& node : zoom->Labels())
             nodes << inZoom(*node);
-        return InkJoins(picture, nodes, inZoom(*Node("RS1.AU_ID")), inZoom(*Node("A1.IN.I")));
+        return InkJoins(picture, nodes, inZoom(*Node("RS1.AU_ID")), inZoom(*Node("A1.IN.I")),
+                        TwipsGeometry::PixelX(LabelsD::GrabPointDistance) + 1);
     };
     QApplication::processEvents();
     EXPECT_FALSE(joined(zoom->grab().toImage())) << "nothing joins them before the edge";
