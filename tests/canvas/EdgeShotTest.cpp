@@ -1,5 +1,6 @@
 #include "CanvasShots.h"
 #include "NodeFixture.h"
+#include "ScreenContents.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "zoomview/ZoomForm.h"
 
@@ -95,8 +96,10 @@ TEST_F(EdgeShots, EveryEdgeTypeAndRoutingBetweenTwoNodes)
 
 // The zoom view's edges: an activity's members hang from it by part-of
 // elbows, and synchronization joins members by straight provider and
-// regulator edges from grab point 3 to grab point 1.
-TEST_F(EdgeShots, ZoomWindowMembersWithPartOfProviderAndRegulatorEdges)
+// regulator edges from grab point 3 to grab point 1. Its picture, kept for
+// a person to look at, must show each edge's ink running between its
+// nodes, the provider solid and the regulator dashed.
+TEST_F(EdgeShots, ZoomWindowEdgesJoinTheirMembersTheProviderSolidTheRegulatorDashed)
 {
     ZoomForm& zoom = ZoomForm::Instance();
     zoom.ShowWindow();
@@ -119,10 +122,47 @@ TEST_F(EdgeShots, ZoomWindowMembersWithPartOfProviderAndRegulatorEdges)
     ASSERT_NE(provider, nullptr);
     ASSERT_NE(regulator, nullptr);
     QApplication::processEvents();
-    zoom.grab().save(ShotPath("zoom-edges.png"));
+    const QImage picture = zoom.grab().toImage();
+    picture.save(ShotPath("zoom-edges.png"));
 
     EXPECT_EQ(lines.FindConnectingLine(column->Index(), parameter->Index(), EdgeTypeRegulator), regulator);
     EXPECT_EQ(lines.FindConnectingLine(column->Index(), input->Index(), EdgeTypeProvider), provider);
+
+    const auto place = [&](const LabelsD& node) {
+        const QWidget& shape = Control(zoom, node.Index());
+        return QRect(shape.mapTo(&zoom, QPoint(0, 0)), shape.size());
+    };
+    QList<QRect> nodes;
+    for (const auto& node : {source, activity, column, input, parameter})
+        nodes << place(*node);
+    const auto joined = [&](const LabelsD& from, const LabelsD& to) {
+        return InkJoins(picture, nodes, place(from), place(to), TwipsGeometry::PixelX(LabelsD::GrabPointDistance) + 1);
+    };
+    EXPECT_TRUE(joined(*source, *column)) << "Customers to CU_ID";
+    EXPECT_TRUE(joined(*activity, *input)) << "Activity1 to IN_ID";
+    EXPECT_TRUE(joined(*column, *input)) << "the provider, CU_ID to IN_ID";
+
+    // The share of the middle of a straight edge the picture inks, a pixel
+    // either side of its course allowed.
+    const QWidget& surface = zoom.PicForm().widget();
+    const auto inkedAlong = [&](const LinesD& edge) {
+        const auto pixel = [&](double x, double y) {
+            return surface.mapTo(&zoom, QPoint(TwipsGeometry::PixelX(x), TwipsGeometry::PixelY(y)));
+        };
+        const QPoint from = pixel(edge.X1(), edge.Y1());
+        const QPoint to = pixel(edge.X2(), edge.Y2());
+        const int first = from.x() + (to.x() - from.x()) / 5;
+        const int last = to.x() - (to.x() - from.x()) / 5;
+        int inked = 0;
+        for (int x = first; x <= last; ++x) {
+            const int y = from.y() + (to.y() - from.y()) * (x - from.x()) / (to.x() - from.x());
+            inked += Inked(picture, x, y - 1) || Inked(picture, x, y) || Inked(picture, x, y + 1);
+        }
+        return double(inked) / (last - first + 1);
+    };
+    EXPECT_GT(inkedAlong(*provider), 0.95) << "solid";
+    const double dashed = inkedAlong(*regulator);
+    EXPECT_TRUE(dashed > 0.2 && dashed < 0.9) << "dashed: " << dashed;
 }
 
 } // namespace

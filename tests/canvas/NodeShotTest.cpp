@@ -1,5 +1,6 @@
 #include "CanvasShots.h"
 #include "NodeFixture.h"
+#include "ScreenContents.h"
 #include "canvas/SelectedLabelsCollection.h"
 #include "zoomview/ZoomForm.h"
 
@@ -55,17 +56,32 @@ TEST_F(NodeShots, NodesPaintedBeforeTheirWindowShowsKeepTheirColours)
     EXPECT_EQ(PaintedAt(surface, 600 + 45, 600 + 375), QColor(0xFF, 0x00, 0x00));
 }
 
-TEST_F(NodeShots, AZoomWindowWithOneNodeOfEachKind)
+// A picture kept for a person to look at, and what it must hold: each kind
+// of node drawn at its place in its own shape and fill, the oval and round
+// ones leaving their corners to the surface, and the selected function in
+// the inverse of a function's blue.
+TEST_F(NodeShots, AZoomWindowDrawsEachKindInItsShapeAndFillAndTheSelectedOneInverted)
 {
     ZoomForm& zoom = ZoomForm::Instance();
     zoom.ShowWindow();
     zoom.SubWindow()->resize(900, 420);
+    const QColor black(Qt::black), white(Qt::white), green(0x00, 0x80, 0x00), any;
     const struct {
         int type;
         const char* caption;
-    } kinds[] = {{TMark::DataType, "integer"},   {TMark::FunctionType, "SK"}, {TMark::Constant, "100"},
-                 {TMark::Attribute_, "AU_ID"},   {TMark::Function_, "Fun1"},  {TMark::Parameter, "P1"},
-                 {TMark::Recordset, "Customers"}, {TMark::Activity, "Activity1"}};
+        QPointF inside; // a point of the shape, as shares of the node's size, clear of the caption
+        QColor fill;
+        QColor corner; // invalid: not looked at
+    } kinds[] = {
+        {TMark::DataType, "integer", {0.5, 0.85}, black, white},
+        {TMark::FunctionType, "SK", {0.5, 0.85}, black, black},
+        {TMark::Constant, "100", {0.5, 0.85}, black, white},
+        {TMark::Attribute_, "AU_ID", {0.5, 0.85}, white, white},
+        {TMark::Function_, "Fun1", {0.5, 0.85}, green, green},
+        {TMark::Parameter, "P1", {0.5, 0.85}, white, white},
+        {TMark::Recordset, "Customers", {0.5, 0.85}, white, any},
+        {TMark::Activity, "Activity1", {0.1, 0.2}, black, black},
+    };
     int i = 0;
     for (const auto& k : kinds) {
         const double size = k.type == TMark::Constant ? 500 : 1050;
@@ -76,8 +92,26 @@ TEST_F(NodeShots, AZoomWindowWithOneNodeOfEachKind)
     }
     zoom.SelectedLabels().Add(5);
     QApplication::processEvents();
-    zoom.grab().save(ShotPath("zoom-nodes.png"));
+    const QImage picture = zoom.grab().toImage();
+    picture.save(ShotPath("zoom-nodes.png"));
     EXPECT_EQ(zoom.Labels().Count(), 8);
+
+    i = 0;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.caption);
+        const QWidget& shape = Control(zoom, ++i);
+        const QRect place(shape.mapTo(&zoom, QPoint(0, 0)), shape.size());
+        ASSERT_TRUE(picture.rect().contains(place));
+        const QPoint inside(int(place.width() * k.inside.x()), int(place.height() * k.inside.y()));
+        const auto at = [&](QPoint p) { return picture.pixelColor(place.topLeft() + p).name().toStdString(); };
+        EXPECT_EQ(at(inside), k.fill.name().toStdString());
+        if (k.corner.isValid()) {
+            EXPECT_EQ(at({2, 2}), k.corner.name().toStdString());
+        }
+        // Halfway down, clear of the outline, only the caption breaks the fill.
+        const QRect middle(place.left() + place.width() * 3 / 10, place.center().y() - 3, place.width() * 2 / 5, 7);
+        EXPECT_FALSE(Blank(picture, middle)) << "its caption drawn";
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CatalogEditorFixture.h"
+#include "ControlsShown.h"
 
 #include "model/CatalogNames.h"
 #include "shell/MenuHandlers.h"
@@ -157,23 +158,41 @@ TEST_P(CatalogEditorTest, TheDialogCatchesEnterAndEsc)
     EXPECT_TRUE(editor.isEnabled());
 }
 
-TEST_P(CatalogEditorTest, ScreenshotsOfTheEditorsAndTheDialog)
+// Pictures kept for a person to look at, and what they must hold: browsing,
+// a type is chosen from the list box with NEW, EDIT, DELETE and OK, a
+// function type's members greyed; editing, its name is in a text box with
+// SAVE, OK and CANCEL, the members' buttons on, but for adding a second
+// output; the dialog shows the type chosen and the name typed.
+TEST_P(CatalogEditorTest, ThePicturesShowTheControlsOfBrowsingOfEditingAndOfTheDialog)
 {
+    using Lines = std::vector<std::string>;
     DBDataTypes& data = OpenDataTypes();
     data.grab().save(ShotPath(QStringLiteral("data-types-browse.png")));
+    EXPECT_EQ(ControlsShown(data), (Lines{"NAME:", "<[DEFINED BY SOURCE]>", "[NEW]", "[EDIT]", "[DELETE]", "[OK]"}));
     data.DataTypes().setCurrentIndex(3);
     data.EditDataType(3);
     data.grab().save(ShotPath(QStringLiteral("data-types-edit.png")));
+    EXPECT_EQ(ControlsShown(data), (Lines{"NAME:", "|DATE|", "[SAVE]", "[OK]", "[CANCEL]"}));
 
     DBFunctionType& function = OpenFunctionTypes();
     function.grab().save(ShotPath(QStringLiteral("function-types-browse.png")));
+    EXPECT_EQ(ControlsShown(function),
+              (Lines{"NAME:", "<Transform>", "DESCRIPTION:", "|Two inputs give two outputs|", "INPUTS", "OUTPUTS",
+                     "{Input11(VARCHAR), Input12(VARCHAR)} greyed", "{Output11(VARCHAR), Output12(VARCHAR)} greyed",
+                     "[NEW]", "[EDIT]", "[DELETE]", "[OK]"}));
     function.FunctionTypes().setCurrentIndex(1);
     function.EditFunctionType(1);
     function.InputList().setCurrentRow(0);
     function.grab().save(ShotPath(QStringLiteral("function-types-edit.png")));
+    EXPECT_EQ(ControlsShown(function),
+              (Lines{"NAME:", "|Combine|", "DESCRIPTION:", "|Combines two inputs into two outputs|", "INPUTS", "OUTPUTS",
+                     "{Input21([DEFINED BY SOURCE]) (selected), Input22(VARCHAR)}",
+                     "{Output21(VARCHAR), Output22(VARCHAR)}", "[AddInput]", "[RemInput]", "[AddOutPut] greyed",
+                     "[RemOutPut]", "[SAVE]", "[OK]", "[CANCEL]"}));
     InOutProp& dialog = OpenDialog(function);
     dialog.InOutTypes().setCurrentIndex(7);
     TypeInto(dialog.txtInOutName(), QStringLiteral("Input23"));
     dialog.grab().save(ShotPath(QStringLiteral("typed-member-dialog.png")));
     EXPECT_TRUE(QFile::exists(ShotPath(QStringLiteral("typed-member-dialog.png"))));
+    EXPECT_EQ(ControlsShown(dialog), (Lines{"TYPE:", "<VARCHAR>", "NAME:", "|Input23|", "[OK]", "[CANCEL]"}));
 }

@@ -2,7 +2,9 @@
 #include "EditorCatalog.h"
 #include "EditorShots.h"
 #include "MainWindowFixture.h"
+#include "MenuPicture.h"
 #include "RowKeys.h"
+#include "ScreenContents.h"
 #include "TestEnvironment.h"
 
 #include "canvas/LabelsCollection.h"
@@ -349,7 +351,34 @@ TEST_F(ActivityEditorTreesTest, TheTypesMembersCannotBeGivenBack)
     EXPECT_EQ(RowKeys(Rows(0)), QStringList({"In2"}));
 }
 
-TEST_F(ActivityEditorTreesTest, Screenshot)
+// The check box a node's picture shows, by the darkest grey inside its
+// frame: the tick is black, the half filling grey.
+std::string CheckBoxShown(const QImage& picture, const QRect& nodePicture)
+{
+    const QRect inside(nodePicture.left() + 3, nodePicture.top() + 3, 8, 8);
+    int darkest = 255;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    return darkest < 64 ? "ticked" : darkest < 192 ? "half" : "empty";
+}
+
+// A picture's part with nothing drawn on its background: each line of it
+// one colour, as a plain or a shaded (selected) background paints it.
+bool NothingOn(const QImage& picture, const QRect& part)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            if (picture.pixel(x, y) != picture.pixel(part.left(), y))
+                return false;
+    return true;
+}
+
+// Pictures kept for a person to look at, and what they must hold: each node
+// taken shows its tick and the colour of the list it went to where its row
+// is, the list on show its members' columns, and the list menu, opened by a
+// right click on a parameter, the items a parameter allows.
+TEST_F(ActivityEditorTreesTest, ThePicturesShowTheTakenNodesInTheirListsColoursTheColumnsAndTheListMenu)
 {
     load2->Act_Name = "Load2";
     ClickCheckBox("DB.Customers.CustID");
@@ -363,14 +392,100 @@ TEST_F(ActivityEditorTreesTest, Screenshot)
     window->ActView().setCurrentItem(nullptr);
     window->ListMenuItem("ShowDetailsM")->trigger();
     window->resize(window->width() + 200, window->height());
-    window->grab().save(EditorShotPath("activity-editor-trees.png"));
+    QApplication::processEvents();
+    const QImage trees = window->grab().toImage();
+    trees.save(EditorShotPath("activity-editor-trees.png"));
+
+    const auto inWindow = [this](const QWidget& widget, const QRect& part) {
+        return part.translated(widget.mapTo(window, QPoint(0, 0)));
+    };
+    const QColor navy(0, 0, 128), green(0, 128, 0), plain(Qt::black);
+    const struct {
+        const char* key;
+        const char* box;
+        QColor text;
+    } nodes[] = {
+        {"DB.Customers", "half", navy},      {"DB.Customers.CustID", "ticked", navy},
+        {"DB.Customers.Name", "empty", plain}, {"DB.RS2", "empty", plain},
+        {"GRAPH.Load1", "ticked", navy},     {"GRAPH.Load1.Total", "ticked", navy},
+        {"GRAPH.Rate", "ticked", green},     {"GRAPH.F1", "ticked", green},
+    };
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.key);
+        const QWidget& viewport = *Viewport(n.key);
+        const QRect picture = inWindow(viewport, Picture(n.key));
+        ASSERT_FALSE(picture.isEmpty());
+        EXPECT_EQ(CheckBoxShown(trees, picture), n.box);
+        const int width = viewport.fontMetrics().horizontalAdvance(Node(n.key).Text());
+        const QRect text = QRect(picture.right() + 1, picture.top() - 2, width + 8, picture.height() + 4) &
+                           inWindow(viewport, viewport.rect());
+        bool coloured = false;
+        for (int y = text.top(); y <= text.bottom() && !coloured; ++y)
+            for (int x = text.left(); x <= text.right() && !coloured; ++x)
+                coloured = trees.pixelColor(x, y) == n.text;
+        EXPECT_TRUE(coloured) << "its text drawn in " << n.text.name().toStdString();
+    }
+
+    // The columns a list shows, row by row: a cell's text where something is
+    // drawn in it, "?" where something is drawn though it has no text.
+    const auto columnsDrawn = [&](const QImage& picture, int list) {
+        const MemberListView& view = window->AttListView(list);
+        const QRect shown = view.viewport()->rect();
+        std::vector<std::string> rows;
+        for (int row = 0; row < view.Model().rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < view.Model().columnCount(); ++column) {
+                const QModelIndex index = view.Model().index(row, column);
+                const QRect cell = view.visualRect(index).adjusted(1, 1, -1, -1) & shown;
+                if (cell.width() < 8)
+                    continue;
+                const QString text = index.data().toString();
+                const bool drawn = !NothingOn(picture, inWindow(*view.viewport(), cell));
+                cells << (!drawn ? QString() : text.isEmpty() ? "?" : text);
+            }
+            rows.push_back(cells.join(u'|').toStdString());
+        }
+        return rows;
+    };
+    MemberListView& inputs = window->AttListView(0);
+    EXPECT_TRUE(inputs.ReportView());
+    ASSERT_TRUE(inputs.header()->isVisible());
+    EXPECT_FALSE(Blank(trees, inWindow(*inputs.header(), inputs.header()->rect())));
+    EXPECT_EQ(columnsDrawn(trees, 0), (std::vector<std::string>{"In1|Integer|||", "In2|Integer|||",
+                                                                "CustID|Integer|Customers|RecordSet|",
+                                                                "Total|Integer|Load1|Activity Output|"}));
+
+    // Right-clicked, a parameter is the row the menu acts on.
     window->TabStrip1().setCurrentIndex(2);
     MemberListView& parameters = window->AttListView(2);
-    window->AttList_RightButtonDown(2, parameters.visualRect(parameters.Model().index(0, 0)).center(),
-                                    window->mapToGlobal(QPoint(400, 200)));
-    window->grab().save(EditorShotPath("activity-editor-parameters.png"));
-    window->AttListM().grab().save(EditorShotPath("activity-editor-list-menu.png"));
-    window->AttListM().hide();
+    const QPoint onFirst = parameters.visualRect(parameters.Model().index(0, 0)).center();
+    QTest::mouseClick(parameters.viewport(), Qt::RightButton, {}, onFirst);
+    QApplication::processEvents();
+    QMenu& menu = window->AttListM();
+    ASSERT_TRUE(menu.isVisible());
+    const QImage shown = window->grab().toImage();
+    shown.save(EditorShotPath("activity-editor-parameters.png"));
+    menu.grab().save(EditorShotPath("activity-editor-list-menu.png"));
+
+    EXPECT_EQ(columnsDrawn(shown, 2), (std::vector<std::string>{"Rate|Integer|Rate|Constant|", "F1|FT|F1|Function|"}));
+    // A row's background halfway down, right of its type; the selection's
+    // shading runs through the highlight there.
+    const auto rowColour = [&](int row) {
+        const QRect cell = inWindow(*parameters.viewport(), parameters.visualRect(parameters.Model().index(row, 1)));
+        return shown.pixelColor(cell.right() - 2, cell.center().y() + 1);
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 12;
+    };
+    EXPECT_EQ(Rows(2).Selected(), Rows(2).Item(1));
+    EXPECT_TRUE(near(rowColour(0), parameters.palette().color(QPalette::Active, QPalette::Highlight)))
+        << "Rate shows selected: " << rowColour(0).name().toStdString();
+    EXPECT_EQ(rowColour(1), parameters.palette().color(QPalette::Base)) << "F1 does not";
+    EXPECT_EQ(menu.pos(), parameters.viewport()->mapToGlobal(onFirst)) << "where the right click was";
+    EXPECT_EQ(MenuAsDrawn(menu), (std::vector<std::string>{"Send To Parameters greyed", "Send To Outputs greyed",
+                                                            "Show Details ticked", "Cut Full Names",
+                                                            "Restore Full Names", "Refresh Headers"}));
+    menu.hide();
 }
 
 } // namespace

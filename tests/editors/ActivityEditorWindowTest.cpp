@@ -2,6 +2,7 @@
 #include "../shell/CanvasFixture.h"
 #include "EditorCatalog.h"
 #include "EditorShots.h"
+#include "ScreenContents.h"
 #include "TestEnvironment.h"
 
 #include "editors/ActivityEditorWindow.h"
@@ -355,17 +356,6 @@ TEST_F(ActivityEditorWindowTest, TheBandHeadingsShowWholeAtTheOpeningSize)
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("GraphLabel"))->text(), "GRAPH");
     window.grab(QRect(0, 0, window.CoolBar1().width(), TwipsGeometry::PixelY(900)))
         .save(EditorShotPath("activity-editor-band-heading.png"));
-}
-
-// A picture's part drawn in one colour throughout.
-bool Blank(const QImage& picture, const QRect& part)
-{
-    const QImage piece = picture.copy(part);
-    for (int y = 0; y < piece.height(); ++y)
-        for (int x = 0; x < piece.width(); ++x)
-            if (piece.pixel(x, y) != piece.pixel(0, 0))
-                return false;
-    return true;
 }
 
 // Pictures of both band layouts, kept for a person to look at, and what they

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -377,7 +378,51 @@ TEST_F(SqlColoring, OneColouringIsOneUndoStepAndSignalsOnlyTextChanges)
     EXPECT_FALSE(host.box->document()->isUndoAvailable());
 }
 
-TEST_F(SqlColoring, AShotOfAColouredSentence)
+// The ink a pixel of text shows, by its hue: the edges of a letter blend it
+// with the white around.
+const char* InkOf(QColor pixel)
+{
+    const int r = pixel.red(), g = pixel.green(), b = pixel.blue();
+    if (b > r + 60 && b > g + 60)
+        return "blue";
+    if (r > g + 60 && r > b + 60)
+        return "red";
+    if (std::max({r, g, b}) - std::min({r, g, b}) < 20 && qGray(pixel.rgb()) < 140)
+        return "black";
+    return nullptr;
+}
+
+// Each word of the box as its picture draws it: the word, then the inks
+// its pixels show.
+std::vector<std::string> WordsDrawn(QTextEdit& box, const QImage& picture)
+{
+    const QString text = box.toPlainText();
+    std::vector<std::string> words;
+    for (const TextSpan& span : SqlWords(text)) {
+        const QString word = text.mid(span.start, span.length).trimmed();
+        QTextCursor cursor(box.document());
+        cursor.setPosition(span.start);
+        const QRect left = box.cursorRect(cursor);
+        cursor.setPosition(span.start + int(word.size()));
+        const QRect right = box.cursorRect(cursor);
+        const QRect part(box.viewport()->mapTo(box.window(), QPoint(left.right() + 1, left.top())),
+                         QSize(right.left() - left.right() - 1, left.height()));
+        std::set<std::string> inks;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (const char* ink = InkOf(picture.pixelColor(x, y)))
+                    inks.insert(ink);
+        std::string line = word.toStdString();
+        for (const std::string& ink : inks)
+            line += ' ' + ink;
+        words.push_back(line);
+    }
+    return words;
+}
+
+// A picture kept for a person to look at, and what it must hold: keywords
+// and operators drawn blue, the placeholder red, names black.
+TEST_F(SqlColoring, ThePictureOfAColouredSentenceDrawsEachWordInItsColour)
 {
     SqlHost host;
     host.resize(420, 120);
@@ -388,7 +433,12 @@ TEST_F(SqlColoring, AShotOfAColouredSentence)
     QApplication::processEvents();
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/editors");
     QDir().mkpath(dir);
-    EXPECT_TRUE(host.grab().save(QDir(dir).filePath("sql_coloring.png")));
+    const QImage picture = host.grab().toImage();
+    EXPECT_TRUE(picture.save(QDir(dir).filePath("sql_coloring.png")));
+    EXPECT_EQ(WordsDrawn(*host.box, picture),
+              (std::vector<std::string>{"SELECT blue", "Orders.ONO black", "AS blue", "ONO, black", "Items.INO black",
+                                        "AS blue", "INO black", "FROM blue", "[INPUTS1] red", "Orders, black",
+                                        "Items black", "WHERE blue", "ONO black", "= blue", "INO black", "; black"}));
 }
 
 TEST_F(SqlColoring, WithoutAHostColourAllStillColoursInUpperCase)

@@ -1,3 +1,4 @@
+#include "ControlsShown.h"
 #include "ScenarioWindowFixture.h"
 
 #include "canvas/DrawForm.h"
@@ -685,8 +686,13 @@ TEST_P(ViewScenariosTest, DeletingAScenarioOpenInAWindowMakesThatWindowAnUnsaved
 
 // ---- Looking at it -------------------------------------------------------------
 
-TEST_P(ViewScenariosTest, Screenshot)
+// Pictures kept for a person to look at, and what they must hold: saving,
+// the user's scenarios with the one clicked selected and its name taken
+// into the name box, SAVE and Cancel; loading, the same list with LOAD and
+// Cancel and no name box.
+TEST_P(ViewScenariosTest, ThePicturesOfSavingAndLoadingShowTheUsersScenariosAndTheModesControls)
 {
+    using Lines = std::vector<std::string>;
     StoreFor(s("u"), s("Sales load"));
     StoreFor(s("u"), s("Customer merge"));
     NewScenario(s("Drawing1"));
@@ -695,10 +701,15 @@ TEST_P(ViewScenariosTest, Screenshot)
     QApplication::processEvents();
     const QString database = QString::fromStdString(TestDatabaseName({GetParam(), 0}));
     EXPECT_TRUE(OpenedDialog().grab().save(ShotPath(s("scenario-dialog-save-%1.png").arg(database))));
+    EXPECT_EQ(ControlsShown(OpenedDialog()),
+              (Lines{"AVAILABLE SCENARIOS", "{Sales load, Customer merge (selected)}", "SCENARIO NAME:",
+                     "|Customer merge|", "[SAVE]", "[Cancel]"}));
     OpenedDialog().close();
     ChooseScenarioToLoad();
     QApplication::processEvents();
     EXPECT_TRUE(OpenedDialog().grab().save(ShotPath(s("scenario-dialog-load-%1.png").arg(database))));
+    EXPECT_EQ(ControlsShown(OpenedDialog()),
+              (Lines{"AVAILABLE SCENARIOS", "{Sales load, Customer merge}", "[LOAD]", "[Cancel]"}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "shell/ToolIcons.h"
 
+#include "ScreenContents.h"
 #include "ShellShots.h"
+#include "ToolBarAsDrawn.h"
 
 #include <QFont>
 #include <QImage>
@@ -137,10 +139,11 @@ TEST(EdgeImages, ArrowsPointTheWayTheirKeysSay)
     EXPECT_EQ(Rotated(mark, 90), mark) << "the part-of mark has no direction";
 }
 
-// Not a check: the sheet a person looks at to judge the set. Each key shows
-// at its real size, then three times magnified pixel by pixel, normal and
-// disabled.
-TEST(ToolIcons, SheetForReview)
+// The sheet a person looks at to judge the set, and what it must hold: each
+// key at its real size, then three times magnified pixel by pixel, normal
+// and disabled, the disabled one grey; the edge ends likewise, magnified
+// four times, on white.
+TEST(ToolIcons, TheReviewSheetShowsEachPictureMagnifiedPixelByPixelAndItsDisabledOneGrey)
 {
     const int zoom = 3;
     const int cellWidth = 35 * zoom * 2 + 3 * 12;
@@ -179,11 +182,40 @@ TEST(ToolIcons, SheetForReview)
     p.drawText(cell + QPoint(6, 70), QStringLiteral("edge ends"));
     p.end();
     EXPECT_TRUE(sheet.save(ShotPath(QStringLiteral("icon-sheet.png"))));
+
+    // A picture magnified by a whole factor, as its place on the sheet must show it.
+    const auto magnified = [](const QImage& real, int factor) {
+        return real.scaled(real.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
+    index = 0;
+    for (const KeyAtSize& k : kShownKeys) {
+        SCOPED_TRACE(k.key);
+        const QPoint cell((index % columns) * cellWidth, (index / columns) * cellHeight);
+        ++index;
+        const QRect real(cell + QPoint(6, 6), k.size);
+        const QRect big(cell + QPoint(6, 12 + k.size.height()), k.size * zoom);
+        const QRect grey = big.translated(big.width() + 12, 0);
+        EXPECT_FALSE(Blank(sheet, real));
+        EXPECT_TRUE(sheet.copy(big) == magnified(sheet.copy(real), zoom)) << "magnified pixel by pixel";
+        EXPECT_LE(LargestColourSpread(sheet.copy(grey)), 8) << "the disabled one grey";
+        EXPECT_TRUE(sheet.copy(grey) != sheet.copy(big)) << "the disabled one drawn apart";
+    }
+    x = 6;
+    for (const QString& key : EdgeImageKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        const QRect real(cell + QPoint(x, 6), QSize(8, 8));
+        EXPECT_FALSE(Blank(sheet, real));
+        EXPECT_TRUE(sheet.copy(QRect(cell + QPoint(x, 20), QSize(8 * 4, 8 * 4))) == magnified(sheet.copy(real), 4))
+            << "magnified pixel by pixel";
+        x += 8 * 4 + 10;
+    }
 }
 
-// Not a check either: the four bars as a user sees them with a scenario
-// window active, "Provider" chosen and the zoom-window tools greyed.
-TEST(ToolIcons, ToolBarsForReview)
+// The four bars as a user sees them with a scenario window active,
+// "Provider" chosen and the zoom-window tools greyed, kept for a person to
+// look at; the picture must draw the greyed tools grey and faint, the
+// others with their dark outlines, and the chosen one pressed.
+TEST(ToolIcons, ThePictureOfTheToolBarsShowsTheGreyedToolsGreyAndTheChosenOnePressed)
 {
     struct Bar {
         QSize iconSize;
@@ -212,4 +244,13 @@ TEST(ToolIcons, ToolBarsForReview)
     }
     window.show();
     EXPECT_TRUE(window.grab().save(ShotPath(QStringLiteral("tool-bars.png"))));
+    using Bars = std::vector<std::vector<std::string>>;
+    Bars drawn;
+    for (QToolBar* tools : window.findChildren<QToolBar*>())
+        drawn.push_back(ToolBarAsDrawn(*tools));
+    EXPECT_EQ(drawn, (Bars{{"New", "Load", "Save", "Print", "Undo greyed"},
+                           {"None", "Move", "Resize", "Crop"},
+                           {"RecordSet", "Activity", "Comment", "Log", "Function greyed", "Constant greyed",
+                            "Attribute greyed", "Parameter greyed"},
+                           {"Provider pressed", "Description", "Regulator greyed", "PartOf greyed"}}));
 }

@@ -1,11 +1,13 @@
 #include "MainWindowFixture.h"
 #include "ShellShots.h"
+#include "ToolBarAsDrawn.h"
 #include "canvas/DrawForm.h"
 #include "platform/Twips.h"
 #include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "shell/ToolPalettes.h"
 
+#include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
@@ -302,24 +304,53 @@ QImage Screen(QWidget& main)
     return image;
 }
 
-TEST_F(ToolPalettes, TheMainWindowWithADockedAndAFloatingPalette)
+// Pictures kept for a person to look at, and what they must hold: a docked
+// palette against an edge (Nodes along the workspace's bottom, then at its
+// left; Edges at the window's right), a floating one where it was put, the
+// tools as the canvas leaves them: the zoom window's greyed, the chosen one
+// pressed.
+TEST_F(ToolPalettes, ThePicturesShowThePalettesWhereTheyAreDockedWithTheCanvasToolsOn)
 {
     ASSERT_EQ(NewScenario("Palettes"), 0);
     main->move(20, 20);
     QCoreApplication::processEvents();
     ToolPalette& nodes = Float(kPalettes[0]);
     nodes.DockD_Click();
-    Float(kPalettes[1], main->mapToGlobal(QPoint(600, 260)));
+    const QPoint floating = main->mapToGlobal(QPoint(600, 260));
+    ToolPalette& edges = Float(kPalettes[1], floating);
     // The canvas took the focus: its tools are on, the zoom window's greyed.
     MDIForm1::BarButton(EdgeForm::Instance().ToolBar(), "Description")->trigger();
     EXPECT_TRUE(MDIForm1::BarButton(main->EdgeBar(), "Description")->isChecked());
     QCoreApplication::processEvents();
     EXPECT_TRUE(Screen(*main).save(ShotPath("palettes.png")));
 
+    using Tools = std::vector<std::string>;
+    const Tools nodeTools{"RecordSet",       "Activity",        "Comment",          "Log",
+                          "Function greyed", "Constant greyed", "Attribute greyed", "Parameter greyed"};
+    const Tools edgeTools{"Provider", "Description pressed", "Regulator greyed", "PartOf greyed"};
+    EXPECT_EQ(ToolBarAsDrawn(nodes.ToolBar()), nodeTools);
+    EXPECT_EQ(ToolBarAsDrawn(edges.ToolBar()), edgeTools);
+    // Within this many pixels of an edge a palette lies against it.
+    const int against = 10;
+    const QWidget& workspace = *main->MdiArea().viewport();
+    const QRect area(workspace.mapToGlobal(QPoint(0, 0)), workspace.size());
+    EXPECT_TRUE(area.contains(nodes.frameGeometry()));
+    EXPECT_LE(area.bottom() - nodes.frameGeometry().bottom(), against) << "Nodes along the bottom";
+    EXPECT_LE(nodes.frameGeometry().left() - area.left(), against);
+    EXPECT_GT(nodes.frameGeometry().width(), nodes.frameGeometry().height()) << "a row";
+    EXPECT_EQ(edges.pos(), floating) << "Edges where it was put";
+
     nodes.DockL_Click();
-    EdgeForm::Instance().DockR_Click();
+    edges.DockR_Click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(Screen(*main).save(ShotPath("palettes-left-right.png")));
+    EXPECT_EQ(ToolBarAsDrawn(nodes.ToolBar()), nodeTools);
+    EXPECT_EQ(ToolBarAsDrawn(edges.ToolBar()), edgeTools);
+    EXPECT_TRUE(area.contains(nodes.frameGeometry()));
+    EXPECT_LE(nodes.frameGeometry().left() - area.left(), against) << "Nodes at the left";
+    EXPECT_LT(nodes.frameGeometry().width(), nodes.frameGeometry().height()) << "a column";
+    EXPECT_LE(main->frameGeometry().right() - edges.frameGeometry().right(), against) << "Edges at the right";
+    EXPECT_LT(edges.frameGeometry().width(), edges.frameGeometry().height()) << "a column";
 }
 
 } // namespace

@@ -219,11 +219,19 @@ TEST_F(MainVerticalMenuTest, EveryGroupFitsTheDesignedColumnWithWholeWords)
         }
         EXPECT_TRUE(menu->grab().save(ShotPath(QStringLiteral("vertical-menu-group%1.png").arg(g))));
     }
-    // The header in the pressed-looking state, hovered item and all: one more picture.
+    // The header in the pressed-looking state, hovered item and all: one more
+    // picture, where the hovered item stands out of the plain one and the
+    // pressed one is darker still.
     menu->setCurrentGroup(2);
     QTest::mouseMove(menu->itemButton(2, 1));
     QTest::mousePress(menu->itemButton(2, 2), Qt::LeftButton);
-    EXPECT_TRUE(menu->grab().save(ShotPath(QStringLiteral("vertical-menu-pressed.png"))));
+    const QImage pressed = menu->grab().toImage();
+    EXPECT_TRUE(pressed.save(ShotPath(QStringLiteral("vertical-menu-pressed.png"))));
+    const auto background = [&](int item) {
+        return qGray(pressed.pixel(menu->itemButton(2, item)->mapTo(menu, QPoint(4, 4))));
+    };
+    EXPECT_LT(background(1), background(3)) << "Activity Zoom hovered, Zoom Out plain";
+    EXPECT_LT(background(2), background(1)) << "Zoom In pressed";
     QTest::mouseRelease(menu->itemButton(2, 2), Qt::LeftButton);
 }
 

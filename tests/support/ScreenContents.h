@@ -6,9 +6,60 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+
+// What pictures of widgets show.
+
+// A picture's part drawn in one colour throughout.
+inline bool Blank(const QImage& picture, const QRect& part)
+{
+    const QImage piece = picture.copy(part);
+    for (int y = 0; y < piece.height(); ++y)
+        for (int x = 0; x < piece.width(); ++x)
+            if (piece.pixel(x, y) != piece.pixel(0, 0))
+                return false;
+    return true;
+}
+
+// Whether ink runs in the picture from one node to another outside every
+// node: the edges' lines and boxes, not the nodes' own outlines. Edges end a
+// step outside their nodes; ink within reach pixels of a node's box touches
+// it.
+inline bool InkJoins(const QImage& picture, const QList<QRect>& nodes, const QRect& from, const QRect& to, int reach)
+{
+    const QRect bounds = picture.rect();
+    const auto free = [&](QPoint p) {
+        if (!bounds.contains(p) || qGray(picture.pixel(p)) >= 128)
+            return false;
+        return std::none_of(nodes.begin(), nodes.end(), [p](const QRect& node) { return node.contains(p); });
+    };
+    QList<QPoint> pending;
+    QSet<std::pair<int, int>> reached;
+    const QRect around = from.adjusted(-reach, -reach, reach, reach);
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (free({x, y}))
+                pending << QPoint(x, y);
+    const QRect goal = to.adjusted(-reach, -reach, reach, reach);
+    while (!pending.isEmpty()) {
+        const QPoint p = pending.takeLast();
+        if (reached.contains({p.x(), p.y()}))
+            continue;
+        reached.insert({p.x(), p.y()});
+        if (goal.contains(p))
+            return true;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (free(p + QPoint(dx, dy)) && !reached.contains({p.x() + dx, p.y() + dy}))
+                    pending << p + QPoint(dx, dy);
+    }
+    return false;
+}
 
 // What a widget shows against what it holds. A grab paints the widget
 // afresh, so it cannot show pixels a change left behind; the screen keeps

@@ -4,6 +4,7 @@
 
 #include "canvas/DrawingWindowHost.h"
 #include "ZoomFixture.h"
+#include "MenuPicture.h"
 #include "ScreenContents.h"
 
 #include "canvas/SelectedLabelsCollection.h"
@@ -747,13 +748,31 @@ TEST_F(ZoomInteraction, TheMenuBarHoldsTheZoomsMenusInOrder)
     EXPECT_TRUE(listed.contains("&2 Zooming") || listed.contains("&1 Zooming")) << listed.join(", ").toStdString();
 }
 
-TEST_F(ZoomInteraction, Screenshots)
+// Pictures kept for a person to look at, and what they must hold: the edge
+// drawn with the pointer joins its two nodes in ink; each popup opens where
+// it was asked for, showing its items as they stand for that node or edge.
+TEST_F(ZoomInteraction, ThePicturesShowTheDrawnEdgeJoiningItsNodesAndEachPopupWhereItWasAskedFor)
 {
     Scene();
+    const auto inZoom = [this](const LabelsD& node) {
+        const QWidget& widget = NodeWidget(node);
+        return QRect(widget.mapTo(zoom, QPoint(0, 0)), widget.size());
+    };
+    const auto joined = [&](const QImage& picture) {
+        QList<QRect> nodes;
+        for (const auto& node : zoom->Labels())
+            nodes << inZoom(*node);
+        return InkJoins(picture, nodes, inZoom(*Node("RS1.AU_ID")), inZoom(*Node("A1.IN.I")),
+                        TwipsGeometry::PixelX(LabelsD::GrabPointDistance) + 1);
+    };
+    QApplication::processEvents();
+    EXPECT_FALSE(joined(zoom->grab().toImage())) << "nothing joins them before the edge";
     Tool("Provider");
     const int number = DrawEdge(*Node("RS1.AU_ID"), *Node("A1.IN.I"));
     ASSERT_NE(Edge(number), nullptr);
-    ASSERT_TRUE(zoom->grab().save(ShotPath("zoom-drawn-edge.png")));
+    const QImage drawn = zoom->grab().toImage();
+    ASSERT_TRUE(drawn.save(ShotPath("zoom-drawn-edge.png")));
+    EXPECT_TRUE(joined(drawn)) << "the drawn edge's ink runs from AU_ID to I";
 
     DrawingWindow::SetPopupShower({});
     Tool("None");
@@ -761,6 +780,10 @@ TEST_F(ZoomInteraction, Screenshots)
     QMenu* activity = zoom->Menu("ActivityM");
     ASSERT_TRUE(activity->isVisible());
     ASSERT_TRUE(activity->grab().save(ShotPath("zoom-activity-popup.png")));
+    EXPECT_EQ(activity->pos(), NodeWidget(*Node("A1")).mapToGlobal(Middle(*Node("A1"))));
+    EXPECT_EQ(MenuAsDrawn(*activity),
+              (std::vector<std::string>{"Expanded ticked", "Mark As Not Ready", "Properties bold"}))
+        << "A1 is expanded";
     activity->hide();
 
     EdgeBoxControl& box = Box(Edge(number)->EndBox());
@@ -768,9 +791,22 @@ TEST_F(ZoomInteraction, Screenshots)
     QMenu* edges = zoom->Menu("EdgesM");
     ASSERT_TRUE(edges->isVisible());
     ASSERT_TRUE(edges->grab().save(ShotPath("zoom-edges-popup.png")));
+    EXPECT_EQ(edges->pos(), box.widget().mapToGlobal(box.widget().rect().center()));
+    EXPECT_EQ(MenuAsDrawn(*edges), (std::vector<std::string>{"Set Angle", "Delete"}));
+
+    // Set Angle opens its submenu beside it, as the keyboard opens it.
+    QAction* setAngle = edges->actions().value(0);
+    ASSERT_NE(setAngle, nullptr);
+    edges->setActiveAction(setAngle);
+    QTest::keyClick(edges, Qt::Key_Right);
     QMenu* angles = zoom->Menu("EdgeAngleM");
-    angles->popup(edges->mapToGlobal(QPoint(edges->width(), 0)));
+    ASSERT_EQ(setAngle->menu(), angles);
+    ASSERT_TRUE(angles->isVisible());
     ASSERT_TRUE(angles->grab().save(ShotPath("zoom-edge-angle-menu.png")));
+    const QRect item = edges->actionGeometry(setAngle).translated(edges->pos());
+    EXPECT_GE(angles->x(), item.right() - 4) << "to the right of Set Angle";
+    EXPECT_LE(std::abs(angles->y() - item.top()), 4) << "level with it";
+    EXPECT_EQ(MenuAsDrawn(*angles), (std::vector<std::string>{"None", "Straight", "Vertical Down", "Vertical Up"}));
     angles->hide();
     edges->hide();
 }
