@@ -287,6 +287,11 @@ void LabelsD::nameTaken(const QString& name)
     }
     m_keyName = RefusedName;
     m_refusedKeyName = RefusedName;
+    ShowNameTaken();
+}
+
+void ShowNameTaken()
+{
     prompts().message(QStringLiteral("THIS NAME IS USED FOR ANOTHER NODE OF THE GRAPH.\r\nPLEASE GIVE ANOTHER NAME!"),
                       QStringLiteral("DUPLICATE NAME!"), MsgIcon::Critical, MsgButtons::OK);
 }

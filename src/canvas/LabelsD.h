@@ -165,3 +165,6 @@ private:
     QString m_toolTipText;
     QString m_refusedKeyName;
 };
+
+// The box that refuses a name another node of the window holds.
+void ShowNameTaken();

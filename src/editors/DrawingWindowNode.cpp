@@ -47,6 +47,13 @@ QString DrawingWindowNode::NodeCaption() { return node().Caption(); }
 bool DrawingWindowNode::SetNodeCaption(const QString& caption)
 {
     LabelsD& labels = node();
+    // A copy on the zoom takes its name back to the canvas when the zoom is
+    // applied, so the canvas's other nodes must not hold it either.
+    if (const auto* zoom = qobject_cast<const ZoomForm*>(m_window.data());
+        zoom && zoom->CanvasHoldsNameElsewhere(m_nodeNo, caption)) {
+        ShowNameTaken();
+        return false;
+    }
     labels.setCaption(caption);
     return !labels.NameRefused();
 }

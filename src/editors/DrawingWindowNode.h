@@ -27,7 +27,8 @@ public:
     void SetRecordSetRecord(std::shared_ptr<RecordSetProperties> record) override;
     QString NodeCaption() override;
     // The window re-registers the node's name; a name another node holds
-    // leaves it "Error_myCode".
+    // leaves it "Error_myCode". On the zoom, a name another node of its
+    // canvas holds is refused with the same box before the node changes.
     bool SetNodeCaption(const QString& caption) override;
     void SetNodeReady(bool ready) override;
     // Unloaded or destroyed, or the node no longer on it.

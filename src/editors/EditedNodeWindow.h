@@ -21,7 +21,9 @@ public:
     virtual QString NodeCaption() = 0;
     // Writes the node's caption, which renames the node on its window. False
     // when the window refused the name as another node's (after saying so):
-    // the node then holds the refused caption under no name.
+    // the node then holds the refused caption under no name. A copy on the
+    // zoom window is also refused a name another node of the zoom's canvas
+    // holds, and then keeps its caption.
     virtual bool SetNodeCaption(const QString& caption) = 0;
     virtual void SetNodeReady(bool ready) = 0;
     // The window closed under the editor: nothing of it can be reached any

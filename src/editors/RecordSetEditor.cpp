@@ -81,7 +81,9 @@ QString SqlName(const QString& name, std::optional<SqlDialect> source)
     // Quotes are never wrong, the name being exactly what the source keeps;
     // a name that needs none goes without them, to be read easily.
     const auto plain = [](QChar c) { return c.isLetter() || c.isDigit() || c == u'_'; };
-    if (!name.isEmpty() && !name.front().isDigit() && std::all_of(name.begin(), name.end(), plain) &&
+    // Oracle's unquoted names begin with a letter; SQLite's and PostgreSQL's may begin with "_".
+    const auto plainStart = [&source](QChar c) { return c.isLetter() || (c == u'_' && source != SqlDialect::Oracle); };
+    if (!name.isEmpty() && plainStart(name.front()) && std::all_of(name.begin(), name.end(), plain) &&
         !IsSqlReservedWord(name) && (!source || FoldUnquotedName(*source, name) == name))
         return name;
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';

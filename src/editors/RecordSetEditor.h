@@ -48,10 +48,10 @@ TreeNode* AddSourceColumnNode(TreeNodes& tree, TreeNode& table, const QString& c
 
 // A table, column or attribute name as the sentence writes it for a source of
 // that kind: as it stands when it is a plain identifier (letters, digits and
-// "_", not starting with a digit), no reserved word, and kept by the source
-// as written (PostgreSQL would fold it to lower case, Oracle to upper case);
-// else in double quotes, its own quotes doubled. A source of unknown kind is
-// taken to keep names as written.
+// "_", not starting with a digit, nor with "_" on Oracle), no reserved word,
+// and kept by the source as written (PostgreSQL would fold it to lower case,
+// Oracle to upper case); else in double quotes, its own quotes doubled. A
+// source of unknown kind is taken to keep names as written.
 QString SqlName(const QString& name, std::optional<SqlDialect> source);
 
 // The kind of the source of that data source name (as a source key holds

@@ -123,12 +123,14 @@ void LoadActivityTypeNames() { CatalogNameLoads::ActivityTypes(); }
 
 void ReloadLoadedCatalogNames()
 {
-    if (!DataTypeNames.isEmpty())
-        LoadDataTypes();
-    if (!FunctionTypeNames.isEmpty())
-        LoadFunctionTypeNames();
+    // A failed load has said so and asked the program to end; the next loads
+    // would only fail and ask again, even when the user kept the program.
+    if (!DataTypeNames.isEmpty() && !CatalogNameLoads::DataTypes())
+        return;
+    if (!FunctionTypeNames.isEmpty() && !CatalogNameLoads::FunctionTypes())
+        return;
     if (!ActTypeNames.isEmpty())
-        LoadActivityTypeNames();
+        CatalogNameLoads::ActivityTypes();
 }
 
 std::shared_ptr<ActivityTypeProperties> LoadActivityType(int index)

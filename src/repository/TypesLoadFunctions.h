@@ -26,7 +26,8 @@ void LoadFunctionTypeNames();
 void LoadActivityTypeNames();
 // After a change of repository: each of the three name loads runs again
 // whose names had been loaded, so that whatever holds a type moves to its
-// name in the new repository's catalog.
+// name in the new repository's catalog. The first load that fails ends the
+// reload, so its box and the program's end come once.
 void ReloadLoadedCatalogNames();
 
 // A new record of the type at the index of the loaded names, read from the

@@ -275,6 +275,17 @@ void ZoomForm::ApplyZoomChanges(bool reExpand)
             SynchronizeNodeRecord(canvasSync, *record);
 }
 
+bool ZoomForm::CanvasHoldsNameElsewhere(int labelIndex, const QString& name) const
+{
+    if (!m_parForm)
+        return false;
+    const int holder = m_parForm->NamesColl().Item(name);
+    if (holder == -1)
+        return false;
+    const auto pair = New2OldIndex().Find(QString::number(labelIndex));
+    return !pair || pair->OldIndex != holder;
+}
+
 void ZoomForm::NotePendingDeletions()
 {
     m_notedDeletions.clear();

@@ -62,6 +62,10 @@ public:
     // hands the deletions made here to the canvas's list; with reExpand the
     // copies show their members again afterwards.
     void ApplyZoomChanges(bool reExpand);
+    // Whether a node of the canvas other than the one the zoom node of that
+    // index stands for holds the name (letter case aside): a copy renamed so
+    // could not take its name back to the canvas.
+    bool CanvasHoldsNameElsewhere(int labelIndex, const QString& name) const;
     // Before a save of the canvas, which may give its rows new ids: each
     // deletion pending here notes the member of the canvas that holds the row
     // it names (its node and key), which the zoom has since taken out of its

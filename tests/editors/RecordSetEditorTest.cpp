@@ -458,8 +458,9 @@ TEST_F(RecordSetEditorTest, NamesThatAreNoPlainIdentifiersAreQuoted)
 }
 
 // A name stands plain only where its source reads it as written: not a
-// reserved word (in any case), and in the case the source folds unquoted
-// names to. A source of unknown kind is taken to keep names as written.
+// reserved word (in any case), in the case the source folds unquoted names
+// to, and on Oracle beginning with a letter. A source of unknown kind is
+// taken to keep names as written.
 TEST(SqlNameTest, ReservedWordsAndNamesTheSourceWouldFoldAreQuoted)
 {
     const std::optional<SqlDialect> unknown;
@@ -473,7 +474,10 @@ TEST(SqlNameTest, ReservedWordsAndNamesTheSourceWouldFoldAreQuoted)
         {"orders", "orders", "orders", "orders", "\"orders\""},
         {"FactSales", "FactSales", "FactSales", "\"FactSales\"", "\"FactSales\""},
         {"_1st", "_1st", "_1st", "_1st", "\"_1st\""},
-        {"_1", "_1", "_1", "_1", "_1"},
+        {"_1", "_1", "_1", "_1", "\"_1\""},
+        {"_ID", "_ID", "_ID", "\"_ID\"", "\"_ID\""},
+        {"_", "_", "_", "_", "\"_\""},
+        {"ID_1", "ID_1", "ID_1", "\"ID_1\"", "ID_1"},
         {"select", "\"select\"", "\"select\"", "\"select\"", "\"select\""},
         {"Order", "\"Order\"", "\"Order\"", "\"Order\"", "\"Order\""},
         {"GROUP", "\"GROUP\"", "\"GROUP\"", "\"GROUP\"", "\"GROUP\""},
@@ -508,17 +512,19 @@ TEST_F(RecordSetEditorTest, TheSentenceWritesEachNameForItsOwnSource)
             return SqlDialect::PostgreSQL;
         if (dataSource == "LITE")
             return SqlDialect::SQLite;
+        if (dataSource == "ORA")
+            return SqlDialect::Oracle;
         return std::nullopt;
     };
     const std::vector<std::pair<QString, QString>> items = {
         {"PG.FactSales.SaleId", "SaleId"}, {"PG.FactSales.region", "Region"}, {"LITE.products.select", "Sel"},
-        {"LITE.Products.Label", "Label"},  {"GONE.Dim.Name", "Name"},
+        {"LITE.Products.Label", "Label"},  {"GONE.Dim.Name", "Name"},         {"ORA.SALES._1", "_1"},
     };
     EXPECT_EQ(BuildRecordSetSQL(items, kinds),
               " SELECT \"FactSales\".\"SaleId\" AS \"SaleId\", \"FactSales\".region AS \"Region\", "
-              "products.\"select\" AS Sel, Products.Label AS Label, Dim.Name AS Name\r\n"
-              " FROM \"FactSales\", products, Dim;");
-    EXPECT_EQ(asked, (QStringList{"PG", "LITE", "GONE"}));
+              "products.\"select\" AS Sel, Products.Label AS Label, Dim.Name AS Name, SALES.\"_1\" AS \"_1\"\r\n"
+              " FROM \"FactSales\", products, Dim, SALES;");
+    EXPECT_EQ(asked, (QStringList{"PG", "LITE", "GONE", "ORA"}));
 }
 
 TEST_F(RecordSetEditorTest, CreatingTheSentenceFillsTheBox)

@@ -213,6 +213,47 @@ TEST_P(TypesLoadTest, AFailedNameLoadKeepsTheNamesReadBeforeAndAsksTheProgramToE
     expectEveryLoadToFailKeeping(before);
 }
 
+// After a change to a repository that fails, the reload shows its box and
+// asks the program to end once, whether the program ends or a window keeps
+// it; the names read before stay.
+TEST_P(TypesLoadTest, AFailedReloadAsksTheProgramToEndOnce)
+{
+    seedCatalog();
+    loadAllNames();
+    const std::vector<QStringList> before{DataTypeNames.names(), FunctionTypeNames.names(), ActTypeNames.names(),
+                                          ActTypeLDLs.names()};
+    makeRepositoryUnreachable();
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "a window keeps the program" : "the program ends");
+        int closes = 0;
+        if (kept)
+            SetMainWindowClose([&closes] {
+                ++closes;
+                return false;
+            });
+        scripted.clear();
+        scripted.answer(MsgResult::OK);
+        ReloadLoadedCatalogNames();
+        SetMainWindowClose({});
+
+        ASSERT_FALSE(scripted.calls().empty());
+        const PromptCall& box = scripted.calls().front();
+        EXPECT_TRUE(box.text.endsWith(s("\r\nTHE PROGRAM WILL EXIT!!"))) << box.text.toStdString();
+        EXPECT_EQ(box.title, s("Error Accessing DataBase"));
+        EXPECT_EQ(box.icon, MsgIcon::Critical);
+        if (kept) {
+            EXPECT_EQ(scripted.calls().size(), 1u) << "the box once";
+            EXPECT_EQ(closes, 1) << "the program asked to end once";
+        } else {
+            ASSERT_EQ(scripted.calls().size(), 2u) << "the box and the end, once each";
+            EXPECT_EQ(scripted.calls().back().kind, PromptCall::Exit);
+        }
+        EXPECT_EQ((std::vector<QStringList>{DataTypeNames.names(), FunctionTypeNames.names(), ActTypeNames.names(),
+                                            ActTypeLDLs.names()}),
+                  before);
+    }
+}
+
 TEST_P(TypesLoadTest, FunctionTypeComesWithItsMembersAsIndexes)
 {
     seedCatalog();

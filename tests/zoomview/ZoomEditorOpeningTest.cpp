@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Editors, ZoomEditorOpening, ::testing::ValuesIn(Editors
 
 // A1 on the canvas, its input X provided from RS1's X, with its output Y and
 // the type function F; on its zoom the function MyFun is taken from the graph.
+// RS1's X also feeds B2, which the zoom does not show.
 class ZoomEditorRename : public ZoomFixture {
 protected:
     void SetUp() override
@@ -125,11 +126,16 @@ protected:
         ZoomFixture::SetUp();
         a1 = Activity("A1", 3000, 1000);
         rs1 = RecordSet("RS1", 100, 500);
-        Attribute(*rs1, "X")->ProviderFor()->Add("A1", SourceKindRecordSet, "A1.IN.X");
+        b2 = Activity("B2", 3000, 4000);
+        const auto x = Attribute(*rs1, "X");
+        x->ProviderFor()->Add("A1", SourceKindRecordSet, "A1.IN.X");
+        x->ProviderFor()->Add("B2", SourceKindRecordSet, "B2.IN.X");
         Input(*a1, "X");
+        Input(*b2, "X")->ProvidedFrom()->Add("RS1", SourceKindRecordSet, "RS1.X");
         Output(*a1, "Y");
         TypeFunction(*a1, "F", 1, 1);
         Feed(*rs1, *a1);
+        Feed(*rs1, *b2);
         zoom = &Zoom(*a1);
         myFun = zoom->Labels().Add(300, 1050, 6000, 450, "MyFun", TMark::Function_);
         dynamic_cast<FunctionProperties&>(*myFun->Properties()).Function_Inputs()->Add("In1", 0, "In1");
@@ -176,8 +182,31 @@ protected:
         return keys;
     }
 
+    // Where each provider entry of the canvas's records leads, by the node
+    // that holds it.
+    QStringList CanvasProviders() const
+    {
+        QStringList entries;
+        const auto add = [&](const LabelsD& node, const QString& member, const auto& list, const char* side) {
+            for (const auto& entry : list)
+                entries << node.KeyName() + QLatin1Char(' ') + member + QLatin1Char(' ') + QLatin1String(side) +
+                               QLatin1Char(' ') + entry->Provider_Key;
+        };
+        for (const auto& node : canvas->Labels()) {
+            if (auto* activity = dynamic_cast<ActivityProperties*>(node->Properties().get())) {
+                for (const auto& input : *activity->Act_Inputs())
+                    add(*node, input->Key, *input->ProvidedFrom(), "from");
+            } else if (auto* recordSet = dynamic_cast<RecordSetProperties*>(node->Properties().get())) {
+                for (const auto& output : *recordSet->RecordSet_Outputs())
+                    add(*node, output->Key, *output->ProviderFor(), "for");
+            }
+        }
+        entries.sort();
+        return entries;
+    }
+
     ZoomForm* zoom = nullptr;
-    std::shared_ptr<LabelsD> a1, rs1, myFun;
+    std::shared_ptr<LabelsD> a1, rs1, b2, myFun;
 };
 
 // Renamed in its editor on the zoom, the zoomed activity is shown again under
@@ -217,17 +246,81 @@ TEST_F(ZoomEditorRename, ARenamedZoomedActivityIsShownOnceAndApplies)
     EXPECT_EQ(applied.Act_Description, "renamed");
     EXPECT_EQ(Keys(*applied.Act_Inputs()), QStringList{"X"});
     EXPECT_EQ(Keys(*applied.Act_Outputs()), QStringList{"Y"});
-    const auto providedFrom = applied.Act_Inputs()->Item("X")->ProvidedFrom();
-    ASSERT_EQ(providedFrom->Count(), 1);
-    EXPECT_EQ(providedFrom->Item(1)->Provider_Key, "RS1.X");
-    const auto providerFor = RecordSetOf(*rs1).RecordSet_Outputs()->Item("X")->ProviderFor();
-    ASSERT_EQ(providerFor->Count(), 1);
-    EXPECT_EQ(providerFor->Item(1)->Provider_Key, "B1.IN.X") << "RS1 on the canvas provides the renamed activity";
+    EXPECT_EQ(CanvasProviders(), (QStringList{"B1 X from RS1.X", "B2 X from RS1.X", "RS1 X for B1.IN.X",
+                                              "RS1 X for B2.IN.X"}))
+        << "RS1 on the canvas provides the renamed activity";
     QStringList functions;
     for (const auto& f : *applied.Act_Functions())
         functions << f->Function_Key + " of " + f->ParentKeyName();
     functions.sort();
     EXPECT_EQ(functions, (QStringList{"B1.F of B1", "MyFun of B1"}));
+}
+
+// A name another node of the canvas holds is refused on the zoom as a name
+// the zoom holds is, before anything changes: the zoom then applies with
+// every canvas node under a name of its own and every relationship leading
+// where it did.
+TEST_F(ZoomEditorRename, ANameAnotherNodeOfTheCanvasHoldsIsRefused)
+{
+    const auto zoomed = ZoomNode("A1");
+    ASSERT_NE(zoomed, nullptr);
+    ASSERT_EQ(ZoomNode("B2"), nullptr) << "only the canvas holds B2";
+    zoom->ActiveLabel = zoomed->Index();
+    ShowActivityProperties(*zoom);
+    ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+    ASSERT_NE(editor, nullptr);
+
+    // On the canvas only, in another letter case, and on the zoom as well.
+    for (const char* taken : {"B2", "b2", "RS1"}) {
+        SCOPED_TRACE(taken);
+        editor->txtName().selectAll();
+        QTest::keyClicks(&editor->txtName(), taken);
+        prompts.clear();
+        prompts.answer(MsgResult::OK).answerInput("A1");
+        editor->txtName_LostFocus();
+        ASSERT_EQ(prompts.calls().size(), 2u);
+        const PromptCall& box = prompts.calls()[0];
+        EXPECT_EQ(box.kind, PromptCall::Message);
+        EXPECT_EQ(box.text, "THIS NAME IS USED FOR ANOTHER NODE OF THE GRAPH.\r\nPLEASE GIVE ANOTHER NAME!");
+        EXPECT_EQ(box.title, "DUPLICATE NAME!");
+        EXPECT_EQ(box.icon, MsgIcon::Critical);
+        const PromptCall& asked = prompts.calls()[1];
+        EXPECT_EQ(asked.kind, PromptCall::Input);
+        EXPECT_EQ(asked.text, "Give A New Name For This Activity");
+        EXPECT_EQ(asked.title, "DUPLICATE NAME!");
+        EXPECT_EQ(asked.defaultText, taken);
+        EXPECT_EQ(editor->txtName().text(), "A1");
+        EXPECT_EQ(zoomed->Caption(), "A1");
+        EXPECT_EQ(zoom->NamesColl().Item("A1"), zoomed->Index());
+        EXPECT_EQ(canvas->NamesColl().Item("A1"), a1->Index());
+        EXPECT_FALSE(a1->NameRefused());
+    }
+    prompts.answer(MsgResult::OK);
+    editor->OK_Click();
+    EXPECT_EQ(prompts.last().text, "Properties Saved");
+    ProcessDeletes();
+    ASSERT_EQ(ActivityEditorWindow::Loaded(), nullptr);
+
+    ASSERT_NO_THROW(zoom->ApplyZoomChanges(true));
+    prompts.answer(MsgResult::Yes);
+    ASSERT_TRUE(zoom->CloseWindow());
+    ProcessDeletes();
+
+    for (const auto& [node, name] : {std::pair{a1, "A1"}, std::pair{rs1, "RS1"}, std::pair{b2, "B2"}}) {
+        EXPECT_EQ(node->KeyName(), name);
+        EXPECT_EQ(node->Caption(), name);
+        EXPECT_EQ(canvas->NamesColl().Item(name), node->Index()) << name;
+    }
+    EXPECT_EQ(ActivityOf(*a1).Act_Name, "A1");
+    EXPECT_EQ(ActivityOf(*b2).Act_Name, "B2");
+    EXPECT_EQ(CanvasProviders(), (QStringList{"A1 X from RS1.X", "B2 X from RS1.X", "RS1 X for A1.IN.X",
+                                              "RS1 X for B2.IN.X"}));
+    QStringList edges;
+    for (const auto& edge : canvas->Lines())
+        edges << canvas->Labels().Item(QString::number(edge->FromLabel()))->KeyName() + QStringLiteral(" to ") +
+                     canvas->Labels().Item(QString::number(edge->ToLabel()))->KeyName();
+    edges.sort();
+    EXPECT_EQ(edges, (QStringList{"RS1 to A1", "RS1 to B2"}));
 }
 
 } // namespace

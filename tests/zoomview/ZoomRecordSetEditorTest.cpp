@@ -18,7 +18,7 @@
 namespace {
 
 // RS1 (attributes X and Y) feeds A1, zoomed: RS1 stands on the zoom with its
-// attribute nodes.
+// attribute nodes. B2, apart, stands on the canvas only.
 class ZoomRecordSetEditor : public ZoomFixture {
 protected:
     void SetUp() override
@@ -26,6 +26,7 @@ protected:
         ZoomFixture::SetUp();
         a1 = Activity("A1", 3000, 1000);
         rs1 = RecordSet("RS1", 100, 500);
+        b2 = Activity("B2", 3000, 4000);
         for (const char* key : {"X", "Y"}) {
             Attribute(*rs1, key);
             Input(*a1, key);
@@ -42,7 +43,7 @@ protected:
     }
 
     ZoomForm* zoom = nullptr;
-    std::shared_ptr<LabelsD> a1, rs1;
+    std::shared_ptr<LabelsD> a1, rs1, b2;
 };
 
 TEST_F(ZoomRecordSetEditor, OpenedOnTheZoomItEditsWithoutEditAndShowsTheAttributesAgain)
@@ -58,6 +59,38 @@ TEST_F(ZoomRecordSetEditor, OpenedOnTheZoomItEditsWithoutEditAndShowsTheAttribut
     editor->close();
     EXPECT_NE(ZoomNode("RS1.X"), nullptr);
     EXPECT_NE(ZoomNode("RS1.Y"), nullptr);
+}
+
+// A name another node of the canvas holds is refused on the zoom as on the
+// canvas, before anything changes, and the zoom applies RS1 under its own name.
+TEST_F(ZoomRecordSetEditor, ANameAnotherNodeOfTheCanvasHoldsIsRefused)
+{
+    ASSERT_EQ(ZoomNode("B2"), nullptr);
+    const auto zoomed = ZoomNode("RS1");
+    zoom->ActiveLabel = zoomed->Index();
+    ShowRecordSetProperties(*zoom);
+    RecordSetProp* editor = RecordSetProp::Loaded();
+    ASSERT_NE(editor, nullptr);
+    editor->txtRecordSetName().setText("B2");
+    prompts.answer(MsgResult::OK);
+    editor->OK_Click();
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().text, "THIS NAME IS USED FOR ANOTHER NODE OF THE GRAPH.\r\nPLEASE GIVE ANOTHER NAME!");
+    EXPECT_EQ(prompts.last().title, "DUPLICATE NAME!");
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(RecordSetProp::Loaded(), editor);
+    EXPECT_EQ(editor->txtRecordSetName().text(), "");
+    EXPECT_EQ(zoomed->Caption(), "RS1");
+    EXPECT_EQ(zoom->NamesColl().Item("RS1"), zoomed->Index());
+    editor->close();
+    ProcessDeletes();
+
+    ASSERT_NO_THROW(zoom->ApplyZoomChanges(false));
+    for (const auto& [node, name] : {std::pair{rs1, "RS1"}, std::pair{b2, "B2"}}) {
+        EXPECT_EQ(node->KeyName(), name);
+        EXPECT_EQ(canvas->NamesColl().Item(name), node->Index()) << name;
+    }
+    EXPECT_EQ(RecordSetOf(*rs1).RecordSet_Name, "RS1");
 }
 
 // The window system asks the main window to close, as its close button does.
