@@ -11,9 +11,11 @@ bool VelkorApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const Failure& error) {
-        ShowModelError(error);
+        handlerRaised(error);
     } catch (const std::exception& error) {
-        ShowModelError(Failure(QString::fromUtf8(error.what())));
+        handlerRaised(Failure(QString::fromUtf8(error.what())));
     }
     return false;
 }
+
+void VelkorApplication::handlerRaised(const Failure& error) { ShowModelError(error); }

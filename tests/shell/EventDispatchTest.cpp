@@ -1,5 +1,6 @@
 // The program's event dispatch: what a handler lets escape is shown, and the
-// program goes on.
+// program goes on. In the tests the raise fails the running test as well,
+// which every case here expects.
 
 #include "ScriptedPrompts.h"
 #include "model/ModelError.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -72,20 +74,26 @@ protected:
 TEST_P(EventDispatch, WhatAHandlerRaisesIsShownAndTheProgramGoesOn)
 {
     RaisingObject receiver(GetParam().raise);
+    const auto post = [&receiver] {
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+    };
+    const auto send = [&receiver] {
+        QEvent sent(QEvent::User);
+        QCoreApplication::sendEvent(&receiver, &sent);
+    };
+    const std::string text = GetParam().shown.toStdString();
 
     prompts.answer(MsgResult::OK);
-    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    QCoreApplication::processEvents();
+    EXPECT_NONFATAL_FAILURE(post(), text);
     ExpectShownOnce();
 
     prompts.answer(MsgResult::OK);
-    QEvent sent(QEvent::User);
-    QCoreApplication::sendEvent(&receiver, &sent);
+    EXPECT_NONFATAL_FAILURE(send(), text);
     ExpectShownOnce();
 
     prompts.answer(MsgResult::OK);
-    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    QCoreApplication::processEvents();
+    EXPECT_NONFATAL_FAILURE(post(), text);
     ExpectShownOnce();
     EXPECT_EQ(receiver.handled, 3);
 }

@@ -1,17 +1,22 @@
 #include "shell/ToolIcons.h"
 
-#include "ScreenContents.h"
+#include "MainWindowFixture.h"
 #include "ShellShots.h"
 #include "ToolBarAsDrawn.h"
+#include "canvas/DrawingWindowHost.h"
+#include "shell/MenuHandlers.h"
+#include "shell/VerticalMenu.h"
 
+#include <QAbstractButton>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QToolBar>
 #include <QTransform>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -76,8 +81,6 @@ int InkInRow(const QImage& image, int y)
     return n;
 }
 
-} // namespace
-
 TEST(ToolIcons, EveryKeyOfTheBarsAndTheMenuHasAPictureDrawnForItsSize)
 {
     for (const KeyAtSize& k : kShownKeys) {
@@ -139,114 +142,197 @@ TEST(EdgeImages, ArrowsPointTheWayTheirKeysSay)
     EXPECT_EQ(Rotated(mark, 90), mark) << "the part-of mark has no direction";
 }
 
-// The sheet a person looks at to judge the set, and what it must hold: each
-// key at its real size, then three times magnified pixel by pixel, normal
-// and disabled, the disabled one grey; the edge ends likewise, magnified
-// four times, on white.
-TEST(ToolIcons, TheReviewSheetShowsEachPictureMagnifiedPixelByPixelAndItsDisabledOneGrey)
+// ---- The pictures as the program shows them ------------------------------------------
+
+// Where the picture holds the image: a place where every pixel the image
+// fully covers stands as the image has it. Null when there is none.
+std::optional<QPoint> PlaceOf(const QImage& picture, const QImage& image)
 {
+    const QImage whole = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage part = image.convertToFormat(QImage::Format_ARGB32);
+    QList<QPoint> solid;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            if (qAlpha(part.pixel(x, y)) == 255)
+                solid << QPoint(x, y);
+    if (solid.isEmpty())
+        return std::nullopt;
+    for (int y = 0; y + part.height() <= whole.height(); ++y)
+        for (int x = 0; x + part.width() <= whole.width(); ++x) {
+            const QPoint at(x, y);
+            if (std::all_of(solid.begin(), solid.end(),
+                            [&](QPoint p) { return whole.pixel(at + p) == part.pixel(p); }))
+                return at;
+        }
+    return std::nullopt;
+}
+
+// A button of the main window as the program draws it: the key of its
+// picture, the button's own picture, and whether the program has it on.
+struct ShownButton {
+    QString key;
+    QImage picture;
+    bool enabled = true;
+};
+
+// The buttons of the main window's four bars, then the vertical menu's
+// headers and items, each group opened in turn.
+std::vector<ShownButton> ShownButtons(MDIForm1& main)
+{
+    std::vector<ShownButton> shown;
+    for (QToolBar* bar : {&main.MenuBar(), &main.ArrowBar(), &main.NodeBar(), &main.EdgeBar()})
+        for (QAction* action : bar->actions())
+            if (QWidget* button = bar->widgetForAction(action))
+                shown.push_back({action->objectName(), button->grab().toImage(), action->isEnabled()});
+    VerticalMenu& menu = main.VerticalMenu();
+    const int open = menu.currentGroup();
+    for (int group = 1; group <= menu.groupCount(); ++group) {
+        menu.setCurrentGroup(group);
+        QCoreApplication::processEvents();
+        QAbstractButton* header = menu.groupButton(group);
+        shown.push_back({menu.groupCaption(group) + QStringLiteral("Group"), header->grab().toImage(),
+                         header->isEnabled()});
+        for (int item = 1; item <= menu.itemCount(group); ++item) {
+            QAbstractButton* button = menu.itemButton(group, item);
+            shown.push_back({menu.itemKey(group, item), button->grab().toImage(), button->isEnabled()});
+        }
+    }
+    menu.setCurrentGroup(open);
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+QSize ShownSize(const QString& key)
+{
+    for (const KeyAtSize& k : kShownKeys)
+        if (key == QLatin1String(k.key))
+            return k.size;
+    return {};
+}
+
+// The main window as the user first works with it: the node tools shown
+// from the vertical menu (the program hides their band at first), then a
+// New.
+class ToolIconsAsShown : public MainWindowFixture {
+protected:
+    void ShowNodeTools()
+    {
+        VerticalMenu& menu = main->VerticalMenu();
+        menu.groupButton(1)->click();
+        ASSERT_EQ(menu.itemKey(1, 1), "Nodes");
+        menu.itemButton(1, 1)->click();
+        ASSERT_TRUE(main->NodeBar().isVisible());
+    }
+    void New()
+    {
+        prompts.answerInput(QStringLiteral("Scenario1"));
+        main->MenuBarButton(QStringLiteral("New"))->trigger();
+        ASSERT_NE(LoadedDrawForm(0), nullptr);
+        QCoreApplication::processEvents();
+    }
+};
+
+// The sheet a person looks at to judge the set, and what it must hold:
+// every button of the main window's bars and vertical menu as the program
+// draws it on a new canvas and once the canvas has closed, at its real size
+// and three times magnified, with the program's own picture and the edge
+// ends beside them. Each button draws its key's picture at the size drawn
+// for its place, unscaled, and the grey one when the program has it off.
+TEST_F(ToolIconsAsShown, TheReviewSheetShowsEachButtonAsTheProgramDrawsItOnACanvasAndOnceItHasClosed)
+{
+    ShowNodeTools();
+    New();
+    const std::vector<ShownButton> onCanvas = ShownButtons(*main);
+    prompts.answer(MsgResult::OK);
+    CloseScenario();
+    ASSERT_EQ(prompts.last().text, "ARE YOU SURE YOU WANT TO CLOSE Scenario1 ?");
+    QCoreApplication::processEvents();
+    const std::vector<ShownButton> closed = ShownButtons(*main);
+    ASSERT_EQ(closed.size(), onCanvas.size());
+    QStringList off;
+    for (const ShownButton& b : closed)
+        if (!b.enabled)
+            off << b.key;
+    EXPECT_EQ(off, (QStringList{"Save", "Print", "Undo", "None", "Move", "Resize", "Crop", "RecordSet", "Activity",
+                                "Comment", "Log", "Function", "Constant", "Attribute", "Parameter", "Provider",
+                                "Description", "Regulator", "PartOf"}))
+        << "the sheet shows every drawing tool's grey picture";
+
+    QStringList keys{QStringLiteral("VelkorII")};
+    for (const ShownButton& b : closed)
+        keys << b.key;
+    QStringList allKeys;
+    for (const KeyAtSize& k : kShownKeys)
+        allKeys << QLatin1String(k.key);
+    keys.sort();
+    allKeys.sort();
+    EXPECT_EQ(keys, allKeys) << "the program shows every picture, and no button goes without one";
+
+    for (const std::vector<ShownButton>* state : {&onCanvas, &closed})
+        for (const ShownButton& b : *state) {
+            SCOPED_TRACE(b.key.toStdString() + (state == &onCanvas ? " on a canvas" : " once it has closed"));
+            const QImage picture = ToolIcon(b.key)
+                                       .pixmap(ShownSize(b.key), b.enabled ? QIcon::Normal : QIcon::Disabled)
+                                       .toImage();
+            EXPECT_TRUE(PlaceOf(b.picture, picture)) << (b.enabled ? "its picture" : "its grey picture");
+        }
+    const QImage programPicture = main->windowIcon().pixmap(VerticalMenuIconSize).toImage();
+    EXPECT_EQ(programPicture, ToolIcon(QStringLiteral("VelkorII")).pixmap(VerticalMenuIconSize).toImage());
+
     const int zoom = 3;
-    const int cellWidth = 35 * zoom * 2 + 3 * 12;
-    const int cellHeight = 32 * zoom + 60;
+    QSize largest;
+    for (const ShownButton& b : closed)
+        largest = largest.expandedTo(b.picture.size());
+    const QSize cell(2 * (largest.width() * zoom + 12), largest.height() * (zoom + 1) + 36);
     const int columns = 4;
-    const int count = int(std::size(kShownKeys)) + 1;
-    QImage sheet(columns * cellWidth, ((count + columns - 1) / columns) * cellHeight, QImage::Format_ARGB32);
+    const int count = int(closed.size()) + 1;
+    QImage sheet(columns * cell.width(), ((count + columns - 1) / columns) * cell.height(), QImage::Format_ARGB32);
     sheet.fill(QColor(0xef, 0xf0, 0xf1));
     QPainter p(&sheet);
     QFont font = p.font();
     font.setPixelSize(12);
     p.setFont(font);
     int index = 0;
-    for (const KeyAtSize& k : kShownKeys) {
-        const QPoint cell((index % columns) * cellWidth, (index / columns) * cellHeight);
-        const QIcon icon = ToolIcon(QLatin1String(k.key));
-        const QPixmap normal = icon.pixmap(k.size);
-        const QPixmap disabled = icon.pixmap(k.size, QIcon::Disabled);
-        p.drawPixmap(cell + QPoint(6, 6), normal);
-        const QSize big = k.size * zoom;
-        p.drawPixmap(QRect(cell + QPoint(6, 12 + k.size.height()), big), normal);
-        p.drawPixmap(QRect(cell + QPoint(18 + big.width(), 12 + k.size.height()), big), disabled);
+    for (; index < int(closed.size()); ++index) {
+        const QPoint at((index % columns) * cell.width(), (index / columns) * cell.height());
         p.setPen(Qt::black);
-        p.drawText(cell + QPoint(12 + k.size.width(), 20), QLatin1String(k.key));
-        ++index;
+        p.drawText(at + QPoint(6, 16), closed[index].key);
+        const QImage looks[] = {onCanvas[index].picture, closed[index].picture};
+        for (int look = 0; look < 2; ++look) {
+            const QPoint column = at + QPoint(6 + look * (cell.width() / 2), 24);
+            p.drawImage(column, looks[look]);
+            p.drawImage(QRect(column + QPoint(0, largest.height() + 6), looks[look].size() * zoom), looks[look]);
+        }
     }
-    // The edge ends, eight pixels each, on white as on a canvas.
-    const QPoint cell((index % columns) * cellWidth, (index / columns) * cellHeight);
-    p.fillRect(QRect(cell, QSize(cellWidth, cellHeight)), Qt::white);
+    // The program's picture, and the edge ends, eight pixels each, on white as on a canvas.
+    const QPoint at((index % columns) * cell.width(), (index / columns) * cell.height());
+    p.fillRect(QRect(at, cell), Qt::white);
+    p.drawImage(at + QPoint(6, 6), programPicture);
     int x = 6;
     for (const QString& key : EdgeImageKeys()) {
-        p.drawPixmap(cell + QPoint(x, 6), EdgeImage(key));
-        p.drawPixmap(QRect(cell + QPoint(x, 20), QSize(8 * 4, 8 * 4)), EdgeImage(key));
-        x += 8 * 4 + 10;
+        p.drawPixmap(at + QPoint(x, 48), EdgeImage(key));
+        p.drawPixmap(QRect(at + QPoint(x, 62), EdgeImageSize * 4), EdgeImage(key));
+        x += EdgeImageSize.width() * 4 + 10;
     }
-    p.drawText(cell + QPoint(6, 70), QStringLiteral("edge ends"));
     p.end();
     EXPECT_TRUE(sheet.save(ShotPath(QStringLiteral("icon-sheet.png"))));
-
-    // A picture magnified by a whole factor, as its place on the sheet must show it.
-    const auto magnified = [](const QImage& real, int factor) {
-        return real.scaled(real.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    };
-    index = 0;
-    for (const KeyAtSize& k : kShownKeys) {
-        SCOPED_TRACE(k.key);
-        const QPoint cell((index % columns) * cellWidth, (index / columns) * cellHeight);
-        ++index;
-        const QRect real(cell + QPoint(6, 6), k.size);
-        const QRect big(cell + QPoint(6, 12 + k.size.height()), k.size * zoom);
-        const QRect grey = big.translated(big.width() + 12, 0);
-        EXPECT_FALSE(Blank(sheet, real));
-        EXPECT_TRUE(sheet.copy(big) == magnified(sheet.copy(real), zoom)) << "magnified pixel by pixel";
-        EXPECT_LE(LargestColourSpread(sheet.copy(grey)), 8) << "the disabled one grey";
-        EXPECT_TRUE(sheet.copy(grey) != sheet.copy(big)) << "the disabled one drawn apart";
-    }
-    x = 6;
-    for (const QString& key : EdgeImageKeys()) {
-        SCOPED_TRACE(key.toStdString());
-        const QRect real(cell + QPoint(x, 6), QSize(8, 8));
-        EXPECT_FALSE(Blank(sheet, real));
-        EXPECT_TRUE(sheet.copy(QRect(cell + QPoint(x, 20), QSize(8 * 4, 8 * 4))) == magnified(sheet.copy(real), 4))
-            << "magnified pixel by pixel";
-        x += 8 * 4 + 10;
-    }
 }
 
-// The four bars as a user sees them with a scenario window active,
-// "Provider" chosen and the zoom-window tools greyed, kept for a person to
-// look at; the picture must draw the greyed tools grey and faint, the
-// others with their dark outlines, and the chosen one pressed.
-TEST(ToolIcons, ThePictureOfTheToolBarsShowsTheGreyedToolsGreyAndTheChosenOnePressed)
+// The four bars as a user sees them after a New, with "Provider" chosen, kept
+// for a person to look at: the program greys the zoom window's tools and
+// Undo, which the picture must draw grey and faint, the others with their
+// dark outlines, and the chosen one pressed.
+TEST_F(ToolIconsAsShown, ThePictureOfTheToolBarsShowsTheGreyedToolsGreyAndTheChosenOnePressed)
 {
-    struct Bar {
-        QSize iconSize;
-        QStringList keys;
-    };
-    const Bar bars[] = {
-        {MenuBarIconSize, {"New", "Load", "Save", "Print", "Undo"}},
-        {ToolBarIconSize, {"None", "Move", "Resize", "Crop"}},
-        {ToolBarIconSize, {"RecordSet", "Activity", "Comment", "Log", "Function", "Constant", "Attribute", "Parameter"}},
-        {ToolBarIconSize, {"Provider", "Description", "Regulator", "PartOf"}},
-    };
-    const QStringList greyed = {"Undo", "Function", "Constant", "Attribute", "Parameter", "Regulator", "PartOf"};
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(4, 4, 4, 4);
-    for (const Bar& bar : bars) {
-        auto* tools = new QToolBar(&window);
-        tools->setIconSize(bar.iconSize);
-        for (const QString& key : bar.keys) {
-            QAction* a = tools->addAction(ToolIcon(key), key);
-            a->setCheckable(bar.iconSize == ToolBarIconSize);
-            a->setChecked(key == "Provider");
-            a->setEnabled(!greyed.contains(key));
-        }
-        layout->addWidget(tools);
-    }
-    window.show();
-    EXPECT_TRUE(window.grab().save(ShotPath(QStringLiteral("tool-bars.png"))));
+    ShowNodeTools();
+    New();
+    MDIForm1::BarButton(main->EdgeBar(), QStringLiteral("Provider"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->grab(main->MainBarGeometry()).save(ShotPath(QStringLiteral("tool-bars.png"))));
+
     using Bars = std::vector<std::vector<std::string>>;
     Bars drawn;
-    for (QToolBar* tools : window.findChildren<QToolBar*>())
+    for (QToolBar* tools : {&main->MenuBar(), &main->ArrowBar(), &main->NodeBar(), &main->EdgeBar()})
         drawn.push_back(ToolBarAsDrawn(*tools));
     EXPECT_EQ(drawn, (Bars{{"New", "Load", "Save", "Print", "Undo greyed"},
                            {"None", "Move", "Resize", "Crop"},
@@ -254,3 +340,5 @@ TEST(ToolIcons, ThePictureOfTheToolBarsShowsTheGreyedToolsGreyAndTheChosenOnePre
                             "Attribute greyed", "Parameter greyed"},
                            {"Provider pressed", "Description", "Regulator greyed", "PartOf greyed"}}));
 }
+
+} // namespace

@@ -712,7 +712,6 @@ TEST_F(SubNodeDialogs, AFreshFunctionOfTheFirstTypeGetsThatTypesParameters)
     EXPECT_EQ(f->ToolTipText(), "F(Upper)");
 }
 
-// The constant K regulates the input x of the free function F (kind 14).
 // Each dialog on a node of the zoom window.
 struct DialogOnZoom {
     const char* caption;
@@ -755,6 +754,7 @@ TEST_F(SubNodeDialogs, ADialogClosesWithItsZoomBeforeTheZoomIsDestroyed)
     }
 }
 
+// The constant K regulates the input x of the free function F (kind 14).
 class RegulatedFunction : public SubNodeDialogs {
 protected:
     void SetUp() override

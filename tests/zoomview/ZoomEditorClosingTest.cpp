@@ -194,8 +194,6 @@ TEST_F(ZoomUnderEditor, TheZoomsCloseAndEditCommandsAreOffWhileTheEditorHoldsIt)
         ASSERT_NE(command, nullptr) << name.toStdString();
         EXPECT_FALSE(command->isEnabled()) << name.toStdString();
     }
-    zoom->Menu(QStringLiteral("FileM"))->grab().save(ShotPath("zoom-file-menu-under-editor.png"));
-    main->grab().save(ShotPath("main-window-zoom-under-editor.png"));
     prompts.clear();
     zoom->MenuItem(QStringLiteral("CloseZoomingM"))->trigger();
     EXPECT_TRUE(prompts.calls().empty()) << Asked();
