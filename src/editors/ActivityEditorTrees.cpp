@@ -339,13 +339,16 @@ bool ActivityEditor::AddMemberFromNode(TreeNode& node, int position)
             RestoreMark(node);
             return false;
         }
+        // Two inputs may share a name; their outputs may not, so the one made
+        // second is named apart.
+        const QString passName = copy.Act_Outputs()->Named(text) ? copy.Act_Outputs()->FreeName(text) : text;
         const MemberPlace inputs{rows, QStringLiteral("AttIn"), *copy.Act_Inputs(), &AttributeProperties::ProvidedFrom};
         first = &InsertMember(inputs, position, {memberKey, text, type, source, activity, linkName, linkKey});
         // The pass-through output goes last among the outputs, provided from the input.
         const MemberPlace passThrough{AttList(MemberListOutputs), QStringLiteral("AttOut"), *copy.Act_Outputs(),
                                       &AttributeProperties::ProvidedFrom};
         InsertMember(passThrough, 0,
-                     {memberKey, text, type, passKind, activity, activity, QStringLiteral(".IN.") + memberKey},
+                     {memberKey, passName, type, passKind, activity, activity, QStringLiteral(".IN.") + memberKey},
                      [this](AttributeProperties& output) { SynchronizeAttribute(NodeWindow().Sync(), output, true); });
         break;
     }
@@ -353,6 +356,10 @@ bool ActivityEditor::AddMemberFromNode(TreeNode& node, int position)
         const NewMember field = recordSetField();
         if (rows.Find(field.key))
             return false;
+        if (RefuseTakenOutputName(text)) {
+            RestoreMark(node);
+            return false;
+        }
         const MemberPlace outputs{rows, QStringLiteral("AttOut"), *copy.Act_Outputs(),
                                   &AttributeProperties::ProviderFor};
         first = &InsertMember(outputs, position, field);
