@@ -202,7 +202,8 @@ public:
     void ApplyRowNameToMember(const MemberRow& row, int list);
     // Whether an output of the copy other than the one under exceptKey is
     // named name (letter case aside): then the duplicate-name box is shown
-    // and the name the user gave is refused before anything changes.
+    // (while a tree node's check flips, once the lists show again) and the
+    // name the user gave is refused before anything changes.
     bool RefuseTakenOutputName(const QString& name, const QString& exceptKey = QString());
     // Passes the input of the row through to the output, or to the
     // parameter, of its key: linked when there is one, else made. Refused
@@ -256,8 +257,13 @@ private:
     void removeParameterMember(const QString& key);
     void removeFunctionMember(const QString& key, int tag);
     void fillLists();
+    void showTakenOutputName();
 
     std::array<MemberRows, 3> m_lists;
+    // A tree node's check is flipping, its lists in the middle of a change;
+    // a name refused meanwhile is told when they show again.
+    bool m_transferring = false;
+    bool m_outputNameRefused = false;
     TreeNodes* m_dbView = nullptr;
     TreeNodes* m_actView = nullptr;
     ActivityNodeWindow* m_nodeWindow = nullptr;

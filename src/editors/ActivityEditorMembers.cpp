@@ -268,9 +268,17 @@ bool ActivityEditor::RefuseTakenOutputName(const QString& name, const QString& e
 {
     if (!CopyOf(*this).Act_Outputs()->Named(name, exceptKey))
         return false;
+    if (m_transferring)
+        m_outputNameRefused = true;
+    else
+        showTakenOutputName();
+    return true;
+}
+
+void ActivityEditor::showTakenOutputName()
+{
     prompts().message(QStringLiteral("THERE IS ALLREADY ONE OTHER ACTIVITY OUTPUT WITH THE SAME NAME!!"),
                       QStringLiteral("DUPLICATE NAME"), MsgIcon::Critical, MsgButtons::OK);
-    return true;
 }
 
 // ---- Sending inputs ------------------------------------------------------------------------

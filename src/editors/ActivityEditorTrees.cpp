@@ -14,6 +14,10 @@
 #include "model/NodeTypes.h"
 #include "sync/Synchronization.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 namespace {
 
 // The roots and the recordset and activity nodes carry these tags.
@@ -210,17 +214,25 @@ void ActivityEditor::MarkSourceTrees()
 
 void ActivityEditor::ToggleSourceNode(TreeNode& node)
 {
-    // A recordset or activity checked at once adds a row per child: the
-    // views hear of them together.
-    const MemberRows::BulkChange inputs(AttList(MemberListInputs));
-    const MemberRows::BulkChange outputs(AttList(MemberListOutputs));
-    const MemberRows::BulkChange parameters(AttList(MemberListParameters));
-    ToggleNodeCheck(node, *this);
-    TreeNode* root = &node;
-    while (root->Parent())
-        root = root->Parent();
-    SetChildNodeStates(*root);
-    Saved = false;
+    {
+        // A recordset or activity checked at once adds a row per child: the
+        // views hear of them together.
+        const MemberRows::BulkChange inputs(AttList(MemberListInputs));
+        const MemberRows::BulkChange outputs(AttList(MemberListOutputs));
+        const MemberRows::BulkChange parameters(AttList(MemberListParameters));
+        m_transferring = true;
+        m_outputNameRefused = false;
+        const auto transferred = qScopeGuard([this] { m_transferring = false; });
+        ToggleNodeCheck(node, *this);
+        TreeNode* root = &node;
+        while (root->Parent())
+            root = root->Parent();
+        SetChildNodeStates(*root);
+        Saved = false;
+    }
+    // Once for the whole recordset.
+    if (std::exchange(m_outputNameRefused, false))
+        showTakenOutputName();
 }
 
 void ActivityEditor::MarkListItemSources(const MemberRow& row, int list, bool unmark)

@@ -296,22 +296,27 @@ TEST_F(SourceTrees, TwoFieldsOfOneNameGiveOutputsOfTwoNames)
     EXPECT_TRUE(prompts.calls().empty());
 }
 
+// Both fields of Customers are named as outputs Load2 has: the whole
+// recordset checked is refused with one box.
 TEST_F(SourceTrees, AFieldWhoseNameAnOutputHasIsRefusedFromTheOutputs)
 {
     load2->Act_Outputs()->Add("custid", 0, 0, "Mine")->ParentKeyName = "Load2";
+    load2->Act_Outputs()->Add("NAME", 0, 0, "Mine2")->ParentKeyName = "Load2";
     Open();
     editor.SelectMemberTab(1);
-    TreeNode& custID = Node("DB.Customers.CustID");
     prompts.answer(MsgResult::OK);
-    editor.ToggleSourceNode(custID);
+    editor.ToggleSourceNode(Node("DB.Customers"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.last().text, "THERE IS ALLREADY ONE OTHER ACTIVITY OUTPUT WITH THE SAME NAME!!");
     EXPECT_EQ(prompts.last().title, "DUPLICATE NAME");
     EXPECT_EQ(prompts.last().icon, MsgIcon::Critical);
-    EXPECT_EQ(RowKeys(editor.AttList(1)), QStringList({"Mine"}));
-    EXPECT_EQ(Copy().Act_Outputs()->Count(), 1);
-    EXPECT_FALSE(custID.Checked());
-    EXPECT_EQ(custID.Image(), "Field-UnChecked");
-    EXPECT_EQ(custID.ForeColor(), SystemColor::WindowText);
+    EXPECT_EQ(RowKeys(editor.AttList(1)), QStringList({"Mine", "Mine2"}));
+    EXPECT_EQ(Copy().Act_Outputs()->Count(), 2);
+    for (const char* field : {"DB.Customers.CustID", "DB.Customers.Name"}) {
+        EXPECT_FALSE(Node(field).Checked()) << field;
+        EXPECT_EQ(Node(field).Image(), "Field-UnChecked") << field;
+        EXPECT_EQ(Node(field).ForeColor(), SystemColor::WindowText) << field;
+    }
 }
 
 TEST_F(SourceTrees, AnUncheckedNodeRefusedStaysUnchecked)
