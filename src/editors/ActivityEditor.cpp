@@ -327,8 +327,12 @@ void ActivityEditor::SetActivityType(int typeIndex)
     removeTypeMembers(MemberListOutputs, SourceKindTypeOutput);
     for (const auto& output : *type->ActType_OutPuts()) {
         ClearListOnFirstAddition(*this, MemberListOutputs);
-        const QString key = name + QLatin1Char('.') + output->Output_Name;
-        MemberRow& row = AttList(MemberListOutputs).Append(key, output->Output_Name, QStringLiteral("AttOut"));
+        // An output the activity has already (an input's, passed through) keeps its name.
+        const QString outputName = copy.Act_Outputs()->Named(output->Output_Name)
+                                       ? copy.Act_Outputs()->FreeName(output->Output_Name)
+                                       : output->Output_Name;
+        const QString key = name + QLatin1Char('.') + outputName;
+        MemberRow& row = AttList(MemberListOutputs).Append(key, outputName, QStringLiteral("AttOut"));
         row.SetTag(SourceKindTypeOutput);
         row.SetColumn(MemberRow::TypeColumn, DataTypeNames.nameOrEmpty(output->Output_Type));
         copy.Act_Outputs()->Add(row.Text(), output->Output_Type, SourceKindTypeOutput, key)->ParentKeyName = name;

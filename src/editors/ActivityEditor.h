@@ -97,8 +97,9 @@ public:
     void TypeChosen(int index);
 
     // The members the previous type brought replaced by those of the type
-    // at the index (deletions pending until the next apply). A type the
-    // repository cannot give is reported and changes nothing.
+    // at the index (deletions pending until the next apply); a type's output
+    // whose name another output has takes a free one. A type the repository
+    // cannot give is reported and changes nothing.
     void SetActivityType(int typeIndex);
 
     // ---- Source trees ---------------------------------------------------------------
@@ -134,7 +135,9 @@ public:
     // colour. A node whose row key the list holds adds nothing; one whose
     // input's output key is taken, or a graph node that is neither function
     // nor constant on the parameters list, adds nothing and keeps the mark
-    // it had. True when a member was added.
+    // it had; so does a field for the outputs list whose name another output
+    // has (refused with the duplicate-name box). A pass-through output whose
+    // name another output has takes a free one. True when a member was added.
     bool AddMemberFromNode(TreeNode& node, int position);
 
     // ---- Removal ----------------------------------------------------------------------
@@ -177,12 +180,14 @@ public:
     // "<<": every row not brought by the type given back.
     void GiveBackAllRows();
     // An in-place edit of the row's name ended with text: refused with a box
-    // when empty, numeric or dotted, else the row and its member take it.
-    // True when taken.
+    // when empty, numeric or dotted, or, for an output, another output's
+    // name; else the row and its member take it. True when taken.
     bool RenameRowInPlace(MemberRow& row, int list, const QString& text);
     // The list menu's commands on the list on show (placeholder rows skipped):
-    // every row's name cut to what follows its last dot, or back to its key;
-    // and every row's columns filled again in the three lists.
+    // every row's name cut to what follows its last dot (an output whose cut
+    // name another output has keeps its own, and the duplicate-name box tells
+    // so once), or back to its key; and every row's columns filled again in
+    // the three lists.
     void CutFullNames();
     void RestoreFullNames();
     void RefreshHeaders();
@@ -195,10 +200,16 @@ public:
     void RenameActivityMembers(const QString& oldName);
     // The member behind the row of the list takes the row's text as its name.
     void ApplyRowNameToMember(const MemberRow& row, int list);
+    // Whether an output of the copy other than the one under exceptKey is
+    // named name (letter case aside): then the duplicate-name box is shown
+    // (while a tree node's check flips, once the lists show again) and the
+    // name the user gave is refused before anything changes.
+    bool RefuseTakenOutputName(const QString& name, const QString& exceptKey = QString());
     // Passes the input of the row through to the output, or to the
     // parameter, of its key: linked when there is one, else made. Refused
     // with a box when that member has a source already, or (an output) has
-    // another data type than the input's and not "[DEFINED BY SOURCE]".
+    // another data type than the input's and not "[DEFINED BY SOURCE]", or
+    // when the output to make would take another output's name.
     void SendInputToOutputs(const MemberRow& row);
     void SendInputToParameters(const MemberRow& row);
 
@@ -246,8 +257,13 @@ private:
     void removeParameterMember(const QString& key);
     void removeFunctionMember(const QString& key, int tag);
     void fillLists();
+    void showTakenOutputName();
 
     std::array<MemberRows, 3> m_lists;
+    // A tree node's check is flipping, its lists in the middle of a change;
+    // a name refused meanwhile is told when they show again.
+    bool m_transferring = false;
+    bool m_outputNameRefused = false;
     TreeNodes* m_dbView = nullptr;
     TreeNodes* m_actView = nullptr;
     ActivityNodeWindow* m_nodeWindow = nullptr;

@@ -117,6 +117,8 @@ bool ActivityEditor::RenameRowInPlace(MemberRow& row, int list, const QString& t
                           MsgButtons::OK);
         return false;
     }
+    if (list == MemberListOutputs && RefuseTakenOutputName(text, row.Key()))
+        return false;
     row.SetText(text);
     ApplyRowNameToMember(row, list);
     Saved = false;
@@ -125,12 +127,21 @@ bool ActivityEditor::RenameRowInPlace(MemberRow& row, int list, const QString& t
 
 void ActivityEditor::CutFullNames()
 {
+    QString kept;
     for (const auto& row : AttList(SelectedList)) {
         if (row->IsPlaceholder())
             continue;
-        row->SetText(KeyAfterLastDot(row->Text()));
+        const QString cut = KeyAfterLastDot(row->Text());
+        if (SelectedList == MemberListOutputs && ActivityCopy()
+            && ActivityCopy()->Act_Outputs()->Named(cut, row->Key())) {
+            kept = cut;
+            continue;
+        }
+        row->SetText(cut);
         ApplyRowNameToMember(*row, SelectedList);
     }
+    if (!kept.isEmpty())
+        RefuseTakenOutputName(kept);
 }
 
 void ActivityEditor::RestoreFullNames()

@@ -264,6 +264,23 @@ void ActivityEditor::ApplyRowNameToMember(const MemberRow& row, int list)
     }
 }
 
+bool ActivityEditor::RefuseTakenOutputName(const QString& name, const QString& exceptKey)
+{
+    if (!CopyOf(*this).Act_Outputs()->Named(name, exceptKey))
+        return false;
+    if (m_transferring)
+        m_outputNameRefused = true;
+    else
+        showTakenOutputName();
+    return true;
+}
+
+void ActivityEditor::showTakenOutputName()
+{
+    prompts().message(QStringLiteral("THERE IS ALLREADY ONE OTHER ACTIVITY OUTPUT WITH THE SAME NAME!!"),
+                      QStringLiteral("DUPLICATE NAME"), MsgIcon::Critical, MsgButtons::OK);
+}
+
 // ---- Sending inputs ------------------------------------------------------------------------
 
 namespace {
@@ -359,6 +376,8 @@ void SendInput(ActivityEditor& editor, SyncWindow& sync, Collection& members, co
         LinkToInput(sync, *member, copy.Act_Name, kind, key);
         return;
     }
+    if (target.list == MemberListOutputs && editor.RefuseTakenOutputName(row.Text()))
+        return;
     MemberRow& added = rows.Append(key, row.Text(), QLatin1String(target.icon));
     added.SetColumn(MemberRow::TypeColumn, row.Column(MemberRow::TypeColumn));
     added.SetColumn(MemberRow::SourceColumn, copy.Act_Name);

@@ -14,6 +14,10 @@
 #include "model/NodeTypes.h"
 #include "sync/Synchronization.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 namespace {
 
 // The roots and the recordset and activity nodes carry these tags.
@@ -210,17 +214,25 @@ void ActivityEditor::MarkSourceTrees()
 
 void ActivityEditor::ToggleSourceNode(TreeNode& node)
 {
-    // A recordset or activity checked at once adds a row per child: the
-    // views hear of them together.
-    const MemberRows::BulkChange inputs(AttList(MemberListInputs));
-    const MemberRows::BulkChange outputs(AttList(MemberListOutputs));
-    const MemberRows::BulkChange parameters(AttList(MemberListParameters));
-    ToggleNodeCheck(node, *this);
-    TreeNode* root = &node;
-    while (root->Parent())
-        root = root->Parent();
-    SetChildNodeStates(*root);
-    Saved = false;
+    {
+        // A recordset or activity checked at once adds a row per child: the
+        // views hear of them together.
+        const MemberRows::BulkChange inputs(AttList(MemberListInputs));
+        const MemberRows::BulkChange outputs(AttList(MemberListOutputs));
+        const MemberRows::BulkChange parameters(AttList(MemberListParameters));
+        m_transferring = true;
+        m_outputNameRefused = false;
+        const auto transferred = qScopeGuard([this] { m_transferring = false; });
+        ToggleNodeCheck(node, *this);
+        TreeNode* root = &node;
+        while (root->Parent())
+            root = root->Parent();
+        SetChildNodeStates(*root);
+        Saved = false;
+    }
+    // Once for the whole recordset.
+    if (std::exchange(m_outputNameRefused, false))
+        showTakenOutputName();
 }
 
 void ActivityEditor::MarkListItemSources(const MemberRow& row, int list, bool unmark)
@@ -339,13 +351,16 @@ bool ActivityEditor::AddMemberFromNode(TreeNode& node, int position)
             RestoreMark(node);
             return false;
         }
+        // Two inputs may share a name; their outputs may not, so the one made
+        // second is named apart.
+        const QString passName = copy.Act_Outputs()->Named(text) ? copy.Act_Outputs()->FreeName(text) : text;
         const MemberPlace inputs{rows, QStringLiteral("AttIn"), *copy.Act_Inputs(), &AttributeProperties::ProvidedFrom};
         first = &InsertMember(inputs, position, {memberKey, text, type, source, activity, linkName, linkKey});
         // The pass-through output goes last among the outputs, provided from the input.
         const MemberPlace passThrough{AttList(MemberListOutputs), QStringLiteral("AttOut"), *copy.Act_Outputs(),
                                       &AttributeProperties::ProvidedFrom};
         InsertMember(passThrough, 0,
-                     {memberKey, text, type, passKind, activity, activity, QStringLiteral(".IN.") + memberKey},
+                     {memberKey, passName, type, passKind, activity, activity, QStringLiteral(".IN.") + memberKey},
                      [this](AttributeProperties& output) { SynchronizeAttribute(NodeWindow().Sync(), output, true); });
         break;
     }
@@ -353,6 +368,10 @@ bool ActivityEditor::AddMemberFromNode(TreeNode& node, int position)
         const NewMember field = recordSetField();
         if (rows.Find(field.key))
             return false;
+        if (RefuseTakenOutputName(text)) {
+            RestoreMark(node);
+            return false;
+        }
         const MemberPlace outputs{rows, QStringLiteral("AttOut"), *copy.Act_Outputs(),
                                   &AttributeProperties::ProviderFor};
         first = &InsertMember(outputs, position, field);

@@ -2,7 +2,9 @@
 
 #include "ldl/LDLPassText.h"
 #include "ldl/LDLVariables.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/FunctionRecords.h"
+#include "model/HelpingFunctions.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/TypeCatalogRecords.h"
@@ -10,8 +12,10 @@
 #include "repository/TypesLoadFunctions.h"
 #include "sync/Unsynchronization.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -143,7 +147,49 @@ void MakeFunctionOutput(ActivityProperties& activity, FunctionProperties& functi
     outputs.AddFullParameter(output);
 }
 
+bool IsRemovedOutput(const AttributeProperties& output)
+{
+    return output.Tag == SourceKindTypeOutput || output.Tag == SourceKindRemovable;
+}
+
+// What an output fed keeps feeding when it is made again: its entries about
+// members of other nodes. Those about its own activity's parameters and
+// functions go with them; where it comes from is the variable's to say.
+template <typename Entry>
+void TakeFeeds(const RelationshipList<Entry>& from, RelationshipList<Entry>& to, const QString& activity)
+{
+    using Fields = RelationshipFields<Entry>;
+    for (const auto& entry : from)
+        if (!SameKey((*entry).*Fields::Name, activity))
+            to.Add((*entry).*Fields::Name, (*entry).*Fields::Kind, (*entry).*Fields::Key, 0);
+}
+
 } // namespace
+
+std::vector<PlannedOutput> PlanRebuildOutputs(const Act_Outputs& outputs, const LDLVariableCollection& variables)
+{
+    std::unordered_set<QString, CaseInsensitiveKeyHash, SameKeyEqual> taken;
+    for (const auto& output : outputs) {
+        if (IsRemovedOutput(*output))
+            continue;
+        taken.insert(output->Attribute_Name);
+        taken.insert(output->Key);
+    }
+    std::vector<PlannedOutput> planned;
+    const auto plan = [&](const LDLVariable& variable, const QString& name) {
+        const QString free = FreeName(name, [&](const QString& candidate) { return taken.contains(candidate); });
+        taken.insert(free);
+        planned.push_back({&variable, free});
+    };
+    for (const auto& variable : variables) {
+        if (variable->VariableType == VariableKindOutput)
+            plan(*variable, variable->VariableName);
+        else if (variable->VariableType == VariableKindOutputArray && variable->SubVariables)
+            for (const auto& element : *variable->SubVariables)
+                plan(*element, ElementName(*variable, *element));
+    }
+    return planned;
+}
 
 std::shared_ptr<LDLsourceColl> GroupInputsBySource(Act_Inputs& Inputs)
 {
@@ -204,12 +250,14 @@ void CreateFunctionInputFromVariable(const LDLRebuild& rebuild, const LDLVariabl
     function->Function_Inputs()->AddFullParameter(input);
 }
 
-void CreateOutputFromVariable(const LDLRebuild& rebuild, const LDLVariable& variable, const QString& name)
+void CreateOutputFromVariable(const LDLRebuild& rebuild, const LDLVariable& variable, const QString& name,
+                              const std::vector<std::shared_ptr<AttributeProperties>>& standsFor)
 {
     ActivityProperties& activity = rebuild.WizardActivity;
+    auto& outputs = *activity.Act_Outputs();
     AttributeProperties output;
-    output.Attribute_Name = name;
-    output.Key = name;
+    output.Attribute_Name = outputs.FreeName(name);
+    output.Key = output.Attribute_Name;
     output.NodeKind = NodeKindActivityOutput;
     output.ParentKeyName = activity.Act_Name;
     output.Tag = SourceKindRemovable;
@@ -238,13 +286,13 @@ void CreateOutputFromVariable(const LDLRebuild& rebuild, const LDLVariable& vari
         }
     }
 
-    auto& outputs = *activity.Act_Outputs();
-    // The output it replaces goes as the others the rebuild takes out: its
-    // row would come back at the next load beside the new one.
-    if (const auto replaced = outputs.Remove(output.Key)) {
-        UnSynchronizeAttribute(rebuild.Canvas, *replaced, true, rebuild.RaisedFromActivityProperty);
-        if (rebuild.Removed)
-            rebuild.Removed(replaced->SubNode_ID, replaced->NodeKind);
+    for (const auto& earlier : standsFor) {
+        TakeFeeds(*earlier->ProviderFor(), *output.ProviderFor(), activity.Act_Name);
+        TakeFeeds(*earlier->RegulatorFor(), *output.RegulatorFor(), activity.Act_Name);
+        if (output.SubNode_ID == 0 && earlier->SubNode_ID != 0) {
+            output.SubNode_ID = earlier->SubNode_ID;
+            output.Changed = true;
+        }
     }
     outputs.AddFullAttribute(output);
 }
@@ -264,11 +312,29 @@ void CreateActivityFromVariables(const LDLRebuild& rebuild)
         removed(function->FunctionID, NodeKindFunction);
         RemoveMember(*activity.Act_Functions(), function);
     }
+    // An output made again under its name stands in for those removed under
+    // it: the first made by an earlier rebuild gives it its row.
+    const std::vector<PlannedOutput> planned = PlanRebuildOutputs(*activity.Act_Outputs(), rebuild.TemplateVariables);
+    std::vector<std::vector<std::shared_ptr<AttributeProperties>>> standsFor(planned.size());
     for (const auto& output : activity.Act_Outputs()->Snapshot()) {
-        if (output->Tag != SourceKindTypeOutput && output->Tag != SourceKindRemovable)
+        if (!IsRemovedOutput(*output))
             continue;
+        const auto again = std::find_if(planned.begin(), planned.end(), [&](const PlannedOutput& made) {
+            return SameKey(made.Name, output->Attribute_Name);
+        });
+        std::shared_ptr<AttributeProperties> earlier;
+        if (again != planned.end()) {
+            auto& held = standsFor[std::size_t(again - planned.begin())];
+            earlier = output->Clone();
+            held.push_back(earlier);
+            const bool rowTaken = std::any_of(held.begin(), held.end() - 1,
+                                              [](const auto& other) { return other->SubNode_ID != 0; });
+            if (output->Tag != SourceKindRemovable || rowTaken)
+                earlier->SubNode_ID = 0;
+        }
         UnSynchronizeAttribute(canvas, *output, true, inEditor);
-        removed(output->SubNode_ID, output->NodeKind);
+        if (!earlier || earlier->SubNode_ID == 0)
+            removed(output->SubNode_ID, output->NodeKind);
         RemoveMember(*activity.Act_Outputs(), output);
     }
     for (const auto& parameter : activity.Act_Parameters()->Snapshot()) {
@@ -292,7 +358,6 @@ void CreateActivityFromVariables(const LDLRebuild& rebuild)
     const auto functionInput = [&](const LDLVariable& v, const QString& name) {
         CreateFunctionInputFromVariable(rebuild, v, name);
     };
-    const auto output = [&](const LDLVariable& v, const QString& name) { CreateOutputFromVariable(rebuild, v, name); };
 
     for (const auto& variable : variables) {
         switch (variable->VariableType) {
@@ -324,10 +389,6 @@ void CreateActivityFromVariables(const LDLRebuild& rebuild)
             break;
         }
     }
-    for (const auto& variable : variables) {
-        if (variable->VariableType == VariableKindOutput)
-            output(*variable, variable->VariableName);
-        else if (variable->VariableType == VariableKindOutputArray)
-            eachElement(*variable, output);
-    }
+    for (std::size_t i = 0; i < planned.size(); ++i)
+        CreateOutputFromVariable(rebuild, *planned[i].Variable, planned[i].Name, standsFor[i]);
 }

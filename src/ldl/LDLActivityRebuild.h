@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ActivityProperties;
+class AttributeProperties;
 class Act_Inputs;
 class Act_Outputs;
 class LDLVariableCollection;
@@ -45,22 +47,46 @@ struct LDLRebuild {
     bool RaisedFromActivityProperty = false;
 };
 
+// An output the rebuild makes: the variable (kind 8) or the element of an
+// output array (kind 9) it is made from, and its name.
+struct PlannedOutput {
+    const LDLVariable* Variable = nullptr;
+    QString Name;
+};
+
+// The outputs the rebuild makes from the variables, in order, each named by
+// its member name, or, where an output that stays (neither Tag 7 nor 15) or
+// one planned before it holds that name (letter case aside) or key, by the
+// first free of name "_2", name "_3"...: no two outputs share a name, and the
+// template engine writes the names the rebuild gives.
+std::vector<PlannedOutput> PlanRebuildOutputs(const Act_Outputs& outputs, const LDLVariableCollection& variables);
+
 // Removes the activity's functions, its outputs tagged 7 or 15 and its
 // parameters (each taken off its relationships' other ends, its lists
 // cleared, and handed to Removed), then makes a member per variable, one per
 // element of an array variable: the functions (kind 6), then parameters,
-// function inputs and outputs (kinds 1 to 4, 7), then outputs (kinds 8, 9),
-// each with the regulated-from link to where its value comes from. A
-// function parameter or output without a function variable gets its message
-// (exclamation, OK) and nothing. A value or regulator that points at nothing
-// gives its member without data type and link; a second function of a name,
-// or a parameter or function member of a key already taken, is skipped.
+// function inputs and outputs (kinds 1 to 4, 7), then outputs (kinds 8, 9,
+// named as PlanRebuildOutputs says), each with the regulated-from link to
+// where its value comes from. A function parameter or output without a
+// function variable gets its message (exclamation, OK) and nothing. A value
+// or regulator that points at nothing gives its member without data type and
+// link; a second function of a name, or a parameter or function member of a
+// key already taken, is skipped.
+//
+// An output removed and made again under its name keeps what it fed: the
+// relationships of its ProviderFor and RegulatorFor to other nodes pass to
+// the new output (the closing synchronization mirrors them again), and an
+// output an earlier rebuild made (Tag 15) leaves it its repository row, so
+// it is not handed to Removed and the next save updates that row.
 void CreateActivityFromVariables(const LDLRebuild& rebuild);
 
 // An output named name, Tag 15, typed and linked by the variable named by
-// variable's RegulatorName; an output of that key is replaced (and handed to
-// Removed).
-void CreateOutputFromVariable(const LDLRebuild& rebuild, const LDLVariable& variable, const QString& name);
+// variable's RegulatorName; a name another output holds gives the output a
+// free one (Act_Outputs::FreeName). standsFor: outputs removed under that
+// name; the new one takes their links to other nodes, and the repository row
+// of the first that still holds one (a row handed to Removed is zeroed).
+void CreateOutputFromVariable(const LDLRebuild& rebuild, const LDLVariable& variable, const QString& name,
+                              const std::vector<std::shared_ptr<AttributeProperties>>& standsFor = {});
 // An activity parameter named name, typed and linked by variable's value source.
 void CreateParameterFromVariable(const LDLRebuild& rebuild, const LDLVariable& variable, const QString& name);
 // An input of the activity's first function, likewise.

@@ -1,5 +1,6 @@
 #include "ldl/LDLTemplateEngine.h"
 
+#include "ldl/LDLActivityRebuild.h"
 #include "ldl/LDLContext.h"
 #include "ldl/LDLPassText.h"
 #include "ldl/LDLRepeatBlocks.h"
@@ -12,6 +13,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -99,8 +101,31 @@ std::optional<OccurrenceValue> SourcedValue(const LDLContext& context, const LDL
     }
 }
 
-std::optional<OccurrenceValue> ValueOf(const LDLContext& context, const LDLVariable& variable, QStringView text,
-                                       qsizetype at, qsizetype nameLength, NextChar& closes)
+// The names "Create Activity" gives the outputs it makes, by the variable or
+// element each is made from: the outputs are written as the rebuild names them.
+using PlannedNames = std::unordered_map<const LDLVariable*, QString>;
+
+PlannedNames PlannedOutputNames(const LDLContext& context)
+{
+    PlannedNames names;
+    if (!context.TemplateVariables)
+        return names;
+    static const Act_Outputs noOutputs;
+    const Act_Outputs& outputs = context.OutputsCopy ? *context.OutputsCopy : noOutputs;
+    for (PlannedOutput& output : PlanRebuildOutputs(outputs, *context.TemplateVariables))
+        names.emplace(output.Variable, std::move(output.Name));
+    return names;
+}
+
+QString PlannedName(const PlannedNames& planned, const LDLVariable& made, const QString& memberName)
+{
+    const auto found = planned.find(&made);
+    return found != planned.end() ? found->second : memberName;
+}
+
+std::optional<OccurrenceValue> ValueOf(const LDLContext& context, const PlannedNames& planned,
+                                       const LDLVariable& variable, QStringView text, qsizetype at,
+                                       qsizetype nameLength, NextChar& closes)
 {
     const int kind = variable.VariableType;
     qsizetype length = 1 + nameLength;
@@ -144,11 +169,13 @@ std::optional<OccurrenceValue> ValueOf(const LDLContext& context, const LDLVaria
         value = OccurrenceValue{variable.VariableName.toUpper()};
         break;
     case VariableKindOutput:
-        value = OccurrenceValue{context.ActName + QStringLiteral("_OUT_") + variable.VariableName.toUpper()};
+        value = OccurrenceValue{context.ActName + QStringLiteral("_OUT_")
+                                + PlannedName(planned, variable, variable.VariableName).toUpper()};
         break;
     case VariableKindOutputArray:
-        value = OccurrenceValue{context.ActName + QStringLiteral("_OUT_") + variable.VariableName.toUpper() + u'_'
-                                + QString::number(element->Index)};
+        value = OccurrenceValue{
+            context.ActName + QStringLiteral("_OUT_")
+            + PlannedName(planned, *element, variable.VariableName + u'_' + QString::number(element->Index)).toUpper()};
         break;
     default:
         break;
@@ -166,6 +193,7 @@ SubstitutedText Substitute(const LDLContext& context, const QString& text)
     const auto tooLong = [](qint64 position) {
         return SubstitutedText{LDLCriticalError(position, OutputTooLong), {}};
     };
+    const PlannedNames planned = PlannedOutputNames(context);
     qsizetype literal = 0; // start of the text not yet written
     qsizetype scan = 0;
     while (true) {
@@ -179,7 +207,7 @@ SubstitutedText Substitute(const LDLContext& context, const QString& text)
         const auto variable = name.isEmpty() || !context.TemplateVariables ? nullptr
                                                                           : context.TemplateVariables->Item(name);
         const std::optional<OccurrenceValue> value =
-            variable ? ValueOf(context, *variable, text, at, name.size(), closes) : std::nullopt;
+            variable ? ValueOf(context, planned, *variable, text, at, name.size(), closes) : std::nullopt;
         if (!value) {
             scan = at + 1;
             continue;

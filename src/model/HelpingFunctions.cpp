@@ -71,6 +71,17 @@ qsizetype secondDot(const QString& key) { return key.indexOf(QLatin1Char('.'), k
 
 bool ContainsDot(const QString& text) { return text.contains(QLatin1Char('.')); }
 
+QString FreeName(const QString& name, const std::function<bool(const QString&)>& taken)
+{
+    if (!taken(name))
+        return name;
+    for (qint64 number = 2;; ++number) {
+        QString free = name + u'_' + QString::number(number);
+        if (!taken(free))
+            return free;
+    }
+}
+
 bool IsNumericName(const QString& text)
 {
     const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 // The stored form of the repository password: the marker, then Base64 of the
 // password sealed under the user's protection key. Empty stays empty. When the
 // key cannot be had the result is empty too, and failure (when given) says
@@ -29,6 +31,10 @@ bool ContainsDot(const QString& text);
 // an optional sign, digits), or the hexadecimal and octal forms &H and &O.
 // "12", "1E3", " 7 ", "&H10" are numeric; "A1", "1E", "" are not.
 bool IsNumericName(const QString& text);
+// name when taken() refuses it not, else the first of name "_2", name "_3"...
+// that taken() does not: the free name of a member the program makes where
+// the name it would take is another's.
+QString FreeName(const QString& name, const std::function<bool(const QString&)>& taken);
 // The text after the last dot; the whole key without one.
 QString KeyAfterLastDot(const QString& key);
 // The text strictly between the first and the last dot; raises below two dots.

@@ -44,6 +44,10 @@ private:
     bool m_changed = false;
 };
 
+// No two outputs of an activity share a name, compared as keys compare:
+// a name the user gives is refused where Named finds another output, and an
+// output the program makes takes FreeName instead. Stored scenarios may hold
+// such names all the same; nothing here refuses them.
 class Act_Outputs final : public ActivityMembers<AttributeProperties, NodeKindActivityOutput> {
 public:
     Pointer AddFullAttribute(const AttributeProperties& attrProps, const QString& newKey = QString(),
@@ -51,6 +55,13 @@ public:
     {
         return AddCopy(attrProps, newKey, reversed, index);
     }
+
+    // The first output named name, letter case aside, other than the one held
+    // under exceptKey; null when there is none.
+    Pointer Named(QStringView name, QStringView exceptKey = {}) const;
+    // name when no output is named or keyed so, else the first free of
+    // name "_2", name "_3"...
+    QString FreeName(const QString& name) const;
 };
 
 class Act_Parameters final : public ActivityMembers<ParameterProperties, NodeKindActivityParameter> {

@@ -1,5 +1,9 @@
 #include "model/MemberRecords.h"
 
+#include "model/CaseInsensitiveKey.h"
+#include "model/HelpingFunctions.h"
+#include "model/MemberCollections.h"
+
 void MemberRecord::CopyMemberInto(MemberRecord& copy, LineIndexes lineIndexes) const
 {
     copy.Changed = Changed;
@@ -36,4 +40,17 @@ std::shared_ptr<ParameterProperties> ParameterProperties::Clone() const
     copy->Parameter_Name = Parameter_Name;
     CopyMemberInto(*copy, LineIndexes::Kept);
     return copy;
+}
+
+Act_Outputs::Pointer Act_Outputs::Named(QStringView name, QStringView exceptKey) const
+{
+    for (const Pointer& output : *this)
+        if (SameKey(output->Attribute_Name, name) && (exceptKey.isEmpty() || !SameKey(output->Key, exceptKey)))
+            return output;
+    return nullptr;
+}
+
+QString Act_Outputs::FreeName(const QString& name) const
+{
+    return ::FreeName(name, [this](const QString& candidate) { return Named(candidate) || Contains(candidate); });
 }

@@ -214,6 +214,19 @@ TEST_F(ActivityEditorTest, ATypeBringsItsMembers)
     EXPECT_TRUE(editor.Pending().IsEmpty());
 }
 
+TEST_F(ActivityEditorTest, ATypesOutputWhoseNameAnOutputHasIsNamedApart)
+{
+    activity->Act_Outputs()->Add("out1", 0, SourceKindInputFromRecordSet, "Customers_CustID")->ParentKeyName =
+        "Activity2";
+    Open();
+    editor.NameChanged("Activity2");
+    editor.TypeChosen(0);
+    EXPECT_EQ(RowKeys(editor.AttList(1)), QStringList({"Customers_CustID", "Activity2.Out1_2"}));
+    EXPECT_EQ(editor.AttList(1).Item(2)->Text(), "Out1_2");
+    EXPECT_EQ(Copy().Act_Outputs()->Item("Activity2.Out1_2")->Attribute_Name, "Out1_2");
+    EXPECT_TRUE(prompts.calls().empty()) << "the program's own member: nothing to refuse";
+}
+
 TEST_F(ActivityEditorTest, AnIndexOutsideTheCatalogIsRefused)
 {
     Open();

@@ -168,6 +168,40 @@ TEST_F(ActivityMembers, FullNamesAreCutAndRestored)
     EXPECT_TRUE(editor.Saved);
 }
 
+void ExpectDuplicateOutputBox(const PromptCall& call)
+{
+    EXPECT_EQ(call.text, "THERE IS ALLREADY ONE OTHER ACTIVITY OUTPUT WITH THE SAME NAME!!");
+    EXPECT_EQ(call.title, "DUPLICATE NAME");
+    EXPECT_EQ(call.icon, MsgIcon::Critical);
+    EXPECT_EQ(call.buttons, MsgButtons::OK);
+}
+
+TEST_F(ActivityMembers, AnOutputTakesNoNameAnotherOutputHas)
+{
+    editor.SelectMemberTab(1);
+    MemberRow& x = *editor.AttList(1).Find("X");
+    // Letter case aside, as the keys compare.
+    prompts.answer(MsgResult::OK);
+    EXPECT_FALSE(editor.RenameRowInPlace(x, 1, "TOTAL"));
+    ExpectDuplicateOutputBox(prompts.last());
+    EXPECT_EQ(x.Text(), "X");
+    EXPECT_EQ(Copy().Act_Outputs()->Item("X")->Attribute_Name, "X");
+    EXPECT_TRUE(editor.RenameRowInPlace(x, 1, "x")) << "its own name in another case";
+    EXPECT_TRUE(editor.RenameRowInPlace(*editor.AttList(0).Find("X"), 0, "Total")) << "an input may";
+    EXPECT_EQ(prompts.messages().size(), 1u);
+
+    // A name cut to what another output has: that row keeps its full name.
+    x.SetText("Act9.Total");
+    editor.ApplyRowNameToMember(x, 1);
+    prompts.answer(MsgResult::OK);
+    editor.CutFullNames();
+    EXPECT_EQ(x.Text().toStdString(), "Act9.Total");
+    EXPECT_EQ(Copy().Act_Outputs()->Item("X")->Attribute_Name.toStdString(), "Act9.Total");
+    EXPECT_EQ(editor.AttList(1).Find("Act1.Total")->Text().toStdString(), "Total");
+    ASSERT_EQ(prompts.messages().size(), 2u) << "one box for the command";
+    ExpectDuplicateOutputBox(prompts.last());
+}
+
 // Activity Load2 with inputs of the data type Integer, open in the editor.
 class SendingInputs : public ActivityMembers {
 protected:
@@ -242,6 +276,20 @@ TEST_F(SendingInputs, AnOutputWithASourceOrAnotherTypeRefuses)
     editor.SendInputToOutputs(Input("B"));
     EXPECT_EQ(varchar->Attribute_Type, 0) << "a [DEFINED BY SOURCE] output takes the input's type";
     EXPECT_NE(varchar->ProvidedFrom()->Item(".IN.B"), nullptr);
+}
+
+TEST_F(SendingInputs, AnOutputToMakeUnderAnotherOutputsNameRefuses)
+{
+    Copy().Act_Outputs()->Add("a", 0, SourceKindRecordSet, "Other_a")->ParentKeyName = "Load2";
+    editor.AttList(1).Append("Other_a", "a", "AttOut");
+    prompts.answer(MsgResult::OK);
+    editor.SendInputToOutputs(Input("A"));
+    ExpectDuplicateOutputBox(prompts.last());
+    EXPECT_EQ(editor.AttList(1).Find("A"), nullptr);
+    EXPECT_EQ(Copy().Act_Outputs()->Find(u"A"), nullptr);
+    EXPECT_EQ(Copy().Act_Inputs()->Item("A")->ProviderFor()->Count(), 0);
+    editor.SendInputToParameters(Input("A"));
+    EXPECT_NE(editor.AttList(2).Find("A"), nullptr) << "parameters are not outputs";
 }
 
 TEST_F(SendingInputs, AParameterRegulatedByAConstantRefuses)

@@ -277,6 +277,48 @@ TEST_F(SourceTrees, AnInputWhoseOutputKeyIsTakenIsRefusedWhole)
 
 }
 
+// Two recordsets with CustID: a join takes both, as inputs of one name; the
+// second pass-through output is named apart.
+TEST_F(SourceTrees, TwoFieldsOfOneNameGiveOutputsOfTwoNames)
+{
+    const auto orders = canvas.AddRecordSet("Orders");
+    orders->RecordSet_Outputs()->Add("CUSTID", 0, "CUSTID")->ParentKeyName = "Orders";
+    Open();
+    editor.ToggleSourceNode(Node("DB.Customers.CustID"));
+    editor.ToggleSourceNode(Node("DB.Orders.CUSTID"));
+    EXPECT_EQ(editor.AttList(0).Find("Orders_CUSTID")->Text(), "CUSTID");
+    EXPECT_EQ(Copy().Act_Inputs()->Item("Orders_CUSTID")->Attribute_Name, "CUSTID");
+    EXPECT_EQ(editor.AttList(1).Find("Customers_CustID")->Text(), "CustID");
+    EXPECT_EQ(editor.AttList(1).Find("Orders_CUSTID")->Text(), "CUSTID_2");
+    const auto passed = Copy().Act_Outputs()->Item("Orders_CUSTID");
+    EXPECT_EQ(passed->Attribute_Name, "CUSTID_2");
+    EXPECT_NE(passed->ProvidedFrom()->Item(".IN.Orders_CUSTID"), nullptr);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// Both fields of Customers are named as outputs Load2 has: the whole
+// recordset checked is refused with one box.
+TEST_F(SourceTrees, AFieldWhoseNameAnOutputHasIsRefusedFromTheOutputs)
+{
+    load2->Act_Outputs()->Add("custid", 0, 0, "Mine")->ParentKeyName = "Load2";
+    load2->Act_Outputs()->Add("NAME", 0, 0, "Mine2")->ParentKeyName = "Load2";
+    Open();
+    editor.SelectMemberTab(1);
+    prompts.answer(MsgResult::OK);
+    editor.ToggleSourceNode(Node("DB.Customers"));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.last().text, "THERE IS ALLREADY ONE OTHER ACTIVITY OUTPUT WITH THE SAME NAME!!");
+    EXPECT_EQ(prompts.last().title, "DUPLICATE NAME");
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(RowKeys(editor.AttList(1)), QStringList({"Mine", "Mine2"}));
+    EXPECT_EQ(Copy().Act_Outputs()->Count(), 2);
+    for (const char* field : {"DB.Customers.CustID", "DB.Customers.Name"}) {
+        EXPECT_FALSE(Node(field).Checked()) << field;
+        EXPECT_EQ(Node(field).Image(), "Field-UnChecked") << field;
+        EXPECT_EQ(Node(field).ForeColor(), SystemColor::WindowText) << field;
+    }
+}
+
 TEST_F(SourceTrees, AnUncheckedNodeRefusedStaysUnchecked)
 {
     load2->Act_Outputs()->Add("CustID", 0, 0, "Customers_CustID")->ParentKeyName = "Load2";

@@ -1,5 +1,6 @@
 #include "ldl/LDLActivityRebuild.h"
 #include "ldl/LDLContext.h"
+#include "ldl/LDLTemplateEngine.h"
 #include "ldl/LDLVariables.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/CatalogNames.h"
@@ -8,6 +9,8 @@
 #include "model/NodeRecords.h"
 #include "model/NodeTypes.h"
 #include "model/TypeCatalogRecords.h"
+#include "sync/Synchronization.h"
+#include "sync/Unsynchronization.h"
 
 #include "FakeDrawingWindow.h"
 #include "FakeWindowSync.h"
@@ -201,7 +204,6 @@ TEST_F(RebuildTest, ValuesFromAnInputAndFromARecordSetAttribute)
 
 TEST_F(RebuildTest, OutputsTakeTheirRegulatorsTypeAndLink)
 {
-    join1->Act_Outputs()->Add("total", 0, 0, "total")->SubNode_ID = 77;
     Define("Sum", VariableKindFunction, 0, "Sum");
     Define("res", VariableKindFunctionOutput, 0, QString(), 5);
     Define("rate", VariableKindParameter, ValueSourceConstant, "0.5", 4);
@@ -226,8 +228,8 @@ TEST_F(RebuildTest, OutputsTakeTheirRegulatorsTypeAndLink)
     EXPECT_EQ(total->ParentKeyName, "Join1");
     EXPECT_EQ(total->Attribute_Type, 4);
     EXPECT_EQ(Links(*total), "Join1, 10, .PARAM.rate");
-    EXPECT_EQ(total->SubNode_ID, 0) << "a new output in place of the editor's";
-    EXPECT_EQ(Removed(), (std::vector<std::pair<int, int>>{{77, 2}})) << "the replaced output's row goes at the save";
+    EXPECT_EQ(total->SubNode_ID, 0);
+    EXPECT_TRUE(Removed().empty());
 
     EXPECT_EQ(Links(*join1->Act_Outputs()->Item("fromFunction")), "Sum, 11, Sum.OUT.res");
     EXPECT_EQ(join1->Act_Outputs()->Item("fromFunction")->Attribute_Type, 5);
@@ -352,6 +354,132 @@ TEST_F(RebuildTest, ASecondFunctionOfANameAndAKeyTakenTwiceAreSkipped)
     EXPECT_EQ(Links(*join1->Act_Parameters()->Item("q_1")), "first, 6, first");
     EXPECT_EQ(keysOf(*join1->Act_Functions()->Item(1)->Function_Inputs()), QStringList{"b_1"});
     EXPECT_EQ(keysOf(*join1->Act_Functions()->Item(2)->Function_Inputs()), QStringList{}) << "inputs go to the first";
+}
+
+// Next takes Join1's outputs total, gone and Output11 (the one Join1's type
+// brought), both ends recorded; the recordset Out takes total too.
+class RebuildWithConsumersTest : public RebuildTest {
+protected:
+    RebuildWithConsumersTest()
+    {
+        next->Act_Name = "Next";
+        out->RecordSet_Name = "Out";
+        out->RecordSet_Outputs()->Add("total", 0, "total")->ParentKeyName = "Out";
+        canvas.AddNode("Next", next, NodeTypes::Activity);
+        canvas.AddNode("Out", out, NodeTypes::Recordset);
+        for (const auto& [name, tag, key, id] : {std::tuple{"total", 15, "total", 70}, std::tuple{"gone", 15, "gone", 71},
+                                                 std::tuple{"Output11", 7, "Join1.Output11", 72}}) {
+            const auto output = join1->Act_Outputs()->Add(name, 0, tag, key);
+            output->ParentKeyName = "Join1";
+            output->SubNode_ID = id;
+            const QString input = QStringLiteral("Join1_") + name;
+            next->Act_Inputs()->Add(name, 0, SourceKindActivityOutput, input)->ParentKeyName = "Next";
+            output->ProviderFor()->Add("Next", SourceKindActivityOutput, "Next.IN." + input);
+            next->Act_Inputs()->Item(input)->ProvidedFrom()->Add("Join1", SourceKindActivityOutput,
+                                                                   QStringLiteral("Join1.OUT.") + key);
+        }
+        join1->Act_Outputs()->Item("total")->ProviderFor()->Add("Out", SourceKindActivityOutput, "Out.total");
+        out->RecordSet_Outputs()->Item("total")->ProvidedFrom()->Add("Join1", SourceKindActivityOutput,
+                                                                      "Join1.OUT.total");
+    }
+
+    // As the wizard opened on the canvas runs it: the relationships off
+    // their other ends, the rebuild, and the relationships mirrored again.
+    void RunWizard()
+    {
+        UnSynchronizeActivity(sync, *join1, false, false);
+        Rebuild();
+        SynchronizeActivity(sync, *join1, false);
+    }
+
+    // The providers each of Next's inputs records.
+    QStringList NextsProviders()
+    {
+        QStringList providers;
+        for (const auto& input : *next->Act_Inputs())
+            for (const auto& entry : *input->ProvidedFrom())
+                providers << input->Key + " <- " + entry->Provider_Key;
+        return providers;
+    }
+
+    std::shared_ptr<ActivityProperties> next = std::make_shared<ActivityProperties>();
+    std::shared_ptr<RecordSetProperties> out = std::make_shared<RecordSetProperties>();
+};
+
+TEST_F(RebuildWithConsumersTest, AnOutputMadeAgainKeepsWhatItFedAndARebuildsOutputItsRow)
+{
+    Define("total", VariableKindOutput);
+    Define("Output11", VariableKindOutput);
+    RunWizard();
+    // As a save stores the output made in place of the type's.
+    join1->Act_Outputs()->Item("Output11")->SubNode_ID = 73;
+    RunWizard();
+
+    EXPECT_EQ(keysOf(*join1->Act_Outputs()), (QStringList{"total", "Output11"}));
+    EXPECT_EQ(NextsProviders(), (QStringList{"Join1_total <- Join1.OUT.total", "Join1_Output11 <- Join1.OUT.Output11"}))
+        << "gone was not made again; the type's Output11 was, under a key of its own";
+    EXPECT_EQ(out->RecordSet_Outputs()->Item("total")->ProvidedFrom()->Count(), 1);
+    const auto total = join1->Act_Outputs()->Item("total");
+    EXPECT_EQ(total->ProviderFor()->Count(), 2);
+    EXPECT_EQ(total->SubNode_ID, 70) << "the next save updates its row";
+    EXPECT_TRUE(total->Changed);
+    EXPECT_EQ(join1->Act_Outputs()->Item("Output11")->SubNode_ID, 73);
+    // gone's row and the type output's, whose stored tag would stay 7.
+    EXPECT_EQ(Removed(), (std::vector<std::pair<int, int>>{{71, 2}, {72, 2}}));
+}
+
+TEST_F(RebuildWithConsumersTest, FromTheEditorTheCopyKeepsTheLinksForApply)
+{
+    Define("total", VariableKindOutput);
+    UnSynchronizeActivity(sync, *join1, false, true);
+    CreateActivityFromVariables(LDLRebuild{*join1, variables, *sources, sync,
+                                           [this](int id, int kind) { deletedNodes.Add(id, kind); }, true});
+    const auto total = join1->Act_Outputs()->Item("total");
+    ASSERT_NE(total, nullptr);
+    EXPECT_NE(total->ProviderFor()->Item("Next.IN.Join1_total"), nullptr);
+    EXPECT_NE(total->ProviderFor()->Item("Out.total"), nullptr);
+    EXPECT_EQ(total->SubNode_ID, 70);
+    EXPECT_EQ(Removed(), (std::vector<std::pair<int, int>>{{71, 2}, {72, 2}}));
+}
+
+// The names the outputs of the template take, and the names the engine
+// writes for them, are the same; none is another output's, letter case aside.
+TEST_F(RebuildTest, AnOutputWhoseNameAnotherHoldsIsNamedApartAndWrittenSo)
+{
+    for (const auto& [name, tag, key] : {std::tuple{"Output11", 4, "T1_Output11"}, std::tuple{"Total", 0, "Total"},
+                                         std::tuple{"res_1", 1, "Out_res_1"}})
+        join1->Act_Outputs()->Add(name, 0, tag, key)->ParentKeyName = "Join1";
+    Define("Output11", VariableKindOutput);
+    Define("total", VariableKindOutput);
+    DefineArray("res", VariableKindOutputArray, {"1", "2"});
+    Define("Output11_2", VariableKindOutput);
+
+    const QString templateText =
+        "A_OUT(A_OUT_1, A_OUT_2, A_OUT_3, @Output11, @total, @res[1], @res[2], @Output11_2) <- A_IN1(A_IN1_1).";
+    LDLContext context;
+    context.ActName = "Join1";
+    context.InputSources = sources;
+    context.OutputsCopy = CopyActivityOutputs(*join1->Act_Outputs());
+    context.TemplateVariables = std::shared_ptr<LDLVariableCollection>(std::shared_ptr<void>(), &variables);
+    const QString text = GenerateLDLText(context, templateText);
+    EXPECT_EQ(text, "join1_out(Join1_OUT_Output11, Join1_OUT_Total, Join1_OUT_res_1, Join1_OUT_OUTPUT11_2, "
+                    "Join1_OUT_TOTAL_2, Join1_OUT_RES_1_2, Join1_OUT_RES_2, Join1_OUT_OUTPUT11_2_2) "
+                    "<- join1_in1(Join1_IN1_id).");
+
+    for (int run = 0; run < 2; ++run) {
+        Rebuild();
+        QStringList outputs;
+        for (const auto& output : *join1->Act_Outputs())
+            outputs << output->Attribute_Name + (output->Key == output->Attribute_Name ? "" : " " + output->Key);
+        EXPECT_EQ(outputs, (QStringList{"Output11 T1_Output11", "Total", "res_1 Out_res_1", "Output11_2", "total_2",
+                                        "res_1_2", "res_2", "Output11_2_2"}))
+            << "run " << run;
+        QStringList written;
+        for (const auto& output : *join1->Act_Outputs())
+            written << "Join1_OUT_" + (output->Tag == SourceKindRemovable ? output->Attribute_Name.toUpper()
+                                                                             : output->Attribute_Name);
+        EXPECT_EQ(text, "join1_out(" + written.join(", ") + ") <- join1_in1(Join1_IN1_id).");
+    }
 }
 
 // ---- What the wizard prepares ----------------------------------------------------------

@@ -233,4 +233,19 @@ TEST(MemberCollections, NewCollectionsAreNeitherExpandedNorChanged)
     EXPECT_FALSE(Act_Parameters().Expanded());
 }
 
+// Names compare as the keys do; a free name skips every name and key held.
+TEST(MemberCollections, AnOutputsNameIsTakenLetterCaseAsideAndAFreeOneFollowsIt)
+{
+    Act_Outputs outputs;
+    outputs.Add("cust_id", 0, 0, "R1_cust_id");
+    outputs.Add("Total", 0, 0, "cust_id_3");
+    outputs.Add("cust_id_2", 0, 0, "R2_x");
+    EXPECT_EQ(outputs.Named(u"CUST_ID"), outputs.Item("R1_cust_id"));
+    EXPECT_EQ(outputs.Named(u"cust_id", u"r1_CUST_ID"), nullptr) << "its own name";
+    EXPECT_EQ(outputs.Named(u"R1_cust_id"), nullptr) << "a key is no name";
+    EXPECT_EQ(outputs.FreeName("Cust_ID"), "Cust_ID_4");
+    EXPECT_EQ(outputs.FreeName("name"), "name");
+    EXPECT_EQ(outputs.FreeName("r2_X"), "r2_X_2");
+}
+
 } // namespace

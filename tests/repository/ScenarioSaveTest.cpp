@@ -1,5 +1,11 @@
 #include "ScenarioStorageFixture.h"
 
+#include "ldl/LDLActivityRebuild.h"
+#include "ldl/LDLVariables.h"
+#include "model/CaseInsensitiveKey.h"
+#include "sync/Synchronization.h"
+#include "sync/SyncWindow.h"
+#include "sync/Unsynchronization.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
@@ -580,6 +586,85 @@ TEST_P(ScenarioSaveTest, AnEntryNamingARowOfAnotherScenarioDeletesNothing)
         EXPECT_EQ(Describe(*LoadQuietly(other->ScenarioID())), otherStored);
         EXPECT_EQ(Counts(), counts);
     }
+}
+
+// The scenario's nodes by caption, as synchronization reads a canvas.
+class ScenarioSync final : public SyncWindow {
+public:
+    explicit ScenarioSync(MemoryScenarioCanvas& canvas) : m_canvas(canvas) {}
+    std::optional<SyncNode> NodeNamed(const QString& name) override
+    {
+        for (std::size_t i = 0; i < m_canvas.nodes.size(); ++i) {
+            const ScenarioNode& node = m_canvas.nodes[i];
+            if (SameKey(node.Caption, name))
+                return SyncNode{int(i) + 1, node.NodeType, node.Caption, false, node.Properties};
+        }
+        return std::nullopt;
+    }
+    bool HasEdge(int) override { return false; }
+    int DrawRelationshipEdge(int, int, int) override { return -1; }
+    void RemoveEdge(int) override {}
+
+private:
+    MemoryScenarioCanvas& m_canvas;
+};
+
+// T1's output Output11, made by an earlier rebuild, feeds T2; both saved.
+// "Create Activity" makes it again from the same variable, on the canvas.
+TEST_P(ScenarioSaveTest, AnOutputARebuildMakesAgainIsUpdatedAndFeedsItsConsumerWhenLoaded)
+{
+    MemoryScenarioCanvas canvas(s("Rebuilt"));
+    const auto t1 = canvas.AddNode(StoredNodeActivity, s("T1"), TypedActivity(s("T1")));
+    const auto made = t1->Act_Outputs()->Add(s("Output11"), 0, SourceKindRemovable, s("Output11"));
+    made->ParentKeyName = s("T1");
+    made->ProviderFor()->Add(s("T2"), SourceKindActivityOutput, s("T2.IN.T1_Output11"));
+    const auto t2 = canvas.AddNode(StoredNodeActivity, s("T2"), TypedActivity(s("T2")), 3000);
+    const auto input = t2->Act_Inputs()->Add(s("Output11"), 0, SourceKindActivityOutput, s("T1_Output11"));
+    input->ParentKeyName = s("T2");
+    input->ProvidedFrom()->Add(s("T1"), SourceKindActivityOutput, s("T1.OUT.Output11"));
+    SaveAcknowledged(canvas);
+    const int row = made->SubNode_ID;
+    ASSERT_NE(row, 0);
+
+    LDLVariableCollection variables;
+    variables.Add(s("Output11"))->VariableType = VariableKindOutput;
+    ScenarioSync sync(canvas);
+    UnSynchronizeActivity(sync, *t1, false, false);
+    CreateActivityFromVariables(LDLRebuild{*t1, variables, LDLsourceColl(), sync,
+                                           [&](int id, int kind) { canvas.DeletedNodes().Add(id, kind); }});
+    SynchronizeActivity(sync, *t1, false);
+    EXPECT_EQ(canvas.DeletedNodes().Count(), 0);
+    SaveAcknowledged(canvas);
+
+    const auto loaded = LoadQuietly(canvas.ScenarioID());
+    // As the window that shows it mirrors what the load read.
+    ScenarioSync shown(*loaded);
+    for (const ScenarioNode& node : loaded->nodes)
+        SynchronizeNodeRecord(shown, *node.Properties);
+    const auto output = loaded->RecordOf<ActivityProperties>(s("T1"))->Act_Outputs()->Item(s("Output11"));
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->SubNode_ID, row) << "its row updated, not deleted and written anew";
+    EXPECT_NE(output->ProviderFor()->Item(s("T2.IN.T1_Output11")), nullptr);
+    const auto fed = loaded->RecordOf<ActivityProperties>(s("T2"))->Act_Inputs()->Item(s("T1_Output11"));
+    ASSERT_NE(fed, nullptr);
+    EXPECT_NE(fed->ProvidedFrom()->Item(s("T1.OUT.Output11")), nullptr);
+    EXPECT_EQ(DanglingRows(), QStringList());
+}
+
+// Outputs of one name that an earlier version let an activity have load as
+// they were stored; a user renames one.
+TEST_P(ScenarioSaveTest, AStoredActivityWithTwoOutputsOfOneNameLoads)
+{
+    MemoryScenarioCanvas canvas(s("Joined"));
+    const auto a1 = canvas.AddNode(StoredNodeActivity, s("A1"), TypedActivity(s("A1")));
+    for (const char* key : {"R1_cust_id", "R2_cust_id"})
+        a1->Act_Outputs()->Add(s("cust_id"), 0, SourceKindInputFromRecordSet, s(key))->ParentKeyName = s("A1");
+    SaveAcknowledged(canvas);
+    const auto loaded = LoadQuietly(canvas.ScenarioID());
+    QStringList outputs;
+    for (const auto& output : *loaded->RecordOf<ActivityProperties>(s("A1"))->Act_Outputs())
+        outputs << output->Key + u' ' + output->Attribute_Name;
+    EXPECT_EQ(outputs, (QStringList{s("R1_cust_id cust_id"), s("R2_cust_id cust_id")}));
 }
 
 } // namespace
