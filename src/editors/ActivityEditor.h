@@ -257,7 +257,6 @@ private:
     void removeParameterMember(const QString& key);
     void removeFunctionMember(const QString& key, int tag);
     void fillLists();
-    void showTakenOutputName();
 
     std::array<MemberRows, 3> m_lists;
     // A tree node's check is flipping, its lists in the middle of a change;

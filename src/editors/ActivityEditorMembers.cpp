@@ -6,6 +6,7 @@
 #include "model/ActivityEditorState.h"
 #include "model/CatalogNames.h"
 #include "model/HelpingFunctions.h"
+#include "model/MemberCollections.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
@@ -271,14 +272,8 @@ bool ActivityEditor::RefuseTakenOutputName(const QString& name, const QString& e
     if (m_transferring)
         m_outputNameRefused = true;
     else
-        showTakenOutputName();
+        ShowOutputNameTaken();
     return true;
-}
-
-void ActivityEditor::showTakenOutputName()
-{
-    prompts().message(QStringLiteral("THERE IS ALLREADY ONE OTHER ACTIVITY OUTPUT WITH THE SAME NAME!!"),
-                      QStringLiteral("DUPLICATE NAME"), MsgIcon::Critical, MsgButtons::OK);
 }
 
 // ---- Sending inputs ------------------------------------------------------------------------

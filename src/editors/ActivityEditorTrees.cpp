@@ -8,6 +8,7 @@
 #include "model/CatalogNames.h"
 #include "model/DrawingWindowContract.h"
 #include "model/HelpingFunctions.h"
+#include "model/MemberCollections.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
@@ -232,7 +233,7 @@ void ActivityEditor::ToggleSourceNode(TreeNode& node)
     }
     // Once for the whole recordset.
     if (std::exchange(m_outputNameRefused, false))
-        showTakenOutputName();
+        ShowOutputNameTaken();
 }
 
 void ActivityEditor::MarkListItemSources(const MemberRow& row, int list, bool unmark)

@@ -45,9 +45,10 @@ private:
 };
 
 // No two outputs of an activity share a name, compared as keys compare:
-// a name the user gives is refused where Named finds another output, and an
-// output the program makes takes FreeName instead. Stored scenarios may hold
-// such names all the same; nothing here refuses them.
+// a name the user gives is refused where Named finds another output (with
+// ShowOutputNameTaken's box), and an output the program makes takes FreeName
+// instead. Stored scenarios may hold such names all the same; nothing here
+// refuses them.
 class Act_Outputs final : public ActivityMembers<AttributeProperties, NodeKindActivityOutput> {
 public:
     Pointer AddFullAttribute(const AttributeProperties& attrProps, const QString& newKey = QString(),
@@ -63,6 +64,9 @@ public:
     // name "_2", name "_3"...
     QString FreeName(const QString& name) const;
 };
+
+// The box that refuses a name the user gave an output when Named finds it.
+void ShowOutputNameTaken();
 
 class Act_Parameters final : public ActivityMembers<ParameterProperties, NodeKindActivityParameter> {
 public:

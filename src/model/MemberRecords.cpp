@@ -3,6 +3,7 @@
 #include "model/CaseInsensitiveKey.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberCollections.h"
+#include "platform/Prompts.h"
 
 void MemberRecord::CopyMemberInto(MemberRecord& copy, LineIndexes lineIndexes) const
 {
@@ -53,4 +54,10 @@ Act_Outputs::Pointer Act_Outputs::Named(QStringView name, QStringView exceptKey)
 QString Act_Outputs::FreeName(const QString& name) const
 {
     return ::FreeName(name, [this](const QString& candidate) { return Named(candidate) || Contains(candidate); });
+}
+
+void ShowOutputNameTaken()
+{
+    prompts().message(QStringLiteral("THERE IS ALLREADY ONE OTHER ACTIVITY OUTPUT WITH THE SAME NAME!!"),
+                      QStringLiteral("DUPLICATE NAME"), MsgIcon::Critical, MsgButtons::OK);
 }

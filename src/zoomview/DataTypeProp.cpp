@@ -5,6 +5,7 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/CatalogNames.h"
 #include "model/HelpingFunctions.h"
+#include "model/MemberCollections.h"
 #include "model/MemberRecords.h"
 #include "model/ModelError.h"
 #include "sync/DrawingWindowSync.h"
@@ -128,9 +129,14 @@ void DataTypeProp::OK_Click()
     }
     LabelsD& node = *Node();
     MemberRecord& member = Member();
+    DrawingWindow* window = Window();
+    if (const auto* zoom = qobject_cast<const ZoomForm*>(window); zoom && zoom->OutputNameTaken(node, name)) {
+        ShowOutputNameTaken();
+        NameBox().setFocus();
+        return;
+    }
     // Under its old name, while its node still bears it.
     auto* constant = m_rules.namedByKeyElsewhere ? RecordAs<ParameterProperties>(&member) : nullptr;
-    DrawingWindow* window = Window();
     const bool rekeyed = constant && window && member.Key != name && NameFree(*window, node, name);
     std::optional<DrawingWindowSync> sync;
     if (rekeyed) {

@@ -17,11 +17,12 @@ struct DataTypeRules {
 
 // The name and data type of a constant, attribute or parameter node. OK
 // refuses an empty or numeric name, a missing type and a dotted name, in
-// that order, then names the node; a name another node holds keeps the
-// dialog open. On closing with the type list shown, an empty name or no
-// type leaves the node not ready. A constant that changes its key takes
-// its relationships along: they are taken off their other ends under the
-// old key and recorded there again under the new one.
+// that order, and an output's name another output of its activity bears
+// (ZoomForm::OutputNameTaken), then names the node; a name another node
+// holds keeps the dialog open. On closing with the type list shown, an
+// empty name or no type leaves the node not ready. A constant that changes
+// its key takes its relationships along: they are taken off their other
+// ends under the old key and recorded there again under the new one.
 class DataTypeProp : public SubNodeProp {
     Q_OBJECT
 public:

@@ -9,8 +9,10 @@
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/CatalogNames.h"
 #include "model/FunctionRecords.h"
+#include "model/MemberCollections.h"
 #include "model/MemberKinds.h"
 #include "model/MemberRecords.h"
 #include "model/ModelError.h"
@@ -136,22 +138,66 @@ void ZoomForm::CollapseMembers(int labelIndex, MemberSetCode set)
     if (owner->NodeType() != row.ownerNodeType || !record || !MembersShown(*owner, set, row.collectionFlag))
         return;
 
+    const std::vector<std::shared_ptr<LabelsD>> members = MemberNodesGivenBack(*owner, set);
     ClearMembers(*record, set);
-    // Each copy goes first, so the set ends in the order of the part-of
-    // edges; a member node that lost its edge is not taken back.
-    for (const int number : PartOfEdgesFromLast(*this, *owner)) {
-        const auto edge = Lines().Item(QString::number(number));
-        if (!edge)
-            continue;
-        const auto memberNode = Labels().Item(QString::number(edge->ToLabel()));
-        auto* member = memberNode ? dynamic_cast<MemberRecord*>(memberNode->Properties().get()) : nullptr;
-        if (!member || (row.kindTaken != 0 && member->NodeKind != row.kindTaken))
-            continue;
-        PutMemberBackFirst(*record, set, *member);
+    // Each copy goes first, so the set ends in the order of the part-of edges.
+    for (const std::shared_ptr<LabelsD>& memberNode : members) {
+        PutMemberBackFirst(*record, set, dynamic_cast<MemberRecord&>(*memberNode->Properties()));
         Labels().Remove(QString::number(memberNode->Index()));
     }
     if (row.collectionFlag)
         MarkSetExpanded(*record, set, false);
+}
+
+std::vector<std::shared_ptr<LabelsD>> ZoomForm::MemberNodesGivenBack(const LabelsD& owner, MemberSetCode set) const
+{
+    const CollapseRow& row = CollapseOf(set);
+    std::vector<std::shared_ptr<LabelsD>> members;
+    // A member node that lost its edge is not taken back.
+    for (const int number : PartOfEdgesFromLast(*this, owner)) {
+        const auto edge = Lines().Item(QString::number(number));
+        const auto memberNode = edge ? Labels().Item(QString::number(edge->ToLabel())) : nullptr;
+        auto* member = memberNode ? dynamic_cast<MemberRecord*>(memberNode->Properties().get()) : nullptr;
+        if (!member || (row.kindTaken != 0 && member->NodeKind != row.kindTaken) ||
+            std::find(members.begin(), members.end(), memberNode) != members.end())
+            continue;
+        members.push_back(memberNode);
+    }
+    return members;
+}
+
+std::shared_ptr<Act_Outputs> ZoomForm::OutputsGivenBack(const LabelsD& activity, const LabelsD* leftOut) const
+{
+    auto* record = RecordAs<ActivityProperties>(activity.Properties().get());
+    if (!record)
+        return nullptr;
+    if (!record->Act_Outputs()->Expanded())
+        return record->Act_Outputs();
+    // What the collapse would give back; nodes filed by a part-of edge
+    // keep records of their own, which the collection holds only as copies.
+    auto outputs = std::make_shared<Act_Outputs>();
+    for (const std::shared_ptr<LabelsD>& node : MemberNodesGivenBack(activity, MemberSetCode::ActivityOutputs))
+        if (node.get() != leftOut)
+            if (const auto* output = RecordAs<AttributeProperties>(node->Properties().get()))
+                outputs->AddFullAttribute(*output, output->Key, true);
+    return outputs;
+}
+
+bool ZoomForm::OutputNameTaken(const LabelsD& attribute, const QString& name) const
+{
+    const auto* output = RecordAs<AttributeProperties>(attribute.Properties().get());
+    if (!output || output->NodeKind != NodeKindActivityOutput || SameKey(output->Attribute_Name, name))
+        return false;
+    for (const int number : attribute.EndingLines().Snapshot()) {
+        const auto edge = Lines().Item(QString::number(number));
+        if (!edge || edge->EdgeType() != EdgeTypePartOf)
+            continue;
+        const auto owner = Labels().Item(QString::number(edge->FromLabel()));
+        const auto outputs = owner ? OutputsGivenBack(*owner, &attribute) : nullptr;
+        if (outputs && outputs->Named(name, output->Key))
+            return true;
+    }
+    return false;
 }
 
 void ZoomForm::MakeConstantNodes(const LabelsD& memberNode, MemberRecord& member, int constantKind)

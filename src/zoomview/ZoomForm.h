@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class Act_Outputs;
 class DrawingWindowHost;
 class LabelsD;
 class MemberRecord;
@@ -137,6 +138,18 @@ public:
     void CollapseFunction(int labelIndex);
     void ExpandRecordSet(int labelIndex);
     void CollapseRecordSet(int labelIndex);
+    // The outputs the activity of that node will hold once its outputs are
+    // given back to its record: while they are shown, copies of those of the
+    // output nodes its part-of edges reach, leftOut not among them, in the
+    // order the collapse gives; else its record's own. Null for a node that
+    // is no activity.
+    std::shared_ptr<Act_Outputs> OutputsGivenBack(const LabelsD& activity, const LabelsD* leftOut = nullptr) const;
+    // Whether naming the attribute node so would give an activity it is an
+    // output of (one its part-of edges come from) two outputs of one name. A
+    // name it bears already, letter case aside, is no new clash, so outputs
+    // a stored scenario holds under one name keep any other change.
+    bool OutputNameTaken(const LabelsD& attribute, const QString& name) const;
+
     // The member sets the activity's place in the zoom shows (ZoomPosition):
     // the zoomed one all of them, one that feeds it its outputs, one it feeds
     // its inputs; an activity at no place none.
@@ -207,6 +220,9 @@ private:
     // ---- Expansion (ZoomExpansion.cpp) ----------------------------------------------
     std::shared_ptr<LabelsD> OwnerNode(int labelIndex) const;
     bool MembersShown(const LabelsD& owner, MemberSetCode set, bool collectionFlag) const;
+    // The member nodes whose records the collapse of the set gives back to
+    // the owner, its last part-of edge first.
+    std::vector<std::shared_ptr<LabelsD>> MemberNodesGivenBack(const LabelsD& owner, MemberSetCode set) const;
     void ExpandMembers(int labelIndex, MemberSetCode set);
     void CollapseMembers(int labelIndex, MemberSetCode set);
     // A node for each constant of that kind that regulates the member and
@@ -219,8 +235,12 @@ private:
 
     // ---- Relationships (ZoomRelationships.cpp) ---------------------------------------
     ZoomEndView EndView(const LabelsD& node) const;
-    ZoomActivityView ActivityView(const QString& activityName, const QString& memberKey,
-                                  const QString& functionKey) const;
+    // member: the attribute node a part-of edge would file under memberKey,
+    // whose name is looked for among the activity's other outputs.
+    ZoomActivityView ActivityView(const QString& activityName, const QString& memberKey, const QString& functionKey,
+                                  const LabelsD* member = nullptr) const;
+    // The edge goes, and with it what the window knows of it.
+    void DropEdge(int lineIndex);
     void RecordRelationship(int lineIndex, const ZoomDecision& decision, LabelsD& start, LabelsD& end, int edgeType);
     void RecordPartOf(int lineIndex, const ZoomDecision& decision, LabelsD& start, LabelsD& end);
     // The message, then the edge goes.

@@ -10,6 +10,7 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/CatalogNames.h"
 #include "model/FunctionRecords.h"
+#include "model/MemberCollections.h"
 #include "model/MemberKinds.h"
 #include "model/MemberRecords.h"
 #include "model/NodeRecords.h"
@@ -96,7 +97,7 @@ ZoomEndView ZoomForm::EndView(const LabelsD& node) const
 }
 
 ZoomActivityView ZoomForm::ActivityView(const QString& activityName, const QString& memberKey,
-                                        const QString& functionKey) const
+                                        const QString& functionKey, const LabelsD* member) const
 {
     ZoomActivityView view;
     const auto node = NodeNamed(activityName);
@@ -108,6 +109,8 @@ ZoomActivityView ZoomForm::ActivityView(const QString& activityName, const QStri
         view.outputHeld = activity->Act_Outputs()->Contains(memberKey);
         view.parameterHeld = activity->Act_Parameters()->Contains(memberKey);
     }
+    if (const auto* attribute = member ? RecordAs<AttributeProperties>(member->Properties().get()) : nullptr)
+        view.outputNamed = OutputsGivenBack(*node, member)->Named(attribute->Attribute_Name, memberKey) != nullptr;
     if (!functionKey.isEmpty())
         if (const auto function = activity->Act_Functions()->Find(functionKey))
             view.heldFunctionSource = function->Function_Source;
@@ -125,10 +128,12 @@ void ZoomForm::RegisterRelationship(int lineIndex)
     const auto end = edge ? Labels().Item(QString::number(edge->ToLabel())) : nullptr;
     if (!start || !end)
         return;
+    // What a part-of edge would file is the node at its end.
+    const LabelsD* filed = edge->EdgeType() == EdgeTypePartOf ? end.get() : nullptr;
     const ZoomDecision decision =
         DecideRelationship(edge->EdgeType(), EndView(*start), EndView(*end), false, edge->FromGrabbingPoint(),
-                           [this](const QString& activity, const QString& member, const QString& function) {
-                               return ActivityView(activity, member, function);
+                           [this, filed](const QString& activity, const QString& member, const QString& function) {
+                               return ActivityView(activity, member, function, filed);
                            });
     switch (decision.verdict) {
     case ZoomDecision::Verdict::Unrecorded:
@@ -136,6 +141,10 @@ void ZoomForm::RegisterRelationship(int lineIndex)
     case ZoomDecision::Verdict::Duplicate:
     case ZoomDecision::Verdict::Reject:
         RefuseEdge(lineIndex, decision.message);
+        return;
+    case ZoomDecision::Verdict::NameTaken:
+        ShowOutputNameTaken();
+        DropEdge(lineIndex);
         return;
     case ZoomDecision::Verdict::Accept:
         break;
@@ -259,6 +268,11 @@ void ZoomForm::RejectRelationship(int lineIndex) { RefuseEdge(lineIndex, QString
 void ZoomForm::RefuseEdge(int lineIndex, const QString& message)
 {
     Say(message);
+    DropEdge(lineIndex);
+}
+
+void ZoomForm::DropEdge(int lineIndex)
+{
     if (Lines().Item(QString::number(lineIndex))) {
         Lines().RemoveFull(QString::number(lineIndex));
         ForgetEdges({lineIndex});

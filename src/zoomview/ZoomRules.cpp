@@ -204,7 +204,15 @@ ZoomDecision DecidePartOf(const ZoomEndView& s, const ZoomEndView& e, int fromGr
         return held.parameterHeld ? Rejected(kParameterExists) : decision;
     if (fromGrabPoint == OutputGrabPoint) {
         decision.partOf = PartOfAction::FileOutput;
-        return held.outputHeld ? Rejected(kOutputExists) : decision;
+        if (held.outputHeld)
+            return Rejected(kOutputExists);
+        // Two outputs of one name would name one variable twice in the LDL.
+        if (held.outputNamed) {
+            ZoomDecision taken;
+            taken.verdict = ZoomDecision::Verdict::NameTaken;
+            return taken;
+        }
+        return decision;
     }
     return held.inputHeld ? Rejected(kInputExists) : decision;
 }

@@ -37,6 +37,9 @@ struct ZoomActivityView {
     bool parameterHeld = false; // Act_Parameters holds it
     // Act_Functions holds the function's key, with this Function_Source.
     std::optional<int> heldFunctionSource;
+    // Another output the activity will hold bears the name of the attribute
+    // at the other end (letter case aside).
+    bool outputNamed = false;
 };
 
 // The messages of the rules; each goes with the edge's removal.
@@ -69,6 +72,7 @@ struct ZoomDecision {
     enum class Verdict {
         Duplicate,  // another edge of the type joins the same nodes: it goes, with its message
         Reject,     // the edge goes after the message
+        NameTaken,  // the edge goes after the box that refuses another output's name
         Unrecorded, // the edge stays, and nothing is written
         Accept,
     };

@@ -10,12 +10,17 @@
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "shell/MenuHandlers.h"
+#include "zoomview/DataTypeProp.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -30,10 +35,7 @@ protected:
     void SetUp() override
     {
         ZoomFixture::SetUp();
-        zoom = &ZoomForm::Instance();
-        zoom->ShowWindow();
-        zoom->SubWindow()->setGeometry(0, 0, 900, 560);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        OpenEmptyZoom();
         previousShower = DrawingWindow::SetPopupShower([this](QMenu& menu, QPoint) {
             popped = &menu;
             bold = menu.defaultAction();
@@ -54,6 +56,14 @@ protected:
         DrawingWindow::SetPopupShower(previousShower);
         ZoomForm::SetPropertiesRunner(previousRunner);
         ZoomFixture::TearDown();
+    }
+
+    void OpenEmptyZoom()
+    {
+        zoom = &ZoomForm::Instance();
+        zoom->ShowWindow();
+        zoom->SubWindow()->setGeometry(0, 0, 900, 560);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     }
 
     void Tool(const char* key) { main->DrawMode = QString::fromLatin1(key); }
@@ -88,21 +98,22 @@ protected:
     static void Hover(const LabelsD& node) { Hover(NodeWidget(node), Middle(node)); }
     static void Hover(const LabelsD& node, double x, double y) { Hover(NodeWidget(node), At(x, y)); }
 
-    // Hovers `from`, presses it, drags over `to` to (x, y) of it and
-    // releases there: the edge waits for its end.
-    void PressDragRelease(const LabelsD& from, const LabelsD& to, QPoint at = {})
+    // Hovers `from` (at fromAt of it, else its middle), presses it, drags
+    // over `to` to (x, y) of it and releases there: the edge waits for its end.
+    void PressDragRelease(const LabelsD& from, const LabelsD& to, QPoint at = {}, QPoint fromAt = {})
     {
         QWidget& start = NodeWidget(from);
-        Hover(start, Middle(from));
-        QTest::mousePress(&start, Qt::LeftButton, {}, Middle(from));
+        const QPoint pressed = fromAt.isNull() ? Middle(from) : fromAt;
+        Hover(start, pressed);
+        QTest::mousePress(&start, Qt::LeftButton, {}, pressed);
         const QPoint over = Map(start, NodeWidget(to), at.isNull() ? Middle(to) : at);
         QTest::mouseMove(&start, over);
         QTest::mouseRelease(&start, Qt::LeftButton, {}, over);
     }
     // ... and the next move over `to` completes it; answers its number.
-    int DrawEdge(const LabelsD& from, const LabelsD& to)
+    int DrawEdge(const LabelsD& from, const LabelsD& to, QPoint fromAt = {})
     {
-        PressDragRelease(from, to);
+        PressDragRelease(from, to, {}, fromAt);
         const int number = zoom->EdgeBeingDrawn();
         Hover(to);
         return number;
@@ -581,6 +592,196 @@ TEST_F(ZoomInteraction, AnEndBoxDroppedOnAnotherInputMovesTheRelationshipThereOn
     EXPECT_EQ(edge->Angle(), AngleStraight);
 }
 
+// ---- Output names ---------------------------------------------------------------------------------------
+
+// On a new zoom: A1, the zoomed activity, with the outputs cust_id, Total
+// (its type's, keyed A1.Total) and O2 named n; P1, which feeds it, with the
+// outputs x and y shown; C1, which it feeds, with the input CI shown and the
+// output n not.
+class ZoomOutputNames : public ZoomInteraction {
+protected:
+    void OutputScene()
+    {
+        zoom->CloseWindow();
+        ProcessDeletes();
+        OpenEmptyZoom();
+        a1 = Activity("A1", 6600, 1000, ZoomPositionZoomed);
+        Output(*a1, "cust_id");
+        OutputNamed(*a1, "A1.Total", "Total");
+        OutputNamed(*a1, "O2", "n");
+        p1 = Activity("P1", 150, 150, ZoomPositionFeeding);
+        Output(*p1, "x");
+        Output(*p1, "y");
+        c1 = Activity("C1", 9900, 112.5, ZoomPositionFed);
+        Input(*c1, "CI");
+        Output(*c1, "n");
+        for (const auto& activity : {a1, p1, c1})
+            zoom->ExpandActivityAt(activity->Index(), ActivityOf(*activity).ZoomPosition);
+        Tool("None");
+    }
+
+    std::shared_ptr<LabelsD> Activity(const char* name, double left, double top, int zoomPosition)
+    {
+        auto node = zoom->Labels().Add(left, 1050, top, 450, name, TMark::Activity);
+        ActivityOf(*node).Act_Type = 0;
+        ActivityOf(*node).ZoomPosition = zoomPosition;
+        return node;
+    }
+    static void OutputNamed(const LabelsD& activity, const char* key, const char* name)
+    {
+        Output(activity, key)->Attribute_Name = name;
+    }
+    // A free attribute node of that name and key, as its dialog leaves it.
+    std::shared_ptr<LabelsD> FreeAttribute(const char* name)
+    {
+        auto node = zoom->Labels().Add(3000, 1050, 6000, 225, name, TMark::Attribute_);
+        AttributeOf(*node).Key = name;
+        return node;
+    }
+
+    // The attribute dialog on the node, OK pressed with the name typed.
+    void Rename(const char* node, const char* name)
+    {
+        zoom->ActiveLabel = Node(node)->Index();
+        ShowAttributeProperties(*zoom);
+        AttributeProp* dialog = AttributeProp::Loaded();
+        ASSERT_NE(dialog, nullptr);
+        dialog->NameBox().setText(QString::fromLatin1(name));
+        dialog->OK().click();
+    }
+    // A part-of edge drawn from the activity's right side to the node.
+    int FileAsOutput(const LabelsD& activity, const char* node)
+    {
+        Tool("PartOf");
+        // From elsewhere: a move to where the pointer already is moves nothing.
+        Hover(Surface(), {1, 1});
+        const int number = DrawEdge(activity, *Node(node), At(activity.Width() - 50, activity.Height() / 2));
+        Tool("None");
+        return number;
+    }
+    int PartOfEdgeTo(const char* node) const
+    {
+        for (const int number : Node(node)->EndingLines())
+            if (Edge(number)->EdgeType() == EdgeTypePartOf)
+                return number;
+        return 0;
+    }
+
+    // The names an activity holds twice (letter case aside) once every
+    // activity has given its members back: "A1 n", one a line.
+    std::string OutputNamesHeldTwice()
+    {
+        QStringList twice;
+        for (const auto& activity : {a1, p1, c1}) {
+            zoom->CollapseActivity(activity->Index());
+            QStringList seen;
+            for (const auto& output : *ActivityOf(*activity).Act_Outputs()) {
+                if (seen.contains(output->Attribute_Name, Qt::CaseInsensitive))
+                    twice << activity->Caption() + ' ' + output->Attribute_Name;
+                seen << output->Attribute_Name;
+            }
+        }
+        return twice.join('\n').toStdString();
+    }
+
+    std::shared_ptr<LabelsD> p1, c1;
+};
+
+// Every way the zoom gives an output a name: what would make a second output
+// of one name is refused with the box the activity editor shows, before
+// anything changes.
+TEST_F(ZoomOutputNames, NoActivityEndsWithTwoOutputsOfOneNameWhicheverWayTheZoomNamesThem)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before; // what the user did first, unrefused
+        std::function<void()> act;
+        std::function<void()> unchanged;
+    };
+    const auto nameKept = [this](const char* node, const char* name) {
+        return [this, node, name] {
+            ASSERT_NE(AttributeProp::Loaded(), nullptr);
+            EXPECT_TRUE(AttributeProp::Loaded()->isVisible()) << "the dialog stays open";
+            EXPECT_EQ(Node(node)->Caption(), name);
+            EXPECT_EQ(AttributeOf(*Node(node)).Attribute_Name, name);
+        };
+    };
+    // The edge the row drew or moved, and the attribute at its end.
+    int drawn = 0;
+    std::shared_ptr<LabelsD> filed;
+    const auto edgeGone = [this, &drawn, &filed](int kind) {
+        return [this, &drawn, &filed, kind] {
+            EXPECT_EQ(Edge(drawn), nullptr);
+            EXPECT_EQ(AttributeOf(*filed).NodeKind, kind);
+        };
+    };
+    const Case cases[] = {
+        {"the dialog names an output of the zoomed activity as another, letter case aside", [] {},
+         [this] { Rename("A1.OUT.O2", "CUST_ID"); }, nameKept("A1.OUT.O2", "n")},
+        {"the dialog names an output of the activity feeding it", [] {}, [this] { Rename("P1.OUT.y", "X"); },
+         nameKept("P1.OUT.y", "y")},
+        {"the dialog names an output as one a part-of edge filed, then renamed",
+         [this] {
+             FreeAttribute("h");
+             FileAsOutput(*a1, "h");
+             Rename("A1.OUT.h", "sum");
+         },
+         [this] { Rename("A1.OUT.O2", "Sum"); }, nameKept("A1.OUT.O2", "n")},
+        {"a part-of edge files an attribute named as an output of another key", [] {},
+         [this, &drawn, &filed] {
+             filed = FreeAttribute("total");
+             drawn = FileAsOutput(*a1, "total");
+         },
+         edgeGone(0)},
+        {"the start of an output's part-of edge dropped on another activity holding its name", [] {},
+         [this, &drawn, &filed] {
+             filed = Node("A1.OUT.O2");
+             drawn = PartOfEdgeTo("A1.OUT.O2");
+             DragBox(Edge(drawn)->StartBox(), *c1, At(c1->Width() - 50, c1->Height() / 2));
+         },
+         edgeGone(NodeKindActivityOutput)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutputScene();
+        c.before();
+        ASSERT_TRUE(prompts.calls().empty());
+        prompts.answer(MsgResult::OK);
+        c.act();
+        EXPECT_EQ(prompts.calls().size(), 1u);
+        if (!prompts.calls().empty()) {
+            const PromptCall& box = prompts.last();
+            EXPECT_EQ(box.text, "THERE IS ALLREADY ONE OTHER ACTIVITY OUTPUT WITH THE SAME NAME!!");
+            EXPECT_EQ(box.title, "DUPLICATE NAME");
+            EXPECT_EQ(box.icon, MsgIcon::Critical);
+            EXPECT_EQ(box.buttons, MsgButtons::OK);
+        }
+        prompts.clear();
+        c.unchanged();
+        if (AttributeProp* dialog = AttributeProp::Loaded())
+            dialog->Cancel().click();
+        ProcessDeletes();
+        EXPECT_EQ(OutputNamesHeldTwice(), "");
+    }
+}
+
+// A stored activity may hold two outputs of one name: both are shown, each
+// keeps its name, in either letter case, through its dialog, and both go back.
+TEST_F(ZoomOutputNames, OutputsAStoredActivityHoldsUnderOneNameStayAndKeepTheirNames)
+{
+    OutputScene();
+    OutputNamed(*c1, "n2", "N");
+    zoom->ExpandActivity(c1->Index());
+    ASSERT_NE(ZoomNode("C1.OUT.n2"), nullptr);
+    Rename("C1.OUT.n2", "N");
+    Rename("C1.OUT.n", "N");
+    ProcessDeletes();
+    EXPECT_TRUE(prompts.calls().empty()) << "a name an output has is no new clash";
+    EXPECT_EQ(AttributeProp::Loaded(), nullptr);
+    EXPECT_EQ(AttributeOf(*ZoomNode("C1.OUT.n")).Attribute_Name, "N");
+    EXPECT_EQ(OutputNamesHeldTwice(), "C1 N");
+}
+
 // ---- Menus and popups ----------------------------------------------------------------------------------
 
 TEST_F(ZoomInteraction, EachKindPopsItsOwnMenuWithItsPropertiesInBold)
@@ -809,6 +1010,9 @@ TEST_F(ZoomInteraction, ThePicturesShowTheDrawnEdgeJoiningItsNodesAndEachPopupWh
     EXPECT_EQ(MenuAsDrawn(*angles), (std::vector<std::string>{"None", "Straight", "Vertical Down", "Vertical Up"}));
     angles->hide();
     edges->hide();
+    // The press the popup opened on is let go, or the pointer stays down for
+    // the tests that follow.
+    QTest::mouseRelease(&box.widget(), Qt::RightButton, {}, box.widget().rect().center());
 }
 
 } // namespace
