@@ -134,8 +134,9 @@ protected:
         QTest::mouseClick(&editor->OKButton(), Qt::LeftButton);
         ProcessDeletes();
         ASSERT_EQ(ActivityEditorWindow::Loaded(), nullptr) << prompts.last().text.toStdString();
-        if (changed)
+        if (changed) {
             EXPECT_EQ(prompts.last().text.toStdString(), "Properties Saved");
+        }
     }
     static void ChooseType(ActivityEditorWindow& editor, const char* typeName)
     {
