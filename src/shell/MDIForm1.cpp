@@ -616,13 +616,27 @@ DrawingWindow* MDIForm1::ActiveForm() const
 
 QMdiSubWindow* MDIForm1::AddChildWindow(DrawingWindow* window)
 {
+    // The child open now, before the new one joins the area.
+    QMdiSubWindow* previous = m_mdiArea->currentSubWindow();
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(ToolIcon(QStringLiteral("VelkorII")));
     const QSize area = m_mdiArea->viewport()->size();
     sub->resize(std::max(area.width() * 3 / 4, 400), std::max(area.height() * 3 / 4, 300));
+    sub->move(CascadePosition(previous && previous->isVisible() ? previous : nullptr, *sub));
     sub->hide();
     return sub;
+}
+
+QPoint MDIForm1::CascadePosition(const QMdiSubWindow* previous, const QMdiSubWindow& sub) const
+{
+    if (!previous)
+        return {0, 0};
+    // One title bar right of and below the window open before it.
+    const int step = std::max(sub.contentsMargins().top(), 1);
+    const QPoint next = previous->pos() + QPoint(step, step);
+    const QRect workspace(QPoint(0, 0), m_mdiArea->viewport()->size());
+    return workspace.contains(QRect(next, sub.size())) ? next : QPoint(0, 0);
 }
 
 void MDIForm1::EndBandDrag(QPoint screenPos)
