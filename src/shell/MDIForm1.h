@@ -178,6 +178,10 @@ private:
     // The menu bar shows the active child's menus, or the window's own when
     // the child has none or no child is active.
     void MenusFollowActiveChild();
+    // The tool bar's buttons and the vertical menu's items that stand for
+    // the active child's commands follow them: off while it is held.
+    void CommandsFollowActiveChild();
+    void VerticalMenuFollowsActiveChild();
     QToolBar* addBand(const QString& key, bool newRow, QSize iconSize, void (MDIForm1::*click)(const QString&));
     void placeAtDesignPosition();
     // Where a new sub-window of that size opens, after previous (null: none
