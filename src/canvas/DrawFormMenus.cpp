@@ -77,8 +77,10 @@ void DrawForm::buildMenus()
 
 QList<QAction*> DrawForm::CommandsOffWhileHeld() const
 {
-    return DrawingWindow::CommandsOffWhileHeld()
-           << MenuItem(QStringLiteral("SaveScenarioM")) << MenuItem(QStringLiteral("SaveScenarioAsM"));
+    return DrawingWindow::CommandsOffWhileHeld() << MenuItem(QStringLiteral("SaveScenarioM"))
+                                                 << MenuItem(QStringLiteral("SaveScenarioAsM"))
+                                                 << MenuItem(QStringLiteral("PrintScenarioM"))
+                                                 << MenuItem(QStringLiteral("ExportTxtM"));
 }
 
 // ---- Node commands ----------------------------------------------------------------

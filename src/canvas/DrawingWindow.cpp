@@ -383,19 +383,78 @@ void DrawingWindow::ShowWindow()
 
 void DrawingWindow::SetHeld(bool held)
 {
+    const bool changed = held != m_held;
     m_held = held;
     QMdiSubWindow* sub = SubWindow();
+    if (held && changed && sub)
+        keepFocusOffChildren();
     if (sub)
         sub->setEnabled(!held);
     if (!sub || !held)
         setEnabled(!held);
     for (QAction* command : CommandsOffWhileHeld())
         command->setEnabled(!held);
+    if (!held && changed)
+        takeFocusBack();
+    if (changed)
+        emit HeldChanged(held);
+}
+
+bool DrawingWindow::isActiveChild() const
+{
+    const QMdiSubWindow* sub = SubWindow();
+    return sub && sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub;
+}
+
+void DrawingWindow::keepFocusOffChildren()
+{
+    if (!isActiveChild())
+        return;
+    QWidget* main = window();
+    QWidget* focus = main->focusWidget();
+    if (focus && isAncestorOf(focus))
+        m_focusBeforeHold = focus;
+    // A disabled child loses the focus to the next control in the chain, in
+    // another child; and a main window without a focus control gives the
+    // first one it finds, also another child's, when it is next activated.
+    // On the main window itself the focus activates no child.
+    if (!focus || SubWindow()->isAncestorOf(focus))
+        main->setFocus(Qt::OtherFocusReason);
+}
+
+void DrawingWindow::takeFocusBack()
+{
+    // A main window closed, or going, gives no focus.
+    if (m_unloaded || !window()->isVisible()) {
+        m_focusBeforeHold = nullptr;
+        return;
+    }
+    // With no other child left active meanwhile, it is the active one again.
+    QMdiSubWindow* sub = SubWindow();
+    if (sub && sub->mdiArea() && !sub->mdiArea()->currentSubWindow())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    if (!isActiveChild()) {
+        m_focusBeforeHold = nullptr;
+        return;
+    }
+    QWidget* main = window();
+    QWidget* focus = main->focusWidget();
+    // The focus the user put into another part of the main window meanwhile stays there.
+    if (focus && focus != main && !SubWindow()->isAncestorOf(focus)) {
+        m_focusBeforeHold = nullptr;
+        return;
+    }
+    QWidget* back = m_focusBeforeHold;
+    m_focusBeforeHold = nullptr;
+    if (!back || !isAncestorOf(back) || !back->isVisible() || !back->isEnabled())
+        back = &FocusDummy().widget();
+    back->setFocus(Qt::OtherFocusReason);
 }
 
 QList<QAction*> DrawingWindow::CommandsOffWhileHeld() const
 {
-    return m_menuTree.ItemsUnder(QStringLiteral("NodesM")) + m_menuTree.ItemsUnder(QStringLiteral("EdgesM"));
+    return m_menuTree.ItemsUnder(QStringLiteral("NodesM")) + m_menuTree.ItemsUnder(QStringLiteral("EdgesM"))
+           + m_menuTree.ItemsUnder(QStringLiteral("ZoomM"));
 }
 
 bool DrawingWindow::CloseWindow()

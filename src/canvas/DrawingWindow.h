@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -129,11 +130,16 @@ public:
     QMdiSubWindow* SubWindow() const;
     // Another window works on this one (an editor on one of its nodes, the
     // zoom on the canvas): it is disabled, frame and all, so that it cannot
-    // be closed under that window, and the commands that change it are off,
-    // not only greyed with their menus, so that no menu, shortcut or other
-    // caller runs them meanwhile. Released, it is itself again. One holder
-    // at a time: a held window opens no editor, and takes no zoom but the
-    // one that follows its own.
+    // be closed under that window, and the commands that read or change it
+    // are off, not only greyed with their menus, so that no menu, shortcut
+    // or other caller runs them meanwhile. Released, it is itself again. One
+    // holder at a time: a held window opens no editor, and takes no zoom but
+    // the one that follows its own.
+    // The hold moves no activation: the active child stays active while it
+    // is held (the main window's focus waits outside every child, where
+    // Qt would otherwise hand it, and the activation with it, to another
+    // child), and gets the focus back when it is released, unless the user
+    // made another child active meanwhile.
     void SetHeld(bool held);
     bool IsHeld() const { return m_held; }
 
@@ -216,6 +222,9 @@ signals:
     // The window closed for good: a window that works on its nodes lets go
     // of them.
     void Unloaded();
+    // A hold on the window started or ended: what follows its commands
+    // (the tool bar, the windows that measure it) looks again.
+    void HeldChanged(bool held);
 
 protected:
     explicit DrawingWindow(QWidget* parent = nullptr);
@@ -331,8 +340,8 @@ protected:
                const QStringList& hiddenItems = {});
 
     MenuTree m_menuTree;
-    // The items off while the window is held: those of its Nodes and Edges
-    // menus; a window adds its own.
+    // The items off while the window is held: those of its Nodes, Edges and
+    // Zoom menus; a window adds its own.
     virtual QList<QAction*> CommandsOffWhileHeld() const;
 
     void resizeEvent(QResizeEvent* event) override;
@@ -411,6 +420,12 @@ private:
     // An unloaded box, kept hidden.
     void retireEdgeBox(EdgeBoxControl& control);
     void onFocusChanged(QWidget* old, QWidget* now);
+    // The hold's side of the activation: the main window's focus kept off
+    // every child while this one is the active child and held, and given
+    // back to it when it is released.
+    bool isActiveChild() const;
+    void keepFocusOffChildren();
+    void takeFocusBack();
     bool ownsFocusControl(QWidget* widget, QWidget** control) const;
 
     QWidget* dragSourceWidget(const DragSource& source) const;
@@ -450,6 +465,8 @@ private:
     int m_mousePointer = 0;
     bool m_unloaded = false;
     bool m_held = false;
+    // Where the focus was in the window when the hold started.
+    QPointer<QWidget> m_focusBeforeHold;
 };
 
 // Marks the node with that index not ready; no such node raises.

@@ -130,6 +130,10 @@ RecordSetProp::~RecordSetProp()
 void RecordSetProp::Form_Load(DrawingWindow& parForm)
 {
     SetMainWindowEnabled(false);
+    // Held as well: what reaches the window from outside the main window
+    // (the metrics window) leaves it alone while the node's relationships
+    // are off its neighbours.
+    parForm.SetHeld(true);
     const int nodeNo = parForm.ActiveLabel;
     const bool zoom = parForm.IsZoomWindow();
     if (zoom && m_host.CollapseRecordSet)
@@ -147,6 +151,13 @@ void RecordSetProp::abandonOpening()
     Closed();
     frmDBLogin::Hide();
     SetMainWindowEnabled(true);
+    ReleaseParForm();
+}
+
+void RecordSetProp::ReleaseParForm()
+{
+    if (m_parForm)
+        m_parForm->SetHeld(false);
 }
 
 // ---- Building the controls -------------------------------------------------------------
@@ -602,6 +613,8 @@ void RecordSetProp::closeEvent(QCloseEvent* event)
     frmDBLogin::Hide();
     SetMainWindowEnabled(true);
     CatchModelErrors([&] { Closed(); });
+    // Once the main window takes input again: the window gets its focus back.
+    ReleaseParForm();
     m_node.reset();
     event->accept();
 }

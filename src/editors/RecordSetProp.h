@@ -111,6 +111,8 @@ private:
     void buildMenus();
     void Form_Load(DrawingWindow& parForm);
     void abandonOpening();
+    // The window the node is on is its own again.
+    void ReleaseParForm();
     void ArrangeRecordSetEditor();
 
     bool m_filling = false;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -307,13 +308,16 @@ void MetricsForm::EntitiesView()
     DrawingWindow* canvas = Canvas(m_canvasSlot);
     if (!canvas && g_canvasSlots && (canvas = g_canvasSlots->ActiveCanvas()))
         m_canvasSlot = canvas->Tag.toInt();
-    if (canvas)
+    if (canvas) {
         for (const int node : canvas->NodeOrder()) {
             const std::optional<int> type = canvas->NodeType(node);
             if (type == NodeTypes::Activity || type == NodeTypes::Recordset)
                 m_entities->addItem(canvas->NodeCaption(node));
         }
+        WatchHold(*canvas);
+    }
     m_entities->setCurrentIndex(-1);
+    FollowHolds();
     SetEntityCaption(QStringLiteral("Structured Entities"));
     m_switch->setText(QStringLiteral("Scenario Metrics"));
     m_nameHeader->setText(QStringLiteral("ATTRIBUTE NAME"));
@@ -331,9 +335,12 @@ void MetricsForm::ScenariosView()
     // Each entry carries its slot: two scenarios may bear one caption.
     for (int slot = 0; g_canvasSlots && slot < g_canvasSlots->SlotCount(); ++slot)
         if (g_canvasSlots->SlotUsed(slot))
-            if (DrawingWindow* canvas = Canvas(slot))
+            if (DrawingWindow* canvas = Canvas(slot)) {
                 m_entities->addItem(canvas->Caption(), slot);
+                WatchHold(*canvas);
+            }
     m_entities->setCurrentIndex(-1);
+    FollowHolds();
     SetEntityCaption(QStringLiteral("Scenarios:"));
     m_switch->setText(QStringLiteral("Entities Metrics"));
     m_nameHeader->setText(QStringLiteral("ENTITY NAME"));
@@ -414,6 +421,36 @@ void MetricsForm::ClearMetrics()
     ResetSumAndAvg();
 }
 
+// ---- Held canvases --------------------------------------------------------------------
+
+bool MetricsForm::Held(int slot) const
+{
+    const DrawingWindow* canvas = Canvas(slot);
+    return canvas && canvas->IsHeld();
+}
+
+void MetricsForm::WatchHold(DrawingWindow& canvas)
+{
+    connect(&canvas, &DrawingWindow::HeldChanged, this, &MetricsForm::FollowHolds, Qt::UniqueConnection);
+}
+
+void MetricsForm::FollowHolds()
+{
+    if (m_entityMode) {
+        const bool held = Held(m_canvasSlot);
+        m_entities->setEnabled(!held);
+        m_refresh->setEnabled(!held);
+        return;
+    }
+    m_entities->setEnabled(true);
+    if (auto* entries = qobject_cast<QStandardItemModel*>(m_entities->model()))
+        for (int row = 0; row < entries->rowCount(); ++row)
+            if (QStandardItem* entry = entries->item(row))
+                entry->setEnabled(!Held(entry->data(Qt::UserRole).toInt()));
+    const int chosen = m_entities->currentIndex();
+    m_refresh->setEnabled(chosen < 0 || !Held(m_entities->itemData(chosen).toInt()));
+}
+
 // ---- Computing ----------------------------------------------------------------------
 
 std::optional<MetricsTable> MetricsForm::EntityTable(const QString& caption)
@@ -458,6 +495,12 @@ void MetricsForm::ShowTable(const MetricsTable& table)
 void MetricsForm::Entities_Click(int index)
 {
     if (index < 0 || index >= m_entities->count())
+        return;
+    // A held canvas is not measured, the rows shown stay: under an editor its
+    // records lack the relationships the editor has taken off the edited
+    // node's neighbours, and the scenario's consistency check would redraw
+    // its edges without them.
+    if (Held(m_entityMode ? m_canvasSlot : m_entities->itemData(index).toInt()))
         return;
     const WaitCursor hourglass;
     m_inpView->clear();

@@ -92,6 +92,11 @@ private:
     // from 0 to 100.
     static int StoredDepth();
     DrawingWindow* Canvas(int slot) const;
+    // A canvas another window holds (DrawingWindow::SetHeld) is measured
+    // only once it is released: its entries and REFRESH are off meanwhile.
+    bool Held(int slot) const;
+    void WatchHold(DrawingWindow& canvas);
+    void FollowHolds();
     std::optional<MetricsTable> EntityTable(const QString& caption);
     std::optional<MetricsTable> ScenarioTable();
     void ShowTable(const MetricsTable& table);

@@ -20,6 +20,7 @@
 #include "shell/MainWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "shell/TestGraph.h"
+#include "shell/ToolBarEnableFunctions.h"
 #include "shell/ToolIcons.h"
 #include "shell/ToolPalettes.h"
 #include "shell/VerticalMenu.h"
@@ -191,7 +192,10 @@ MDIForm1::MDIForm1()
     buildMainBar();
     buildVMenuCoolBar();
     buildMenus();
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { MenusFollowActiveChild(); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        MenusFollowActiveChild();
+        CommandsFollowActiveChild();
+    });
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -213,8 +217,13 @@ MDIForm1::MDIForm1()
 MDIForm1::~MDIForm1()
 {
     SetMainWindowClose({});
-    // The client area and its children outlive this part of the window.
+    // The client area and its children outlive this part of the window: a
+    // zoom going with them lets go of its canvas, and nothing may follow
+    // that hold into the windows half gone.
     disconnect(m_mdiArea, nullptr, this, nullptr);
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
+        if (auto* window = qobject_cast<DrawingWindow*>(sub->widget()))
+            disconnect(window, &DrawingWindow::HeldChanged, nullptr, nullptr);
 }
 
 QToolBar* MDIForm1::addBand(const QString& key, bool newRow, QSize iconSize,
@@ -334,6 +343,14 @@ void MDIForm1::MenusFollowActiveChild()
     for (QAction* shown : bar->actions())
         bar->removeAction(shown);
     bar->addActions(wanted);
+}
+
+void MDIForm1::CommandsFollowActiveChild()
+{
+    CatchModelErrors([this] {
+        ToolsFollowActiveWindow();
+        VerticalMenuFollowsActiveChild();
+    });
 }
 
 void MDIForm1::StartUp()
@@ -616,13 +633,28 @@ DrawingWindow* MDIForm1::ActiveForm() const
 
 QMdiSubWindow* MDIForm1::AddChildWindow(DrawingWindow* window)
 {
+    // The child open now, before the new one joins the area.
+    QMdiSubWindow* previous = m_mdiArea->currentSubWindow();
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &DrawingWindow::HeldChanged, this, [this] { CommandsFollowActiveChild(); });
     sub->setWindowIcon(ToolIcon(QStringLiteral("VelkorII")));
     const QSize area = m_mdiArea->viewport()->size();
     sub->resize(std::max(area.width() * 3 / 4, 400), std::max(area.height() * 3 / 4, 300));
+    sub->move(CascadePosition(previous && previous->isVisible() ? previous : nullptr, *sub));
     sub->hide();
     return sub;
+}
+
+QPoint MDIForm1::CascadePosition(const QMdiSubWindow* previous, const QMdiSubWindow& sub) const
+{
+    if (!previous)
+        return {0, 0};
+    // One title bar right of and below the window open before it.
+    const int step = std::max(sub.contentsMargins().top(), 1);
+    const QPoint next = previous->pos() + QPoint(step, step);
+    const QRect workspace(QPoint(0, 0), m_mdiArea->viewport()->size());
+    return workspace.contains(QRect(next, sub.size())) ? next : QPoint(0, 0);
 }
 
 void MDIForm1::EndBandDrag(QPoint screenPos)

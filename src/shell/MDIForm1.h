@@ -121,7 +121,10 @@ public:
     // null when no child is open.
     DrawingWindow* ActiveForm() const;
     // Puts the window in a sub-window of its own, hidden; the sub-window
-    // goes when the window closes.
+    // goes when the window closes. It takes three quarters of the workspace,
+    // and the next cascade step from the active child, wrapping to the top
+    // left where the whole frame would not fit: every new window is seen
+    // whole, title bar and close box included.
     QMdiSubWindow* AddChildWindow(DrawingWindow* window);
 
     // The canvas slots (DrawForms and the rest reach them through the host).
@@ -175,8 +178,15 @@ private:
     // The menu bar shows the active child's menus, or the window's own when
     // the child has none or no child is active.
     void MenusFollowActiveChild();
+    // The tool bar's buttons and the vertical menu's items that stand for
+    // the active child's commands follow them: off while it is held.
+    void CommandsFollowActiveChild();
+    void VerticalMenuFollowsActiveChild();
     QToolBar* addBand(const QString& key, bool newRow, QSize iconSize, void (MDIForm1::*click)(const QString&));
     void placeAtDesignPosition();
+    // Where a new sub-window of that size opens, after previous (null: none
+    // shown), in the workspace's coordinates.
+    QPoint CascadePosition(const QMdiSubWindow* previous, const QMdiSubWindow& sub) const;
     // Shows the floating palette of the band key ("Edge", "Node") with its
     // top left corner at that screen position.
     void ShowPalette(const QString& key, QPoint screenPos);

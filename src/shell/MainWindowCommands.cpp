@@ -100,15 +100,23 @@ void ZoomSelectedActivity(MDIForm1& main)
         ZoomActivity(canvas->Tag.toInt(), canvas->CurrentNode);
 }
 
+// The active child, but none while another window holds it: what it shows
+// then is not what the holder will give back.
+DrawingWindow* ActiveUnheld(const MDIForm1& main)
+{
+    DrawingWindow* active = main.ActiveForm();
+    return active && !active->IsHeld() ? active : nullptr;
+}
+
 void ZoomActiveIn(MDIForm1& main)
 {
-    if (main.ActiveForm())
+    if (ActiveUnheld(main))
         main.Zoom(true, main.GetRatio(QStringLiteral("IN")));
 }
 
 void ZoomActiveOut(MDIForm1& main)
 {
-    if (main.ActiveForm())
+    if (ActiveUnheld(main))
         main.Zoom(false, main.GetRatio(QStringLiteral("OUT")));
 }
 
@@ -127,7 +135,7 @@ public:
 void ShowMetrics(MDIForm1& main)
 {
     static const MainWindowCanvasSlots canvases;
-    if (ActiveCanvas(main)) {
+    if (ActiveCanvas(main) && ActiveUnheld(main)) {
         MetricsForm::UseCanvasSlots(&canvases);
         MetricsForm::Instance().EntitiesView();
     }
@@ -138,36 +146,39 @@ void ShowMetrics(MDIForm1& main)
 void CheckConsistencyOfActive(MDIForm1& main)
 {
     DrawForm* canvas = ActiveCanvas(main);
-    if (canvas && !canvas->IsHeld())
+    if (canvas && ActiveUnheld(main))
         CheckConsistency(*canvas);
 }
 
-// The canvas is the one of the slot the active child's Tag names.
+// The canvas is the one of the slot the active child's Tag names; not under
+// an editor, whose node's relationships are off its neighbours.
 void WriteLDLProgram(MDIForm1& main)
 {
     const DrawForm* active = ActiveCanvas(main);
-    if (!active)
+    if (!active || !ActiveUnheld(main))
         return;
     bool isNumber = false;
     const int slot = active->Tag.toInt(&isNumber);
     LDLForm::LDLScenario(isNumber && slot >= 0 && slot < ScenarioSlotCount ? &DrawForms(slot) : nullptr);
 }
 
-// The items' commands by key, tried in this order.
+// The items' commands by key, tried in this order. Those that read or
+// change the active child are off while it is held, as its own menus' are.
 constexpr struct {
     const char* key;
     void (*run)(MDIForm1& main);
+    bool onActiveChild;
 } kVerticalMenuCommands[] = {
-    {"Nodes", ToggleNodeTools},
-    {"Edges", ToggleEdgeTools},
-    {"Login", LoginAnew},
-    {"Options", OpenOptions},
-    {"ActivityZoom", ZoomSelectedActivity},
-    {"ZoomIn", ZoomActiveIn},
-    {"ZoomOut", ZoomActiveOut},
-    {"Metrics", ShowMetrics},
-    {"CheckCons", CheckConsistencyOfActive},
-    {"LDL", WriteLDLProgram},
+    {"Nodes", ToggleNodeTools, false},
+    {"Edges", ToggleEdgeTools, false},
+    {"Login", LoginAnew, false},
+    {"Options", OpenOptions, false},
+    {"ActivityZoom", ZoomSelectedActivity, true},
+    {"ZoomIn", ZoomActiveIn, true},
+    {"ZoomOut", ZoomActiveOut, true},
+    {"Metrics", ShowMetrics, true},
+    {"CheckCons", CheckConsistencyOfActive, true},
+    {"LDL", WriteLDLProgram, true},
 };
 
 // ---- Zoom ---------------------------------------------------------------------------
@@ -210,6 +221,16 @@ void MDIForm1::VerticalMenu_ItemClick(int group, int item)
             command.run(*this);
             return;
         }
+}
+
+void MDIForm1::VerticalMenuFollowsActiveChild()
+{
+    const bool on = ActiveUnheld(*this) || !ActiveForm();
+    for (int group = 1; group <= m_verticalMenu->groupCount(); ++group)
+        for (int item = 1; item <= m_verticalMenu->itemCount(group); ++item)
+            for (const auto& command : kVerticalMenuCommands)
+                if (command.onActiveChild && m_verticalMenu->itemKey(group, item) == QLatin1String(command.key))
+                    m_verticalMenu->setItemEnabled(group, item, on);
 }
 
 double MDIForm1::GetRatio(const QString& inOut)

@@ -47,6 +47,9 @@ public:
             main->resize(main->width() + TwipsGeometry::PixelX(100), main->height());
         main->VerticalMenu().setCurrentGroup(MainMenuGroup::General);
         main->showMaximized();
+        // Logging in anew turned Save and Print off; a canvas kept through it
+        // offers them again.
+        ::ToolsFollowActiveWindow();
     }
 
     // ---- Tools ----

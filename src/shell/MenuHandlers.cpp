@@ -297,6 +297,10 @@ void CloseScenario()
 
 void PrintScenario()
 {
+    // Not under the window that holds it: the picture would be of a window
+    // in the middle of its editing.
+    if (const DrawingWindow* active = MDIForm1::Instance().ActiveForm(); active && active->IsHeld())
+        return;
     QPrinter printer;
     if (!prompts().choosePrinter(&printer))
         return;

@@ -21,7 +21,8 @@ void CloseScenario();
 
 // Prints the active MDI child as an image of its window on the printer,
 // orientation and copies chosen in the print dialog. Cancel in the dialog,
-// and any failure, print nothing.
+// and any failure, print nothing; a held child (DrawingWindow::SetHeld) is
+// not printed and no dialog is shown.
 void PrintScenario();
 
 // ---- Canvas edit commands ---------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QToolBar>
 
+#include <optional>
+
 bool CanvasToolsOn = false;
 bool ZoomToolsOn = false;
 
@@ -36,8 +38,8 @@ constexpr ToolEnabling kToolEnabling[] = {
     {Arrow, "Crop",         DisabledReleased, Enabled,             Kept},
     {Menu, "New",           Kept,             Kept,                Kept},
     {Menu, "Load",          Kept,             Kept,                Kept},
-    {Menu, "Save",          Disabled,         Enabled,             Kept},
-    {Menu, "Print",         Disabled,         Enabled,             Kept},
+    {Menu, "Save",          Disabled,         AsActiveWindowCommand, AsActiveWindowCommand, "SaveScenarioM", "SaveChangesM"},
+    {Menu, "Print",         Disabled,         AsActiveWindowCommand, AsActiveWindowCommand, "PrintScenarioM", "PrintZoomM"},
     {Menu, "Undo",          Disabled,         EnabledWhenUndoable, DisabledWhenUndoable},
 };
 
@@ -47,7 +49,18 @@ bool ActiveWindowHasDeletedNodes()
     return active && active->DeletedNodes().Count() > 0;
 }
 
-void Apply(QAction& button, ButtonSetting setting, bool undoable)
+// Whether the active window's own command that the row names is on.
+bool ActiveWindowCommandOn(const ToolEnabling& row)
+{
+    const DrawingWindow* active = MDIForm1::Instance().ActiveForm();
+    if (!active)
+        return false;
+    const char* name = active->IsZoomWindow() ? row.zoomCommand : row.canvasCommand;
+    const QAction* command = name ? active->MenuItem(QLatin1String(name)) : nullptr;
+    return command && command->isEnabled();
+}
+
+void Apply(QAction& button, const ToolEnabling& row, ButtonSetting setting, bool undoable)
 {
     switch (setting) {
     case Kept: break;
@@ -65,27 +78,39 @@ void Apply(QAction& button, ButtonSetting setting, bool undoable)
         if (undoable)
             button.setEnabled(false);
         break;
+    case AsActiveWindowCommand: button.setEnabled(ActiveWindowCommandOn(row)); break;
     }
 }
 
-// The bars in the order they are set; the palettes' bars come to exist here.
-void ApplyToolState(ToolState state)
+ToolState CurrentToolState()
+{
+    return CanvasToolsOn ? ToolState::Canvas : ZoomToolsOn ? ToolState::Zoom : ToolState::None;
+}
+
+// The bars in the order they are set; the palettes' bars come to exist here,
+// but for a look again at the rows of one setting only (the state's column),
+// which leaves the palettes and the state's flags as they are.
+void ApplyToolState(ToolState state, std::optional<ButtonSetting> only = std::nullopt)
 {
     MDIForm1& main = MDIForm1::Instance();
+    ToolPalette* nodeForm = only ? static_cast<ToolPalette*>(NodeForm::Loaded()) : &NodeForm::Instance();
+    ToolPalette* edgeForm = only ? static_cast<ToolPalette*>(EdgeForm::Loaded()) : &EdgeForm::Instance();
     const struct {
         ToolBarKind kind;
-        const QWidget& bar;
+        const QWidget* bar;
     } bars[] = {
-        {Node, main.NodeBar()},  {Node, NodeForm::Instance().ToolBar()},
-        {Edge, main.EdgeBar()},  {Edge, EdgeForm::Instance().ToolBar()},
-        {Arrow, main.ArrowBar()}, {Menu, main.MenuBar()},
+        {Node, &main.NodeBar()},  {Node, nodeForm ? &nodeForm->ToolBar() : nullptr},
+        {Edge, &main.EdgeBar()},  {Edge, edgeForm ? &edgeForm->ToolBar() : nullptr},
+        {Arrow, &main.ArrowBar()}, {Menu, &main.MenuBar()},
     };
     const bool undoable = ActiveWindowHasDeletedNodes();
     for (const auto& b : bars)
         for (const ToolEnabling& row : kToolEnabling)
-            if (row.bar == b.kind)
-                if (QAction* button = MDIForm1::BarButton(b.bar, QLatin1String(row.key)))
-                    Apply(*button, row.In(state), undoable);
+            if (b.bar && row.bar == b.kind && (!only || row.In(state) == *only))
+                if (QAction* button = MDIForm1::BarButton(*b.bar, QLatin1String(row.key)))
+                    Apply(*button, row, row.In(state), undoable);
+    if (only)
+        return;
     CanvasToolsOn = state == ToolState::Canvas;
     ZoomToolsOn = state == ToolState::Zoom;
 }
@@ -111,3 +136,5 @@ void DisableAllTools()
     if (CanvasToolsOn)
         ApplyToolState(ToolState::None);
 }
+
+void ToolsFollowActiveWindow() { ApplyToolState(CurrentToolState(), AsActiveWindowCommand); }

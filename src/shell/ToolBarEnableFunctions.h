@@ -11,14 +11,20 @@ extern bool ZoomToolsOn;
 // The node and edge buttons are set alike on the main window's bar and on
 // the palette's (which is created, hidden, when there is none).
 
-// The canvas state: scenario nodes and edges and the arrows; Save and Print;
-// Undo when the active window's deleted-node list is not empty.
+// The canvas state: scenario nodes and edges and the arrows; Save and Print
+// as the active window's own commands; Undo when the active window's
+// deleted-node list is not empty.
 void EnableDrawTools();
-// The zoom state: an activity's sub-nodes and relationships; Undo disabled
-// when the active window's deleted-node list is not empty.
+// The zoom state: an activity's sub-nodes and relationships; Save and Print
+// as the active window's own commands; Undo disabled when the active
+// window's deleted-node list is not empty.
 void EnableZoomTools();
 // From the canvas state only: no node, edge or arrow tool, no Save, Print or Undo.
 void DisableAllTools();
+// The buttons that follow the active window's own commands look at them
+// again, in the state the buttons are in: a hold on a window started or
+// ended, another window became active, a login ended. Nothing else changes.
+void ToolsFollowActiveWindow();
 
 // ---- The table the three follow --------------------------------------------------
 
@@ -33,12 +39,20 @@ enum class ButtonSetting {
     DisabledReleased,
     EnabledWhenUndoable, // when the active window's deleted-node list is not empty; kept otherwise
     DisabledWhenUndoable,
+    // Enabled exactly while the active window's own command the row names
+    // is: off while that window is held (DrawingWindow::SetHeld), and
+    // with no window open.
+    AsActiveWindowCommand,
 };
 
 struct ToolEnabling {
     ToolBarKind bar;
     const char* key;
     ButtonSetting none, canvas, zoom;
+    // The menu items of a canvas and of the zoom window that the button
+    // stands for (AsActiveWindowCommand).
+    const char* canvasCommand = nullptr;
+    const char* zoomCommand = nullptr;
 
     ButtonSetting In(ToolState state) const
     {

@@ -347,6 +347,18 @@ QAbstractButton* VerticalMenu::groupButton(int group) const
     return validGroup(group) ? groups_[size_t(group - 1)].header : nullptr;
 }
 
+void VerticalMenu::setItemEnabled(int group, int item, bool enabled)
+{
+    if (QAbstractButton* button = itemButton(group, item))
+        button->setEnabled(enabled);
+}
+
+bool VerticalMenu::isItemEnabled(int group, int item) const
+{
+    const QAbstractButton* button = itemButton(group, item);
+    return button && button->isEnabledTo(this);
+}
+
 QAbstractButton* VerticalMenu::itemButton(int group, int item) const
 {
     return validItem(group, item) ? groups_[size_t(group - 1)].items[size_t(item - 1)].button : nullptr;

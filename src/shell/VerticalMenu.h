@@ -45,6 +45,11 @@ public:
     // Empty while there is no current item.
     QString currentItemKey() const;
 
+    // An item turned off is greyed and raises no click; numbers out of range
+    // change nothing, and are off.
+    void setItemEnabled(int group, int item, bool enabled);
+    bool isItemEnabled(int group, int item) const;
+
     // The buttons themselves, for automation; null for numbers out of range.
     QAbstractButton* groupButton(int group) const;
     QAbstractButton* itemButton(int group, int item) const;

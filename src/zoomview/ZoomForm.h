@@ -207,8 +207,9 @@ protected:
     // The closing question and what its answer does; false when the close
     // is cancelled.
     bool Form_QueryUnload() override;
-    // Besides the node and edge commands, "Save Changes" and "Close
-    // Zooming": both would change or close the zoom under its editor.
+    // Besides the node, edge and zoom commands, "Save Changes", "Print" and
+    // "Close Zooming": they would change, show or close the zoom under its
+    // editor.
     QList<QAction*> CommandsOffWhileHeld() const override;
     double LargestScrollMaximum() const override;
 

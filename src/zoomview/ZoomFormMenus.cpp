@@ -118,8 +118,9 @@ void ZoomForm::buildMenus()
 
 QList<QAction*> ZoomForm::CommandsOffWhileHeld() const
 {
-    return DrawingWindow::CommandsOffWhileHeld()
-           << MenuItem(QStringLiteral("SaveChangesM")) << MenuItem(QStringLiteral("CloseZoomingM"));
+    return DrawingWindow::CommandsOffWhileHeld() << MenuItem(QStringLiteral("SaveChangesM"))
+                                                 << MenuItem(QStringLiteral("PrintZoomM"))
+                                                 << MenuItem(QStringLiteral("CloseZoomingM"));
 }
 
 namespace {

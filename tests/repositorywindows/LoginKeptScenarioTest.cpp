@@ -241,4 +241,32 @@ TEST_P(LoginKeptScenarioTest, AChangeOfRepositoryMakesTheKeptCanvasAScenarioNeve
     EXPECT_EQ(StoredRows(), before) << "the repository left is not written";
 }
 
+// The login turned the tool bar's Save and Print off with the canvases it
+// closed; once it is over they follow the kept canvas's own File menu, and
+// the tool bar's Save saves it as "Save Scenario" does.
+TEST_P(LoginKeptScenarioTest, TheToolBarOffersSaveAndPrintForTheKeptCanvasAfterTheLogin)
+{
+    StoreFor(s("u"), s("Keep"));
+    DrawForm& kept = LoadAndEdit(s("Keep"));
+    UserLogin& login = LoginKeeping(kept);
+    EXPECT_FALSE(main->MenuBarButton(s("Save"))->isEnabled()) << "off while the login is asked";
+    EXPECT_FALSE(main->MenuBarButton(s("Print"))->isEnabled());
+
+    LogInAs(login, s("u"));
+    ASSERT_EQ(main->ActiveForm(), &kept);
+    EXPECT_TRUE(kept.MenuItem(s("SaveScenarioM"))->isEnabled());
+    EXPECT_TRUE(main->MenuBarButton(s("Save"))->isEnabled());
+    EXPECT_TRUE(main->MenuBarButton(s("Print"))->isEnabled());
+
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    main->MenuBarButton(s("Save"))->trigger();
+    ASSERT_FALSE(scripted.calls().empty());
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    ReposConnection c = connect();
+    EXPECT_EQ(CountOfScenario(c, kept.ScenarioID, s("Comments"), s("Comment_ID"), s("Comment_Text"),
+                              s("added after the load")),
+              1);
+}
+
 } // namespace

@@ -27,6 +27,7 @@ QString Notation(ButtonSetting setting)
     case ButtonSetting::DisabledReleased: return "D+R";
     case ButtonSetting::EnabledWhenUndoable: return "E if undoable";
     case ButtonSetting::DisabledWhenUndoable: return "D if undoable";
+    case ButtonSetting::AsActiveWindowCommand: return "as command";
     }
     return "?";
 }
@@ -63,15 +64,19 @@ TEST(ToolEnablingTable, ReadsAsTheToolStatesAreDescribed)
         "arrow Crop D+R E kept",
         "menu New kept kept kept",
         "menu Load kept kept kept",
-        "menu Save D E kept",
-        "menu Print D E kept",
+        "menu Save D as command as command SaveScenarioM SaveChangesM",
+        "menu Print D as command as command PrintScenarioM PrintZoomM",
         "menu Undo D E if undoable D if undoable",
     };
     QStringList table;
-    for (const ToolEnabling& row : ToolEnablingTable())
-        table << QStringList{Notation(row.bar), QLatin1String(row.key), Notation(row.none), Notation(row.canvas),
-                             Notation(row.zoom)}
-                     .join(' ');
+    for (const ToolEnabling& row : ToolEnablingTable()) {
+        QStringList line{Notation(row.bar), QLatin1String(row.key), Notation(row.none), Notation(row.canvas),
+                         Notation(row.zoom)};
+        for (const char* command : {row.canvasCommand, row.zoomCommand})
+            if (command)
+                line << QLatin1String(command);
+        table << line.join(' ');
+    }
     EXPECT_EQ(table, described);
 }
 
@@ -83,8 +88,9 @@ struct ButtonState {
     bool operator==(const ButtonState&) const = default;
 };
 
-// What entering a tool state makes of a button that was in that state.
-ButtonState Expected(ButtonSetting setting, ButtonState before, bool undoable)
+// What entering a tool state makes of a button that was in that state;
+// commandOn: the active window's own command of the button is on.
+ButtonState Expected(ButtonSetting setting, ButtonState before, bool undoable, bool commandOn)
 {
     switch (setting) {
     case ButtonSetting::Kept: return before;
@@ -93,6 +99,7 @@ ButtonState Expected(ButtonSetting setting, ButtonState before, bool undoable)
     case ButtonSetting::DisabledReleased: return {false, false};
     case ButtonSetting::EnabledWhenUndoable: return {undoable || before.enabled, before.pressed};
     case ButtonSetting::DisabledWhenUndoable: return {!undoable && before.enabled, before.pressed};
+    case ButtonSetting::AsActiveWindowCommand: return {commandOn, before.pressed};
     }
     return before;
 }
@@ -130,11 +137,12 @@ protected:
     }
 
     // Every button, after entering the state from the snapshot.
-    void ExpectEntered(ToolState state, const std::map<QAction*, ButtonState>& before, bool undoable) const
+    void ExpectEntered(ToolState state, const std::map<QAction*, ButtonState>& before, bool undoable,
+                       bool commandOn = true) const
     {
         for (const ToolEnabling& row : ToolEnablingTable())
             for (QAction* button : Buttons(row)) {
-                const ButtonState expected = Expected(row.In(state), before.at(button), undoable);
+                const ButtonState expected = Expected(row.In(state), before.at(button), undoable, commandOn);
                 EXPECT_EQ(button->isEnabled(), expected.enabled)
                     << row.key << " on " << button->parent()->objectName().toStdString();
                 EXPECT_EQ(button->isChecked(), expected.pressed)

@@ -26,8 +26,10 @@ protected:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // Widget tests never need a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Widget tests never need a display; a run under a real X server names
+    // its platform here.
+    const QByteArray platform = qgetenv("VELKOR_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     TestApplication app(argc, argv);
     TestEnvironment::Install();
     return RUN_ALL_TESTS();

@@ -183,19 +183,23 @@ INSTANTIATE_TEST_SUITE_P(Ways, ZoomClosedUnderEditor,
                                     std::get<1>(info.param).name;
                          });
 
-// Under the editor the zoom's commands that change or close it are off, not
-// only greyed with their menus; they come back when the editor closes.
+// Under the editor the zoom's commands that read, change or close it are
+// off, not only greyed with their menus, and the main tool bar's Save and
+// Print with them; they come back when the editor closes.
 TEST_F(ZoomUnderEditor, TheZoomsCloseAndEditCommandsAreOffWhileTheEditorHoldsIt)
 {
-    const QStringList commands{"CloseZoomingM", "SaveChangesM", "ActivityExpandedM", "RecordSetExpandedM",
-                               "AttributeDeleteM", "EdgeDeleteM"};
+    const QStringList commands{"CloseZoomingM", "SaveChangesM", "PrintZoomM", "ZoomInM", "ZoomOutM",
+                               "ActivityExpandedM", "RecordSetExpandedM", "AttributeDeleteM", "EdgeDeleteM"};
     for (const QString& name : commands) {
         QAction* command = zoom->MenuItem(name);
         ASSERT_NE(command, nullptr) << name.toStdString();
         EXPECT_FALSE(command->isEnabled()) << name.toStdString();
     }
+    for (const QString& key : {QStringLiteral("Save"), QStringLiteral("Print")})
+        EXPECT_FALSE(main->MenuBarButton(key)->isEnabled()) << key.toStdString();
     prompts.clear();
     zoom->MenuItem(QStringLiteral("CloseZoomingM"))->trigger();
+    main->MenuBar_ButtonClick(QStringLiteral("Print"));
     EXPECT_TRUE(prompts.calls().empty()) << Asked();
     EXPECT_FALSE(zoom->IsUnloaded());
 
@@ -204,6 +208,8 @@ TEST_F(ZoomUnderEditor, TheZoomsCloseAndEditCommandsAreOffWhileTheEditorHoldsIt)
     ProcessDeletes();
     for (const QString& name : commands)
         EXPECT_TRUE(zoom->MenuItem(name)->isEnabled()) << name.toStdString() << " on again";
+    for (const QString& key : {QStringLiteral("Save"), QStringLiteral("Print")})
+        EXPECT_TRUE(main->MenuBarButton(key)->isEnabled()) << key.toStdString() << " on again";
     prompts.answer(MsgResult::No);
     zoom->MenuItem(QStringLiteral("CloseZoomingM"))->trigger();
     EXPECT_EQ(Asked(), ZoomQuestion.toStdString());
