@@ -67,7 +67,7 @@ void DrawForm::buildMenus()
     };
 
     for (const Entry& entry : Tree) {
-        QAction* item = m_menuTree.Add(*this, entry.parent, entry.name, entry.caption, entry.name && !entry.run);
+        QAction* item = m_menuTree.Add(entry.parent, entry.name, entry.caption, entry.name && !entry.run);
         if (item)
             connect(item, &QAction::triggered, this, [this, run = entry.run] { CatchModelErrors([&] { run(*this); }); });
     }

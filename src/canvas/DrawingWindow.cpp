@@ -102,7 +102,9 @@ void SetEdgeBoxPicture(EdgeBoxControl& box, const QPixmap& picture)
 
 DrawingWindow::DrawingWindow(QWidget* parent) : QWidget(parent)
 {
-    setBackgroundRole(QPalette::Base);
+    // Where the window is larger than its surface, its own background shows
+    // beyond the surface, so the user sees where a node can still go.
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     // Node captions were laid out for a small dialog font; the desktop's
     // default is wider and would clip a default name like "RecordSet12".
@@ -392,63 +394,29 @@ void DrawingWindow::SetHeld(bool held)
         sub->setEnabled(!held);
     if (!sub || !held)
         setEnabled(!held);
-    for (QAction* command : CommandsOffWhileHeld())
-        command->setEnabled(!held);
-    if (!held && changed)
-        takeFocusBack();
     if (changed)
         emit HeldChanged(held);
 }
 
-bool DrawingWindow::isActiveChild() const
-{
-    const QMdiSubWindow* sub = SubWindow();
-    return sub && sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub;
-}
-
 void DrawingWindow::keepFocusOffChildren()
 {
-    if (!isActiveChild())
-        return;
+    // A disabled child hands the focus to the next control in the chain, in
+    // another child, and the activation with it; on the main window itself
+    // the focus activates no child.
     QWidget* main = window();
-    QWidget* focus = main->focusWidget();
-    if (focus && isAncestorOf(focus))
-        m_focusBeforeHold = focus;
-    // A disabled child loses the focus to the next control in the chain, in
-    // another child; and a main window without a focus control gives the
-    // first one it finds, also another child's, when it is next activated.
-    // On the main window itself the focus activates no child.
-    if (!focus || SubWindow()->isAncestorOf(focus))
+    if (QWidget* focus = main->focusWidget(); focus && SubWindow()->isAncestorOf(focus))
         main->setFocus(Qt::OtherFocusReason);
 }
 
-void DrawingWindow::takeFocusBack()
+void DrawingWindow::TakeFocus()
 {
-    // A main window closed, or going, gives no focus.
-    if (m_unloaded || !window()->isVisible()) {
-        m_focusBeforeHold = nullptr;
+    if (m_unloaded || !isEnabled() || !isVisible())
         return;
-    }
-    // With no other child left active meanwhile, it is the active one again.
-    QMdiSubWindow* sub = SubWindow();
-    if (sub && sub->mdiArea() && !sub->mdiArea()->currentSubWindow())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    if (!isActiveChild()) {
-        m_focusBeforeHold = nullptr;
-        return;
-    }
-    QWidget* main = window();
-    QWidget* focus = main->focusWidget();
-    // The focus the user put into another part of the main window meanwhile stays there.
-    if (focus && focus != main && !SubWindow()->isAncestorOf(focus)) {
-        m_focusBeforeHold = nullptr;
-        return;
-    }
-    QWidget* back = m_focusBeforeHold;
-    m_focusBeforeHold = nullptr;
+    QWidget* back = m_lastFocus;
     if (!back || !isAncestorOf(back) || !back->isVisible() || !back->isEnabled())
         back = &FocusDummy().widget();
-    back->setFocus(Qt::OtherFocusReason);
+    if (!back->hasFocus())
+        back->setFocus(Qt::OtherFocusReason);
 }
 
 QList<QAction*> DrawingWindow::CommandsOffWhileHeld() const
@@ -664,6 +632,8 @@ bool DrawingWindow::ownsFocusControl(QWidget* widget, QWidget** control) const
 
 void DrawingWindow::onFocusChanged(QWidget* old, QWidget* now)
 {
+    if (now && isAncestorOf(now))
+        m_lastFocus = now;
     QWidget* gained = nullptr;
     if (m_unloaded || !ownsFocusControl(now, &gained))
         return;

@@ -131,17 +131,23 @@ public:
     // Another window works on this one (an editor on one of its nodes, the
     // zoom on the canvas): it is disabled, frame and all, so that it cannot
     // be closed under that window, and the commands that read or change it
-    // are off, not only greyed with their menus, so that no menu, shortcut
-    // or other caller runs them meanwhile. Released, it is itself again. One
-    // holder at a time: a held window opens no editor, and takes no zoom but
-    // the one that follows its own.
-    // The hold moves no activation: the active child stays active while it
-    // is held (the main window's focus waits outside every child, where
-    // Qt would otherwise hand it, and the activation with it, to another
-    // child), and gets the focus back when it is released, unless the user
-    // made another child active meanwhile.
+    // are off (CommandsOffWhileHeld: whoever follows HeldChanged turns
+    // them off and on). Released, it is itself again. One holder at a time:
+    // a held window opens no editor, and takes no zoom but the one that
+    // follows its own.
+    // The hold moves no activation: the main window's focus leaves the
+    // window before it is disabled, to the main window itself, where Qt
+    // would otherwise hand it, and the activation with it, to another child.
     void SetHeld(bool held);
     bool IsHeld() const { return m_held; }
+    // The focus goes to the control of the window that had it last, or to
+    // its focus stand-in where that one is gone; nothing while the window is
+    // held, hidden or closed.
+    void TakeFocus();
+
+    // The window's commands that read or change it, off while it is held:
+    // the items of its Nodes, Edges and Zoom menus; a window adds its own.
+    virtual QList<QAction*> CommandsOffWhileHeld() const;
 
     // ---- Menus -------------------------------------------------------------------
     // The menus the main window's menu bar shows while this is the active
@@ -340,9 +346,6 @@ protected:
                const QStringList& hiddenItems = {});
 
     MenuTree m_menuTree;
-    // The items off while the window is held: those of its Nodes, Edges and
-    // Zoom menus; a window adds its own.
-    virtual QList<QAction*> CommandsOffWhileHeld() const;
 
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -420,12 +423,8 @@ private:
     // An unloaded box, kept hidden.
     void retireEdgeBox(EdgeBoxControl& control);
     void onFocusChanged(QWidget* old, QWidget* now);
-    // The hold's side of the activation: the main window's focus kept off
-    // every child while this one is the active child and held, and given
-    // back to it when it is released.
-    bool isActiveChild() const;
+    // Before the hold disables the window: the main window's focus leaves it.
     void keepFocusOffChildren();
-    void takeFocusBack();
     bool ownsFocusControl(QWidget* widget, QWidget** control) const;
 
     QWidget* dragSourceWidget(const DragSource& source) const;
@@ -465,8 +464,8 @@ private:
     int m_mousePointer = 0;
     bool m_unloaded = false;
     bool m_held = false;
-    // Where the focus was in the window when the hold started.
-    QPointer<QWidget> m_focusBeforeHold;
+    // The control of the window that had the focus last.
+    QPointer<QWidget> m_lastFocus;
 };
 
 // Marks the node with that index not ready; no such node raises.

@@ -86,11 +86,11 @@ int DrawingWindow::PlaceNodeOfTool(DrawTool tool, double x, double y, std::initi
             continue;
         // A counter goes up first; without one the highest index so far
         // numbers it. A number whose name the window holds already (a loaded
-        // scenario's nodes) is passed over, so a default name never meets the
-        // duplicate-name rule.
+        // scenario's nodes), as names compare, is passed over, so a default
+        // name never meets the duplicate-name rule.
         const QString stem = QString::fromLatin1(kind.stem);
         int number = kind.counter ? ++*kind.counter : LabelsNo;
-        while (NamesColl().Item(stem + QString::number(number)) != -1)
+        while (NamesColl().NameHolder(stem + QString::number(number)) != -1)
             number = kind.counter ? ++*kind.counter : number + 1;
         const double w = kind.width;
         const double h = kind.height;
@@ -615,7 +615,7 @@ void DrawingWindow::AddSharedMenus(SharedMenus which)
     for (const Entry& entry : Tree) {
         if (entry.group != which)
             continue;
-        if (QAction* item = m_menuTree.Add(*this, entry.parent, entry.name, entry.caption, !entry.run))
+        if (QAction* item = m_menuTree.Add(entry.parent, entry.name, entry.caption, !entry.run))
             connect(item, &QAction::triggered, this, [this, run = entry.run] { CatchModelErrors([&] { run(*this); }); });
     }
     if (QMenu* windows = Menu(QStringLiteral("WindowM")); windows && which == Rest)
@@ -643,7 +643,9 @@ void DrawingWindow::ZoomCommand(bool zoomIn)
 void DrawingWindow::ListOpenWindows(QMenu& menu)
 {
     menu.clear();
-    const QMdiArea& area = DrawingWindowHost::Get().MdiArea();
+    DrawingWindowHost& host = DrawingWindowHost::Get();
+    const QMdiArea& area = host.MdiArea();
+    const DrawingWindow* active = host.ActiveForm();
     int number = 0;
     for (QMdiSubWindow* sub : area.subWindowList()) {
         if (sub->isHidden())
@@ -652,7 +654,7 @@ void DrawingWindow::ListOpenWindows(QMenu& menu)
         title.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(++number).arg(title));
         item->setCheckable(true);
-        item->setChecked(sub == area.currentSubWindow());
+        item->setChecked(active && sub == active->SubWindow());
         connect(item, &QAction::triggered, this, [window = QPointer<QMdiSubWindow>(sub)] {
             if (window && window->mdiArea())
                 window->mdiArea()->setActiveSubWindow(window);

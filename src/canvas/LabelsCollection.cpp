@@ -176,11 +176,13 @@ std::shared_ptr<LabelsD> LabelsCollection::Add(double left, double width, double
     node->setTop(top);
     node->setHeight(height);
     node->setNodeType(nodeType);
-    node->setCaption(caption);
+    // Placed as the window or the program holds it: a default name is free,
+    // and a stored scenario's names stand as stored.
+    node->setCaption(caption, LabelsD::NameCheck::AsKey);
     if (!keyName.isEmpty())
-        node->setKeyName(keyName);
+        node->setKeyName(keyName, LabelsD::NameCheck::AsKey);
     else if (NamedByKey(nodeType))
-        node->setKeyName(caption);
+        node->setKeyName(caption, LabelsD::NameCheck::AsKey);
     node->setColor(control->BackColor());
     node->setExpanded(false);
 

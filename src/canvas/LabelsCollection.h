@@ -19,11 +19,11 @@ public:
     // A new node: element LabelsNo + 1 of FormLabels, placed, shaped, named
     // and shown, with the record and the ready colours its node type calls
     // for. It reads not ready until a caller writes Ready. A name another
-    // node holds is handled by the node's naming rule (a comment or log is
-    // renumbered, any other node is named "Error_myCode" after the
-    // duplicate-name box); Add goes on either way. A keyName replaces the
-    // name the caption gave; attributes and parameters are named by it, or
-    // by their caption when it is empty.
+    // node holds as a key (NameCheck::AsKey) is handled by the node's
+    // naming rule (a comment or log is renumbered, any other node is named
+    // "Error_myCode" after the duplicate-name box); Add goes on either way.
+    // A keyName replaces the name the caption gave; attributes and
+    // parameters are named by it, or by their caption when it is empty.
     std::shared_ptr<LabelsD> Add(double left, double width, double top, double height, const QString& caption,
                                  int nodeType, const QString& keyName = QString());
     // A new node copying one of another window: its place, caption, type and

@@ -1,6 +1,7 @@
 #include "canvas/LabelsD.h"
 
 #include "canvas/DrawingWindow.h"
+#include "canvas/LabelsCollection.h"
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "canvas/SelectedLabelsCollection.h"
@@ -14,9 +15,11 @@
 
 #include "TMark.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -254,20 +257,40 @@ void LabelsD::setReady(bool ready)
 
 // ---- Name and caption ------------------------------------------------------------------------
 
-void LabelsD::setKeyName(const QString& name)
+void LabelsD::setKeyName(const QString& name, NameCheck check)
 {
     Names2IndexColl& names = window().NamesColl();
     // A refused name was never registered, so there is nothing to take back.
     if (m_keyName != m_refusedKeyName)
         names.Remove(m_keyName);
-    if (names.Add(m_index, name) != -1) {
+    if ((check == NameCheck::AsKey || noOtherNodeNamed(name)) && names.Add(m_index, name) != -1) {
         m_keyName = name;
+        if (check == NameCheck::AsKey)
+            m_placedName = name;
         return;
     }
     nameTaken(name);
 }
 
 bool LabelsD::NameRefused() const { return m_keyName == RefusedName; }
+
+bool LabelsD::NameFree(const QString& name) const
+{
+    const int holder = window().NamesColl().Item(name);
+    return (holder == -1 || holder == m_index) && noOtherNodeNamed(name);
+}
+
+bool LabelsD::noOtherNodeNamed(const QString& name) const
+{
+    DrawingWindow& form = window();
+    const std::vector<int> holders = form.NamesColl().NameHolders(name, m_index);
+    // A stored scenario may hold names that differ only by blanks: nodes
+    // that bear the names they were placed under keep them.
+    return std::all_of(holders.begin(), holders.end(), [&](int holder) {
+        const std::shared_ptr<LabelsD> other = form.Labels().Item(QString::number(holder));
+        return name == m_placedName && other && other->m_keyName == other->m_placedName;
+    });
+}
 
 void LabelsD::nameTaken(const QString& name)
 {
@@ -277,7 +300,8 @@ void LabelsD::nameTaken(const QString& name)
             continue;
         const QString stem = QString::fromLatin1(rule.stem);
         int n = NextNumber(name, rule.stemLength);
-        while (names.Add(m_index, stem + QString::number(n)) == -1) {
+        while (names.NameHolder(stem + QString::number(n), m_index) != -1
+               || names.Add(m_index, stem + QString::number(n)) == -1) {
             if (n == std::numeric_limits<int>::max())
                 CounterOverflow();
             ++n;
@@ -296,11 +320,11 @@ void ShowNameTaken()
                       QStringLiteral("DUPLICATE NAME!"), MsgIcon::Critical, MsgButtons::OK);
 }
 
-void LabelsD::setCaption(const QString& caption)
+void LabelsD::setCaption(const QString& caption, NameCheck check)
 {
     // Attributes and parameters are named by their keys, not their captions.
     if (m_nodeType != TMark::Attribute_ && m_nodeType != TMark::Parameter)
-        setKeyName(caption);
+        setKeyName(caption, check);
     m_caption = caption;
     control()->setCaption(m_nodeType == TMark::Log ? QStringLiteral("LOG") : caption);
 }

@@ -82,18 +82,32 @@ public:
     int MousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
 
+    // How a name given to the node is held against the other nodes' names.
+    enum class NameCheck {
+        // As names compare (SameName), blanks around them left out: a name
+        // the user gives. Two nodes placed under names that differ so (a
+        // stored scenario may hold them) may go on bearing them.
+        AsName,
+        // As keys compare only: what the program places as the window holds
+        // it (a stored scenario, a zoom's copies, member nodes named by
+        // their members' keys).
+        AsKey,
+    };
+
     // Its name, unique in its window's NamesColl. A name another node holds
     // makes a comment or log take the next free "Comment"/"Log" number and
     // any other node "Error_myCode", after the duplicate-name box.
     const QString& KeyName() const { return m_keyName; }
-    void setKeyName(const QString& name);
+    void setKeyName(const QString& name, NameCheck check = NameCheck::AsName);
     // The last name given was another node's: KeyName is "Error_myCode".
     bool NameRefused() const;
+    // setKeyName would take the name as it is given.
+    bool NameFree(const QString& name) const;
 
     // Writing also names the node (attributes and parameters excepted) and
     // shows the caption; a log shows "LOG" whatever it is given.
     const QString& Caption() const { return m_caption; }
-    void setCaption(const QString& caption);
+    void setCaption(const QString& caption, NameCheck check = NameCheck::AsName);
 
     // Twips of the surface. Width stays at least 201, Height at least 152.
     // Writing moves the control, marks a stored record changed and moves the
@@ -144,6 +158,9 @@ private:
     void UpdateLines();
     // A taken name: the next free number for comments and logs, else refused.
     void nameTaken(const QString& name);
+    // No other node holds the name as names compare, but for names that
+    // nodes placed from a stored scenario bear as they were placed.
+    bool noOtherNodeNamed(const QString& name) const;
 
     QString m_comment;
     std::shared_ptr<EdgeNumbers> m_endingLines;
@@ -164,6 +181,7 @@ private:
     quint32 m_color = 0;
     QString m_toolTipText;
     QString m_refusedKeyName;
+    QString m_placedName; // the last name registered as a key
 };
 
 // The box that refuses a name another node of the window holds.

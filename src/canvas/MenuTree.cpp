@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QMenu>
 
-QAction* MenuTree::Add(QWidget& owner, const char* parent, const char* name, const char* caption, bool opensMenu,
-                       bool checkable)
+MenuTree::MenuTree() = default;
+MenuTree::~MenuTree() = default;
+
+QAction* MenuTree::Add(const char* parent, const char* name, const char* caption, bool opensMenu, bool checkable)
 {
     QMenu* parentMenu = parent ? m_menus.value(QLatin1String(parent)) : nullptr;
     if (!name) {
@@ -14,7 +16,7 @@ QAction* MenuTree::Add(QWidget& owner, const char* parent, const char* name, con
     const QString key = QLatin1String(name);
     const QString text = QLatin1String(caption);
     if (opensMenu) {
-        auto* menu = new QMenu(text, &owner);
+        auto* menu = m_owned.emplace_back(std::make_unique<QMenu>(text)).get();
         menu->setObjectName(key);
         menu->menuAction()->setObjectName(key);
         m_menus.insert(key, menu);

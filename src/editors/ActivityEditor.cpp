@@ -1,6 +1,7 @@
 #include "editors/ActivityEditor.h"
 
 #include "editors/TreeView_Functions.h"
+#include "ldl/LDLActivityRebuild.h"
 #include "model/ActivityEditorState.h"
 #include "model/DrawingWindowContract.h"
 #include "model/HelpingFunctions.h"
@@ -432,8 +433,11 @@ bool ActivityEditor::ApplyActivityProperties()
     }
     const std::shared_ptr<ActivityProperties> record = Copy().Clone();
     window.SetNodeRecord(record);
+    const std::vector<ProviderProperties> unfed = Pending().TakeUnfed();
     Pending().Commit(window.DeletedNodes(), window.Window(), SetActProp().NodeNo);
     SynchronizeActivity(window.Sync(), *record, false);
+    // A rebuild from the editor cuts its consumers off only now.
+    TellUnfedMembers(record->Act_Name, unfed, window.Sync());
     m_appliedCaption = NameText;
     Saved = true;
     prompts().message(QStringLiteral("Properties Saved"), QString(), MsgIcon::Information, MsgButtons::OK);

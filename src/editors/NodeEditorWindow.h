@@ -6,6 +6,7 @@
 #include "editors/DrawingWindowNode.h"
 #include "model/ModelError.h"
 #include "platform/SingleWindow.h"
+#include "platform/WindowHelpers.h"
 
 #include <QPointer>
 
@@ -65,6 +66,9 @@ public:
         }
         // Its window gone, the editor has nothing left to apply to.
         QObject::connect(parForm, &DrawingWindow::Unloaded, &window, [&window] { window.close(); });
+        // A click on the main window, where its node's window lies, would
+        // otherwise hide it.
+        KeepAbove(window, *parForm);
         window.show();
     }
 

@@ -252,7 +252,7 @@ bool RecordSetEditor::AddRecordSetAttribute(TreeNode& node, int position)
     const QString name = KeyAfterLastDot(key);
     const auto outputs = tempProp->RecordSet_Outputs();
     const auto db2Key = tempProp->DB2Key();
-    if (outputs->Contains(name) || db2Key->Contains(name)) {
+    if (outputs->Contains(name) || db2Key->Contains(name) || outputs->Named(name)) {
         prompts().message(QStringLiteral("THERE IS ALLREADY ONE OTHER RECORDSET OUTPUT WITH THE SAME NAME!!"),
                           QStringLiteral("DUPLICATE NAME"), MsgIcon::Critical, MsgButtons::OK);
         return false;

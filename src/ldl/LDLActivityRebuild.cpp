@@ -147,6 +147,8 @@ void MakeFunctionOutput(ActivityProperties& activity, FunctionProperties& functi
     outputs.AddFullParameter(output);
 }
 
+using KeySet = std::unordered_set<QString, CaseInsensitiveKeyHash, SameKeyEqual>;
+
 bool IsRemovedOutput(const AttributeProperties& output)
 {
     return output.Tag == SourceKindTypeOutput || output.Tag == SourceKindRemovable;
@@ -164,29 +166,50 @@ void TakeFeeds(const RelationshipList<Entry>& from, RelationshipList<Entry>& to,
             to.Add((*entry).*Fields::Name, (*entry).*Fields::Kind, (*entry).*Fields::Key, 0);
 }
 
+// A member of another node as the user knows it: its node's name, ".", its
+// name; the entry's key when the node holds it no longer.
+QString UnfedLine(SyncWindow& canvas, const ProviderProperties& entry)
+{
+    const std::optional<SyncNode> node = canvas.NodeNamed(entry.Provider_Name);
+    NodeRecord* record = node ? node->Properties.get() : nullptr;
+    std::shared_ptr<AttributeProperties> member;
+    if (auto* activity = RecordAs<ActivityProperties>(record))
+        member = activity->Act_Inputs()->Find(KeyAfterSecondDot(entry.Provider_Key));
+    else if (auto* recordSet = RecordAs<RecordSetProperties>(record))
+        member = recordSet->RecordSet_Outputs()->Find(KeyAfterFirstDot(entry.Provider_Key));
+    return member ? entry.Provider_Name + u'.' + member->Attribute_Name : entry.Provider_Key;
+}
+
 } // namespace
 
 std::vector<PlannedOutput> PlanRebuildOutputs(const Act_Outputs& outputs, const LDLVariableCollection& variables)
 {
-    std::unordered_set<QString, CaseInsensitiveKeyHash, SameKeyEqual> taken;
+    std::vector<PlannedOutput> planned;
+    for (const auto& variable : variables) {
+        if (variable->VariableType == VariableKindOutput)
+            planned.push_back({variable.get(), variable->VariableName, {}});
+        else if (variable->VariableType == VariableKindOutputArray && variable->SubVariables)
+            for (const auto& element : *variable->SubVariables)
+                planned.push_back({element.get(), ElementName(*variable, *element), {}});
+    }
+    // Replacements first: whether one happens does not hang on the order of
+    // the variables.
+    KeySet replaced;
+    for (PlannedOutput& made : planned) {
+        const auto held = outputs.Find(made.Name);
+        if (held && !IsRemovedOutput(*held) && replaced.insert(held->Key).second)
+            made.Replaces = held->Key;
+    }
+    std::unordered_set<QString, NameHashOf, SameNameEqual> taken;
     for (const auto& output : outputs) {
-        if (IsRemovedOutput(*output))
+        if (IsRemovedOutput(*output) || replaced.contains(output->Key))
             continue;
         taken.insert(output->Attribute_Name);
         taken.insert(output->Key);
     }
-    std::vector<PlannedOutput> planned;
-    const auto plan = [&](const LDLVariable& variable, const QString& name) {
-        const QString free = FreeName(name, [&](const QString& candidate) { return taken.contains(candidate); });
-        taken.insert(free);
-        planned.push_back({&variable, free});
-    };
-    for (const auto& variable : variables) {
-        if (variable->VariableType == VariableKindOutput)
-            plan(*variable, variable->VariableName);
-        else if (variable->VariableType == VariableKindOutputArray && variable->SubVariables)
-            for (const auto& element : *variable->SubVariables)
-                plan(*element, ElementName(*variable, *element));
+    for (PlannedOutput& made : planned) {
+        made.Name = FreeName(made.Name, [&](const QString& candidate) { return taken.contains(candidate); });
+        taken.insert(made.Name);
     }
     return planned;
 }
@@ -297,7 +320,7 @@ void CreateOutputFromVariable(const LDLRebuild& rebuild, const LDLVariable& vari
     outputs.AddFullAttribute(output);
 }
 
-void CreateActivityFromVariables(const LDLRebuild& rebuild)
+std::vector<ProviderProperties> CreateActivityFromVariables(const LDLRebuild& rebuild)
 {
     ActivityProperties& activity = rebuild.WizardActivity;
     SyncWindow& canvas = rebuild.Canvas;
@@ -312,16 +335,25 @@ void CreateActivityFromVariables(const LDLRebuild& rebuild)
         removed(function->FunctionID, NodeKindFunction);
         RemoveMember(*activity.Act_Functions(), function);
     }
-    // An output made again under its name stands in for those removed under
-    // it: the first made by an earlier rebuild gives it its row.
+    // An output made again under its name, or under the key of one it
+    // replaces, stands in for them: the first that may gives it its row.
     const std::vector<PlannedOutput> planned = PlanRebuildOutputs(*activity.Act_Outputs(), rebuild.TemplateVariables);
     std::vector<std::vector<std::shared_ptr<AttributeProperties>>> standsFor(planned.size());
+    std::vector<ProviderProperties> fed;
     for (const auto& output : activity.Act_Outputs()->Snapshot()) {
-        if (!IsRemovedOutput(*output))
-            continue;
-        const auto again = std::find_if(planned.begin(), planned.end(), [&](const PlannedOutput& made) {
-            return SameKey(made.Name, output->Attribute_Name);
+        auto again = std::find_if(planned.begin(), planned.end(), [&](const PlannedOutput& made) {
+            return !made.Replaces.isEmpty() && SameKey(made.Replaces, output->Key);
         });
+        if (again == planned.end()) {
+            if (!IsRemovedOutput(*output))
+                continue;
+            again = std::find_if(planned.begin(), planned.end(), [&](const PlannedOutput& made) {
+                return SameKey(made.Name, output->Attribute_Name);
+            });
+        }
+        for (const auto& entry : *output->ProviderFor())
+            if (!SameKey(entry->Provider_Name, activity.Act_Name))
+                fed.push_back(*entry);
         std::shared_ptr<AttributeProperties> earlier;
         if (again != planned.end()) {
             auto& held = standsFor[std::size_t(again - planned.begin())];
@@ -329,7 +361,7 @@ void CreateActivityFromVariables(const LDLRebuild& rebuild)
             held.push_back(earlier);
             const bool rowTaken = std::any_of(held.begin(), held.end() - 1,
                                               [](const auto& other) { return other->SubNode_ID != 0; });
-            if (output->Tag != SourceKindRemovable || rowTaken)
+            if (output->Tag == SourceKindTypeOutput || rowTaken)
                 earlier->SubNode_ID = 0;
         }
         UnSynchronizeAttribute(canvas, *output, true, inEditor);
@@ -391,4 +423,24 @@ void CreateActivityFromVariables(const LDLRebuild& rebuild)
     }
     for (std::size_t i = 0; i < planned.size(); ++i)
         CreateOutputFromVariable(rebuild, *planned[i].Variable, planned[i].Name, standsFor[i]);
+
+    KeySet stillFed;
+    for (const auto& output : *activity.Act_Outputs())
+        for (const auto& entry : *output->ProviderFor())
+            stillFed.insert(entry->Provider_Key);
+    std::vector<ProviderProperties> unfed;
+    for (ProviderProperties& entry : fed)
+        if (stillFed.insert(entry.Provider_Key).second)
+            unfed.push_back(std::move(entry));
+    return unfed;
+}
+
+void TellUnfedMembers(const QString& activity, const std::vector<ProviderProperties>& unfed, SyncWindow& canvas)
+{
+    if (unfed.empty())
+        return;
+    QString text = QStringLiteral("ACTIVITY %1 NO LONGER FEEDS THESE INPUTS!").arg(activity);
+    for (const ProviderProperties& entry : unfed)
+        text += QStringLiteral("\r\n") + UnfedLine(canvas, entry);
+    prompts().message(text, QStringLiteral("INPUTS WITHOUT PROVIDER"), MsgIcon::Exclamation, MsgButtons::OK);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RelationshipLists.h"
+
 #include <QString>
 
 #include <functional>
@@ -52,39 +54,58 @@ struct LDLRebuild {
 struct PlannedOutput {
     const LDLVariable* Variable = nullptr;
     QString Name;
+    // The key of the output that would stay otherwise (neither Tag 7 nor 15)
+    // and that this one replaces; empty for none.
+    QString Replaces;
 };
 
-// The outputs the rebuild makes from the variables, in order, each named by
-// its member name, or, where an output that stays (neither Tag 7 nor 15) or
-// one planned before it holds that name (letter case aside) or key, by the
+// The outputs the rebuild makes from the variables, in order. An output that
+// would stay and whose key is a made output's member name (as keys compare)
+// is replaced by the first output of that member name. Each is named by its
+// member name, or, where an output that stays and is not replaced, or one
+// planned before it, holds that name (as names compare) or key, by the
 // first free of name "_2", name "_3"...: no two outputs share a name, and the
 // template engine writes the names the rebuild gives.
 std::vector<PlannedOutput> PlanRebuildOutputs(const Act_Outputs& outputs, const LDLVariableCollection& variables);
 
-// Removes the activity's functions, its outputs tagged 7 or 15 and its
-// parameters (each taken off its relationships' other ends, its lists
-// cleared, and handed to Removed), then makes a member per variable, one per
-// element of an array variable: the functions (kind 6), then parameters,
-// function inputs and outputs (kinds 1 to 4, 7), then outputs (kinds 8, 9,
-// named as PlanRebuildOutputs says), each with the regulated-from link to
-// where its value comes from. A function parameter or output without a
-// function variable gets its message (exclamation, OK) and nothing. A value
-// or regulator that points at nothing gives its member without data type and
-// link; a second function of a name, or a parameter or function member of a
-// key already taken, is skipped.
+// Removes the activity's functions, its outputs tagged 7 or 15 or replaced
+// (PlanRebuildOutputs) and its parameters (each taken off its relationships'
+// other ends, its lists cleared, and handed to Removed), then makes a member
+// per variable, one per element of an array variable: the functions (kind
+// 6), then parameters, function inputs and outputs (kinds 1 to 4, 7), then
+// outputs (kinds 8, 9, named as PlanRebuildOutputs says), each with the
+// regulated-from link to where its value comes from. A function parameter or
+// output without a function variable gets its message (exclamation, OK) and
+// nothing. A value or regulator that points at nothing gives its member
+// without data type and link; a second function of a name, or a parameter or
+// function member of a key already taken, is skipped.
 //
-// An output removed and made again under its name keeps what it fed: the
-// relationships of its ProviderFor and RegulatorFor to other nodes pass to
-// the new output (the closing synchronization mirrors them again), and an
-// output an earlier rebuild made (Tag 15) leaves it its repository row, so
-// it is not handed to Removed and the next save updates that row.
-void CreateActivityFromVariables(const LDLRebuild& rebuild);
+// An output removed and made again under its name, or replaced under its key,
+// keeps what it fed: the relationships of its ProviderFor and RegulatorFor to
+// other nodes pass to the new output (the closing synchronization mirrors
+// them again), and it leaves the new output its repository row, so it is not
+// handed to Removed and the next save updates that row; an output the
+// activity type made does not, since a stored member's tag is never updated
+// and Tag 7 would load as a type's member. (A replaced output's row keeps its
+// tag too: it loads as an output that stays, which the next rebuild replaces
+// again under its key.)
+//
+// Answers what the rebuild leaves without its provider: the ProviderFor
+// entries of removed outputs naming members of other nodes that no output of
+// the rebuilt activity feeds, each member once, in the order met.
+std::vector<ProviderProperties> CreateActivityFromVariables(const LDLRebuild& rebuild);
+
+// Tells the user, in one box, of the members of other nodes that the
+// activity no longer feeds (as CreateActivityFromVariables answers them): each
+// node and member by name, one a line. Nothing when there are none.
+void TellUnfedMembers(const QString& activity, const std::vector<ProviderProperties>& unfed, SyncWindow& canvas);
 
 // An output named name, Tag 15, typed and linked by the variable named by
 // variable's RegulatorName; a name another output holds gives the output a
 // free one (Act_Outputs::FreeName). standsFor: outputs removed under that
-// name; the new one takes their links to other nodes, and the repository row
-// of the first that still holds one (a row handed to Removed is zeroed).
+// name or replaced under its key; the new one takes their links to other
+// nodes, and the repository row of the first that still holds one (a row
+// handed to Removed is zeroed).
 void CreateOutputFromVariable(const LDLRebuild& rebuild, const LDLVariable& variable, const QString& name,
                               const std::vector<std::shared_ptr<AttributeProperties>>& standsFor = {});
 // An activity parameter named name, typed and linked by variable's value source.

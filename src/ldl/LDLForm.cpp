@@ -12,6 +12,7 @@
 #include "platform/OutputFiles.h"
 #include "platform/Prompts.h"
 #include "platform/TwipsGeometry.h"
+#include "platform/WindowHelpers.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"
 #include "sync/Unsynchronization.h"
@@ -235,9 +236,16 @@ void LDLForm::build()
 void LDLForm::Open(const std::shared_ptr<ActivityProperties>& activity, bool raised)
 {
     m_canvas = g_host ? g_host->ActiveCanvas() : nullptr;
+    // Opened from the canvas, the wizard holds it as the editors do; opened
+    // from the editor, the editor holds the canvas already.
     m_opener = raised ? (g_host ? g_host->ActivityEditor() : nullptr) : static_cast<QWidget*>(m_canvas.data());
-    if (m_opener)
+    m_heldCanvas = !raised && m_canvas && !m_canvas->IsHeld();
+    if (m_heldCanvas)
+        m_canvas->SetHeld(true);
+    else if (m_opener && raised)
         m_opener->setEnabled(false);
+    if (m_opener && !isVisible())
+        KeepAbove(*this, *m_opener);
     if (m_canvas) {
         m_sync = std::make_unique<DrawingWindowSync>(*m_canvas, ZoomForm::Loaded());
         UnSynchronizeActivity(*m_sync, *activity, false, raised);
@@ -253,13 +261,20 @@ void LDLForm::Open(const std::shared_ptr<ActivityProperties>& activity, bool rai
         canvas.Canvas = m_sync.get();
         // From the canvas the record itself changes: its removed members are
         // deleted at the next save. The editor's working copy waits for APPLY.
-        if (raised)
+        if (raised) {
             canvas.Removed = [](int id, int kind) { SetActProp().Pending.AddDeletion(id, kind); };
-        else
+            canvas.Unfed = [](const std::vector<ProviderProperties>& unfed) { SetActProp().Pending.AddUnfed(unfed); };
+        } else {
             canvas.Removed = [canvas = m_canvas](int id, int kind) {
                 if (canvas)
                     canvas->DeletedNodes().Add(id, kind);
             };
+            // Cancel keeps what "Create Activity" did: the user is told at once.
+            canvas.Unfed = [sync = m_sync.get(),
+                            name = activity->Act_Name](const std::vector<ProviderProperties>& unfed) {
+                TellUnfedMembers(name, unfed, *sync);
+            };
+        }
     }
     const int nonClient = isVisible() ? int(TwipsGeometry::TwipsY(frameGeometry().height() - height())) : 0;
     m_wizard.Open(activity, ActTypeLDLs.at(activity->Act_Type), raised, std::move(canvas), nonClient);
@@ -283,8 +298,11 @@ void LDLForm::CloseDown()
     m_open = false;
     const auto activity = m_wizard.WizardActivity();
     const bool raised = m_wizard.RaisedFromActivityProperty();
-    if (m_opener)
+    if (m_heldCanvas && m_canvas)
+        m_canvas->SetHeld(false);
+    else if (m_opener && raised)
         m_opener->setEnabled(true);
+    m_heldCanvas = false;
     if (m_canvas && m_sync && activity)
         CatchModelErrors([&] { SynchronizeActivity(*m_sync, *activity, raised); });
     m_wizard.Close();

@@ -6,6 +6,7 @@
 #include "ldl/LDLRepeatBlocks.h"
 #include "ldl/LDLTemplateParser.h"
 #include "ldl/LDLVariables.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/MemberCollections.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
@@ -14,6 +15,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -115,6 +117,27 @@ PlannedNames PlannedOutputNames(const LDLContext& context)
     for (PlannedOutput& output : PlanRebuildOutputs(outputs, *context.TemplateVariables))
         names.emplace(output.Variable, std::move(output.Name));
     return names;
+}
+
+// The context with the outputs "Create Activity" replaces by their key left
+// out of the output copy: their template variables write them, and the rule's
+// head and the activity's outputs agree in number.
+LDLContext WithoutReplacedOutputs(const LDLContext& context)
+{
+    if (!context.TemplateVariables || !context.OutputsCopy)
+        return context;
+    std::unordered_set<QString, CaseInsensitiveKeyHash, SameKeyEqual> replaced;
+    for (const PlannedOutput& output : PlanRebuildOutputs(*context.OutputsCopy, *context.TemplateVariables))
+        if (!output.Replaces.isEmpty())
+            replaced.insert(output.Replaces);
+    if (replaced.empty())
+        return context;
+    LDLContext written = context;
+    written.OutputsCopy = std::make_shared<Act_Outputs>();
+    for (const auto& output : *context.OutputsCopy)
+        if (!replaced.contains(output->Key))
+            written.OutputsCopy->AddFullAttribute(*output);
+    return written;
 }
 
 QString PlannedName(const PlannedNames& planned, const LDLVariable& made, const QString& memberName)
@@ -380,7 +403,8 @@ QString ReplacePlaceholders(const LDLContext& context, const SubstitutedText& su
 
 QString GenerateLDLText(const LDLContext& context, const QString& Template)
 {
-    return ReplacePlaceholders(context, Substitute(context, ExpandBracketExpressions(context, Template)));
+    const LDLContext written = WithoutReplacedOutputs(context);
+    return ReplacePlaceholders(written, Substitute(written, ExpandBracketExpressions(written, Template)));
 }
 
 QString SubstituteVariables(const LDLContext& context, const QString& Text) { return Substitute(context, Text).text; }

@@ -17,7 +17,9 @@ struct LDLContext;
 
 // The three passes. Pass 3 reads only the template's own text and the input
 // placeholders pass 2 wrote, never another value: a constant typed "A_OUT"
-// stays as typed.
+// stays as typed. An output of the copy that "Create Activity" replaces by
+// its key (PlanRebuildOutputs) is left out of "A_OUT_" k and arityOf(a_out):
+// its variable writes it.
 QString GenerateLDLText(const LDLContext& context, const QString& Template);
 
 // Each "@" and its whole identifier, where it stands, by the variable's value

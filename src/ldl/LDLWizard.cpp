@@ -447,11 +447,13 @@ void LDLWizard::cmdCreateAct_Click()
         NoCanvas noCanvas;
         const LDLVariableCollection noVariables;
         const LDLsourceColl noSources;
-        CreateActivityFromVariables(LDLRebuild{*m_activity, m_variables ? *m_variables : noVariables,
-                                               m_inputSources ? *m_inputSources : noSources,
-                                               m_canvas.Canvas ? *m_canvas.Canvas : noCanvas, m_canvas.Removed,
-                                               m_raised});
+        const std::vector<ProviderProperties> unfed = CreateActivityFromVariables(
+            LDLRebuild{*m_activity, m_variables ? *m_variables : noVariables,
+                       m_inputSources ? *m_inputSources : noSources, m_canvas.Canvas ? *m_canvas.Canvas : noCanvas,
+                       m_canvas.Removed, m_raised});
         m_activity->Changed = true;
+        if (m_canvas.Unfed)
+            m_canvas.Unfed(unfed);
     }
     prompts().message(QStringLiteral("Activity Created"), QString(), MsgIcon::Information, MsgButtons::OK);
     C(W::cmdOK).Enabled = true;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,10 @@ struct LDLWizardCanvas {
     // The canvas of the rebuild; null reads as a canvas without nodes.
     SyncWindow* Canvas = nullptr;
     RemovedMemberSink Removed;
+    // What a "Create Activity" left without its provider (as
+    // CreateActivityFromVariables answers it), for the user to be told once
+    // the rebuild reaches the canvas.
+    std::function<void(const std::vector<ProviderProperties>& unfed)> Unfed;
 };
 
 // The LDL wizard's data: its working fields, the template box and the state

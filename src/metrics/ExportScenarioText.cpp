@@ -8,9 +8,6 @@
 
 void ExportScenarioText(DrawForm& form)
 {
-    // Under an editor the edited node's relationships are off its neighbours.
-    if (form.IsHeld())
-        return;
     const QString caption = form.Caption();
     const QString fileName = SafeFileName(caption);
     QString reason;

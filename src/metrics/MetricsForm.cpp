@@ -314,7 +314,6 @@ void MetricsForm::EntitiesView()
             if (type == NodeTypes::Activity || type == NodeTypes::Recordset)
                 m_entities->addItem(canvas->NodeCaption(node));
         }
-        WatchHold(*canvas);
     }
     m_entities->setCurrentIndex(-1);
     FollowHolds();
@@ -335,10 +334,8 @@ void MetricsForm::ScenariosView()
     // Each entry carries its slot: two scenarios may bear one caption.
     for (int slot = 0; g_canvasSlots && slot < g_canvasSlots->SlotCount(); ++slot)
         if (g_canvasSlots->SlotUsed(slot))
-            if (DrawingWindow* canvas = Canvas(slot)) {
+            if (DrawingWindow* canvas = Canvas(slot))
                 m_entities->addItem(canvas->Caption(), slot);
-                WatchHold(*canvas);
-            }
     m_entities->setCurrentIndex(-1);
     FollowHolds();
     SetEntityCaption(QStringLiteral("Scenarios:"));
@@ -429,11 +426,6 @@ bool MetricsForm::Held(int slot) const
     return canvas && canvas->IsHeld();
 }
 
-void MetricsForm::WatchHold(DrawingWindow& canvas)
-{
-    connect(&canvas, &DrawingWindow::HeldChanged, this, &MetricsForm::FollowHolds, Qt::UniqueConnection);
-}
-
 void MetricsForm::FollowHolds()
 {
     if (m_entityMode) {
@@ -495,12 +487,6 @@ void MetricsForm::ShowTable(const MetricsTable& table)
 void MetricsForm::Entities_Click(int index)
 {
     if (index < 0 || index >= m_entities->count())
-        return;
-    // A held canvas is not measured, the rows shown stay: under an editor its
-    // records lack the relationships the editor has taken off the edited
-    // node's neighbours, and the scenario's consistency check would redraw
-    // its edges without them.
-    if (Held(m_entityMode ? m_canvasSlot : m_entities->itemData(index).toInt()))
         return;
     const WaitCursor hourglass;
     m_inpView->clear();

@@ -58,6 +58,13 @@ public:
     // One list (recordset and scenario rows), or two (activity rows).
     void RecordSetLayOut();
     void ActivityLayOut();
+    // A canvas another window holds (DrawingWindow::SetHeld) is measured
+    // only once it is released: its entries and REFRESH are off meanwhile,
+    // and the rows shown stay. Under an editor its records lack the
+    // relationships the editor has taken off the edited node's neighbours,
+    // and the scenario's consistency check would redraw its edges without
+    // them. The main window calls it whenever a hold may have changed.
+    void FollowHolds();
 
     // ---- Handlers ------------------------------------------------------------
     // Measures the entry chosen in Entities.
@@ -92,11 +99,7 @@ private:
     // from 0 to 100.
     static int StoredDepth();
     DrawingWindow* Canvas(int slot) const;
-    // A canvas another window holds (DrawingWindow::SetHeld) is measured
-    // only once it is released: its entries and REFRESH are off meanwhile.
     bool Held(int slot) const;
-    void WatchHold(DrawingWindow& canvas);
-    void FollowHolds();
     std::optional<MetricsTable> EntityTable(const QString& caption);
     std::optional<MetricsTable> ScenarioTable();
     void ShowTable(const MetricsTable& table);

@@ -42,6 +42,7 @@ void EditorPendingChanges::Clear()
 {
     m_deletions.clear();
     m_detaches.clear();
+    m_unfed.clear();
 }
 
 void ActivityEditorState::SetParForm(DrawingWindowContract* window)

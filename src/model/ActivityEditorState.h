@@ -1,12 +1,14 @@
 #pragma once
 
 #include "model/CanvasBookkeeping.h"
+#include "model/RelationshipLists.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ActivityProperties;
@@ -24,21 +26,32 @@ public:
     // The function node of that name leaves the edited activity.
     void AddFunctionDetach(const QString& functionName) { m_detaches << functionName; }
 
+    // Members of other nodes that an LDL rebuild of the working copy left
+    // without their provider (the entries that named them); the apply tells
+    // the user of them.
+    void AddUnfed(const std::vector<ProviderProperties>& members)
+    {
+        m_unfed.insert(m_unfed.end(), members.begin(), members.end());
+    }
+    // Those noted so far, no longer kept.
+    std::vector<ProviderProperties> TakeUnfed() { return std::exchange(m_unfed, {}); }
+
     const std::vector<DeletedNode>& Deletions() const { return m_deletions; }
     const QStringList& FunctionDetaches() const { return m_detaches; }
-    bool IsEmpty() const { return m_deletions.empty() && m_detaches.isEmpty(); }
+    bool IsEmpty() const { return m_deletions.empty() && m_detaches.isEmpty() && m_unfed.empty(); }
 
     // Appends the deletions, in order, to deleted; then, on window, removes the
     // part-of edge from the activity node to each function node named, and
     // the node's record loses its activity (ParentKeyName "", Function_Source
     // 0). A name the window holds no function node under is passed over.
-    // Empties the list.
+    // Empties what it holds.
     void Commit(DeletedNodesCollection& deleted, DrawingWindowContract& window, int activityNode);
     void Clear();
 
 private:
     std::vector<DeletedNode> m_deletions;
     QStringList m_detaches;
+    std::vector<ProviderProperties> m_unfed;
 };
 
 // What the activity editor keeps of the activity it edits, which the model and

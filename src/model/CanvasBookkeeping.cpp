@@ -1,12 +1,49 @@
 #include "model/CanvasBookkeeping.h"
 
+#include <optional>
+
 int Names2IndexColl::Add(int labelNo, const QString& labelName)
 {
     // A node without a name could never be found or removed by it.
     if (labelName.isEmpty() || m_names.Contains(labelName))
         return -1;
     m_names.Add(labelNo, labelName);
+    m_byName.emplace(labelName, labelNo);
     return labelNo;
+}
+
+bool Names2IndexColl::Remove(const QString& labelName)
+{
+    const std::optional<int> index = m_names.TryTake(labelName);
+    if (!index)
+        return false;
+    const auto [first, last] = m_byName.equal_range(labelName);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == *index) {
+            m_byName.erase(it);
+            break;
+        }
+    }
+    return true;
+}
+
+std::vector<int> Names2IndexColl::NameHolders(const QString& name, int exceptIndex) const
+{
+    std::vector<int> holders;
+    const auto [first, last] = m_byName.equal_range(name);
+    for (auto it = first; it != last; ++it)
+        if (it->second != exceptIndex)
+            holders.push_back(it->second);
+    return holders;
+}
+
+int Names2IndexColl::NameHolder(const QString& name, int exceptIndex) const
+{
+    const auto [first, last] = m_byName.equal_range(name);
+    for (auto it = first; it != last; ++it)
+        if (it->second != exceptIndex)
+            return it->second;
+    return -1;
 }
 
 DeletedNodesCollection::Pointer DeletedNodesCollection::Add(int nodeID, int nodeKind, const QString& sKey)

@@ -5,15 +5,25 @@
 
 #include <QString>
 
+#include <unordered_map>
+#include <vector>
+
 // The bookkeeping a drawing window keeps beside its nodes and edges.
 
-// A window's node names to node indexes: its duplicate-name test. Every
+// A window's node names to node indexes: its duplicate-name test. A name is
+// held as a key (Item, Remove, Add), letter case aside; NameHolder also finds
+// a node whose name differs by blanks around it, which a name given to a node
+// must not meet (a stored scenario may hold such names all the same). Every
 // failure is told by the result (-1 or false); nothing raises.
 class Names2IndexColl {
 public:
-    void Clear() { m_names.Clear(); }
+    void Clear()
+    {
+        m_names.Clear();
+        m_byName.clear();
+    }
     // False when the name was not there.
-    bool Remove(const QString& labelName) { return m_names.TryTake(labelName).has_value(); }
+    bool Remove(const QString& labelName);
     // Stores labelNo under labelName at the end and answers labelNo; -1, with
     // nothing stored, when the name is already there (letter case aside) or empty.
     int Add(int labelNo, const QString& labelName);
@@ -21,11 +31,17 @@ public:
     int Item(const QString& labelName) const { return orNone(m_names.Find(labelName)); }
     int Item(int position) const { return orNone(m_names.Find(position)); }
     int Count() const { return m_names.Count(); }
+    // The nodes other than exceptIndex whose name is this one as names
+    // compare (SameName), in no particular order; NameHolder answers one of
+    // them, -1 when there is none.
+    std::vector<int> NameHolders(const QString& name, int exceptIndex = -1) const;
+    int NameHolder(const QString& name, int exceptIndex = -1) const;
 
 private:
     static int orNone(const int* index) { return index ? *index : -1; }
 
     KeyedCollection<int> m_names;
+    std::unordered_multimap<QString, int, NameHashOf, SameNameEqual> m_byName;
 };
 
 // What a deleted-node entry asks the next save to delete: the member kinds 1

@@ -137,3 +137,9 @@ QString KeyPieces::Joined() const
         joined.append(m_pieces[k]);
     return joined;
 }
+
+QStringView NameCompared(QStringView name) noexcept { return name.trimmed(); }
+
+bool SameName(QStringView a, QStringView b) noexcept { return SameKey(NameCompared(a), NameCompared(b)); }
+
+std::size_t NameHash(QStringView name) noexcept { return CaseInsensitiveHash(NameCompared(name)); }

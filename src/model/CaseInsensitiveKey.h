@@ -55,3 +55,18 @@ private:
     mutable std::size_t m_hash = 0;
     mutable bool m_hashed = false;
 };
+
+// Names of nodes and members are one name when they compare as keys compare
+// with the blanks around them left out: "cust_id " is "CUST_ID". A name is
+// stored as typed; only the comparison leaves the blanks out. Every check for
+// a name another node or member holds compares through these.
+QStringView NameCompared(QStringView name) noexcept;
+bool SameName(QStringView a, QStringView b) noexcept;
+std::size_t NameHash(QStringView name) noexcept;
+
+struct NameHashOf {
+    std::size_t operator()(QStringView name) const noexcept { return NameHash(name); }
+};
+struct SameNameEqual {
+    bool operator()(QStringView a, QStringView b) const noexcept { return SameName(a, b); }
+};

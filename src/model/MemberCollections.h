@@ -44,10 +44,10 @@ private:
     bool m_changed = false;
 };
 
-// No two outputs of an activity share a name, compared as keys compare:
-// a name the user gives is refused where Named finds another output (with
-// ShowOutputNameTaken's box), and an output the program makes takes FreeName
-// instead. Stored scenarios may hold such names all the same; nothing here
+// No two outputs of an activity share a name, compared as names compare
+// (SameName): a name the user gives is refused where Named finds another
+// output (with ShowOutputNameTaken's box), and an output the program makes
+// takes FreeName instead. Stored scenarios may hold such names all the same; nothing here
 // refuses them.
 class Act_Outputs final : public ActivityMembers<AttributeProperties, NodeKindActivityOutput> {
 public:
@@ -57,8 +57,8 @@ public:
         return AddCopy(attrProps, newKey, reversed, index);
     }
 
-    // The first output named name, letter case aside, other than the one held
-    // under exceptKey; null when there is none.
+    // The first output named name (SameName), other than the one held under
+    // exceptKey; null when there is none.
     Pointer Named(QStringView name, QStringView exceptKey = {}) const;
     // name when no output is named or keyed so, else the first free of
     // name "_2", name "_3"...
@@ -91,6 +91,10 @@ public:
     {
         return AddCopy(attrProps, newKey, reversed, index);
     }
+
+    // The first attribute named or keyed name, as names compare (SameName),
+    // other than the one held under exceptKey; null when there is none.
+    Pointer Named(QStringView name, QStringView exceptKey = {}) const;
 };
 
 // The inputs or outputs of a function; an absent member raises. Their kind

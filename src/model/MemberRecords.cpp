@@ -46,8 +46,18 @@ std::shared_ptr<ParameterProperties> ParameterProperties::Clone() const
 Act_Outputs::Pointer Act_Outputs::Named(QStringView name, QStringView exceptKey) const
 {
     for (const Pointer& output : *this)
-        if (SameKey(output->Attribute_Name, name) && (exceptKey.isEmpty() || !SameKey(output->Key, exceptKey)))
+        if (SameName(output->Attribute_Name, name) && (exceptKey.isEmpty() || !SameKey(output->Key, exceptKey)))
             return output;
+    return nullptr;
+}
+
+RecordSet_Outputs::Pointer RecordSet_Outputs::Named(QStringView name, QStringView exceptKey) const
+{
+    // An attribute is named by its key until its editor names it anew.
+    for (const Pointer& attribute : *this)
+        if ((SameName(attribute->Attribute_Name, name) || SameName(attribute->Key, name))
+            && (exceptKey.isEmpty() || !SameKey(attribute->Key, exceptKey)))
+            return attribute;
     return nullptr;
 }
 

@@ -66,20 +66,19 @@ bool RecordSetProperties::RenameRecordSetOutPut(const QString& oldName, const QS
                                                 DrawingWindowContract& parForm)
 {
     const QString title = QStringLiteral("DUPLICATE NAME");
-    Names2IndexColl& names = parForm.NamesColl();
-    if (names.Add(0, newName) == -1) {
+    if (newName.isEmpty() || parForm.NamesColl().NameHolder(newName) != -1) {
         prompts().message(QStringLiteral("A NODE WITH THE SAME NAME ALLREADY EXISTS!!"), title, MsgIcon::Critical,
                           MsgButtons::OK);
         return false;
     }
-    names.Remove(newName);
 
     // Everything the move needs is checked before anything moves, so a
     // refusal leaves the column index and the attributes as they were.
     const auto db2Key = DB2Key();
     const auto outputs = RecordSet_Outputs();
     const QString* column = db2Key->Find(oldName);
-    if (!column || !outputs->Contains(oldName) || db2Key->Contains(newName) || outputs->Contains(newName)) {
+    if (!column || !outputs->Contains(oldName) || db2Key->Contains(newName) || outputs->Contains(newName)
+        || outputs->Named(newName, oldName)) {
         prompts().message(QStringLiteral("THERE IS ALLREADY ONE OTHER RECORDSET OUTPUT WITH THE SAME NAME!!"), title,
                           MsgIcon::Critical, MsgButtons::OK);
         return false;

@@ -72,8 +72,9 @@ public:
     // Moves the attribute under oldName, with its DB2Key text, to the end
     // under newName, marked changed; its Attribute_Name stays. Refuses, with
     // a "DUPLICATE NAME" box and nothing changed, a newName that a node of
-    // parForm bears or that another attribute or DB2Key entry holds, and an
-    // oldName without an attribute or DB2Key entry.
+    // parForm bears or that another attribute or DB2Key entry holds (names
+    // compared as SameName does), and an oldName without an attribute or
+    // DB2Key entry.
     bool RenameRecordSetOutPut(const QString& oldName, const QString& newName, DrawingWindowContract& parForm);
 
     // A deep copy: the attributes in order, without edge indexes, and the

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 void LockRedraw(QWidget& form, bool lock)
 {
@@ -22,6 +23,17 @@ void ShowHelp()
                                          "You Can Open It In A Web Browser From:\r\n") +
                               QDir::toNativeSeparators(HelpFilePath),
                           QStringLiteral("Help"), MsgIcon::Information, MsgButtons::OK);
+}
+
+void KeepAbove(QWidget& window, QWidget& owner)
+{
+    if (window.windowType() == Qt::Window)
+        window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    QWidget* top = owner.window();
+    window.winId();
+    top->winId();
+    window.windowHandle()->setTransientParent(top->windowHandle());
 }
 
 void SetTopMost(QWidget& window)

@@ -15,3 +15,10 @@ void ShowHelp();
 // Keeps the window above every window that is not kept on top; it keeps its
 // place and size.
 void SetTopMost(QWidget& window);
+
+// Makes the window, before it is first shown, one the window system keeps
+// above the owner's window, as a dialog above the window it belongs to: a
+// click on the owner never hides it. It stays a window of its own, neither
+// disabled nor closed with the owner. A plain window becomes a dialog with
+// the same title-bar buttons, the kind the window system keeps above.
+void KeepAbove(QWidget& window, QWidget& owner);

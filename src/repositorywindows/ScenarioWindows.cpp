@@ -92,12 +92,6 @@ bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)
 void SaveActiveScenario()
 {
     DrawingWindow* active = DrawingWindowHost::Get().ActiveForm();
-    // Not under the editor that holds the window: the save would give the
-    // edited node ids its editor's copy lacks, and applying a zoom expands
-    // its nodes again, the edited one collapsed by the editor included. The
-    // editor's own APPLY or OK comes first.
-    if (active && active->IsHeld())
-        return;
     if (auto* zoom = qobject_cast<ZoomForm*>(active))
         zoom->ApplyZoomChanges(true);
     DrawForm* canvas = ScenarioCanvasOf(active);

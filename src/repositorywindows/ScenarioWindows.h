@@ -9,8 +9,7 @@ class DrawForm;
 // Saves the scenario of the active canvas, or of the canvas the active zoom
 // window belongs to once the zoom window's changes are applied to it: a
 // scenario never stored goes to the scenario dialog's Save As, a stored one
-// is saved under its id at once. While the active window is held
-// (DrawingWindow::SetHeld) nothing happens.
+// is saved under its id at once.
 void SaveActiveScenario();
 // Saves the canvas's scenario (a new one under its caption when saveAs) and
 // answers whether the save completed; Undo is off afterwards. A zoom window

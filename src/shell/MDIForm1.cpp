@@ -180,6 +180,9 @@ MDIForm1::MDIForm1()
     // A failure deep in the program that must end it still asks every canvas.
     SetMainWindowClose([this] { return close(); });
     m_mdiArea = new QMdiArea(this);
+    // When the active child closes, the area itself goes back to the one
+    // active before it, not to the next one opened.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -192,10 +195,7 @@ MDIForm1::MDIForm1()
     buildMainBar();
     buildVMenuCoolBar();
     buildMenus();
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
-        MenusFollowActiveChild();
-        CommandsFollowActiveChild();
-    });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MDIForm1::FollowActiveChild);
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -223,7 +223,7 @@ MDIForm1::~MDIForm1()
     disconnect(m_mdiArea, nullptr, this, nullptr);
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (auto* window = qobject_cast<DrawingWindow*>(sub->widget()))
-            disconnect(window, &DrawingWindow::HeldChanged, nullptr, nullptr);
+            disconnect(window, nullptr, this, nullptr);
 }
 
 QToolBar* MDIForm1::addBand(const QString& key, bool newRow, QSize iconSize,
@@ -345,12 +345,65 @@ void MDIForm1::MenusFollowActiveChild()
     bar->addActions(wanted);
 }
 
+void MDIForm1::FollowActiveChild()
+{
+    // Activating a child or moving the focus comes back here; the state is
+    // looked at again until it holds still, which a second round finds.
+    if (m_following) {
+        m_followAgain = true;
+        return;
+    }
+    m_following = true;
+    CatchModelErrors([this] {
+        for (int round = 0; round < 4; ++round) {
+            m_followAgain = false;
+            KeepAChildActive();
+            KeepFocusWithActiveChild();
+            MenusFollowActiveChild();
+            CommandsFollowActiveChild();
+            if (!m_followAgain)
+                break;
+        }
+    });
+    m_following = false;
+}
+
+void MDIForm1::KeepAChildActive()
+{
+    DrawingWindow* active = ActiveForm();
+    if (!active)
+        return;
+    QMdiSubWindow* sub = active->SubWindow();
+    // A held child takes no activation of the area's: it is disabled.
+    if (m_mdiArea->activeSubWindow() != sub && sub->isEnabled())
+        m_mdiArea->setActiveSubWindow(sub);
+}
+
+void MDIForm1::KeepFocusWithActiveChild()
+{
+    DrawingWindow* active = ActiveForm();
+    if (!active || !isVisible())
+        return;
+    QMdiSubWindow* sub = active->SubWindow();
+    QWidget* focus = focusWidget();
+    if (active->IsHeld()) {
+        if (focus && focus != this && m_mdiArea->isAncestorOf(focus))
+            setFocus(Qt::OtherFocusReason);
+    } else if (!focus || !sub->isAncestorOf(focus)) {
+        active->TakeFocus();
+    }
+}
+
 void MDIForm1::CommandsFollowActiveChild()
 {
-    CatchModelErrors([this] {
-        ToolsFollowActiveWindow();
-        VerticalMenuFollowsActiveChild();
-    });
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
+        if (const auto* window = qobject_cast<const DrawingWindow*>(sub->widget()))
+            for (QAction* command : window->CommandsOffWhileHeld())
+                command->setEnabled(!window->IsHeld());
+    ToolsFollowActiveWindow();
+    VerticalMenuFollowsActiveChild();
+    if (MetricsForm* metrics = MetricsForm::Loaded())
+        metrics->FollowHolds();
 }
 
 void MDIForm1::StartUp()
@@ -426,6 +479,19 @@ void MDIForm1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         MDIForm_Resize();
+    // A window that turned this one's input off while it was open (the
+    // login, the scenario dialog, a node dialog) took the focus with it.
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        FollowActiveChild();
+}
+
+bool MDIForm1::event(QEvent* event)
+{
+    // Before Qt gives the focus of the window activated again to the first
+    // control it finds, in whichever child that is.
+    if (event->type() == QEvent::WindowActivate)
+        FollowActiveChild();
+    return QMainWindow::event(event);
 }
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
@@ -553,6 +619,9 @@ QPixmap MDIForm1::EdgeImages(const QString& key) const { return EdgeImage(key); 
 
 void MDIForm1::MenuBar_ButtonClick(const QString& key)
 {
+    // A button that is off stands for a command that is off.
+    if (const QAction* button = MenuBarButton(key); button && !button->isEnabled())
+        return;
     for (const auto& command : kMenuBarCommands)
         if (key == QLatin1String(command.key)) {
             command.run();
@@ -624,11 +693,30 @@ void MDIForm1::MDIForm_MouseMove(int, int, double x, double y)
 
 // ---- MDI children ------------------------------------------------------------------
 
+namespace {
+
+// A child the user can work on: shown, and not closed or closing.
+bool IsOpenChild(const QMdiSubWindow* sub)
+{
+    const auto* window = sub ? qobject_cast<const DrawingWindow*>(sub->widget()) : nullptr;
+    return window && !window->IsUnloaded() && sub->isVisible();
+}
+
+} // namespace
+
 DrawingWindow* MDIForm1::ActiveForm() const
 {
-    QMdiSubWindow* sub = m_mdiArea->currentSubWindow();
-    auto* window = sub ? qobject_cast<DrawingWindow*>(sub->widget()) : nullptr;
-    return window && !window->IsUnloaded() ? window : nullptr;
+    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    if (!IsOpenChild(active)) {
+        // None while the area's went, or while the child worked on is held:
+        // the one the user had active last.
+        active = nullptr;
+        const QList<QMdiSubWindow*> history = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto sub = history.crbegin(); sub != history.crend() && !active; ++sub)
+            if (IsOpenChild(*sub))
+                active = *sub;
+    }
+    return active ? qobject_cast<DrawingWindow*>(active->widget()) : nullptr;
 }
 
 QMdiSubWindow* MDIForm1::AddChildWindow(DrawingWindow* window)
@@ -637,7 +725,8 @@ QMdiSubWindow* MDIForm1::AddChildWindow(DrawingWindow* window)
     QMdiSubWindow* previous = m_mdiArea->currentSubWindow();
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window, &DrawingWindow::HeldChanged, this, [this] { CommandsFollowActiveChild(); });
+    connect(window, &DrawingWindow::HeldChanged, this, &MDIForm1::FollowActiveChild);
+    connect(window, &DrawingWindow::Unloaded, this, &MDIForm1::FollowActiveChild);
     sub->setWindowIcon(ToolIcon(QStringLiteral("VelkorII")));
     const QSize area = m_mdiArea->viewport()->size();
     sub->resize(std::max(area.width() * 3 / 4, 400), std::max(area.height() * 3 / 4, 300));

@@ -117,8 +117,11 @@ public:
 
     // ---- MDI children ----------------------------------------------------------
     QMdiArea& MdiArea() const { return *m_mdiArea; }
-    // The active MDI child (also while the program is not the active one);
-    // null when no child is open.
+    // The child window the user works on: the area's active child, or,
+    // while the area has none (the main window is not the active window,
+    // the active child just closed, or the one worked on is held and so
+    // takes no activation), the open child active last. Null when no child
+    // is open.
     DrawingWindow* ActiveForm() const;
     // Puts the window in a sub-window of its own, hidden; the sub-window
     // goes when the window closes. It takes three quarters of the workspace,
@@ -165,6 +168,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The bands are shown and hidden by the program's own rules, never from
     // the tool-bar area's pop-up list.
@@ -175,11 +179,25 @@ private:
     void buildMainBar();
     void buildVMenuCoolBar();
     void buildMenus();
+    // The one place where the active child and its hold decide, run
+    // whenever either may change (a child activated or closed, a hold
+    // started or ended, the window activated again or enabled again after
+    // a window over it closed): a child is active while one is open, the
+    // window's focus is in it, and the menus and every command follow it.
+    void FollowActiveChild();
+    // While a child is open one is active: when the active one went, the
+    // one active before it.
+    void KeepAChildActive();
+    // The active child owns the window's focus, so that no activation of the
+    // window can give it, and the activation with it, to another child; a
+    // held child's waits on the window itself.
+    void KeepFocusWithActiveChild();
     // The menu bar shows the active child's menus, or the window's own when
     // the child has none or no child is active.
     void MenusFollowActiveChild();
-    // The tool bar's buttons and the vertical menu's items that stand for
-    // the active child's commands follow them: off while it is held.
+    // Every command that reads or changes a child is off while it is held:
+    // its own items, the tool bar's buttons and the vertical menu's items
+    // that stand for the active child's, and the metrics window's entries.
     void CommandsFollowActiveChild();
     void VerticalMenuFollowsActiveChild();
     QToolBar* addBand(const QString& key, bool newRow, QSize iconSize, void (MDIForm1::*click)(const QString&));
@@ -217,6 +235,9 @@ private:
     QPointer<QToolBar> m_pressedBand;
     // The drag-out let go of the band while the button is still down.
     bool m_bandLetGo = false;
+    // Set while FollowActiveChild runs; m_followAgain when it was asked again meanwhile.
+    bool m_following = false;
+    bool m_followAgain = false;
     std::array<QPointer<DrawForm>, ScenarioSlotCount> m_drawForms;
     std::array<bool, ScenarioSlotCount> m_slotUsed{};
 };

@@ -80,8 +80,6 @@ void LoginAnew(MDIForm1& main)
     for (int slot = 0; slot < ScenarioSlotCount; ++slot)
         if (DrawForm* form = LoadedDrawForm(slot))
             form->CloseWindow();
-    main.MenuBarButton(QStringLiteral("Print"))->setEnabled(false);
-    main.MenuBarButton(QStringLiteral("Save"))->setEnabled(false);
     ShowUserLogin();
 }
 
@@ -100,23 +98,15 @@ void ZoomSelectedActivity(MDIForm1& main)
         ZoomActivity(canvas->Tag.toInt(), canvas->CurrentNode);
 }
 
-// The active child, but none while another window holds it: what it shows
-// then is not what the holder will give back.
-DrawingWindow* ActiveUnheld(const MDIForm1& main)
-{
-    DrawingWindow* active = main.ActiveForm();
-    return active && !active->IsHeld() ? active : nullptr;
-}
-
 void ZoomActiveIn(MDIForm1& main)
 {
-    if (ActiveUnheld(main))
+    if (main.ActiveForm())
         main.Zoom(true, main.GetRatio(QStringLiteral("IN")));
 }
 
 void ZoomActiveOut(MDIForm1& main)
 {
-    if (ActiveUnheld(main))
+    if (main.ActiveForm())
         main.Zoom(false, main.GetRatio(QStringLiteral("OUT")));
 }
 
@@ -135,27 +125,23 @@ public:
 void ShowMetrics(MDIForm1& main)
 {
     static const MainWindowCanvasSlots canvases;
-    if (ActiveCanvas(main) && ActiveUnheld(main)) {
+    if (ActiveCanvas(main)) {
         MetricsForm::UseCanvasSlots(&canvases);
         MetricsForm::Instance().EntitiesView();
     }
 }
 
-// Not under an editor: it has taken the edited node's relationships off the
-// other nodes until it closes, and the edges redrawn meanwhile would miss them.
 void CheckConsistencyOfActive(MDIForm1& main)
 {
-    DrawForm* canvas = ActiveCanvas(main);
-    if (canvas && ActiveUnheld(main))
+    if (DrawForm* canvas = ActiveCanvas(main))
         CheckConsistency(*canvas);
 }
 
-// The canvas is the one of the slot the active child's Tag names; not under
-// an editor, whose node's relationships are off its neighbours.
+// The canvas is the one of the slot the active child's Tag names.
 void WriteLDLProgram(MDIForm1& main)
 {
     const DrawForm* active = ActiveCanvas(main);
-    if (!active || !ActiveUnheld(main))
+    if (!active)
         return;
     bool isNumber = false;
     const int slot = active->Tag.toInt(&isNumber);
@@ -163,7 +149,9 @@ void WriteLDLProgram(MDIForm1& main)
 }
 
 // The items' commands by key, tried in this order. Those that read or
-// change the active child are off while it is held, as its own menus' are.
+// change the active child are off while it is held, as its own menus' are:
+// under an editor the edited node's relationships are off its neighbours,
+// and a picture, a measure, a check or a program of it would miss them.
 constexpr struct {
     const char* key;
     void (*run)(MDIForm1& main);
@@ -213,6 +201,9 @@ double LargestZoomIn(const DrawingWindow& form)
 
 void MDIForm1::VerticalMenu_ItemClick(int group, int item)
 {
+    // An item that is off stands for a command that is off.
+    if (!m_verticalMenu->itemKey(group, item).isEmpty() && !m_verticalMenu->isItemEnabled(group, item))
+        return;
     m_verticalMenu->setCurrentGroup(group);
     m_verticalMenu->setCurrentItem(item);
     const QString key = m_verticalMenu->currentItemKey();
@@ -225,7 +216,8 @@ void MDIForm1::VerticalMenu_ItemClick(int group, int item)
 
 void MDIForm1::VerticalMenuFollowsActiveChild()
 {
-    const bool on = ActiveUnheld(*this) || !ActiveForm();
+    const DrawingWindow* active = ActiveForm();
+    const bool on = !active || !active->IsHeld();
     for (int group = 1; group <= m_verticalMenu->groupCount(); ++group)
         for (int item = 1; item <= m_verticalMenu->itemCount(group); ++item)
             for (const auto& command : kVerticalMenuCommands)

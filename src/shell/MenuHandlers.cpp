@@ -36,13 +36,6 @@
 
 namespace {
 
-void EnableSaveAndPrint(bool enabled)
-{
-    const MDIForm1& main = MDIForm1::Instance();
-    main.MenuBarButton(QStringLiteral("Save"))->setEnabled(enabled);
-    main.MenuBarButton(QStringLiteral("Print"))->setEnabled(enabled);
-}
-
 // The window's image, at its size on the screen where the page has room,
 // else shrunk to the page, at the top left of the printable area.
 void PrintWindowImage(QPrinter& printer, QWidget& window)
@@ -276,7 +269,6 @@ int NewScenario(const QString& name)
     form.ShowWindow();
     form.Tag = QString::number(slot);
     ScenarioSlotUsed(slot) = true;
-    EnableSaveAndPrint(true);
     return slot;
 }
 
@@ -291,16 +283,10 @@ void CloseScenario()
         return;
     }
     active->CloseWindow();
-    if (!main.ActiveForm())
-        EnableSaveAndPrint(false);
 }
 
 void PrintScenario()
 {
-    // Not under the window that holds it: the picture would be of a window
-    // in the middle of its editing.
-    if (const DrawingWindow* active = MDIForm1::Instance().ActiveForm(); active && active->IsHeld())
-        return;
     QPrinter printer;
     if (!prompts().choosePrinter(&printer))
         return;

@@ -15,14 +15,12 @@ int NewScenario(const QString& name);
 
 // Closes the active MDI child: the zoom window, or a canvas, which asks its
 // own question first, after the activity editor working on one of its nodes
-// has closed (CloseActivityEditorOf). With no child left, Save and Print are
-// disabled.
+// has closed (CloseActivityEditorOf).
 void CloseScenario();
 
 // Prints the active MDI child as an image of its window on the printer,
 // orientation and copies chosen in the print dialog. Cancel in the dialog,
-// and any failure, print nothing; a held child (DrawingWindow::SetHeld) is
-// not printed and no dialog is shown.
+// and any failure, print nothing.
 void PrintScenario();
 
 // ---- Canvas edit commands ---------------------------------------------------------

@@ -19,11 +19,13 @@ void EnableDrawTools();
 // as the active window's own commands; Undo disabled when the active
 // window's deleted-node list is not empty.
 void EnableZoomTools();
-// From the canvas state only: no node, edge or arrow tool, no Save, Print or Undo.
+// From the canvas state only: no node, edge or arrow tool, no Undo; Save and
+// Print as the active window's own commands (the last canvas has closed:
+// there is none).
 void DisableAllTools();
-// The buttons that follow the active window's own commands look at them
-// again, in the state the buttons are in: a hold on a window started or
-// ended, another window became active, a login ended. Nothing else changes.
+// The buttons that follow the active window's own commands (Save and Print,
+// in every state) look at them again; nothing else changes. The main
+// window calls it whenever the active window or its hold may have changed.
 void ToolsFollowActiveWindow();
 
 // ---- The table the three follow --------------------------------------------------

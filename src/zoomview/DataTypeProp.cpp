@@ -2,7 +2,6 @@
 
 #include "canvas/DrawingWindow.h"
 #include "canvas/LabelsD.h"
-#include "model/CanvasBookkeeping.h"
 #include "model/CatalogNames.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberCollections.h"
@@ -52,13 +51,6 @@ const SubNodeDesign ParameterDesign{"PARAMETER's PROPERTIES",
 const DataTypeRules ConstantRules{TMark::Constant, true, true, true, true, true};
 const DataTypeRules AttributeRules{TMark::Attribute_, false, false, false, false, false};
 const DataTypeRules ParameterRules{TMark::Parameter, false, false, false, false, false};
-
-// The name is the node's already or no other node's: the node can take it.
-bool NameFree(DrawingWindow& window, const LabelsD& node, const QString& name)
-{
-    const int holder = window.NamesColl().Item(name);
-    return holder == -1 || holder == node.Index();
-}
 
 } // namespace
 
@@ -137,7 +129,7 @@ void DataTypeProp::OK_Click()
     }
     // Under its old name, while its node still bears it.
     auto* constant = m_rules.namedByKeyElsewhere ? RecordAs<ParameterProperties>(&member) : nullptr;
-    const bool rekeyed = constant && window && member.Key != name && NameFree(*window, node, name);
+    const bool rekeyed = constant && window && member.Key != name && node.NameFree(name);
     std::optional<DrawingWindowSync> sync;
     if (rekeyed) {
         sync.emplace(*window, ZoomForm::Loaded());

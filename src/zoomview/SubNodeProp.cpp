@@ -65,6 +65,7 @@ SubNodeProp::SubNodeProp(const SubNodeDesign& design)
 void SubNodeProp::Form_Load(DrawingWindow& window, std::shared_ptr<LabelsD> node, QWidget& mainWindow)
 {
     SetTopMost(*this);
+    KeepAbove(*this, mainWindow);
     m_mainWindow = &mainWindow;
     mainWindow.setEnabled(false);
     m_window = &window;

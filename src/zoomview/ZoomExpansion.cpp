@@ -186,7 +186,7 @@ std::shared_ptr<Act_Outputs> ZoomForm::OutputsGivenBack(const LabelsD& activity,
 bool ZoomForm::OutputNameTaken(const LabelsD& attribute, const QString& name) const
 {
     const auto* output = RecordAs<AttributeProperties>(attribute.Properties().get());
-    if (!output || output->NodeKind != NodeKindActivityOutput || SameKey(output->Attribute_Name, name))
+    if (!output || output->NodeKind != NodeKindActivityOutput || SameName(output->Attribute_Name, name))
         return false;
     for (const int number : attribute.EndingLines().Snapshot()) {
         const auto edge = Lines().Item(QString::number(number));

@@ -186,8 +186,12 @@ bool ZoomForm::Form_QueryUnload()
             ApplyZoomChanges(false);
     }
     // The deletions made here and not applied go with the window.
+    DrawForm* canvas = m_parForm;
     ReleaseCanvas();
     Unload();
+    // The user goes on where the zoom was opened.
+    if (canvas && !canvas->IsUnloaded())
+        canvas->ShowWindow();
     return true;
 }
 
@@ -279,11 +283,11 @@ bool ZoomForm::CanvasHoldsNameElsewhere(int labelIndex, const QString& name) con
 {
     if (!m_parForm)
         return false;
-    const int holder = m_parForm->NamesColl().Item(name);
-    if (holder == -1)
-        return false;
     const auto pair = New2OldIndex().Find(QString::number(labelIndex));
-    return !pair || pair->OldIndex != holder;
+    if (!pair)
+        return m_parForm->NamesColl().NameHolder(name) != -1;
+    const auto onCanvas = m_parForm->Labels().Item(QString::number(pair->OldIndex));
+    return onCanvas ? !onCanvas->NameFree(name) : m_parForm->NamesColl().NameHolder(name, pair->OldIndex) != -1;
 }
 
 void ZoomForm::NotePendingDeletions()

@@ -64,8 +64,9 @@ public:
     // copies show their members again afterwards.
     void ApplyZoomChanges(bool reExpand);
     // Whether a node of the canvas other than the one the zoom node of that
-    // index stands for holds the name (letter case aside): a copy renamed so
-    // could not take its name back to the canvas.
+    // index stands for holds the name, as names compare: a copy renamed so
+    // could not take its name back to the canvas. The name that node bears
+    // already is no new clash.
     bool CanvasHoldsNameElsewhere(int labelIndex, const QString& name) const;
     // Before a save of the canvas, which may give its rows new ids: each
     // deletion pending here notes the member of the canvas that holds the row
@@ -146,7 +147,7 @@ public:
     std::shared_ptr<Act_Outputs> OutputsGivenBack(const LabelsD& activity, const LabelsD* leftOut = nullptr) const;
     // Whether naming the attribute node so would give an activity it is an
     // output of (one its part-of edges come from) two outputs of one name. A
-    // name it bears already, letter case aside, is no new clash, so outputs
+    // name it bears already, as names compare, is no new clash, so outputs
     // a stored scenario holds under one name keep any other change.
     bool OutputNameTaken(const LabelsD& attribute, const QString& name) const;
 

@@ -43,7 +43,7 @@ void ZoomForm::buildMenus()
     };
     const auto addEntries = [this](const auto& entries) {
         for (const Entry& entry : entries) {
-            QAction* item = m_menuTree.Add(*this, entry.parent, entry.name, entry.caption, entry.name && !entry.run,
+            QAction* item = m_menuTree.Add(entry.parent, entry.name, entry.caption, entry.name && !entry.run,
                                            entry.checkable);
             if (!item)
                 continue;
@@ -73,17 +73,17 @@ void ZoomForm::buildMenus()
         {"Attribute", TMark::Attribute_, nullptr, true},
         {"Parameter", TMark::Parameter, nullptr, true},
     };
-    m_menuTree.Add(*this, nullptr, "NodesM", "Nodes", true);
+    m_menuTree.Add(nullptr, "NodesM", "Nodes", true);
     for (const Kind& kind : Kinds) {
         const QByteArray menu = QByteArray(kind.stem) + "M";
         const auto add = [&](const char* suffix, const char* caption, bool checkable, auto run) {
             const QByteArray name = QByteArray(kind.stem) + suffix;
-            QAction* item = m_menuTree.Add(*this, menu.constData(), name.constData(), caption, false, checkable);
+            QAction* item = m_menuTree.Add(menu.constData(), name.constData(), caption, false, checkable);
             connect(item, &QAction::triggered, this,
                     [this, run](bool checked) { CatchModelErrors([&] { run(checked); }); });
         };
         const int type = kind.nodeType;
-        m_menuTree.Add(*this, "NodesM", menu.constData(), kind.stem, true);
+        m_menuTree.Add("NodesM", menu.constData(), kind.stem, true);
         if (kind.expanded)
             add("ExpandedM", "Expanded", true,
                 [this, click = kind.expanded](bool checked) { (this->*click)(!checked); });

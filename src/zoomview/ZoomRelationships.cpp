@@ -215,7 +215,8 @@ void ZoomForm::RecordPartOf(int lineIndex, const ZoomDecision& decision, LabelsD
         const bool output = decision.partOf == PartOfAction::FileOutput;
         attribute->NodeKind = output ? NodeKindActivityOutput : NodeKindActivityInput;
         // A name another node bears is refused by the node; the member is filed all the same.
-        member.setKeyName(owner + (output ? QStringLiteral(".OUT.") : QStringLiteral(".IN.")) + member.Caption());
+        member.setKeyName(owner + (output ? QStringLiteral(".OUT.") : QStringLiteral(".IN.")) + member.Caption(),
+                          LabelsD::NameCheck::AsKey);
         attribute->ParentKeyName = owner;
         if (output) {
             A->Act_Outputs()->AddFullAttribute(*attribute);
@@ -229,7 +230,7 @@ void ZoomForm::RecordPartOf(int lineIndex, const ZoomDecision& decision, LabelsD
         if (auto* parameter = dynamic_cast<ParameterProperties*>(record)) {
             parameter->NodeKind = NodeKindActivityParameter;
             parameter->ParentKeyName = owner;
-            member.setKeyName(owner + QStringLiteral(".PARAM.") + member.Caption());
+            member.setKeyName(owner + QStringLiteral(".PARAM.") + member.Caption(), LabelsD::NameCheck::AsKey);
             A->Act_Parameters()->AddFullParameter(*parameter);
         }
         return;

@@ -204,6 +204,61 @@ TEST_F(CanvasNode, ARefusedNameShowsTheBoxAndTheOldCaptionBringsTheNameBack)
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+// A name given to a node is another node's when the two differ only by
+// blanks around them; nodes placed under such names (a stored scenario's)
+// keep them, and may be given them back.
+TEST_F(CanvasNode, ANameDifferingOnlyByBlanksIsTakenButNodesPlacedSoKeepTheirs)
+{
+    auto orders = Activity("Orders", 1);
+    auto spaced = Activity("Orders ", 1);
+    auto third = Activity("Activity3", 1);
+    EXPECT_EQ(spaced->KeyName(), "Orders ");
+    EXPECT_TRUE(prompts.messages().empty()) << "placed as the window holds them";
+
+    for (const char* taken : {" ORDERS", "orders\t"}) {
+        SCOPED_TRACE(taken);
+        prompts.answer(MsgResult::OK);
+        third->setCaption(taken);
+        ExpectDuplicateBoxShown();
+        EXPECT_TRUE(third->NameRefused());
+        EXPECT_EQ(form->NamesColl().Item(taken), -1);
+        third->setCaption("Activity3");
+        EXPECT_FALSE(third->NameRefused());
+    }
+    EXPECT_FALSE(third->NameFree(" Orders "));
+    EXPECT_TRUE(third->NameFree("Activity3 ")) << "its own name";
+    third->setCaption("activity3 ");
+    EXPECT_EQ(third->KeyName(), "activity3 ");
+
+    // Each of the two placed so bears and gets back the name it was placed under.
+    EXPECT_TRUE(spaced->NameFree("Orders "));
+    spaced->setCaption("Orders ");
+    spaced->setCaption("Sales");
+    spaced->setCaption("Orders ");
+    EXPECT_EQ(spaced->KeyName(), "Orders ");
+    orders->setCaption("Orders");
+    EXPECT_TRUE(prompts.messages().empty());
+    prompts.answer(MsgResult::OK);
+    orders->setCaption("ORDERS  ");
+    ExpectDuplicateBoxShown();
+    orders->setCaption("Orders");
+    // Not beside a node that bears a name it was not placed under.
+    spaced->setCaption("Sales");
+    orders->setCaption("ORDERS ");
+    EXPECT_TRUE(prompts.messages().empty());
+    prompts.answer(MsgResult::OK);
+    spaced->setCaption("Orders ");
+    ExpectDuplicateBoxShown();
+    EXPECT_TRUE(spaced->NameRefused());
+
+    // A comment is renumbered past a name that differs so.
+    form->Labels().Add(0, 1000, 0, 500, "Comment3", TMark::Comment);
+    auto comment = form->Labels().Add(0, 1000, 0, 500, "Comment9", TMark::Comment);
+    comment->setCaption("comment3 ");
+    EXPECT_EQ(comment->KeyName(), "Comment4");
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
 TEST_F(CanvasNode, TakenCommentAndLogNamesAreRenumberedWithoutABox)
 {
     auto comment3 = form->Labels().Add(0, 1000, 0, 500, "Comment3", TMark::Comment);

@@ -1,5 +1,6 @@
 #include "CanvasShots.h"
 #include "MainWindowFixture.h"
+#include "ScreenContents.h"
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LinesCollection.h"
@@ -13,6 +14,7 @@
 
 #include "TMark.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -248,6 +250,36 @@ TEST_F(CanvasWindows, TheMainWindowWithTwoCanvases)
     const QImage image = sales.PicForm()->grab().toImage();
     const QPoint onEdge(TwipsGeometry::PixelX(2800), TwipsGeometry::PixelY(1125));
     EXPECT_EQ(image.pixelColor(onEdge), QColor(Qt::black));
+}
+
+TEST_F(CanvasWindows, AnEnlargedCanvasShowsWhereItsSurfaceEndsAndTakesNoClickBeyondIt)
+{
+    DrawForm& form = Open("Scenario1");
+    main->resize(1600, 1100);
+    form.SubWindow()->showMaximized();
+    QApplication::processEvents();
+    const QString path = ShotPath("canvas-surface-end.png");
+    ASSERT_TRUE(form.grab().save(path)) << path.toStdString();
+
+    // The surface keeps its size: beyond it the window shows its own background.
+    EXPECT_EQ(form.PicForm().Width(), 17000);
+    EXPECT_EQ(form.PicForm().Height(), 13000);
+    const QRect open(0, 0, form.ScrollBarVer()->x(), form.ScrollBarHor()->y());
+    EXPECT_EQ(SurfaceEndHidden(form, form.PicForm().widget(), open), "");
+
+    // A node tool places nothing beyond the end, and a node just inside it.
+    // The clicks go through the window system to whatever is under the pointer.
+    main->DrawMode = QStringLiteral("Comment");
+    const QPoint end = form.PicForm()->geometry().bottomRight();
+    const auto click = [&](QPoint onWindow) {
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, form.mapTo(main, onWindow));
+    };
+    for (const QPoint beyond : {QPoint(end.x() + 10, 300), QPoint(300, end.y() + 10), end + QPoint(10, 10)}) {
+        click(beyond);
+        EXPECT_EQ(form.LabelsNo, 0) << beyond.x() << ", " << beyond.y();
+    }
+    click(QPoint(end.x() - 5, 300));
+    EXPECT_EQ(form.LabelsNo, 1);
 }
 
 } // namespace

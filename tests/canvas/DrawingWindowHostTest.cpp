@@ -1,4 +1,5 @@
 #include "FakeDrawingWindowHost.h"
+#include "TestRepository.h"
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
@@ -14,9 +15,13 @@
 namespace {
 
 // A canvas needs no main window: what it asks of the program goes to the host
-// it is given, and the tool it draws with comes from there.
+// it is given, and the tool it draws with comes from there. It needs a
+// repository all the same, whose data types it reads when it opens.
 TEST(DrawingWindowHost, ACanvasOverAFakeHostDrawsWithTheHostsToolAndAsksItForItsCommands)
 {
+    const TestRepository repository(TestDatabase::SQLite);
+    repository.create();
+    repository.useAsRepository();
     FakeDrawingWindowHost host;
     DrawForm canvas;
     canvas.show();

@@ -58,10 +58,10 @@ protected:
     }
     ~RebuildTest() override { FunctionTypeNames = CatalogNames(); }
 
-    void Rebuild()
+    std::vector<ProviderProperties> Rebuild()
     {
-        CreateActivityFromVariables(LDLRebuild{*join1, variables, *sources, sync,
-                                               [this](int id, int kind) { deletedNodes.Add(id, kind); }, false});
+        return CreateActivityFromVariables(LDLRebuild{*join1, variables, *sources, sync,
+                                                      [this](int id, int kind) { deletedNodes.Add(id, kind); }, false});
     }
 
     LDLVariable& Define(const QString& name, int kind, int source = 0, const QString& regulatorName = QString(),
@@ -204,6 +204,8 @@ TEST_F(RebuildTest, ValuesFromAnInputAndFromARecordSetAttribute)
 
 TEST_F(RebuildTest, OutputsTakeTheirRegulatorsTypeAndLink)
 {
+    // Made in the editor, stored; the template's total replaces it.
+    join1->Act_Outputs()->Add("total", 0, 0, "total")->SubNode_ID = 77;
     Define("Sum", VariableKindFunction, 0, "Sum");
     Define("res", VariableKindFunctionOutput, 0, QString(), 5);
     Define("rate", VariableKindParameter, ValueSourceConstant, "0.5", 4);
@@ -228,7 +230,8 @@ TEST_F(RebuildTest, OutputsTakeTheirRegulatorsTypeAndLink)
     EXPECT_EQ(total->ParentKeyName, "Join1");
     EXPECT_EQ(total->Attribute_Type, 4);
     EXPECT_EQ(Links(*total), "Join1, 10, .PARAM.rate");
-    EXPECT_EQ(total->SubNode_ID, 0);
+    EXPECT_EQ(total->SubNode_ID, 77) << "the replaced output's row, updated at the next save";
+    EXPECT_TRUE(total->Changed);
     EXPECT_TRUE(Removed().empty());
 
     EXPECT_EQ(Links(*join1->Act_Outputs()->Item("fromFunction")), "Sum, 11, Sum.OUT.res");
@@ -368,28 +371,34 @@ protected:
         canvas.AddNode("Next", next, NodeTypes::Activity);
         canvas.AddNode("Out", out, NodeTypes::Recordset);
         for (const auto& [name, tag, key, id] : {std::tuple{"total", 15, "total", 70}, std::tuple{"gone", 15, "gone", 71},
-                                                 std::tuple{"Output11", 7, "Join1.Output11", 72}}) {
-            const auto output = join1->Act_Outputs()->Add(name, 0, tag, key);
-            output->ParentKeyName = "Join1";
-            output->SubNode_ID = id;
-            const QString input = QStringLiteral("Join1_") + name;
-            next->Act_Inputs()->Add(name, 0, SourceKindActivityOutput, input)->ParentKeyName = "Next";
-            output->ProviderFor()->Add("Next", SourceKindActivityOutput, "Next.IN." + input);
-            next->Act_Inputs()->Item(input)->ProvidedFrom()->Add("Join1", SourceKindActivityOutput,
-                                                                   QStringLiteral("Join1.OUT.") + key);
-        }
+                                                 std::tuple{"Output11", 7, "Join1.Output11", 72}})
+            FeedNext(name, tag, key, id, QStringLiteral("Join1_") + name);
         join1->Act_Outputs()->Item("total")->ProviderFor()->Add("Out", SourceKindActivityOutput, "Out.total");
         out->RecordSet_Outputs()->Item("total")->ProvidedFrom()->Add("Join1", SourceKindActivityOutput,
                                                                       "Join1.OUT.total");
     }
 
+    // An output of Join1, stored under the id, feeding Next's input of that
+    // key, which bears the output's name; both ends recorded.
+    void FeedNext(const QString& name, int tag, const QString& key, int id, const QString& input)
+    {
+        const auto output = join1->Act_Outputs()->Add(name, 0, tag, key);
+        output->ParentKeyName = "Join1";
+        output->SubNode_ID = id;
+        next->Act_Inputs()->Add(name, 0, SourceKindActivityOutput, input)->ParentKeyName = "Next";
+        output->ProviderFor()->Add("Next", SourceKindActivityOutput, "Next.IN." + input);
+        next->Act_Inputs()->Item(input)->ProvidedFrom()->Add("Join1", SourceKindActivityOutput,
+                                                               QStringLiteral("Join1.OUT.") + key);
+    }
+
     // As the wizard opened on the canvas runs it: the relationships off
     // their other ends, the rebuild, and the relationships mirrored again.
-    void RunWizard()
+    std::vector<ProviderProperties> RunWizard()
     {
         UnSynchronizeActivity(sync, *join1, false, false);
-        Rebuild();
+        std::vector<ProviderProperties> unfed = Rebuild();
         SynchronizeActivity(sync, *join1, false);
+        return unfed;
     }
 
     // The providers each of Next's inputs records.
@@ -428,12 +437,82 @@ TEST_F(RebuildWithConsumersTest, AnOutputMadeAgainKeepsWhatItFedAndARebuildsOutp
     EXPECT_EQ(Removed(), (std::vector<std::pair<int, int>>{{71, 2}, {72, 2}}));
 }
 
+// Outputs made in the editor, stored and feeding Next, whose keys the
+// template's outputs take: each is replaced and what it fed passes on.
+TEST_F(RebuildWithConsumersTest, AnOutputMadeInTheEditorIsReplacedUnderItsKeyAndKeepsWhatItFed)
+{
+    // own: renamed in place, its key kept; sum: a name another output holds.
+    for (const auto& [name, key, id] : {std::tuple{"Mine", "own", 74}, std::tuple{"Amount", "sum", 75},
+                                        std::tuple{"sum", "Kept_sum", 76}})
+        FeedNext(name, SourceKindDefault, key, id, QStringLiteral("Join1_") + key);
+    Define("total", VariableKindOutput);
+    Define("gone", VariableKindOutput);
+    Define("Output11", VariableKindOutput);
+    Define("OWN", VariableKindOutput);
+    Define("sum", VariableKindOutput);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        RunWizard();
+        QStringList outputs;
+        for (const auto& output : *join1->Act_Outputs())
+            outputs << QStringLiteral("%1 %2 %3 %4")
+                           .arg(output->Attribute_Name, output->Key)
+                           .arg(output->Tag)
+                           .arg(output->SubNode_ID);
+        EXPECT_EQ(outputs, (QStringList{"sum Kept_sum 0 76", "total total 15 70", "gone gone 15 71",
+                                        "Output11 Output11 15 0", "OWN OWN 15 74", "sum_2 sum_2 15 75"}));
+        EXPECT_EQ(NextsProviders(),
+                  (QStringList{"Join1_total <- Join1.OUT.total", "Join1_gone <- Join1.OUT.gone",
+                               "Join1_Output11 <- Join1.OUT.Output11", "Join1_own <- Join1.OUT.OWN",
+                               "Join1_sum <- Join1.OUT.sum_2", "Join1_Kept_sum <- Join1.OUT.Kept_sum"}));
+    }
+    // The type's output, and the first run's Output11, never stored: an
+    // output made in the editor leaves its row.
+    EXPECT_EQ(Removed(), (std::vector<std::pair<int, int>>{{72, 2}, {0, 2}}));
+}
+
+// The members of other nodes a rebuild leaves without a provider: answered,
+// each once, and told in one box; nothing when each keeps one.
+TEST_F(RebuildWithConsumersTest, WhatNoOutputFeedsAnyMoreIsAnsweredAndTold)
+{
+    // Next's input Join1_gone is fed by total as well.
+    join1->Act_Outputs()->Item("total")->ProviderFor()->Add("Next", SourceKindActivityOutput, "Next.IN.Join1_gone");
+    next->Act_Inputs()->Item("Join1_gone")->ProvidedFrom()->Add("Join1", SourceKindActivityOutput, "Join1.OUT.total");
+    Define("gone", VariableKindOutput);
+    const std::vector<ProviderProperties> unfed = RunWizard();
+    QStringList named;
+    for (const ProviderProperties& entry : unfed)
+        named << entry.Provider_Name + " " + entry.Provider_Key;
+    EXPECT_EQ(named, (QStringList{"Next Next.IN.Join1_total", "Out Out.total", "Next Next.IN.Join1_Output11"}));
+    EXPECT_EQ(NextsProviders(), QStringList{"Join1_gone <- Join1.OUT.gone"});
+
+    prompts.answer(MsgResult::OK);
+    TellUnfedMembers("Join1", unfed, sync);
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().text,
+              "ACTIVITY Join1 NO LONGER FEEDS THESE INPUTS!\r\nNext.total\r\nOut.total\r\nNext.Output11");
+    EXPECT_EQ(prompts.last().title, "INPUTS WITHOUT PROVIDER");
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(prompts.last().buttons, MsgButtons::OK);
+
+    // A rebuild that makes every output again leaves nothing unfed.
+    prompts.clear();
+    Define("total", VariableKindOutput);
+    Define("Output11", VariableKindOutput);
+    EXPECT_TRUE(RunWizard().empty());
+    TellUnfedMembers("Join1", {}, sync);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
 TEST_F(RebuildWithConsumersTest, FromTheEditorTheCopyKeepsTheLinksForApply)
 {
     Define("total", VariableKindOutput);
     UnSynchronizeActivity(sync, *join1, false, true);
-    CreateActivityFromVariables(LDLRebuild{*join1, variables, *sources, sync,
-                                           [this](int id, int kind) { deletedNodes.Add(id, kind); }, true});
+    const std::vector<ProviderProperties> unfed = CreateActivityFromVariables(LDLRebuild{
+        *join1, variables, *sources, sync, [this](int id, int kind) { deletedNodes.Add(id, kind); }, true});
+    ASSERT_EQ(unfed.size(), 2u);
+    EXPECT_EQ(unfed[0].Provider_Key, "Next.IN.Join1_gone");
+    EXPECT_EQ(unfed[1].Provider_Key, "Next.IN.Join1_Output11");
     const auto total = join1->Act_Outputs()->Item("total");
     ASSERT_NE(total, nullptr);
     EXPECT_NE(total->ProviderFor()->Item("Next.IN.Join1_total"), nullptr);
@@ -443,27 +522,31 @@ TEST_F(RebuildWithConsumersTest, FromTheEditorTheCopyKeepsTheLinksForApply)
 }
 
 // The names the outputs of the template take, and the names the engine
-// writes for them, are the same; none is another output's, letter case aside.
-TEST_F(RebuildTest, AnOutputWhoseNameAnotherHoldsIsNamedApartAndWrittenSo)
+// writes for them, are the same; none is another output's, letter case
+// aside. An output whose key a template output takes is replaced by it, and
+// the engine writes it once, by its variable.
+TEST_F(RebuildTest, TheOutputsTheEngineWritesAreTheOutputsTheRebuildLeaves)
 {
     for (const auto& [name, tag, key] : {std::tuple{"Output11", 4, "T1_Output11"}, std::tuple{"Total", 0, "Total"},
-                                         std::tuple{"res_1", 1, "Out_res_1"}})
+                                         std::tuple{"res_1", 1, "Out_res_1"}, std::tuple{"Sum", 0, "amount"},
+                                         std::tuple{"amount", 0, "T1_amount"}})
         join1->Act_Outputs()->Add(name, 0, tag, key)->ParentKeyName = "Join1";
     Define("Output11", VariableKindOutput);
     Define("total", VariableKindOutput);
     DefineArray("res", VariableKindOutputArray, {"1", "2"});
     Define("Output11_2", VariableKindOutput);
+    Define("amount", VariableKindOutput);
 
-    const QString templateText =
-        "A_OUT(A_OUT_1, A_OUT_2, A_OUT_3, @Output11, @total, @res[1], @res[2], @Output11_2) <- A_IN1(A_IN1_1).";
+    const QString templateText = "A_OUT([k<arityOf(a_out)+1]{A_OUT_$k$, }@Output11, @total, @res[1], @res[2], "
+                                 "@Output11_2, @amount) <- A_IN1(A_IN1_1).";
     LDLContext context;
     context.ActName = "Join1";
     context.InputSources = sources;
     context.OutputsCopy = CopyActivityOutputs(*join1->Act_Outputs());
     context.TemplateVariables = std::shared_ptr<LDLVariableCollection>(std::shared_ptr<void>(), &variables);
     const QString text = GenerateLDLText(context, templateText);
-    EXPECT_EQ(text, "join1_out(Join1_OUT_Output11, Join1_OUT_Total, Join1_OUT_res_1, Join1_OUT_OUTPUT11_2, "
-                    "Join1_OUT_TOTAL_2, Join1_OUT_RES_1_2, Join1_OUT_RES_2, Join1_OUT_OUTPUT11_2_2) "
+    EXPECT_EQ(text, "join1_out(Join1_OUT_Output11, Join1_OUT_res_1, Join1_OUT_amount, Join1_OUT_OUTPUT11_2, "
+                    "Join1_OUT_TOTAL, Join1_OUT_RES_1_2, Join1_OUT_RES_2, Join1_OUT_OUTPUT11_2_2, Join1_OUT_AMOUNT_2) "
                     "<- join1_in1(Join1_IN1_id).");
 
     for (int run = 0; run < 2; ++run) {
@@ -471,8 +554,8 @@ TEST_F(RebuildTest, AnOutputWhoseNameAnotherHoldsIsNamedApartAndWrittenSo)
         QStringList outputs;
         for (const auto& output : *join1->Act_Outputs())
             outputs << output->Attribute_Name + (output->Key == output->Attribute_Name ? "" : " " + output->Key);
-        EXPECT_EQ(outputs, (QStringList{"Output11 T1_Output11", "Total", "res_1 Out_res_1", "Output11_2", "total_2",
-                                        "res_1_2", "res_2", "Output11_2_2"}))
+        EXPECT_EQ(outputs, (QStringList{"Output11 T1_Output11", "res_1 Out_res_1", "amount T1_amount", "Output11_2",
+                                        "total", "res_1_2", "res_2", "Output11_2_2", "amount_2"}))
             << "run " << run;
         QStringList written;
         for (const auto& output : *join1->Act_Outputs())

@@ -62,7 +62,7 @@ protected:
     {
         wizard.Open(join1, templateText, false,
                     LDLWizardCanvas{RecordSetCaptions(canvas), RecordSetsOf(canvas), {"int", "char", "date"}, &sync,
-                                    [this](int id, int kind) { deleted.Add(id, kind); }});
+                                    [this](int id, int kind) { deleted.Add(id, kind); }, {}});
     }
     void OpenAndParse(const QString& templateText)
     {
@@ -597,7 +597,7 @@ TEST(WizardStarterTypesTest, EveryStarterTemplateGeneratesCompleteText)
         LDLWizard wizard;
         wizard.Open(activity, ActTypeLDLs.at(activity->Act_Type), false,
                     LDLWizardCanvas{RecordSetCaptions(canvas), RecordSetsOf(canvas), DataTypeNames.names(), &sync,
-                                    {}});
+                                    {}, {}});
         wizard.cmdParseLDL_Click();
         EXPECT_EQ(wizard.Compact(), wizard.TemplateVariables()->Count() == 0);
         // Functions get a name, the type's outputs are outputs, the rest the

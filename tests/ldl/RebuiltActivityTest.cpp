@@ -2,8 +2,9 @@
 // from the canvas, while another activity takes every output it has: the
 // consumer keeps its providers in the records, on the canvas, in the zoom,
 // the text export and the LDL program; and no activity holds two outputs of
-// one name. Through the program's own windows, on the starter catalog that
-// the creation script brings.
+// one name. A rebuild that leaves an input of the consumer without its
+// provider says so, once, when it reaches the canvas. Through the program's
+// own windows, on the starter catalog that the creation script brings.
 
 #include "MainWindowFixture.h"
 
@@ -16,6 +17,7 @@
 #include "canvas/LinesCollection.h"
 #include "canvas/LinesD.h"
 #include "editors/ActivityEditorWindow.h"
+#include "editors/MemberListView.h"
 #include "editors/TreeWidgetNodes.h"
 #include "ldl/LDLForm.h"
 #include "ldl/LDLScenarioProgram.h"
@@ -36,7 +38,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMdiSubWindow>
-#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -45,21 +46,18 @@ namespace {
 
 using W = WizardControl;
 
-QString ShotPath(const QString& name)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/ldl");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
+const QString kUnfedTitle = QStringLiteral("INPUTS WITHOUT PROVIDER");
 
 // The answers the user gives every time: outputs for the template's outputs,
-// the function of the name, the constant 10 of type INTEGER for a parameter.
-void AnswerAsBefore(LDLForm& wizard, const QString& function)
+// the function of the name, the constant 10 of type INTEGER for a parameter
+// and for each variable named in constants. "Create Activity" is pressed
+// creates times.
+void AnswerAsBefore(LDLForm& wizard, const QString& function, const QStringList& constants = {}, int creates = 1)
 {
     wizard.Click(W::cmdParseLDL);
     for (;;) {
         const QString name = wizard.Wizard().CurrentVariable()->VariableName;
-        if (name.startsWith(QLatin1String("Output"))) {
+        if (name.startsWith(QLatin1String("Output")) && !constants.contains(name)) {
             wizard.Click(W::optOutput);
         } else if (name == QLatin1String("f")) {
             wizard.Click(W::optFunction);
@@ -76,7 +74,8 @@ void AnswerAsBefore(LDLForm& wizard, const QString& function)
         wizard.Click(W::cmdNext);
     }
     wizard.Click(W::cmdGenerateLDL);
-    wizard.Click(W::cmdCreateAct);
+    for (int create = 0; create < creates; ++create)
+        wizard.Click(W::cmdCreateAct);
     wizard.Click(W::cmdOK);
 }
 
@@ -87,7 +86,7 @@ struct Upstream {
     std::vector<std::pair<const char*, QStringList>> recordSets;
 };
 
-class RebuiltActivity : public MainWindowFixture, public ::testing::WithParamInterface<Upstream> {
+class RebuiltActivityWindows : public MainWindowFixture {
 protected:
     void SetUp() override
     {
@@ -153,24 +152,84 @@ protected:
         ASSERT_TRUE(editor.SourceNodeClicked(*node));
     }
     // The wizard from the editor's refresh button.
-    void RebuildFromEditor(ActivityEditorWindow& editor, const QString& function)
+    void RebuildFromEditor(ActivityEditorWindow& editor, const QString& function, const QStringList& constants = {})
     {
-        LDLForm::UseModalRunner([function](LDLForm& wizard) { AnswerAsBefore(wizard, function); });
+        LDLForm::UseModalRunner([=](LDLForm& wizard) { AnswerAsBefore(wizard, function, constants); });
         prompts.answer(MsgResult::OK);
         QTest::mouseClick(&editor.butRefresh(), Qt::LeftButton);
         LDLForm::UseModalRunner({});
         EXPECT_EQ(prompts.last().text.toStdString(), "Activity Created");
     }
-    // The wizard from the activity's "Generate From LDL".
-    void RebuildFromCanvas(const std::shared_ptr<LabelsD>& node, const QString& function)
+    // The wizard from the activity's "Generate From LDL"; boxes: the boxes
+    // the rebuilds show before "Activity Created", each answered OK.
+    void RebuildFromCanvas(const std::shared_ptr<LabelsD>& node, const QString& function,
+                           const QStringList& constants = {}, int creates = 1, int boxes = 0)
     {
         form->CurrentNode = node->Index();
-        LDLForm::UseModalRunner([function](LDLForm& wizard) { AnswerAsBefore(wizard, function); });
-        prompts.answer(MsgResult::OK);
+        LDLForm::UseModalRunner([=](LDLForm& wizard) { AnswerAsBefore(wizard, function, constants, creates); });
+        for (int answer = 0; answer < creates + boxes; ++answer)
+            prompts.answer(MsgResult::OK);
         form->MenuItem(QStringLiteral("CreateFromLDLM"))->trigger();
         LDLForm::UseModalRunner({});
         EXPECT_EQ(prompts.last().text.toStdString(), "Activity Created");
         ProcessDeletes();
+    }
+
+    // The boxes that told of inputs left without their provider.
+    std::vector<PromptCall> UnfedBoxes() const
+    {
+        std::vector<PromptCall> boxes;
+        for (const PromptCall& call : prompts.calls())
+            if (call.kind == PromptCall::Message && call.title == kUnfedTitle)
+                boxes.push_back(call);
+        return boxes;
+    }
+
+    // What a member list of the editor shows: "name <- source" per row.
+    static QStringList Shown(ActivityEditorWindow& editor, int list)
+    {
+        QStringList rows;
+        const MemberListModel& model = editor.AttListView(list).Model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.data(model.index(row, 0), Qt::DisplayRole).toString() + QStringLiteral(" <- ")
+                        + model.data(model.index(row, MemberRow::SourceColumn), Qt::DisplayRole).toString();
+        return rows;
+    }
+
+    // The upstream recordsets, T1 of the upstream type taking all their
+    // fields and T2, a Transformation, taking every output of T1; each
+    // rebuilt once from its editor.
+    void FeedT2FromT1(const Upstream& upstream)
+    {
+        double top = 300;
+        for (const auto& [name, fields] : upstream.recordSets) {
+            const auto node = Node(QLatin1String(name), TMark::Recordset, 300, top);
+            auto& record = dynamic_cast<RecordSetProperties&>(*node->Properties());
+            for (const QString& field : fields)
+                record.RecordSet_Outputs()->Add(field, 0, field)->ParentKeyName = QLatin1String(name);
+            top += 900;
+        }
+        t1 = Node(QStringLiteral("T1"), TMark::Activity, 2700, 300);
+        t2 = Node(QStringLiteral("T2"), TMark::Activity, 5100, 300);
+
+        Edit(t1, [&](ActivityEditorWindow& editor) {
+            ChooseType(editor, upstream.typeName);
+            for (const auto& [name, fields] : upstream.recordSets)
+                TakeAll(editor, editor.DBNodes(), QStringLiteral("DB.") + QLatin1String(name));
+            RebuildFromEditor(editor, "Merge");
+        });
+        if (HasFatalFailure())
+            return;
+        Edit(t2, [&](ActivityEditorWindow& editor) {
+            ChooseType(editor, "Transformation");
+            TakeAll(editor, editor.ActNodes(), QStringLiteral("GRAPH.T1"));
+            RebuildFromEditor(editor, "Sum");
+            // Its inputs list shows every output of T1, taken from T1.
+            QStringList taken;
+            for (const auto& output : *Activity(t1).Act_Outputs())
+                taken << output->Attribute_Name + QStringLiteral(" <- T1");
+            EXPECT_EQ(Shown(editor, MemberListInputs), taken);
+        });
     }
 
     // T2's inputs as "input <- provider key", from its own entries.
@@ -214,7 +273,7 @@ protected:
 
     // The zoom on the activity: each of its input nodes with the nodes its
     // incoming edges come from, "input <- from".
-    QStringList ZoomedProviders(const std::shared_ptr<LabelsD>& node, const QString& shot)
+    QStringList ZoomedProviders(const std::shared_ptr<LabelsD>& node)
     {
         form->CurrentNode = node->Index();
         form->MenuItem(QStringLiteral("ActivityZoomM"))->trigger();
@@ -239,8 +298,6 @@ protected:
             providers << member->KeyName() + QStringLiteral(" <- ") + from.join(u' ');
         }
         providers.sort();
-        zoom->SubWindow()->showMaximized();
-        EXPECT_TRUE(zoom->grab().save(ShotPath(shot)));
         prompts.answer(MsgResult::No);
         zoom->CloseWindow();
         ProcessDeletes();
@@ -248,37 +305,15 @@ protected:
     }
 
     DrawForm* form = nullptr;
+    std::shared_ptr<LabelsD> t1;
+    std::shared_ptr<LabelsD> t2;
 };
+
+class RebuiltActivity : public RebuiltActivityWindows, public ::testing::WithParamInterface<Upstream> {};
 
 TEST_P(RebuiltActivity, TheConsumerKeepsItsProvidersAndNoActivityHasTwoOutputsOfOneName)
 {
-    const Upstream& upstream = GetParam();
-    double top = 300;
-    std::vector<std::shared_ptr<LabelsD>> recordSets;
-    for (const auto& [name, fields] : upstream.recordSets) {
-        recordSets.push_back(Node(QLatin1String(name), TMark::Recordset, 300, top));
-        auto& record = dynamic_cast<RecordSetProperties&>(*recordSets.back()->Properties());
-        for (const QString& field : fields)
-            record.RecordSet_Outputs()->Add(field, 0, field)->ParentKeyName = QLatin1String(name);
-        top += 900;
-    }
-    const auto t1 = Node(QStringLiteral("T1"), TMark::Activity, 2700, 300);
-    const auto t2 = Node(QStringLiteral("T2"), TMark::Activity, 5100, 300);
-
-    Edit(t1, [&](ActivityEditorWindow& editor) {
-        ChooseType(editor, upstream.typeName);
-        for (const auto& [name, fields] : upstream.recordSets)
-            TakeAll(editor, editor.DBNodes(), QStringLiteral("DB.") + QLatin1String(name));
-        RebuildFromEditor(editor, "Merge");
-    });
-    if (HasFatalFailure())
-        return;
-    Edit(t2, [&](ActivityEditorWindow& editor) {
-        ChooseType(editor, "Transformation");
-        TakeAll(editor, editor.ActNodes(), QStringLiteral("GRAPH.T1"));
-        RebuildFromEditor(editor, "Sum");
-        EXPECT_TRUE(editor.grab().save(ShotPath(QStringLiteral("t2-editor-%1.png").arg(upstream.typeName))));
-    });
+    FeedT2FromT1(GetParam());
     if (HasFatalFailure())
         return;
 
@@ -290,7 +325,7 @@ TEST_P(RebuiltActivity, TheConsumerKeepsItsProvidersAndNoActivityHasTwoOutputsOf
     const QStringList edges = CheckedEdges();
     EXPECT_TRUE(edges.contains(QStringLiteral("T1 -> T2"))) << edges.join(u',').toStdString();
     const QString exported = ScenarioExportText(*form, ActTypeNames);
-    const QStringList zoomed = ZoomedProviders(t2, QStringLiteral("zoom-before-%1.png").arg(upstream.typeName));
+    const QStringList zoomed = ZoomedProviders(t2);
     for (const QString& provided : zoomed)
         EXPECT_TRUE(provided.contains(QLatin1String(" <- T1.OUT."))) << provided.toStdString();
 
@@ -302,7 +337,7 @@ TEST_P(RebuiltActivity, TheConsumerKeepsItsProvidersAndNoActivityHasTwoOutputsOf
     EXPECT_EQ(ProvidersOf(t2), providers);
     EXPECT_EQ(CheckedEdges(), edges);
     EXPECT_EQ(ScenarioExportText(*form, ActTypeNames), exported);
-    EXPECT_EQ(ZoomedProviders(t2, QStringLiteral("zoom-after-%1.png").arg(upstream.typeName)), zoomed);
+    EXPECT_EQ(ZoomedProviders(t2), zoomed);
     // T2's editor shows every output of T1 taken.
     Edit(t2, [&](ActivityEditorWindow& editor) {
         for (const auto& output : *Activity(t1).Act_Outputs()) {
@@ -319,7 +354,66 @@ TEST_P(RebuiltActivity, TheConsumerKeepsItsProvidersAndNoActivityHasTwoOutputsOf
     ExpectEveryPredicateHasItsNodesArity(program, *form, {QStringLiteral("sum"), QStringLiteral("merge")},
                                          NodesUnused::Allowed);
     EXPECT_EQ(RepeatedVariables(program), QStringList()) << program.toStdString();
-    EXPECT_TRUE(main->grab().save(ShotPath(QStringLiteral("canvas-after-%1.png").arg(upstream.typeName))));
+    EXPECT_TRUE(UnfedBoxes().empty()) << "every input kept its provider";
+}
+
+// T1's wizard run again with Output12 answered as a constant: T2's input
+// Output12 has no provider any more, and the user is told, naming it.
+class RebuildCuttingAConsumer : public RebuiltActivityWindows {
+protected:
+    void SetUp() override
+    {
+        RebuiltActivityWindows::SetUp();
+        FeedT2FromT1(Upstream{"Transformation", {{"R", {"id", "cust_id", "amount"}}}});
+    }
+
+    void ExpectOneBoxNamingT2sOutput12()
+    {
+        const std::vector<PromptCall> boxes = UnfedBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("ACTIVITY T1 NO LONGER FEEDS THESE INPUTS!\r\nT2.Output12"));
+        EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(boxes[0].buttons, MsgButtons::OK);
+        EXPECT_EQ(ProvidersOf(t2).filter(QStringLiteral("T1_Output12")),
+                  QStringList{QStringLiteral("T1_Output12 <- ")});
+    }
+};
+
+TEST_F(RebuildCuttingAConsumer, FromTheCanvasTheBoxComesWithTheRebuildOnce)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    prompts.clear();
+    RebuildFromCanvas(t1, "Merge", {QStringLiteral("Output12")}, 2, 1);
+    ExpectOneBoxNamingT2sOutput12();
+    ASSERT_GE(prompts.calls().size(), 3u);
+    EXPECT_EQ(prompts.calls()[0].title, kUnfedTitle) << "told as Create Activity applies it";
+    EXPECT_EQ(prompts.calls()[1].text, QStringLiteral("Activity Created"));
+}
+
+TEST_F(RebuildCuttingAConsumer, FromTheEditorTheBoxComesWhenTheEditorApplies)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList providers = ProvidersOf(t2);
+    // Closed without saving: nothing reaches the canvas, nothing is told.
+    form->ActiveLabel = t1->Index();
+    ShowActivityProperties(*form);
+    ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+    ASSERT_NE(editor, nullptr);
+    RebuildFromEditor(*editor, "Merge", {QStringLiteral("Output12")});
+    prompts.answer(MsgResult::No);
+    QTest::mouseClick(&editor->CancelButton(), Qt::LeftButton);
+    ProcessDeletes();
+    ASSERT_EQ(ActivityEditorWindow::Loaded(), nullptr);
+    EXPECT_TRUE(UnfedBoxes().empty());
+    EXPECT_EQ(ProvidersOf(t2), providers);
+
+    prompts.clear();
+    Edit(t1, [&](ActivityEditorWindow& editor) {
+        RebuildFromEditor(editor, "Merge", {QStringLiteral("Output12")});
+        EXPECT_TRUE(UnfedBoxes().empty()) << "the editor has not applied it yet";
+        prompts.answer(MsgResult::OK);
+    });
+    ExpectOneBoxNamingT2sOutput12();
 }
 
 INSTANTIATE_TEST_SUITE_P(

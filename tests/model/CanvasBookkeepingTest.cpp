@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,36 @@ TEST(Names2IndexColl, DuplicateNameInAnyCaseAnswersMinusOne)
     EXPECT_EQ(names.Add(7, "Activity1"), 7);
     names.Clear();
     EXPECT_EQ(names.Count(), 0);
+}
+
+// Names that differ only by blanks around them are held apart as keys, and
+// each finds the other as a name.
+TEST(Names2IndexColl, ANameFindsTheNodesWhoseNamesDifferOnlyByBlanks)
+{
+    Names2IndexColl names;
+    EXPECT_EQ(names.Add(1, "Orders"), 1);
+    EXPECT_EQ(names.Add(2, "orders "), 2) << "another key";
+    EXPECT_EQ(names.Add(3, "Customers"), 3);
+    EXPECT_EQ(names.Item("orders "), 2);
+    EXPECT_EQ(names.Item(" Orders"), -1);
+
+    const auto holders = [&names](const QString& name, int except) {
+        std::vector<int> found = names.NameHolders(name, except);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(holders(" ORDERS\t", -1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(holders("Orders", 1), std::vector<int>{2});
+    EXPECT_EQ(holders("Order", -1), std::vector<int>{});
+    EXPECT_EQ(names.NameHolder("customers  "), 3);
+    EXPECT_EQ(names.NameHolder("customers", 3), -1);
+
+    EXPECT_TRUE(names.Remove("ORDERS"));
+    EXPECT_EQ(holders("Orders", -1), std::vector<int>{2});
+    EXPECT_EQ(names.Add(1, "Orders"), 1);
+    EXPECT_EQ(holders("Orders", -1), (std::vector<int>{1, 2}));
+    names.Clear();
+    EXPECT_EQ(names.NameHolder("Orders"), -1);
 }
 
 TEST(NodesColl, EqualNumbersKeepTheirInsertionOrder)

@@ -42,6 +42,31 @@ TEST(CaseInsensitiveKey, AgreesWithQtsComparisonAndHashesEqualKeysAlike)
     }
 }
 
+// Names compare as keys compare with the blanks around them left out; the
+// blanks inside a name count.
+TEST(CaseInsensitiveKey, NamesCompareWithoutTheBlanksAroundThem)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"cust_id", "cust_id ", true},  {"cust_id", " CUST_ID", true},  {"Orders", "\tOrders\r\n", true},
+        {"cust id", "cust  id", false}, {"cust_id", "cust_id_2", false}, {"", "   ", true},
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromLatin1(c.a);
+        const QString b = QString::fromLatin1(c.b);
+        EXPECT_EQ(SameName(a, b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(SameName(b, a), c.same) << c.a << " / " << c.b;
+        if (c.same) {
+            EXPECT_EQ(NameHash(a), NameHash(b)) << c.a;
+        }
+        EXPECT_EQ(NameCompared(a), a.trimmed());
+    }
+    EXPECT_FALSE(SameKey(QStringLiteral("cust_id"), QStringLiteral("cust_id "))) << "keys keep their blanks";
+}
+
 // A key given in pieces hashes and matches as the pieces joined, wherever the
 // cuts fall, a cut through a surrogate pair included.
 TEST(CaseInsensitiveKey, PiecesActAsTheirJoinedText)

@@ -609,46 +609,74 @@ private:
     MemoryScenarioCanvas& m_canvas;
 };
 
-// T1's output Output11, made by an earlier rebuild, feeds T2; both saved.
-// "Create Activity" makes it again from the same variable, on the canvas.
-TEST_P(ScenarioSaveTest, AnOutputARebuildMakesAgainIsUpdatedAndFeedsItsConsumerWhenLoaded)
+// T1's output feeds T2; both saved. "Create Activity" makes an output of the
+// same key from a variable, on the canvas: the output an earlier rebuild
+// made (Tag 15) is made again, and one made in the editor (Tag 0) is replaced.
+TEST_P(ScenarioSaveTest, AnOutputARebuildMakesAgainOrReplacesIsUpdatedAndFeedsItsConsumerWhenLoaded)
 {
-    MemoryScenarioCanvas canvas(s("Rebuilt"));
-    const auto t1 = canvas.AddNode(StoredNodeActivity, s("T1"), TypedActivity(s("T1")));
-    const auto made = t1->Act_Outputs()->Add(s("Output11"), 0, SourceKindRemovable, s("Output11"));
-    made->ParentKeyName = s("T1");
-    made->ProviderFor()->Add(s("T2"), SourceKindActivityOutput, s("T2.IN.T1_Output11"));
-    const auto t2 = canvas.AddNode(StoredNodeActivity, s("T2"), TypedActivity(s("T2")), 3000);
-    const auto input = t2->Act_Inputs()->Add(s("Output11"), 0, SourceKindActivityOutput, s("T1_Output11"));
-    input->ParentKeyName = s("T2");
-    input->ProvidedFrom()->Add(s("T1"), SourceKindActivityOutput, s("T1.OUT.Output11"));
-    SaveAcknowledged(canvas);
-    const int row = made->SubNode_ID;
-    ASSERT_NE(row, 0);
+    for (const auto& [name, tag] : {std::pair{"Output11", int(SourceKindRemovable)}, std::pair{"total", 0}}) {
+        SCOPED_TRACE(name);
+        const QString outputKey = s(name);
+        const QString inputKey = s("T1_") + outputKey;
+        MemoryScenarioCanvas canvas(s("Rebuilt ") + outputKey);
+        const auto t1 = canvas.AddNode(StoredNodeActivity, s("T1"), TypedActivity(s("T1")));
+        const auto made = t1->Act_Outputs()->Add(outputKey, 0, tag, outputKey);
+        made->ParentKeyName = s("T1");
+        made->ProviderFor()->Add(s("T2"), SourceKindActivityOutput, s("T2.IN.") + inputKey);
+        const auto t2 = canvas.AddNode(StoredNodeActivity, s("T2"), TypedActivity(s("T2")), 3000);
+        const auto input = t2->Act_Inputs()->Add(outputKey, 0, SourceKindActivityOutput, inputKey);
+        input->ParentKeyName = s("T2");
+        input->ProvidedFrom()->Add(s("T1"), SourceKindActivityOutput, s("T1.OUT.") + outputKey);
+        SaveAcknowledged(canvas);
+        const int row = made->SubNode_ID;
+        ASSERT_NE(row, 0);
 
-    LDLVariableCollection variables;
-    variables.Add(s("Output11"))->VariableType = VariableKindOutput;
-    ScenarioSync sync(canvas);
-    UnSynchronizeActivity(sync, *t1, false, false);
-    CreateActivityFromVariables(LDLRebuild{*t1, variables, LDLsourceColl(), sync,
-                                           [&](int id, int kind) { canvas.DeletedNodes().Add(id, kind); }});
-    SynchronizeActivity(sync, *t1, false);
-    EXPECT_EQ(canvas.DeletedNodes().Count(), 0);
-    SaveAcknowledged(canvas);
+        LDLVariableCollection variables;
+        variables.Add(outputKey)->VariableType = VariableKindOutput;
+        // As the wizard runs it on the canvas, and the save after it.
+        const auto rebuild = [&](MemoryScenarioCanvas& scenario) {
+            ScenarioSync sync(scenario);
+            auto& activity = *scenario.RecordOf<ActivityProperties>(s("T1"));
+            UnSynchronizeActivity(sync, activity, false, false);
+            const std::vector<ProviderProperties> unfed = CreateActivityFromVariables(LDLRebuild{
+                activity, variables, LDLsourceColl(), sync,
+                [&](int id, int kind) { scenario.DeletedNodes().Add(id, kind); }});
+            SynchronizeActivity(sync, activity, false);
+            EXPECT_TRUE(unfed.empty());
+            EXPECT_EQ(scenario.DeletedNodes().Count(), 0);
+            SaveAcknowledged(scenario);
+        };
+        // T1's output of the key and T2's input, each recording the other.
+        const auto expectFed = [&](MemoryScenarioCanvas& scenario, const char* when) {
+            SCOPED_TRACE(when);
+            const auto outputs = scenario.RecordOf<ActivityProperties>(s("T1"))->Act_Outputs();
+            ASSERT_EQ(outputs->Count(), 1);
+            const auto output = outputs->Item(outputKey);
+            ASSERT_NE(output, nullptr);
+            EXPECT_EQ(output->Attribute_Name, outputKey);
+            EXPECT_EQ(output->SubNode_ID, row) << "its row updated, not deleted and written anew";
+            EXPECT_NE(output->ProviderFor()->Item(s("T2.IN.") + inputKey), nullptr);
+            const auto fed = scenario.RecordOf<ActivityProperties>(s("T2"))->Act_Inputs()->Item(inputKey);
+            ASSERT_NE(fed, nullptr);
+            EXPECT_NE(fed->ProvidedFrom()->Item(s("T1.OUT.") + outputKey), nullptr);
+        };
+        // As the window that shows a loaded scenario mirrors what the load read.
+        const auto load = [&] {
+            auto loaded = LoadQuietly(canvas.ScenarioID());
+            ScenarioSync shown(*loaded);
+            for (const ScenarioNode& node : loaded->nodes)
+                SynchronizeNodeRecord(shown, *node.Properties);
+            return loaded;
+        };
 
-    const auto loaded = LoadQuietly(canvas.ScenarioID());
-    // As the window that shows it mirrors what the load read.
-    ScenarioSync shown(*loaded);
-    for (const ScenarioNode& node : loaded->nodes)
-        SynchronizeNodeRecord(shown, *node.Properties);
-    const auto output = loaded->RecordOf<ActivityProperties>(s("T1"))->Act_Outputs()->Item(s("Output11"));
-    ASSERT_NE(output, nullptr);
-    EXPECT_EQ(output->SubNode_ID, row) << "its row updated, not deleted and written anew";
-    EXPECT_NE(output->ProviderFor()->Item(s("T2.IN.T1_Output11")), nullptr);
-    const auto fed = loaded->RecordOf<ActivityProperties>(s("T2"))->Act_Inputs()->Item(s("T1_Output11"));
-    ASSERT_NE(fed, nullptr);
-    EXPECT_NE(fed->ProvidedFrom()->Item(s("T1.OUT.Output11")), nullptr);
-    EXPECT_EQ(DanglingRows(), QStringList());
+        rebuild(canvas);
+        expectFed(canvas, "after the rebuild and its save");
+        const auto loaded = load();
+        expectFed(*loaded, "after a reload");
+        rebuild(*loaded);
+        expectFed(*load(), "rebuilt again after the reload, saved and reloaded");
+        EXPECT_EQ(DanglingRows(), QStringList());
+    }
 }
 
 // Outputs of one name that an earlier version let an activity have load as

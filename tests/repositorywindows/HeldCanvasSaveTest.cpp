@@ -10,7 +10,6 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "editors/ActivityEditorWindow.h"
-#include "metrics/ExportScenarioText.h"
 #include "metrics/MetricsForm.h"
 #include "model/CanvasBookkeeping.h"
 #include "platform/SettingsStore.h"
@@ -25,6 +24,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -118,10 +118,11 @@ TEST_P(HeldCanvasSaveTest, MeasuringUnderTheEditorLeavesTheStoredEdgesAsTheyWere
     ASSERT_NE(entries, nullptr);
     EXPECT_FALSE(entries->item(entry)->isEnabled());
     scripted.clear();
-    metrics->Entities_Click(entry);
+    // The user's choice of the entry, and the canvas's own commands.
+    QTest::keyClick(combo, Qt::Key_Down);
     VerticalMenuItem("CheckCons");
     VerticalMenuItem("LDL");
-    ExportScenarioText(*form);
+    form->MenuItem(s("ExportTxtM"))->trigger();
     EXPECT_TRUE(scripted.calls().empty()) << scripted.last().text.toStdString();
     EXPECT_TRUE(QDir(output.path()).entryList(QDir::Files).isEmpty()) << "nothing written";
     EXPECT_TRUE(QDir(output.path() + s("/LDLS")).entryList(QDir::Files).isEmpty());

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -249,8 +250,9 @@ TEST_P(LoginKeptScenarioTest, TheToolBarOffersSaveAndPrintForTheKeptCanvasAfterT
     StoreFor(s("u"), s("Keep"));
     DrawForm& kept = LoadAndEdit(s("Keep"));
     UserLogin& login = LoginKeeping(kept);
-    EXPECT_FALSE(main->MenuBarButton(s("Save"))->isEnabled()) << "off while the login is asked";
-    EXPECT_FALSE(main->MenuBarButton(s("Print"))->isEnabled());
+    // Off with the main window the login dialog holds while it is asked.
+    for (const char* key : {"Save", "Print"})
+        EXPECT_FALSE(main->MenuBar().widgetForAction(main->MenuBarButton(s(key)))->isEnabled()) << key;
 
     LogInAs(login, s("u"));
     ASSERT_EQ(main->ActiveForm(), &kept);

@@ -713,3 +713,60 @@ TEST_P(ViewScenariosTest, ThePicturesOfSavingAndLoadingShowTheUsersScenariosAndT
 }
 
 } // namespace
+
+namespace {
+
+// A scenario stored before names were compared without the blanks around
+// them may hold two nodes, or two outputs, whose names differ only so: it
+// loads as it was stored, without a box, and a node applied under the name
+// it has keeps it.
+TEST_P(ViewScenariosTest, NamesThatDifferOnlyByBlanksLoadAsStoredAndStay)
+{
+    MemoryScenarioCanvas stored(s("Blanks"));
+    for (const char* name : {"Orders", "Orders "}) {
+        auto recordSet = std::make_shared<RecordSetProperties>();
+        recordSet->RecordSet_Name = s(name);
+        recordSet->RecordSet_Outputs()->Add(s("id"), 0, s("id"))->ParentKeyName = s(name);
+        recordSet->DB2Key()->Add(s("DSN.T.id"), s("id"));
+        stored.AddNode(StoredNodeRecordSet, s(name), recordSet, name[6] ? 100 : 3000);
+    }
+    const auto activity = TypedActivity(s(" orders"));
+    for (const auto& [key, name] : {std::pair{"o1", "cust_id"}, std::pair{"o2", "cust_id "}})
+        activity->Act_Outputs()->Add(s(name), 0, 0, s(key))->ParentKeyName = s(" orders");
+    stored.AddNode(StoredNodeActivity, s(" orders"), activity, 6000);
+    SaveAcknowledged(stored);
+    scripted.clear();
+
+    DrawForm* loaded = LoadThroughDialog(s("Blanks"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(scripted.calls().empty()) << scripted.last().text.toStdString();
+    QStringList nodes;
+    for (const auto& node : loaded->Labels())
+        nodes << s("[%1|%2]%3").arg(node->Caption(), node->KeyName(),
+                                    loaded->NamesColl().Item(node->KeyName()) == node->Index() ? s("") : s(" lost"));
+    EXPECT_EQ(nodes, (QStringList{s("[Orders|Orders]"), s("[Orders |Orders ]"), s("[ orders| orders]")}));
+    const auto shown = loaded->Labels().Item(QString::number(loaded->NamesColl().Item(s(" orders"))));
+    ASSERT_NE(shown, nullptr);
+    QStringList outputs;
+    for (const auto& output : *dynamic_cast<ActivityProperties&>(*shown->Properties()).Act_Outputs())
+        outputs << output->Key + s("|") + output->Attribute_Name;
+    EXPECT_EQ(outputs, (QStringList{s("o1|cust_id"), s("o2|cust_id ")}));
+
+    // Its editor applies the activity under the name it bears.
+    loaded->ActiveLabel = shown->Index();
+    ShowActivityProperties(*loaded);
+    ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+    ASSERT_NE(editor, nullptr);
+    editor->txtDescr().setPlainText(s("described"));
+    scripted.answer(MsgResult::OK);
+    editor->OK_Click();
+    ProcessDeletes();
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_EQ(scripted.last().text, s("Properties Saved"));
+    EXPECT_EQ(shown->KeyName(), s(" orders"));
+    EXPECT_EQ(loaded->NamesColl().Item(s(" orders")), shown->Index());
+    EXPECT_EQ(dynamic_cast<ActivityProperties&>(*shown->Properties()).Act_Description, s("described"));
+    scripted.clear();
+}
+
+} // namespace

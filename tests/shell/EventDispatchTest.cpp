@@ -1,6 +1,7 @@
 // The program's event dispatch: what a handler lets escape is shown, and the
-// program goes on. In the tests the raise fails the running test as well,
-// which every case here expects.
+// program goes on. In the tests the raise fails the running test as well, and
+// so does the box of an error a handler stops itself when the test scripted
+// no answers; every case here expects that failure.
 
 #include "ScriptedPrompts.h"
 #include "model/ModelError.h"
@@ -22,6 +23,19 @@ class RaisingObject final : public QObject {
 public:
     explicit RaisingObject(std::function<void()> raise) : m_raise(std::move(raise)) {}
     int handled = 0;
+
+    // An event the event loop takes from its queue.
+    void post()
+    {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+    }
+    // An event sent at once.
+    void send()
+    {
+        QEvent sent(QEvent::User);
+        QCoreApplication::sendEvent(this, &sent);
+    }
 
 protected:
     void customEvent(QEvent*) override
@@ -74,28 +88,31 @@ protected:
 TEST_P(EventDispatch, WhatAHandlerRaisesIsShownAndTheProgramGoesOn)
 {
     RaisingObject receiver(GetParam().raise);
-    const auto post = [&receiver] {
-        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        QCoreApplication::processEvents();
-    };
-    const auto send = [&receiver] {
-        QEvent sent(QEvent::User);
-        QCoreApplication::sendEvent(&receiver, &sent);
-    };
     const std::string text = GetParam().shown.toStdString();
 
     prompts.answer(MsgResult::OK);
-    EXPECT_NONFATAL_FAILURE(post(), text);
+    EXPECT_NONFATAL_FAILURE(receiver.post(), text);
     ExpectShownOnce();
 
     prompts.answer(MsgResult::OK);
-    EXPECT_NONFATAL_FAILURE(send(), text);
+    EXPECT_NONFATAL_FAILURE(receiver.send(), text);
     ExpectShownOnce();
 
     prompts.answer(MsgResult::OK);
-    EXPECT_NONFATAL_FAILURE(post(), text);
+    EXPECT_NONFATAL_FAILURE(receiver.post(), text);
     ExpectShownOnce();
     EXPECT_EQ(receiver.handled, 3);
+}
+
+// A handler that stops its own error shows it in the critical box; in a test
+// that scripted no answers that box fails the test with its text, on the
+// event loop's path and on a sent event's alike.
+TEST(EventDispatchUnscripted, AnErrorBoxAHandlerShowsFailsTheTest)
+{
+    RaisingObject receiver([] { CatchModelErrors([] { throw ModelError::MissingKey(QStringLiteral("1")); }); });
+    EXPECT_NONFATAL_FAILURE(receiver.post(), "An unscripted critical box: There is no item under the key \"1\".");
+    EXPECT_NONFATAL_FAILURE(receiver.send(), "An unscripted critical box: There is no item under the key \"1\".");
+    EXPECT_EQ(receiver.handled, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Raised, EventDispatch, ::testing::ValuesIn(Raised),

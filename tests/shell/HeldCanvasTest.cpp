@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "NodeEditorsClosed.h"
 #include "TestEnvironment.h"
+#include "WindowSystem.h"
 
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsCollection.h"
@@ -22,7 +23,6 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "platform/SettingsStore.h"
-#include "repositorywindows/ScenarioWindows.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"
 #include "shell/VerticalMenu.h"
@@ -48,26 +48,6 @@
 namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
-
-// A press as the window system gives it: the window pressed becomes the
-// active one first, then the click lands.
-void UserPress(QWidget& widget, QPoint at = QPoint(-1, -1))
-{
-    QWidget* top = widget.window();
-    if (QApplication::activeWindow() != top) {
-        top->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(top)) << top->objectName().toStdString();
-    }
-    QTest::mouseClick(&widget, Qt::LeftButton, {}, at == QPoint(-1, -1) ? widget.rect().center() : at);
-}
-
-// The window system's close box of a top-level window.
-void UserCloses(QWidget& window)
-{
-    window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.close();
-}
 
 QString CaptionOf(const DrawingWindow* window) { return window ? window->Caption() : s("(none)"); }
 
@@ -353,6 +333,9 @@ TEST_F(HeldCanvasCommands, WhatReadsOrChangesTheCanvasIsOffUnderTheEditor)
         }
         for (const char* name : {"NewScenarioM", "LoadScenarioM", "CloseScenarioM", "ShowDataTypesM"})
             EXPECT_TRUE(demo->MenuItem(s(name))->isEnabled()) << name << " stays";
+        // The menus themselves stay within reach on the menu bar.
+        for (QMenu* menu : demo->MenuBarMenus())
+            EXPECT_TRUE(menu->menuAction()->isEnabled()) << menu->title().toStdString() << " stays";
         for (const char* key : {"New", "Load"})
             EXPECT_TRUE(main->MenuBarButton(s(key))->isEnabled()) << key << " stays";
         for (const char* key : {"Nodes", "Edges", "Login", "Options"}) {
@@ -370,8 +353,7 @@ TEST_F(HeldCanvasCommands, WhatReadsOrChangesTheCanvasIsOffUnderTheEditor)
         expectOn(false);
     }
     // Another canvas, free, offers them while it is the active one; closed,
-    // it leaves no active window (the held one takes no activation), and
-    // the buttons off.
+    // it hands the activation back to the held one, whose commands are off.
     ASSERT_EQ(NewScenario(s("Free")), 0);
     EXPECT_TRUE(main->MenuBarButton(s("Save"))->isEnabled());
     EXPECT_TRUE(main->MenuBarButton(s("Print"))->isEnabled());
@@ -380,8 +362,11 @@ TEST_F(HeldCanvasCommands, WhatReadsOrChangesTheCanvasIsOffUnderTheEditor)
     prompts.answer(MsgResult::OK);
     CloseScenario();
     ProcessDeletes();
-    EXPECT_EQ(main->ActiveForm(), nullptr);
-    EXPECT_FALSE(main->MenuBarButton(s("Save"))->isEnabled());
+    EXPECT_EQ(main->ActiveForm(), demo.data());
+    {
+        SCOPED_TRACE("the held canvas active again");
+        expectOn(false);
+    }
     // The canvas drawn on is the active one again as the editor lets go.
     CloseEditor();
     EXPECT_EQ(main->ActiveForm(), demo.data());
@@ -391,9 +376,10 @@ TEST_F(HeldCanvasCommands, WhatReadsOrChangesTheCanvasIsOffUnderTheEditor)
     }
 }
 
-// Each command, run all the same (its shortcut, a caller of its own), reads
-// and changes nothing and asks nothing while the canvas is held; after the
-// editor the same export writes what it wrote before it.
+// Each command, pressed however the user can reach it (its menu item, the
+// tool bar's button, the vertical menu's item, the metrics window's entry
+// and REFRESH), reads and changes nothing and asks nothing while the canvas
+// is held; after the editor the same export writes what it wrote before it.
 TEST_F(HeldCanvasCommands, NoCommandReadsOrChangesTheCanvasUnderTheEditor)
 {
     prompts.answer(MsgResult::OK);
@@ -428,18 +414,18 @@ TEST_F(HeldCanvasCommands, NoCommandReadsOrChangesTheCanvasUnderTheEditor)
     EXPECT_FALSE(combo->isEnabled()) << "the held canvas's entities are off";
     EXPECT_FALSE(metrics->findChild<QPushButton*>(s("RefreshBut"))->isEnabled());
 
-    demo->MenuItem(s("ExportTxtM"))->trigger();
-    ExportScenarioText(*demo);
-    metrics->Entities_Click(entry);
-    metrics->RefreshBut_Click();
-    for (const char* key : {"LDL", "CheckCons", "Metrics", "ZoomIn"}) {
+    for (const char* name : {"ExportTxtM", "PrintScenarioM", "SaveScenarioM", "SaveScenarioAsM", "ZoomInM"})
+        demo->MenuItem(s(name))->trigger();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::mouseClick(metrics->findChild<QPushButton*>(s("RefreshBut")), Qt::LeftButton);
+    for (const char* key : {"LDL", "CheckCons", "Metrics", "ZoomIn", "ActivityZoom"}) {
         const auto [group, item] = VerticalItem(key);
         main->VerticalMenu_ItemClick(group, item);
     }
-    demo->MenuItem(s("PrintScenarioM"))->trigger();
-    PrintScenario();
-    SaveActiveScenario();
-    main->MenuBar_ButtonClick(s("Print"));
+    for (const char* key : {"Save", "Print"}) {
+        QTest::mouseClick(main->MenuBar().widgetForAction(main->MenuBarButton(s(key))), Qt::LeftButton);
+        main->MenuBar_ButtonClick(s(key));
+    }
 
     EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
     EXPECT_FALSE(QFile::exists(ExportFile()));

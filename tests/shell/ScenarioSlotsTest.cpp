@@ -246,6 +246,8 @@ TEST_F(ScenarioSlots, ACanvasThatGetsTheFocusTurnsTheCanvasToolsOn)
     DrawForm* form = LoadedDrawForm(0);
     DisableAllTools();
     CanvasToolsOn = false;
+    // The active canvas holds the focus already: it goes away first.
+    main->setFocus();
     form->FocusDummy()->setFocus();
     EXPECT_TRUE(CanvasToolsOn);
     EXPECT_FALSE(ZoomToolsOn);

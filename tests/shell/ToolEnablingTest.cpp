@@ -64,8 +64,8 @@ TEST(ToolEnablingTable, ReadsAsTheToolStatesAreDescribed)
         "arrow Crop D+R E kept",
         "menu New kept kept kept",
         "menu Load kept kept kept",
-        "menu Save D as command as command SaveScenarioM SaveChangesM",
-        "menu Print D as command as command PrintScenarioM PrintZoomM",
+        "menu Save as command as command as command SaveScenarioM SaveChangesM",
+        "menu Print as command as command as command PrintScenarioM PrintZoomM",
         "menu Undo D E if undoable D if undoable",
     };
     QStringList table;
@@ -274,7 +274,7 @@ TEST_F(ToolEnablingTest, AFocusedCanvasTheZoomWindowAndNoWindowSetTheButtonsButt
     }
     {
         SCOPED_TRACE("no window");
-        ExpectEntered(ToolState::None, before, true);
+        ExpectEntered(ToolState::None, before, true, false);
         EXPECT_EQ(main->DrawMode, "Description") << "the tool is not reset";
     }
 }

@@ -10,6 +10,7 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
 #include "platform/SettingsStore.h"
+#include "repositorywindows/UserLogin.h"
 #include "canvas/DrawingWindowHost.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"
@@ -23,9 +24,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -41,6 +44,13 @@ const QString kLoginQuestion = QStringLiteral(
 
 class VerticalMenuCommands : public MainWindowFixture {
 protected:
+    // A login dialog left open would not hold the next test's main window.
+    void TearDown() override
+    {
+        delete UserLogin::Loaded();
+        MainWindowFixture::TearDown();
+    }
+
     void Click(int group, int item) { main->VerticalMenu_ItemClick(group, item); }
     void ClickLogin() { Click(General, 3); }
 
@@ -137,6 +147,8 @@ TEST_F(VerticalMenuCommands, LoginCancelledClosesNothing)
     EXPECT_TRUE(ButtonEnabled("Save"));
 }
 
+// Save and Print are off with the main window the login dialog holds, and
+// follow the kept canvas once the login is done.
 TEST_F(VerticalMenuCommands, LoginConfirmedClosesTheScenariosInSlotOrderAndTurnsSaveAndPrintOff)
 {
     for (const char* name : {"S0", "S1", "S2"})
@@ -157,8 +169,20 @@ TEST_F(VerticalMenuCommands, LoginConfirmedClosesTheScenariosInSlotOrderAndTurns
     EXPECT_NE(LoadedDrawForm(1), nullptr);
     EXPECT_TRUE(ScenarioSlotUsed(1));
     EXPECT_EQ(LoadedDrawForm(2), nullptr);
-    EXPECT_FALSE(ButtonEnabled("Save"));
-    EXPECT_FALSE(ButtonEnabled("Print"));
+    const auto shownOn = [this](const char* key) {
+        return main->MenuBar().widgetForAction(main->MenuBarButton(QLatin1String(key)))->isEnabled();
+    };
+    EXPECT_FALSE(shownOn("Save"));
+    EXPECT_FALSE(shownOn("Print"));
+
+    UserLogin* login = UserLogin::Loaded();
+    ASSERT_NE(login, nullptr);
+    login->txtUser().setText(QStringLiteral("tester"));
+    login->Login().click();
+    ASSERT_EQ(UserLogin::Loaded(), nullptr);
+    EXPECT_EQ(main->ActiveForm(), LoadedDrawForm(1));
+    EXPECT_TRUE(shownOn("Save"));
+    EXPECT_TRUE(shownOn("Print"));
 }
 
 TEST_F(VerticalMenuCommands, MetricsAreForACanvasNotForTheZoomWindow)

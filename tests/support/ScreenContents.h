@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QColor>
 #include <QEvent>
 #include <QImage>
+#include <QPalette>
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
 #include <QSet>
+#include <QString>
 #include <QWidget>
 
 #include <algorithm>
@@ -127,4 +130,49 @@ inline std::string StaleOnScreen(QWidget& widget)
         .arg(stale.width())
         .arg(stale.height())
         .toStdString();
+}
+
+// Whether a window larger than its drawing surface shows where the surface
+// ends: in a picture of the window the surface's colour reaches the
+// surface's right and bottom edges, and beyond them, within open (the part
+// of the window the scroll bars leave), the window shows its own background,
+// another colour. What it shows otherwise, one finding a line; empty when
+// the end shows.
+inline std::string SurfaceEndHidden(QWidget& window, const QWidget& surface, const QRect& open)
+{
+    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect shown(surface.mapTo(&window, QPoint(0, 0)), surface.size());
+    const QColor surfaceColor = surface.palette().color(QPalette::Base);
+    const QColor background = window.palette().color(QPalette::Window);
+    std::string findings;
+    const auto note = [&](const QString& finding) { findings += finding.toStdString() + "\n"; };
+    if (surfaceColor == background)
+        note(QStringLiteral("the window's background is the surface's colour"));
+    if (!open.contains(shown.bottomRight() + QPoint(1, 1)))
+        note(QStringLiteral("the surface %1x%2 fills the window's open part %3x%4")
+                 .arg(shown.width())
+                 .arg(shown.height())
+                 .arg(open.width())
+                 .arg(open.height()));
+    const auto expect = [&](const char* what, const QRect& part, const QColor& color) {
+        const QRect inside = part & open & picture.rect();
+        int off = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                off += picture.pixelColor(x, y) != color;
+        if (inside.isEmpty() || off > 0)
+            note(QStringLiteral("%1 (%2,%3 %4x%5): %6 pixels not %7")
+                     .arg(QLatin1String(what))
+                     .arg(inside.x())
+                     .arg(inside.y())
+                     .arg(inside.width())
+                     .arg(inside.height())
+                     .arg(off)
+                     .arg(color.name()));
+    };
+    expect("the surface's last columns", QRect(shown.right() - 1, shown.top(), 2, shown.height()), surfaceColor);
+    expect("the surface's last rows", QRect(shown.left(), shown.bottom() - 1, shown.width(), 2), surfaceColor);
+    expect("right of the surface", QRect(QPoint(shown.right() + 1, open.top()), open.bottomRight()), background);
+    expect("below the surface", QRect(QPoint(open.left(), shown.bottom() + 1), open.bottomRight()), background);
+    return findings;
 }

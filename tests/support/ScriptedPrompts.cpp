@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-ScriptedPrompts::ScriptedPrompts() { setPrompts(this); }
+ScriptedPrompts::ScriptedPrompts() : replaced_(&prompts()) { setPrompts(this); }
 
 ScriptedPrompts::~ScriptedPrompts()
 {
-    setPrompts(nullptr);
+    setPrompts(replaced_);
     if (!answers_.empty())
         ADD_FAILURE() << answers_.size() << " scripted answer(s) were never asked for";
 }

@@ -24,7 +24,8 @@ struct PromptCall {
 
 // Replays queued answers in order and records every call. A prompt with no
 // queued answer of its kind fails the test with its text; so does an answer
-// left unused when the object goes. Installs itself for its lifetime.
+// left unused when the object goes. Installs itself for its lifetime and then
+// gives the prompts back to those it replaced.
 class ScriptedPrompts final : public Prompts {
 public:
     ScriptedPrompts();
@@ -71,6 +72,7 @@ private:
     std::vector<PromptCall> calls_;
     std::optional<int> exitCode_;
     bool urlsOpen_ = true;
+    Prompts* replaced_;
 };
 
 const char* ToString(MsgIcon icon);

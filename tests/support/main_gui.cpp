@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "UnscriptedPrompts.h"
 #include "model/Failure.h"
 #include "shell/VelkorApplication.h"
 
@@ -32,5 +33,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     TestApplication app(argc, argv);
     TestEnvironment::Install();
+    UnscriptedPrompts::Install();
     return RUN_ALL_TESTS();
 }
