@@ -111,8 +111,7 @@ protected:
         QFile::remove(EmbeddedDatabasePath());
         scopedSources.emplace(userFile);
         ASSERT_TRUE(output.isValid());
-        SettingsStore::SaveSetting(s("General"), s("OutputPath"), output.path());
-        ASSERT_TRUE(QDir(output.path()).mkpath(s("LDLS")));
+        ASSERT_TRUE(TestEnvironment::WriteFilesTo(output.path()));
         MakeSourceDatabase();
     }
 

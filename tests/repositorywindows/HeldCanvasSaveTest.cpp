@@ -12,7 +12,6 @@
 #include "editors/ActivityEditorWindow.h"
 #include "metrics/MetricsForm.h"
 #include "model/CanvasBookkeeping.h"
-#include "platform/SettingsStore.h"
 #include "repositorywindows/ScenarioWindows.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainVerticalMenu.h"
@@ -38,8 +37,7 @@ protected:
     {
         ScenarioWindowTest::SetUp();
         ASSERT_TRUE(output.isValid());
-        SettingsStore::SaveSetting(s("General"), s("OutputPath"), output.path());
-        ASSERT_TRUE(QDir(output.path()).mkpath(s("LDLS")));
+        ASSERT_TRUE(TestEnvironment::WriteFilesTo(output.path()));
     }
     void TearDown() override
     {

@@ -22,7 +22,6 @@
 #include "metrics/MetricsForm.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/NodeRecords.h"
-#include "platform/SettingsStore.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MenuHandlers.h"
 #include "shell/VerticalMenu.h"
@@ -30,7 +29,6 @@
 #include "TMark.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -245,8 +243,7 @@ protected:
         repository->createAsShipped();
         TestEnvironment::ClearSettings();
         ASSERT_TRUE(output.isValid());
-        SettingsStore::SaveSetting(s("General"), s("OutputPath"), output.path());
-        ASSERT_TRUE(QDir(output.path()).mkpath(s("LDLS")));
+        ASSERT_TRUE(TestEnvironment::WriteFilesTo(output.path()));
         main->findChild<QAction*>(s("LoadTestGraph"))->trigger();
         demo = LoadedDrawForm(10);
         ASSERT_NE(demo, nullptr);

@@ -23,7 +23,6 @@
 #include "ldl/LDLForm.h"
 #include "ldl/LDLWizard.h"
 #include "model/NodeRecords.h"
-#include "platform/SettingsStore.h"
 #include "repositorywindows/UserLogin.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/MainVerticalMenu.h"
@@ -35,7 +34,6 @@
 
 #include "TMark.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMdiArea>
@@ -109,8 +107,7 @@ protected:
         repository->createAsShipped();
         TestEnvironment::ClearSettings();
         ASSERT_TRUE(output.isValid());
-        SettingsStore::SaveSetting(s("General"), s("OutputPath"), output.path());
-        ASSERT_TRUE(QDir(output.path()).mkpath(s("LDLS")));
+        ASSERT_TRUE(TestEnvironment::WriteFilesTo(output.path()));
         main->resize(1200, 900);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         UserActivates(*main);

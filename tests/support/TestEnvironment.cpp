@@ -25,6 +25,12 @@ QString PathFor(const QString& name) { return QDir(Root()).filePath(name); }
 
 void ClearSettings() { QFile::remove(SettingsStore::FilePath()); }
 
+bool WriteFilesTo(const QString& folder)
+{
+    SettingsStore::SaveSetting(QStringLiteral("General"), QStringLiteral("OutputPath"), folder);
+    return QDir(folder).mkpath(QStringLiteral("LDLS"));
+}
+
 void Install()
 {
     root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/velkor-test-XXXXXX"));

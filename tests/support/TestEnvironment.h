@@ -13,6 +13,9 @@ QString Root();
 QString PathFor(const QString& name);
 // Empties the settings store.
 void ClearSettings();
+// Makes the folder the one written files go to, with the LDL programs'
+// folder in it; false where that folder cannot be made.
+bool WriteFilesTo(const QString& folder);
 
 void Install();
 
