@@ -39,13 +39,23 @@ std::shared_ptr<FunctionProperties> FunctionProperties::Clone() const
         const auto inputs = copy->Function_Inputs();
         for (const auto& parameter : *m_inputs)
             inputs->AddFullParameter(*parameter, parameter->Key, false);
+        inputs->SetChanged(m_inputs->Changed());
     }
     if (m_outputs) {
         const auto outputs = copy->Function_Outputs();
         for (const auto& parameter : *m_outputs)
             outputs->AddFullParameter(*parameter, parameter->Key, false);
+        outputs->SetChanged(m_outputs->Changed());
     }
     return copy;
+}
+
+void FunctionProperties::SetMembersChanged(bool changed)
+{
+    if (m_inputs)
+        m_inputs->SetChanged(changed);
+    if (m_outputs)
+        m_outputs->SetChanged(changed);
 }
 
 Act_Functions::Pointer Act_Functions::AddFunctionProps(const FunctionProperties& funProps, const QString& functionKey,

@@ -41,6 +41,9 @@ public:
     // relationship entries keep their edge indexes.
     std::shared_ptr<FunctionProperties> Clone() const;
 
+    // Sets the Changed flag of both parameter lists.
+    void SetMembersChanged(bool changed);
+
 private:
     QString m_parentKeyName;
     std::shared_ptr<::Function_Outputs> m_outputs;

@@ -16,6 +16,12 @@ class MemberCollection : public RecordCollection<Member, Missing> {
 public:
     using typename RecordCollection<Member, Missing>::Pointer;
 
+    // Members were added or removed since the list was last stored or read
+    // (Clone copies the flag; a load clears it). The save then writes the
+    // list anew, in its order; a member's own fields are its Changed.
+    bool Changed() const { return this->ListChanged(); }
+    void SetChanged(bool changed) { this->SetListChanged(changed); }
+
 protected:
     // The position of the first member whose own key equals key exactly
     // (letter case counts, unlike the collection's lookup); 0 when none does.

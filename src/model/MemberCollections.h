@@ -30,18 +30,11 @@ private:
 
 class Act_Inputs final : public ActivityMembers<AttributeProperties, NodeKindActivityInput> {
 public:
-    // The inputs changed since they were last stored.
-    bool Changed() const { return m_changed; }
-    void SetChanged(bool changed) { m_changed = changed; }
-
     Pointer AddFullAttribute(const AttributeProperties& attrProps, const QString& newKey = QString(),
                              bool reversed = false, int index = 0)
     {
         return AddCopy(attrProps, newKey, reversed, index);
     }
-
-private:
-    bool m_changed = false;
 };
 
 // No two outputs of an activity share a name, compared as names compare

@@ -27,18 +27,36 @@ std::shared_ptr<ActivityProperties> ActivityProperties::Clone() const
         const auto outputs = copy->Act_Outputs();
         for (const auto& output : *m_outputs)
             outputs->AddFullAttribute(*output, output->Key, false, -1);
+        outputs->SetChanged(m_outputs->Changed());
     }
     if (m_parameters) {
         const auto parameters = copy->Act_Parameters();
         for (const auto& parameter : *m_parameters)
             parameters->AddFullParameter(*parameter, parameter->Key, false, -1);
+        parameters->SetChanged(m_parameters->Changed());
     }
     if (m_functions) {
         const auto functions = copy->Act_Functions();
         for (const auto& function : *m_functions)
             functions->AddFunctionProps(*function, function->Function_Key, -1);
+        functions->SetChanged(m_functions->Changed());
     }
     return copy;
+}
+
+void ActivityProperties::SetMembersChanged(bool changed)
+{
+    if (m_inputs)
+        m_inputs->SetChanged(changed);
+    if (m_outputs)
+        m_outputs->SetChanged(changed);
+    if (m_parameters)
+        m_parameters->SetChanged(changed);
+    if (m_functions) {
+        m_functions->SetChanged(changed);
+        for (const auto& function : *m_functions)
+            function->SetMembersChanged(changed);
+    }
 }
 
 std::shared_ptr<RecordSetProperties> RecordSetProperties::Clone() const
@@ -58,8 +76,15 @@ std::shared_ptr<RecordSetProperties> RecordSetProperties::Clone() const
             if (const QString* column = m_db2Key ? m_db2Key->Find(attribute->Key) : nullptr)
                 db2Key->Add(*column, attribute->Key);
         }
+        outputs->SetChanged(m_outputs->Changed());
     }
     return copy;
+}
+
+void RecordSetProperties::SetMembersChanged(bool changed)
+{
+    if (m_outputs)
+        m_outputs->SetChanged(changed);
 }
 
 bool RecordSetProperties::RenameRecordSetOutPut(const QString& oldName, const QString& newName,

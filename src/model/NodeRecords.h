@@ -47,6 +47,9 @@ public:
     // its key.
     std::shared_ptr<ActivityProperties> Clone() const;
 
+    // Sets the Changed flag of every member list, its functions' included.
+    void SetMembersChanged(bool changed);
+
 private:
     std::shared_ptr<::Act_Parameters> m_parameters;
     std::shared_ptr<::Act_Outputs> m_outputs;
@@ -80,6 +83,9 @@ public:
     // A deep copy: the attributes in order, without edge indexes, and the
     // DB2Key texts of those attributes.
     std::shared_ptr<RecordSetProperties> Clone() const;
+
+    // Sets the Changed flag of the attribute list.
+    void SetMembersChanged(bool changed);
 
 private:
     std::shared_ptr<KeyedCollection<QString>> m_db2Key;

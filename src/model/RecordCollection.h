@@ -38,7 +38,11 @@ public:
     // Removes the record under the key or at the position and hands it back.
     Pointer Remove(const QString& key) { return take(key); }
     Pointer Remove(int position) { return take(position); }
-    void Clear() { m_items.Clear(); }
+    void Clear()
+    {
+        m_items.Clear();
+        m_listChanged = true;
+    }
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
@@ -51,6 +55,7 @@ protected:
     Pointer Append(const Pointer& record, const QString& key)
     {
         m_items.Add(record, key);
+        m_listChanged = true;
         return record;
     }
 
@@ -64,8 +69,15 @@ protected:
             m_items.Insert(before, record, key);
         else
             m_items.Add(record, key);
+        m_listChanged = true;
         return record;
     }
+
+    // Whether a record was added, removed or the collection cleared since the
+    // flag was last cleared: a list that changed so, reordered or not, is
+    // stored again as it stands.
+    bool ListChanged() const { return m_listChanged; }
+    void SetListChanged(bool changed) { m_listChanged = changed; }
 
     KeyedCollection<Pointer> m_items;
 
@@ -84,9 +96,15 @@ private:
     template <typename IndexKey>
     Pointer take(const IndexKey& indexKey)
     {
+        Pointer taken;
         if constexpr (Missing == MissingItem::Raises)
-            return m_items.Take(indexKey);
+            taken = m_items.Take(indexKey);
         else
-            return m_items.TryTake(indexKey).value_or(Pointer());
+            taken = m_items.TryTake(indexKey).value_or(Pointer());
+        if (taken)
+            m_listChanged = true;
+        return taken;
     }
+
+    bool m_listChanged = false;
 };

@@ -254,9 +254,8 @@ public:
             guarded(owner, "ActivitySubNodes", [&] { activityMember(A, member, owner); });
         for (const FunctionRows& function : rows.functions)
             guarded(owner, "ActivityFunctions", [&] { activityFunction(A, function, owner); });
-        // As the canvas marks every new activity node: the next save writes
-        // its inputs.
-        A.Act_Inputs()->SetChanged(true);
+        // What was just read is as stored.
+        A.SetMembersChanged(false);
     }
 
     void recordSet(RecordSetProperties& R, const RecordSetRows& rows)
@@ -285,6 +284,7 @@ public:
                 for (const ReposRow& link : output.relationships)
                     guarded(memberOwner, "RelationShips", [&] { addEntry(*attribute->ProviderFor(), link); });
             });
+        R.SetMembersChanged(false);
     }
 
 private:

@@ -147,6 +147,16 @@ void ScenarioWriter::insertNew(NewRows table, Sequence sequence, int& id, QVaria
     m_newRows[std::size_t(table)].add(row);
 }
 
+void ScenarioWriter::insertRow(NewRows table, Sequence sequence, int& id, QVariantList row)
+{
+    if (isNew(id)) {
+        insertNew(table, sequence, id, std::move(row));
+    } else {
+        row.insert(1, id);
+        insert(table, row);
+    }
+}
+
 void ScenarioWriter::RequireCatalogTypes(const std::vector<ScenarioNode>& nodes)
 {
     for (const ScenarioNode& node : nodes) {
@@ -213,23 +223,21 @@ void ScenarioWriter::WriteNode(const ScenarioNode& node, int scenarioId)
 
 void ScenarioWriter::writeActivity(ActivityProperties& A, const ScenarioNode& node, int scenarioId)
 {
-    const bool newActivity = isNew(A.NodeID);
+    const bool stored = !isNew(A.NodeID);
     WriteActivityNode(A, node, scenarioId);
     const int id = A.NodeID;
 
-    // A new activity row gets its inputs whatever the flag says: they would
-    // be lost otherwise.
+    // A list whose members were added or removed is stored anew, each member
+    // under the id it holds, so that a load reads it back in its order.
     const auto inputs = A.Act_Inputs();
-    if (m_insertAll || newActivity || inputs->Changed()) {
-        if (m_pass == Pass::Write) {
-            const bool wasChanged = inputs->Changed();
-            m_journal.Remember([inputs, wasChanged] { inputs->SetChanged(wasChanged); });
-            inputs->SetChanged(false);
-        }
-        for (const auto& input : *inputs)
-            WriteActivityAttribute(*input, id);
-    }
-    for (const auto& output : *A.Act_Outputs()) {
+    const auto outputs = A.Act_Outputs();
+    const auto parameters = A.Act_Parameters();
+    m_anew = stored && (inputs->Changed() || outputs->Changed() || parameters->Changed());
+    if (m_anew)
+        exec(QStringLiteral("DELETE FROM ActivitySubNodes WHERE Activity_ID=?"), {id});
+    for (const auto& input : *inputs)
+        WriteActivityAttribute(*input, id);
+    for (const auto& output : *outputs) {
         WriteActivityAttribute(*output, id);
         for (const auto& entry : *output->ProvidedFrom())
             WriteProviderLink(*entry, id, output->SubNode_ID, RelationshipProvidedFrom);
@@ -238,31 +246,70 @@ void ScenarioWriter::writeActivity(ActivityProperties& A, const ScenarioNode& no
         for (const auto& entry : *output->ProviderFor())
             WriteProviderLink(*entry, id, output->SubNode_ID, RelationshipProviderFor);
     }
-    for (const auto& parameter : *A.Act_Parameters()) {
+    for (const auto& parameter : *parameters) {
         WriteActivityParameter(*parameter, id);
         for (const auto& entry : *parameter->RegulatedFrom())
             WriteRegulatorLink(*entry, id, parameter->SubNode_ID, RelationshipRegulatedFrom);
     }
-    for (const auto& function : *A.Act_Functions()) {
+
+    const auto functions = A.Act_Functions();
+    const bool functionsAnew = stored && functions->Changed();
+    if (functionsAnew) {
+        exec(QStringLiteral("DELETE FROM FunctionSubNodes WHERE Function_ID IN (SELECT Function_ID FROM "
+                            "ActivityFunctions WHERE Activity_ID=?)"),
+             {id});
+        exec(QStringLiteral("DELETE FROM ActivityFunctions WHERE Activity_ID=?"), {id});
+    }
+    for (const auto& function : *functions) {
+        m_anew = functionsAnew;
         WriteActivityFunction(*function, id);
-        for (const auto& input : *function->Function_Inputs()) {
+        const auto functionInputs = function->Function_Inputs();
+        const auto functionOutputs = function->Function_Outputs();
+        if (!m_anew && !isNew(function->FunctionID) && (functionInputs->Changed() || functionOutputs->Changed())) {
+            m_anew = true;
+            exec(QStringLiteral("DELETE FROM FunctionSubNodes WHERE Function_ID=?"), {function->FunctionID});
+        }
+        for (const auto& input : *functionInputs) {
             WriteFunctionParameter(*input, function->FunctionID);
             for (const auto& entry : *input->RegulatedFrom())
                 WriteRegulatorLink(*entry, id, input->SubNode_ID, RelationshipRegulatedFrom);
         }
-        for (const auto& output : *function->Function_Outputs())
+        for (const auto& output : *functionOutputs)
             WriteFunctionParameter(*output, function->FunctionID);
+        markStored(functionInputs);
+        markStored(functionOutputs);
     }
+    m_anew = false;
+    markStored(inputs);
+    markStored(outputs);
+    markStored(parameters);
+    markStored(functions);
 }
 
 void ScenarioWriter::writeRecordSet(RecordSetProperties& R, const ScenarioNode& node, int scenarioId)
 {
+    const bool stored = !isNew(R.NodeID);
     WriteRecordSetNode(R, node, scenarioId);
-    for (const auto& attribute : *R.RecordSet_Outputs()) {
+    const auto attributes = R.RecordSet_Outputs();
+    m_anew = stored && attributes->Changed();
+    if (m_anew)
+        exec(QStringLiteral("DELETE FROM RecordSetOutputs WHERE RecordSet_ID=?"), {R.NodeID});
+    for (const auto& attribute : *attributes) {
         WriteRecordSetOutput(*attribute, R);
         for (const auto& entry : *attribute->ProviderFor())
             WriteProviderLink(*entry, R.NodeID, attribute->SubNode_ID, RelationshipProviderFor);
     }
+    m_anew = false;
+    markStored(attributes);
+}
+
+template <typename List>
+void ScenarioWriter::markStored(const std::shared_ptr<List>& list)
+{
+    if (m_pass != Pass::Write || !list->Changed())
+        return;
+    m_journal.Remember([list] { list->SetChanged(true); });
+    list->SetChanged(false);
 }
 
 bool ScenarioWriter::writeScenarioNode(const ScenarioNode& node, const QString& name, int nodeType, int scenarioId,
@@ -324,13 +371,13 @@ void ScenarioWriter::WriteLogNode(LogRecord& L, const ScenarioNode& node, int sc
 
 void ScenarioWriter::WriteRecordSetOutput(AttributeProperties& attribute, RecordSetProperties& R)
 {
-    if (isNew(attribute.SubNode_ID)) {
+    if (isNew(attribute.SubNode_ID) || m_anew) {
         const QString* column = R.DB2Key()->Find(attribute.Key);
         if (!column)
             throw ModelError(ModelError::Kind::MissingItem,
                              QStringLiteral("The recordset \"%1\" holds no source column for its attribute \"%2\".")
                                  .arg(R.RecordSet_Name, attribute.Key));
-        insertNew(NewRows::RecordSetOutputs, Sequence::SubNode, attribute.SubNode_ID,
+        insertRow(NewRows::RecordSetOutputs, Sequence::SubNode, attribute.SubNode_ID,
                   {R.NodeID, attribute.Key, *column, dataTypeName(attribute, attribute.Attribute_Type)});
     } else if (attribute.Changed) {
         update(QStringLiteral("UPDATE RecordSetOutputs SET Output_Key=? WHERE Output_ID=? "),
@@ -342,8 +389,8 @@ void ScenarioWriter::writeActivityMember(MemberRecord& member, const QString& na
                                          const QString& updateSql)
 {
     const QString typeName = dataTypeName(member, type);
-    if (isNew(member.SubNode_ID))
-        insertNew(NewRows::ActivitySubNodes, Sequence::SubNode, member.SubNode_ID,
+    if (isNew(member.SubNode_ID) || m_anew)
+        insertRow(NewRows::ActivitySubNodes, Sequence::SubNode, member.SubNode_ID,
                   {activityId, member.Key, member.NodeKind, name, typeName, member.Tag});
     else if (member.Changed)
         update(updateSql, {member.Key, name, typeName, member.SubNode_ID});
@@ -366,8 +413,8 @@ void ScenarioWriter::WriteActivityParameter(ParameterProperties& parameter, int 
 void ScenarioWriter::WriteActivityFunction(FunctionProperties& function, int activityId)
 {
     const QString type = functionTypeName(function);
-    if (isNew(function.FunctionID))
-        insertNew(NewRows::ActivityFunctions, Sequence::Function, function.FunctionID,
+    if (isNew(function.FunctionID) || m_anew)
+        insertRow(NewRows::ActivityFunctions, Sequence::Function, function.FunctionID,
                   {activityId, function.Function_Key, type, function.Function_Source});
     else if (function.Changed)
         update(QStringLiteral("UPDATE ActivityFunctions SET Function_Key=?,Function_Type=? WHERE Function_ID=?"),
@@ -377,8 +424,8 @@ void ScenarioWriter::WriteActivityFunction(FunctionProperties& function, int act
 void ScenarioWriter::WriteFunctionParameter(ParameterProperties& parameter, int functionId)
 {
     const QString type = dataTypeName(parameter, parameter.Parameter_Type);
-    if (isNew(parameter.SubNode_ID))
-        insertNew(NewRows::FunctionSubNodes, Sequence::SubNode, parameter.SubNode_ID,
+    if (isNew(parameter.SubNode_ID) || m_anew)
+        insertRow(NewRows::FunctionSubNodes, Sequence::SubNode, parameter.SubNode_ID,
                   {functionId, parameter.Key, parameter.NodeKind, parameter.Parameter_Name, type});
     else if (parameter.Changed)
         update(QStringLiteral(

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class ActivityProperties;
@@ -28,7 +29,10 @@ struct ScenarioNode;
 // is new when its id is 0 or the save inserts everything (a new scenario); a
 // new row's id is drawn from its sequence and written into the record through
 // the journal. A stored row is updated only when its record changed, and the
-// update must find it (ScenarioConflict otherwise). Nothing is trapped: a
+// update must find it (ScenarioConflict otherwise). A stored node's member
+// list whose members were added or removed (its Changed flag) is written
+// anew: its rows are deleted and each member inserted under the id it holds,
+// in the list's order, tag and kind included. Nothing is trapped: a
 // rejected statement throws ReposError, a type index outside its catalog or a
 // missing DB2Key entry ModelError.
 //
@@ -109,6 +113,13 @@ private:
     // the first walk; in the second, the next id drawn goes into id and into
     // the row.
     void insertNew(NewRows table, Sequence sequence, int& id, QVariantList row);
+    // A member's row: new as insertNew when its id is, else under the id it
+    // holds (its list is being stored anew).
+    void insertRow(NewRows table, Sequence sequence, int& id, QVariantList row);
+    // Clears the list's Changed flag once its members are written, in the
+    // writing walk; the journal sets it again when the save fails.
+    template <typename List>
+    void markStored(const std::shared_ptr<List>& list);
     // The ScenarioNodes row of a node: new, with its id drawn into id, or,
     // when stored and changed, updated with its name and geometry. Answers
     // whether the row is new.
@@ -125,4 +136,7 @@ private:
     std::array<std::size_t, 3> m_taken{};
     // The node being written, for the failure's text.
     const ScenarioNode* m_node = nullptr;
+    // The list being written is stored anew: its stored rows were deleted,
+    // so every member's row is inserted.
+    bool m_anew = false;
 };

@@ -41,7 +41,6 @@ void markEverythingChanged(MemoryScenarioCanvas& canvas)
         NodeRecord* record = node.Properties.get();
         if (auto* A = dynamic_cast<ActivityProperties*>(record)) {
             A->Changed = true;
-            A->Act_Inputs()->SetChanged(true);
             for (const auto& m : *A->Act_Inputs())
                 m->Changed = true;
             for (const auto& m : *A->Act_Outputs())

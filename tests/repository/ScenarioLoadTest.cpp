@@ -30,7 +30,8 @@ TEST_P(ScenarioLoadTest, SaveThenLoadGivesBackEveryNodeMemberRelationshipEndAndE
     const auto a1 = loaded->RecordOf<ActivityProperties>(s("A1"));
     const auto f1 = a1->Act_Functions()->Item(s("A1.F1"));
     EXPECT_EQ(f1->Function_Name, s("A1.F1"));
-    EXPECT_TRUE(a1->Act_Inputs()->Changed());
+    // Nothing is changed yet: the members are as stored.
+    EXPECT_FALSE(a1->Act_Inputs()->Changed());
     EXPECT_EQ(a1->Act_Inputs()->Item(s("AU_ID"))->ProvidedFrom()->Count(), 0);
     EXPECT_EQ(a1->Act_Outputs()->Item(s("OUT1"))->RegulatorFor()->Count(), 0);
     EXPECT_EQ(loaded->RecordOf<RecordSetProperties>(s("RS1"))->RecordSet_Outputs()->Item(s("TITLE"))->Attribute_Name,
