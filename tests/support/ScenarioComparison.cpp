@@ -133,7 +133,9 @@ private:
                 if (!member->ParentFunctionActivity.isEmpty())
                     value += QStringLiteral(" activity \"%1\"").arg(member->ParentFunctionActivity);
             }
-            value += QStringLiteral(" tag %1 kind %2 owner \"%3\"").arg(member->Tag).arg(member->NodeKind).arg(member->ParentKeyName);
+            if (member->NodeKind != NodeKindFunctionInput && member->NodeKind != NodeKindFunctionOutput)
+                value += QStringLiteral(" tag %1").arg(member->Tag);
+            value += QStringLiteral(" kind %1 owner \"%2\"").arg(member->NodeKind).arg(member->ParentKeyName);
             fact(at, value);
             id(at, member->SubNode_ID);
             if constexpr (requires { member->ProvidedFrom(); }) {

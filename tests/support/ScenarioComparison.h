@@ -18,9 +18,10 @@ struct ScenarioNode;
 // over where the saved scenario held none (a first save gives them).
 //
 // Left out: the change flags (a save clears them), the zoom's drawing state
-// (edge indexes of entries, node indexes), and the two names no table stores,
-// which a load makes from the key: a function's Function_Name and a
-// recordset attribute's Attribute_Name.
+// (edge indexes of entries, node indexes), and what no table stores: a
+// function's Function_Name and a recordset attribute's Attribute_Name, which
+// a load makes from the key, and the Tag of a function's parameter, which
+// a load leaves at 0.
 class ScenarioImage {
 public:
     struct Fact {
