@@ -11,6 +11,7 @@
 #include "TestEnvironment.h"
 #include "TestRepository.h"
 
+#include "model/NodeRecords.h"
 #include "model/OptionsData.h"
 #include "repository/ReposConnection.h"
 #include "repository/ReposRowBuffer.h"
@@ -246,9 +247,37 @@ void BM_LoadFloor(benchmark::State& state, TestDatabase db)
     Count(state, *canvas);
 }
 
+// A stored scenario saved again after a change of every member list, each
+// activity's and recordset's written anew: the most a save of a stored
+// scenario writes, next to the floor of a first save.
+void BM_SaveEdited(benchmark::State& state, TestDatabase db)
+{
+    if (!Prepare(state, db))
+        return;
+    const auto canvas = bench::Generate(int(state.range(0)));
+    if (!Stored(state, *canvas))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const ScenarioNode& node : canvas->nodes) {
+            if (auto* A = dynamic_cast<ActivityProperties*>(node.Properties.get()))
+                A->SetMembersChanged(true);
+            else if (auto* R = dynamic_cast<RecordSetProperties*>(node.Properties.get()))
+                R->SetMembersChanged(true);
+        }
+        state.ResumeTiming();
+        if (!SaveScenario(*canvas, false)) {
+            SaveFailed(state);
+            break;
+        }
+    }
+    Count(state, *canvas);
+}
+
 void Register()
 {
     RegisterDatabaseCases({{BM_Save, "Save"},
+                           {BM_SaveEdited, "SaveEdited"},
                            {BM_SaveFloor, "SaveFloor"},
                            {BM_SaveFloorBatched, "SaveFloorBatched"},
                            {BM_Load, "Load"},

@@ -14,7 +14,6 @@ namespace {
 
 const QString kUpdateScenarioNode =
     QStringLiteral("UPDATE ScenarioNodes SET Node_Name=?,Left=?,Top=?,Width=?,Height=? WHERE Node_ID=?");
-const QString kDeleteNodeRelationships = QStringLiteral("DELETE FROM Relationships WHERE Node_ID=?");
 
 // The tables new rows go to, each with the columns a row gives, in the order
 // of ScenarioWriter::NewRows: a row's owner comes first.
@@ -25,6 +24,19 @@ const std::pair<const char*, int> kNewRowTables[] = {
 };
 
 const char* const kSequenceNames[] = {"Node_ID_seq", "SubNode_ID_seq", "Function_ID_seq"};
+
+// The stored rows a save deletes to write them again, in the order of
+// ScenarioWriter::StoredRows, each with the ids of the owners ("%1"). A
+// function's parameters go before the functions that lead to them.
+const char* const kStoredRowDeletes[] = {
+    "DELETE FROM FunctionSubNodes WHERE Function_ID IN (SELECT Function_ID FROM ActivityFunctions WHERE "
+    "Activity_ID IN (%1))",
+    "DELETE FROM FunctionSubNodes WHERE Function_ID IN (%1)",
+    "DELETE FROM ActivityFunctions WHERE Activity_ID IN (%1)",
+    "DELETE FROM ActivitySubNodes WHERE Activity_ID IN (%1)",
+    "DELETE FROM RecordSetOutputs WHERE RecordSet_ID IN (%1)",
+    "DELETE FROM Relationships WHERE Node_ID IN (%1)",
+};
 
 // The stored name of a type: the catalog's name at the record's index.
 // owner() names the record for the failure; a type the catalog lost since
@@ -109,14 +121,28 @@ void ScenarioWriter::WriteLine(const ScenarioEdge& edge, int scenarioId)
 
 void ScenarioWriter::Flush()
 {
+    static_assert(std::tuple_size_v<decltype(m_deletes)> == std::size(kStoredRowDeletes));
+    // Many owners a statement, as the new rows are written.
+    const int perStatement = ReposRowBuffer::RowsPerStatement(m_connection.dialect(), 1);
+    for (std::size_t kind = 0; kind < m_deletes.size(); ++kind) {
+        QVariantList& ids = m_deletes[kind];
+        for (qsizetype first = 0; first < ids.size(); first += perStatement) {
+            const qsizetype count = std::min<qsizetype>(perStatement, ids.size() - first);
+            QString marks = QStringLiteral("?");
+            for (qsizetype i = 1; i < count; ++i)
+                marks += QStringLiteral(",?");
+            m_connection.statement(QString::fromLatin1(kStoredRowDeletes[kind]).arg(marks)).exec(ids.mid(first, count));
+        }
+        ids.clear();
+    }
     for (ReposRowBuffer& rows : m_newRows)
         rows.flush(m_connection);
 }
 
-void ScenarioWriter::exec(const QString& sql, const QVariantList& params)
+void ScenarioWriter::deleteStored(StoredRows rows, int ownerId)
 {
     if (m_pass == Pass::Write)
-        m_connection.statement(sql).exec(params);
+        m_deletes[std::size_t(rows)].append(ownerId);
 }
 
 void ScenarioWriter::update(const QString& sql, const QVariantList& params)
@@ -234,7 +260,7 @@ void ScenarioWriter::writeActivity(ActivityProperties& A, const ScenarioNode& no
     const auto parameters = A.Act_Parameters();
     m_anew = stored && (inputs->Changed() || outputs->Changed() || parameters->Changed());
     if (m_anew)
-        exec(QStringLiteral("DELETE FROM ActivitySubNodes WHERE Activity_ID=?"), {id});
+        deleteStored(StoredRows::ActivityMembers, id);
     for (const auto& input : *inputs)
         WriteActivityAttribute(*input, id);
     for (const auto& output : *outputs) {
@@ -255,10 +281,8 @@ void ScenarioWriter::writeActivity(ActivityProperties& A, const ScenarioNode& no
     const auto functions = A.Act_Functions();
     const bool functionsAnew = stored && functions->Changed();
     if (functionsAnew) {
-        exec(QStringLiteral("DELETE FROM FunctionSubNodes WHERE Function_ID IN (SELECT Function_ID FROM "
-                            "ActivityFunctions WHERE Activity_ID=?)"),
-             {id});
-        exec(QStringLiteral("DELETE FROM ActivityFunctions WHERE Activity_ID=?"), {id});
+        deleteStored(StoredRows::ParametersOfFunctionsOf, id);
+        deleteStored(StoredRows::Functions, id);
     }
     for (const auto& function : *functions) {
         m_anew = functionsAnew;
@@ -267,7 +291,7 @@ void ScenarioWriter::writeActivity(ActivityProperties& A, const ScenarioNode& no
         const auto functionOutputs = function->Function_Outputs();
         if (!m_anew && !isNew(function->FunctionID) && (functionInputs->Changed() || functionOutputs->Changed())) {
             m_anew = true;
-            exec(QStringLiteral("DELETE FROM FunctionSubNodes WHERE Function_ID=?"), {function->FunctionID});
+            deleteStored(StoredRows::FunctionParameters, function->FunctionID);
         }
         for (const auto& input : *functionInputs) {
             WriteFunctionParameter(*input, function->FunctionID);
@@ -293,7 +317,7 @@ void ScenarioWriter::writeRecordSet(RecordSetProperties& R, const ScenarioNode& 
     const auto attributes = R.RecordSet_Outputs();
     m_anew = stored && attributes->Changed();
     if (m_anew)
-        exec(QStringLiteral("DELETE FROM RecordSetOutputs WHERE RecordSet_ID=?"), {R.NodeID});
+        deleteStored(StoredRows::RecordSetAttributes, R.NodeID);
     for (const auto& attribute : *attributes) {
         WriteRecordSetOutput(*attribute, R);
         for (const auto& entry : *attribute->ProviderFor())
@@ -333,7 +357,7 @@ void ScenarioWriter::WriteRecordSetNode(RecordSetProperties& R, const ScenarioNo
     if (R.Changed)
         update(QStringLiteral("UPDATE RecordSets SET RecordSet_SQL=? WHERE RecordSet_ID=?"),
                {R.RecordSet_SQL, R.NodeID});
-    exec(kDeleteNodeRelationships, {R.NodeID});
+    deleteStored(StoredRows::Relationships, R.NodeID);
 }
 
 void ScenarioWriter::WriteActivityNode(ActivityProperties& A, const ScenarioNode& node, int scenarioId)
@@ -347,7 +371,7 @@ void ScenarioWriter::WriteActivityNode(ActivityProperties& A, const ScenarioNode
         update(QStringLiteral("UPDATE Activities SET Activity_Descr=?,Activity_Type=?,Activity_Log=?,Activity_SQL=?,"
                               "Activity_LDL=?,Activity_SchemaNo=? WHERE Activity_ID=?"),
                {A.Act_Description, type, A.Act_Log, A.Act_SQL, A.Act_LDL, A.Act_SchemaNo, A.NodeID});
-    exec(kDeleteNodeRelationships, {A.NodeID});
+    deleteStored(StoredRows::Relationships, A.NodeID);
 }
 
 void ScenarioWriter::WriteCommentNode(CommentProperties& C, const ScenarioNode& node, int scenarioId)

@@ -36,10 +36,11 @@ struct ScenarioNode;
 // rejected statement throws ReposError, a type index outside its catalog or a
 // missing DB2Key entry ModelError.
 //
-// Updates and deletes of stored rows run at once. New rows are collected per
-// table and written by multi-row statements at Flush, owners' tables first,
-// each table's rows in the order written; their ids are drawn beforehand, a
-// block per sequence (see WriteNodes).
+// Updates of stored rows run at once. The stored rows written again (a
+// node's relationship rows, a list stored anew) are deleted at Flush, many
+// owners a statement; then the new rows are written by multi-row statements,
+// owners' tables first, each table's rows in the order written; their ids are
+// drawn beforehand, a block per sequence (see WriteNodes).
 class ScenarioWriter {
 public:
     ScenarioWriter(ReposConnection& connection, SaveJournal& journal, bool insertAll);
@@ -102,8 +103,19 @@ private:
     enum class Sequence { Node, SubNode, Function };
     enum class Pass { Count, Write };
 
-    // Runs at once, in the writing walk.
-    void exec(const QString& sql, const QVariantList& params);
+    // The stored rows of one owner that a save deletes before it writes them
+    // again: a node's relationship rows, or a list stored anew.
+    enum class StoredRows {
+        ParametersOfFunctionsOf, // an activity's functions' parameters
+        FunctionParameters,
+        Functions,
+        ActivityMembers,
+        RecordSetAttributes,
+        Relationships,
+    };
+    // Deleted at Flush, before any new row is written; noted in the
+    // writing walk.
+    void deleteStored(StoredRows rows, int ownerId);
     // Runs the update of a stored row, which must find it: a row another
     // window or program deleted since this one read it fails the save.
     void update(const QString& sql, const QVariantList& params);
@@ -131,6 +143,7 @@ private:
     bool m_insertAll;
     Pass m_pass = Pass::Write;
     std::vector<ReposRowBuffer> m_newRows;
+    std::array<QVariantList, 6> m_deletes;
     std::array<int, 3> m_counts{};
     std::array<std::vector<int>, 3> m_ids;
     std::array<std::size_t, 3> m_taken{};
