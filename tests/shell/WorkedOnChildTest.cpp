@@ -35,6 +35,8 @@
 #include "TMark.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +49,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 
@@ -461,6 +464,40 @@ TEST_F(CommandsFollowTheChild, ALoginLeftWithoutLoggingInLeavesTheCommandsOfTheK
     ViewScenarios* dialog = ViewScenarios::Loaded();
     ASSERT_NE(dialog, nullptr) << "the never stored canvas worked on asks its name";
     EXPECT_EQ(dialog->mode(), ViewScenarios::Mode::Save);
+}
+
+// Something the following calls raises an exception that is not the
+// program's own failure: here a handler of the application's focus changes,
+// as the following gives the released demo its focus back. The exception
+// goes on to the caller; the user's next choice of a child still makes the
+// activation, the focus, the menus and every command follow.
+TEST_F(CommandsFollowTheChild, AnExceptionOutOfTheFollowingLeavesTheNextActivationFollowing)
+{
+    sideB->SetHeld(true);
+    ExpectCommandsOn(false);
+    bool armed = true;
+    const QMetaObject::Connection raising =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (armed && now && sideB->isAncestorOf(now)) {
+                armed = false;
+                throw std::runtime_error("a focus handler raised");
+            }
+        });
+    EXPECT_THROW(sideB->SetHeld(false), std::runtime_error);
+    QObject::disconnect(raising);
+    ASSERT_FALSE(armed) << "the focus went back to the demo";
+
+    UserPress(*shopDay->SubWindow(), QPoint(shopDay->SubWindow()->width() / 2, 6));
+    EXPECT_EQ(main->ActiveForm(), shopDay.data());
+    EXPECT_EQ(main->MdiArea().activeSubWindow(), shopDay->SubWindow());
+    EXPECT_TRUE(shopDay->isAncestorOf(QApplication::focusWidget())) << "the focus is in it";
+    QList<QAction*> shopDayMenus;
+    for (const QMenu* menu : shopDay->MenuBarMenus())
+        shopDayMenus << menu->menuAction();
+    EXPECT_EQ(main->menuBar()->actions(), shopDayMenus) << "the menu bar shows its menus";
+    ExpectCommandsOn(true);
+    for (QAction* item : sideB->CommandsOffWhileHeld())
+        EXPECT_TRUE(item->isEnabled()) << "the released demo's " << item->objectName().toStdString();
 }
 
 // ---- The windows that hold a canvas stay above the main window ----------------------------
