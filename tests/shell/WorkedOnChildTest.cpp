@@ -23,6 +23,10 @@
 #include "ldl/LDLForm.h"
 #include "ldl/LDLWizard.h"
 #include "model/NodeRecords.h"
+#include "model/OptionsData.h"
+#include "repository/ReposConnection.h"
+#include "repository/ReposRows.h"
+#include "repositorywindows/ScenarioWindows.h"
 #include "repositorywindows/UserLogin.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/MainVerticalMenu.h"
@@ -120,9 +124,42 @@ protected:
         sideB = LoadedDrawForm(10);
         ASSERT_TRUE(shopDay && sideB);
         ASSERT_EQ(main->ActiveForm(), sideB.data());
+        userBefore = CurrentUser;
+    }
+
+    // Both canvases stored for the user the login keeps.
+    void StoreBoth()
+    {
+        CurrentUser = s("tester");
+        for (DrawForm* canvas : {shopDay.data(), sideB.data()}) {
+            prompts.answer(MsgResult::OK);
+            ASSERT_TRUE(SaveCanvasScenario(*canvas, true)) << canvas->Caption().toStdString();
+            ASSERT_EQ(prompts.last().text, s("Saved"));
+        }
+        prompts.clear();
+    }
+    // The nodes and edges stored for the scenario, a row a line.
+    std::string StoredRows(int scenarioId) const
+    {
+        ReposConnection c = repository->connect();
+        QStringList rows;
+        for (const ReposRow& row :
+             c.query(s("SELECT Node_Name, Node_Type, \"Left\", Top, Width, Height FROM ScenarioNodes "
+                       "WHERE Scenario_ID=? ORDER BY Node_ID"),
+                     {scenarioId}))
+            rows << s("node %1 %2 at %3, %4 size %5 x %6")
+                        .arg(row.text(s("Node_Name")), row.text(s("Node_Type")), row.text(s("Left")),
+                             row.text(s("Top")), row.text(s("Width")), row.text(s("Height")));
+        for (const ReposRow& row :
+             c.query(s("SELECT From_Label, To_Label, Edge_Type FROM Lines WHERE Scenario_ID=? "
+                       "ORDER BY From_Label, To_Label, Edge_Type"),
+                     {scenarioId}))
+            rows << s("line %1>%2 %3").arg(row.text(s("From_Label")), row.text(s("To_Label")), row.text(s("Edge_Type")));
+        return rows.join(u'\n').toStdString();
     }
     void TearDown() override
     {
+        CurrentUser = userBefore;
         LDLForm::UseModalRunner({});
         delete ViewScenarios::Loaded();
         delete UserLogin::Loaded();
@@ -217,7 +254,7 @@ protected:
         }
         case Over::NoTypeWarning: {
             const auto untyped = sideB->Labels().Add(3000, 1050, 7000, 450, s("Untyped"), TMark::Activity, s("Untyped"));
-            UserPress(ToolButton(main->MenuBar(), "Save"));
+            sideB->MenuItem(s("SaveScenarioAsM"))->trigger();
             ViewScenarios* dialog = ViewScenarios::Loaded();
             if (!dialog) {
                 ADD_FAILURE() << "no scenario dialog";
@@ -293,23 +330,50 @@ protected:
     QPointer<DrawForm> shopDay;
     QPointer<DrawForm> sideB;
     int wizards = 0;
+    QString userBefore;
 };
 
+// Both canvases stored first; the other one has a change not saved yet.
+// After the window over the one worked on closes, that one is the active
+// child and owns the focus, and the tool bar's Save saves it: its stored rows
+// change, the other scenario's do not.
 TEST_P(WorkedOnChild, StaysActiveWhenTheWindowOverItCloses)
 {
     const OverCase& c = GetParam();
+    StoreBoth();
+    ASSERT_FALSE(HasFailure());
+    shopDay->Labels().Add(300, 1050, 300, 450, s("Note"), TMark::Comment);
+    const std::string shopDayStored = StoredRows(shopDay->ScenarioID);
     if (c.maximised && c.over != Over::AttributeDialog)
         sideB->SubWindow()->showMaximized();
     const QPointer<DrawingWindow> worked = OpenAndEnd(c);
     ASSERT_FALSE(HasFailure());
     WindowSystemReactivates(*main);
     EXPECT_EQ(CaptionOf(main->ActiveForm()), CaptionOf(worked)) << "after the window over it closed";
+    EXPECT_TRUE(worked->isAncestorOf(QApplication::focusWidget())) << "it owns the focus";
     if (c.maximised) {
         EXPECT_TRUE(worked->SubWindow()->isMaximized()) << "the workspace shows it";
     }
 
     UserPress(ToolButton(main->ArrowBar(), "None"));
     EXPECT_EQ(CaptionOf(main->ActiveForm()), CaptionOf(worked)) << "after the tool bar's press";
+    EXPECT_TRUE(worked->isAncestorOf(QApplication::focusWidget())) << "it owns the focus after the press";
+
+    // A node of the canvas moved, which a save stores.
+    const std::shared_ptr<LabelsD> rs2 = Node(*sideB, "RS2");
+    ASSERT_NE(rs2, nullptr);
+    rs2->setLeft(rs2->Left() + 150);
+    const std::string sideBStored = StoredRows(sideB->ScenarioID);
+    prompts.clear();
+    if (c.over == Over::NoTypeWarning)
+        prompts.answer(MsgResult::OK); // the untyped activity is reported again
+    prompts.answer(MsgResult::OK);
+    UserPress(ToolButton(main->MenuBar(), "Save"));
+    ASSERT_FALSE(prompts.calls().empty()) << "Save asked nothing";
+    EXPECT_EQ(prompts.last().text, s("Saved"));
+    EXPECT_EQ(prompts.last().title, sideB->Caption()) << "the box names the canvas worked on";
+    EXPECT_NE(StoredRows(sideB->ScenarioID), sideBStored) << "its stored rows change";
+    EXPECT_EQ(StoredRows(shopDay->ScenarioID), shopDayStored) << "the other scenario's do not";
 }
 
 INSTANTIATE_TEST_SUITE_P(
