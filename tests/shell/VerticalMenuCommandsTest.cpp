@@ -53,6 +53,15 @@ protected:
 
     void Click(int group, int item) { main->VerticalMenu_ItemClick(group, item); }
     void ClickLogin() { Click(General, 3); }
+    // The login dialog open after ClickLogin, answered with the user "tester".
+    static void LogInAsTester()
+    {
+        UserLogin* login = UserLogin::Loaded();
+        ASSERT_NE(login, nullptr);
+        login->txtUser().setText(QStringLiteral("tester"));
+        login->Login().click();
+        ASSERT_EQ(UserLogin::Loaded(), nullptr);
+    }
 
     DrawForm* Open(const QString& name)
     {
@@ -175,11 +184,7 @@ TEST_F(VerticalMenuCommands, LoginConfirmedClosesTheScenariosInSlotOrderAndSaveA
     EXPECT_TRUE(ButtonEnabled("Save"));
     EXPECT_TRUE(ButtonEnabled("Print"));
 
-    UserLogin* login = UserLogin::Loaded();
-    ASSERT_NE(login, nullptr);
-    login->txtUser().setText(QStringLiteral("tester"));
-    login->Login().click();
-    ASSERT_EQ(UserLogin::Loaded(), nullptr);
+    LogInAsTester();
     ASSERT_TRUE(main->isEnabled());
     EXPECT_EQ(main->ActiveForm(), LoadedDrawForm(1));
     for (const char* key : {"Save", "Print"})
@@ -200,11 +205,7 @@ TEST_F(VerticalMenuCommands, LoginThatClosesEveryScenarioTurnsSaveAndPrintOff)
     ASSERT_EQ(prompts.calls().size(), 3u);
     EXPECT_EQ(main->ActiveForm(), nullptr);
 
-    UserLogin* login = UserLogin::Loaded();
-    ASSERT_NE(login, nullptr);
-    login->txtUser().setText(QStringLiteral("tester"));
-    login->Login().click();
-    ASSERT_EQ(UserLogin::Loaded(), nullptr);
+    LogInAsTester();
     ASSERT_TRUE(main->isEnabled());
     for (const char* key : {"Save", "Print"}) {
         EXPECT_FALSE(ButtonEnabled(key)) << key;

@@ -154,7 +154,8 @@ protected:
              c.query(s("SELECT From_Label, To_Label, Edge_Type FROM Lines WHERE Scenario_ID=? "
                        "ORDER BY From_Label, To_Label, Edge_Type"),
                      {scenarioId}))
-            rows << s("line %1>%2 %3").arg(row.text(s("From_Label")), row.text(s("To_Label")), row.text(s("Edge_Type")));
+            rows << s("line %1>%2 %3")
+                        .arg(row.text(s("From_Label")), row.text(s("To_Label")), row.text(s("Edge_Type")));
         return rows.join(u'\n').toStdString();
     }
     void TearDown() override

@@ -58,7 +58,10 @@ const char* ToString(Holder h)
     }
     return "?";
 }
-std::string NameOf(const HoldCase& c) { return std::string(c.held == Held::Canvas ? "Canvas" : "Zoom") + "By" + ToString(c.holder); }
+std::string NameOf(const HoldCase& c)
+{
+    return std::string(c.held == Held::Canvas ? "Canvas" : "Zoom") + "By" + ToString(c.holder);
+}
 void PrintTo(const HoldCase& c, std::ostream* os) { *os << NameOf(c); }
 
 // Every node, edge and deleted node of the window, and everything each
@@ -150,6 +153,17 @@ protected:
         return nullptr;
     }
 
+    // Opens the holder on the window; answers its CANCEL, null when it did
+    // not open.
+    template <class Opener, class Base>
+    static QPushButton* Opened(void (*show)(DrawingWindow&), DrawingWindow& window,
+                               QPushButton& (Base::*cancelButton)() const)
+    {
+        show(window);
+        Opener* holder = Opener::Loaded();
+        return holder ? &(holder->*cancelButton)() : nullptr;
+    }
+
     // The window held the case's way while `check` runs, released after.
     void WhileHeld(const HoldCase& c, const std::function<void(DrawingWindow& held)>& check)
     {
@@ -184,58 +198,39 @@ protected:
             window->ActiveLabel = node->Index();
             window->CurrentNode = node->Index();
         };
-        QPointer<QWidget> holder;
         QPointer<QPushButton> cancel;
         switch (c.holder) {
         case Holder::ActivityEditor:
             onNode(zoom ? zoom->Labels().Item(QString::number(zoom->CentralActivityNo)) : a1);
-            ShowActivityProperties(*window);
-            holder = ActivityEditorWindow::Loaded();
-            if (holder)
-                cancel = &ActivityEditorWindow::Loaded()->CancelButton();
+            cancel = Opened<ActivityEditorWindow>(ShowActivityProperties, *window, &ActivityEditorWindow::CancelButton);
             break;
         case Holder::RecordSetEditor:
             onNode(zoom ? ZoomNode(s("RS1")) : rs1);
-            ShowRecordSetProperties(*window);
-            holder = RecordSetProp::Loaded();
-            if (holder)
-                cancel = &RecordSetProp::Loaded()->CancelButton();
+            cancel = Opened<RecordSetProp>(ShowRecordSetProperties, *window, &RecordSetProp::CancelButton);
             break;
         case Holder::AttributeDialog:
             onNode(ZoomNodeOfType(*zoom, TMark::Attribute_));
-            ShowAttributeProperties(*zoom);
-            holder = AttributeProp::Loaded();
-            if (holder)
-                cancel = &AttributeProp::Loaded()->Cancel();
+            cancel = Opened<AttributeProp>(ShowAttributeProperties, *zoom, &SubNodeProp::Cancel);
             break;
         case Holder::ParameterDialog:
             onNode(ZoomNodeOfType(*zoom, TMark::Parameter));
-            ShowParameterProperties(*zoom);
-            holder = ParameterProp::Loaded();
-            if (holder)
-                cancel = &ParameterProp::Loaded()->Cancel();
+            cancel = Opened<ParameterProp>(ShowParameterProperties, *zoom, &SubNodeProp::Cancel);
             break;
         case Holder::ConstantDialog: {
             const auto constant = zoom->Labels().Add(3000, 450, 4500, 450, s("C1"), TMark::Constant);
             constant->setReady(true);
             onNode(constant);
-            ShowConstantProperties(*zoom);
-            holder = ConstantProp::Loaded();
-            if (holder)
-                cancel = &ConstantProp::Loaded()->Cancel();
+            cancel = Opened<ConstantProp>(ShowConstantProperties, *zoom, &SubNodeProp::Cancel);
             break;
         }
         case Holder::FunctionDialog:
             onNode(ZoomNodeOfType(*zoom, TMark::Function_));
-            ShowFunctionProperties(*zoom);
-            holder = FunctionProp::Loaded();
-            if (holder)
-                cancel = &FunctionProp::Loaded()->Cancel();
+            cancel = Opened<FunctionProp>(ShowFunctionProperties, *zoom, &SubNodeProp::Cancel);
             break;
         case Holder::LDLWizard:
         case Holder::ZoomOverIt: break;
         }
-        ASSERT_NE(holder, nullptr) << "the holder opened";
+        ASSERT_NE(cancel, nullptr) << "the holder opened";
         const QPointer<DrawingWindow> held = window;
         check(*window);
         ASSERT_TRUE(held && cancel) << "the window and its holder are still there";
