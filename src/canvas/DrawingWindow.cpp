@@ -422,8 +422,8 @@ void DrawingWindow::TakeFocus()
 const QStringList& DrawingWindow::ItemsOnWhileHeld()
 {
     // Each touches no held window. New and Load open a scenario in a canvas
-    // of its own; the Window menu's list activates another child, and a held
-    // one takes no activation; Help shows the help page and the about box.
+    // of its own; the Window menu's list only chooses the active child; Help
+    // shows the help page and the about box.
     // Everything else reads or changes the window: its nodes and edges, its
     // view, saving, printing or exporting it, closing it, the zoom, and the
     // catalogs, whose saves renumber the types its records hold.
