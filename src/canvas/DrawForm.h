@@ -52,12 +52,6 @@ protected:
     // The close question and, when the user confirms, the freeing of the
     // slot; false when the close is cancelled.
     bool Form_QueryUnload() override;
-    // Besides the node, edge and zoom commands, "Save Scenario" and "Save
-    // Scenario As ...", "Print" and "Export To Text": a save under the
-    // editor would give the edited node ids its editor's copy lacks, and
-    // each of them would store, print or write the scenario with the edited
-    // node's relationships taken off its neighbours.
-    QList<QAction*> CommandsOffWhileHeld() const override;
 
     // Recordsets and activities, comments and logs; "Provider" and
     // "Description" edges, checked by the canvas's edge rules.

@@ -75,14 +75,6 @@ void DrawForm::buildMenus()
     AddSharedMenus(SharedMenus::ZoomTypesWindowHelp);
 }
 
-QList<QAction*> DrawForm::CommandsOffWhileHeld() const
-{
-    return DrawingWindow::CommandsOffWhileHeld() << MenuItem(QStringLiteral("SaveScenarioM"))
-                                                 << MenuItem(QStringLiteral("SaveScenarioAsM"))
-                                                 << MenuItem(QStringLiteral("PrintScenarioM"))
-                                                 << MenuItem(QStringLiteral("ExportTxtM"));
-}
-
 // ---- Node commands ----------------------------------------------------------------
 
 void DrawForm::ActivityZoomM_Click()

@@ -419,11 +419,22 @@ void DrawingWindow::TakeFocus()
         back->setFocus(Qt::OtherFocusReason);
 }
 
-QList<QAction*> DrawingWindow::CommandsOffWhileHeld() const
+const QStringList& DrawingWindow::ItemsOnWhileHeld()
 {
-    return m_menuTree.ItemsUnder(QStringLiteral("NodesM")) + m_menuTree.ItemsUnder(QStringLiteral("EdgesM"))
-           + m_menuTree.ItemsUnder(QStringLiteral("ZoomM"));
+    // Each touches no held window. New and Load open a scenario in a canvas
+    // of its own; the Window menu's list only chooses the active child; Help
+    // shows the help page and the about box.
+    // Everything else reads or changes the window: its nodes and edges, its
+    // view, saving, printing or exporting it, closing it, the zoom, and the
+    // catalogs, whose saves renumber the types its records hold.
+    static const QStringList items = {
+        QStringLiteral("NewScenarioM"), QStringLiteral("LoadScenarioM"), QStringLiteral("WindowM"),
+        QStringLiteral("HelpETLM"),     QStringLiteral("HelpAboutM"),
+    };
+    return items;
 }
+
+QList<QAction*> DrawingWindow::CommandsOffWhileHeld() const { return m_menuTree.ItemsBut(ItemsOnWhileHeld()); }
 
 bool DrawingWindow::CloseWindow()
 {

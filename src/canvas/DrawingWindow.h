@@ -128,13 +128,13 @@ public:
     bool IsUnloaded() const { return m_unloaded; }
     // The sub-window holding it; null while it is in none.
     QMdiSubWindow* SubWindow() const;
-    // Another window works on this one (an editor on one of its nodes, the
-    // zoom on the canvas): it is disabled, frame and all, so that it cannot
-    // be closed under that window, and the commands that read or change it
-    // are off (CommandsOffWhileHeld: whoever follows HeldChanged turns
-    // them off and on). Released, it is itself again. One holder at a time:
-    // a held window opens no editor, and takes no zoom but the one that
-    // follows its own.
+    // Another window works on this one (an editor or a node dialog on one
+    // of its nodes, the LDL wizard, the zoom on the canvas): it is disabled,
+    // frame and all, so that it cannot be closed under that window, and the
+    // items of its menus are off (CommandsOffWhileHeld: whoever follows
+    // HeldChanged turns them off and on). Released, it is itself again.
+    // One holder at a time: a held window opens no editor, and takes no
+    // zoom but the one that follows its own.
     // The hold moves no activation: the main window's focus leaves the
     // window before it is disabled, to the main window itself, where Qt
     // would otherwise hand it, and the activation with it, to another child.
@@ -145,9 +145,13 @@ public:
     // held, hidden or closed.
     void TakeFocus();
 
-    // The window's commands that read or change it, off while it is held:
-    // the items of its Nodes, Edges and Zoom menus; a window adds its own.
-    virtual QList<QAction*> CommandsOffWhileHeld() const;
+    // The items of a held window's menus that stay on, by name; a menu's
+    // name stands for every item in it. Off is the default: every other
+    // item, one added later included, is off while the window is held.
+    static const QStringList& ItemsOnWhileHeld();
+    // The items of the window's menus, as they stand, but those
+    // ItemsOnWhileHeld names: off while it is held.
+    QList<QAction*> CommandsOffWhileHeld() const;
 
     // ---- Menus -------------------------------------------------------------------
     // The menus the main window's menu bar shows while this is the active

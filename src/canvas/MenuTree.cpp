@@ -34,15 +34,20 @@ QAction* MenuTree::Add(const char* parent, const char* name, const char* caption
     return item;
 }
 
-QList<QAction*> MenuTree::ItemsUnder(const QString& menu) const
+QList<QAction*> MenuTree::ItemsBut(const QStringList& names) const
 {
     QList<QAction*> items;
-    if (const QMenu* found = Menu(menu))
-        for (QAction* entry : found->actions()) {
+    QList<const QMenu*> menus(m_barMenus.begin(), m_barMenus.end());
+    while (!menus.isEmpty()) {
+        const QMenu* menu = menus.takeFirst();
+        if (names.contains(menu->objectName()))
+            continue;
+        for (QAction* entry : menu->actions()) {
             if (const QMenu* submenu = entry->menu())
-                items << ItemsUnder(submenu->objectName());
-            else if (!entry->isSeparator())
+                menus << submenu;
+            else if (!entry->isSeparator() && !names.contains(entry->objectName()))
                 items << entry;
         }
+    }
     return items;
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -33,8 +34,10 @@ public:
     // Null for a name the tree does not hold.
     QMenu* Menu(const QString& name) const { return m_menus.value(name); }
     QAction* Item(const QString& name) const { return m_items.value(name); }
-    // Every item of the menu and of its submenus; none for a name it does not hold.
-    QList<QAction*> ItemsUnder(const QString& menu) const;
+    // Every item the menus and their submenus hold as they stand, those
+    // added to them since they were built included, but the items named
+    // and every item of the menus named.
+    QList<QAction*> ItemsBut(const QStringList& names) const;
 
 private:
     std::vector<std::unique_ptr<QMenu>> m_owned;

@@ -117,9 +117,11 @@ void LDLForm::LDLCreate(const std::shared_ptr<ActivityProperties>& actProp, bool
         g_runner(*form);
     else
         form->exec(); // deletes the window as it returns
-    // A runner that left the window open still gets the closing.
+    // A runner that left the window open still gets the closing down, also
+    // when it left it hidden, where a close neither rejects the dialog nor
+    // gives anything back; the window goes with it.
     if (form && form->m_open)
-        form->close();
+        form->done(QDialog::Rejected);
 }
 
 LDLForm::LDLForm()

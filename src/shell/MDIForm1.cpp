@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -354,6 +355,9 @@ void MDIForm1::FollowActiveChild()
         return;
     }
     m_following = true;
+    // Whatever leaves it, an exception it does not catch included, the
+    // next change is followed again.
+    const auto followed = qScopeGuard([this] { m_following = false; });
     CatchModelErrors([this] {
         for (int round = 0; round < 4; ++round) {
             m_followAgain = false;
@@ -365,7 +369,6 @@ void MDIForm1::FollowActiveChild()
                 break;
         }
     });
-    m_following = false;
 }
 
 void MDIForm1::KeepAChildActive()

@@ -196,8 +196,10 @@ private:
     // the child has none or no child is active.
     void MenusFollowActiveChild();
     // Every command that reads or changes a child is off while it is held:
-    // its own items, the tool bar's buttons and the vertical menu's items
-    // that stand for the active child's, and the metrics window's entries.
+    // the items of its menus (all but the few that touch no held window,
+    // DrawingWindow::ItemsOnWhileHeld), the tool bar's buttons and the
+    // vertical menu's items that stand for the active child's, and the
+    // metrics window's entries.
     void CommandsFollowActiveChild();
     void VerticalMenuFollowsActiveChild();
     QToolBar* addBand(const QString& key, bool newRow, QSize iconSize, void (MDIForm1::*click)(const QString&));

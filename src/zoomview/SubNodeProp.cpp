@@ -69,6 +69,14 @@ void SubNodeProp::Form_Load(DrawingWindow& window, std::shared_ptr<LabelsD> node
     m_mainWindow = &mainWindow;
     mainWindow.setEnabled(false);
     m_window = &window;
+    // Held as the editors hold theirs, so that its commands are off through
+    // the window's own state, not only behind the disabled main window. The
+    // hold comes second: on a main window still enabled it would leave the
+    // focus on the main window itself, which disabling it hands to the next
+    // control in the chain, another child's.
+    m_heldWindow = !window.IsHeld();
+    if (m_heldWindow)
+        window.SetHeld(true);
     // A window that closes takes the dialog with it while it is still whole;
     // one destroyed without closing (the program's end) is only forgotten.
     connect(&window, &DrawingWindow::Unloaded, this, &QWidget::close);
@@ -128,6 +136,9 @@ void SubNodeProp::closeEvent(QCloseEvent* event)
     // going, took its nodes.
     if (m_node && m_window && !m_window->IsUnloaded())
         CatchModelErrors([this] { Form_Unload(); });
+    if (m_heldWindow && m_window)
+        m_window->SetHeld(false);
+    m_heldWindow = false;
     m_node.reset();
     m_window = nullptr;
 }

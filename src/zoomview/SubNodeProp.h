@@ -79,8 +79,9 @@ public:
     // Closes, writing nothing.
     void Cancel_Click();
 
-    // The loading: on top, the main window disabled, the node taken, its
-    // type in the list or in the read-only box, its name in the name box.
+    // The loading: on top, the node's window held and the main window
+    // disabled, the node taken, its type in the list or in the read-only
+    // box, its name in the name box.
     void Form_Load(DrawingWindow& window, std::shared_ptr<LabelsD> node, QWidget& mainWindow);
 
     // The list shows the names of a reload of its catalog, the type chosen
@@ -122,6 +123,8 @@ private:
     std::shared_ptr<LabelsD> m_node;
     QPointer<DrawingWindow> m_window;
     QPointer<QWidget> m_mainWindow;
+    // The dialog holds the node's window (DrawingWindow::SetHeld).
+    bool m_heldWindow = false;
     bool m_typeListShown = false;
 };
 

@@ -208,10 +208,6 @@ protected:
     // The closing question and what its answer does; false when the close
     // is cancelled.
     bool Form_QueryUnload() override;
-    // Besides the node, edge and zoom commands, "Save Changes", "Print" and
-    // "Close Zooming": they would change, show or close the zoom under its
-    // editor.
-    QList<QAction*> CommandsOffWhileHeld() const override;
     double LargestScrollMaximum() const override;
 
 private:

@@ -116,13 +116,6 @@ void ZoomForm::buildMenus()
     AddSharedMenus(SharedMenus::ZoomTypesWindowHelp);
 }
 
-QList<QAction*> ZoomForm::CommandsOffWhileHeld() const
-{
-    return DrawingWindow::CommandsOffWhileHeld() << MenuItem(QStringLiteral("SaveChangesM"))
-                                                 << MenuItem(QStringLiteral("PrintZoomM"))
-                                                 << MenuItem(QStringLiteral("CloseZoomingM"));
-}
-
 namespace {
 
 // The node an "Expanded" item acts on: CurrentNode when it has the item's

@@ -20,8 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -37,11 +35,13 @@ const QString EditorQuestion =
 const QString DemoQuestion = QStringLiteral("ARE YOU SURE YOU WANT TO CLOSE Drawing ?");
 const QString PropertiesSaved = QStringLiteral("Properties Saved");
 
-// How the canvas under the editor goes: its File menu's "Close Sceanario",
-// or the hidden "Load Test Graph", which puts a new demo in its slot.
-enum class CanvasGoes { CloseScenario, SlotReplaced };
+// How the canvas under the editor goes: its window closed, the way every
+// path that closes a canvas goes (its own "Close Sceanario" is off while the
+// editor holds it), or the hidden "Load Test Graph", which puts a new demo
+// in its slot.
+enum class CanvasGoes { WindowClosed, SlotReplaced };
 
-const char* ToString(CanvasGoes how) { return how == CanvasGoes::CloseScenario ? "CloseScenario" : "SlotReplaced"; }
+const char* ToString(CanvasGoes how) { return how == CanvasGoes::WindowClosed ? "WindowClosed" : "SlotReplaced"; }
 
 // The demo in slot 10 of a shown main window, on a repository holding the
 // catalog the demo needs; an editor opens on one of its nodes.
@@ -70,26 +70,12 @@ protected:
 
     static void Trigger(QAction& action) { action.trigger(); }
 
-    // The item of that caption under the main window's "File" menu as the
-    // bar shows it now (the active canvas's own).
-    QAction* FileMenuItem(const QString& caption) const
-    {
-        for (QAction* entry : main->menuBar()->actions())
-            if (entry->text() == QLatin1String("File") && entry->menu())
-                for (QAction* item : entry->menu()->actions())
-                    if (item->text() == caption)
-                        return item;
-        return nullptr;
-    }
-
     // The canvas goes as the user makes it go. Then the user's next click,
     // in an editor left open over a canvas that went, would reach into it.
     void CloseCanvas(CanvasGoes how, QPointer<QPushButton> nextClick)
     {
-        if (how == CanvasGoes::CloseScenario) {
-            QAction* close = FileMenuItem(QStringLiteral("Close Sceanario"));
-            ASSERT_NE(close, nullptr);
-            Trigger(*close);
+        if (how == CanvasGoes::WindowClosed) {
+            demo->CloseWindow();
         } else {
             Trigger(*main->findChild<QAction*>(QStringLiteral("LoadTestGraph")));
         }
@@ -184,12 +170,12 @@ TEST_P(ActivityEditorOverClosingCanvas, TheEditorIsAskedBeforeItsCanvasGoes)
 INSTANTIATE_TEST_SUITE_P(
     Answers, ActivityEditorOverClosingCanvas,
     ::testing::Values(
-        ActivityCase{CanvasGoes::CloseScenario, {MsgResult::Cancel}, {EditorQuestion}, true, true, "Activity1"},
-        ActivityCase{CanvasGoes::CloseScenario, {MsgResult::No, MsgResult::Cancel}, {EditorQuestion, DemoQuestion},
+        ActivityCase{CanvasGoes::WindowClosed, {MsgResult::Cancel}, {EditorQuestion}, true, true, "Activity1"},
+        ActivityCase{CanvasGoes::WindowClosed, {MsgResult::No, MsgResult::Cancel}, {EditorQuestion, DemoQuestion},
                      false, true, "Activity1"},
-        ActivityCase{CanvasGoes::CloseScenario, {MsgResult::Yes, MsgResult::OK, MsgResult::Cancel},
+        ActivityCase{CanvasGoes::WindowClosed, {MsgResult::Yes, MsgResult::OK, MsgResult::Cancel},
                      {EditorQuestion, PropertiesSaved, DemoQuestion}, false, true, "Renamed"},
-        ActivityCase{CanvasGoes::CloseScenario, {MsgResult::No, MsgResult::OK}, {EditorQuestion, DemoQuestion}, false,
+        ActivityCase{CanvasGoes::WindowClosed, {MsgResult::No, MsgResult::OK}, {EditorQuestion, DemoQuestion}, false,
                      false, nullptr},
         ActivityCase{CanvasGoes::SlotReplaced, {MsgResult::Cancel}, {EditorQuestion}, true, true, "Activity1"},
         ActivityCase{CanvasGoes::SlotReplaced, {MsgResult::Yes, MsgResult::OK, MsgResult::Cancel},
@@ -321,8 +307,8 @@ TEST_P(RecordSetEditorOverClosingCanvas, TheEditorGoesOnlyWithItsCanvas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RecordSetEditorOverClosingCanvas,
-                         ::testing::Values(RecordSetCase{CanvasGoes::CloseScenario, MsgResult::Cancel},
-                                           RecordSetCase{CanvasGoes::CloseScenario, MsgResult::OK},
+                         ::testing::Values(RecordSetCase{CanvasGoes::WindowClosed, MsgResult::Cancel},
+                                           RecordSetCase{CanvasGoes::WindowClosed, MsgResult::OK},
                                            RecordSetCase{CanvasGoes::SlotReplaced, MsgResult::Cancel},
                                            RecordSetCase{CanvasGoes::SlotReplaced, MsgResult::OK}),
                          [](const ::testing::TestParamInfo<RecordSetCase>& info) {

@@ -171,6 +171,48 @@ TEST_F(LDLFormTest, EscapeAndTheCloseBoxCloseItToo)
     }
 }
 
+// A runner that leaves the window open and hidden, where a close does
+// nothing (a dialog's close closes only what is shown), or never shows it:
+// the launcher closes it down all the same. The canvas or the editor that
+// opened it is released, the activity's relationships are back on their
+// other ends, and the window is gone.
+TEST_F(LDLFormTest, AWindowTheRunnerLeftOpenAndHiddenIsClosedDownAllTheSame)
+{
+    EditorHost editorHost(form);
+    for (const bool fromEditor : {false, true})
+        for (const bool shownFirst : {true, false}) {
+            SCOPED_TRACE(std::string(fromEditor ? "from the editor, " : "from the canvas, ") +
+                         (shownFirst ? "shown, then hidden" : "never shown"));
+            if (fromEditor)
+                LDLForm::UseHost(&editorHost);
+            ActTypeLDLs = CatalogNames({"A_OUT(A_IN1_1) <- A_IN1(A_IN1_1)."});
+            QPointer<LDLForm> left;
+            LDLForm::UseModalRunner([&](LDLForm& wizard) {
+                left = &wizard;
+                if (shownFirst) {
+                    wizard.show();
+                    wizard.hide();
+                }
+                EXPECT_EQ(form->IsHeld(), !fromEditor);
+                EXPECT_EQ(editorHost.editor.isEnabled(), !fromEditor);
+                if (!fromEditor) {
+                    EXPECT_EQ(RecordSet().RecordSet_Outputs()->Item("ID")->ProviderFor()->Count(), 0);
+                }
+            });
+            LDLForm::LDLCreate(activity, fromEditor);
+            ASSERT_NE(left, nullptr) << "the runner ran";
+            EXPECT_FALSE(form->IsHeld());
+            EXPECT_TRUE(form->isEnabled());
+            EXPECT_TRUE(editorHost.editor.isEnabled());
+            for (const char* name : {"ID", "NAME"})
+                EXPECT_EQ(RecordSet().RecordSet_Outputs()->Item(name)->ProviderFor()->Count(), 1) << name;
+            EXPECT_EQ(LDLForm::Loaded(), nullptr);
+            ProcessDeletes();
+            EXPECT_TRUE(left.isNull()) << "the window is gone";
+        }
+    LDLForm::UseHost(nullptr);
+}
+
 TEST_F(LDLFormTest, AnUntypedActivityIsRefusedAndTheCanvasStaysEnabled)
 {
     activity->Act_Type = -1;

@@ -10,6 +10,7 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "canvas/SelectedLabelsCollection.h"
+#include "editors/ActivityEditorWindow.h"
 #include "model/CatalogNames.h"
 #include "model/NodeRecords.h"
 #include "repositorywindows/ReposForm.h"
@@ -242,23 +243,49 @@ TEST_P(LoginKeptScenarioTest, AChangeOfRepositoryMakesTheKeptCanvasAScenarioNeve
     EXPECT_EQ(StoredRows(), before) << "the repository left is not written";
 }
 
-// The login turned the tool bar's Save and Print off with the canvases it
-// closed; once it is over they follow the kept canvas's own File menu, and
-// the tool bar's Save saves it as "Save Scenario" does.
+// The tool bar's Save and Print follow the kept canvas, the active child,
+// as its own File items: on under the login dialog, which turns the main
+// window's input off and not the commands, and after it. Held by the
+// activity editor, with the main window enabled, the canvas turns them off
+// and the tool bar's Save stores nothing; released, the tool bar's Save
+// saves it as "Save Scenario" does.
 TEST_P(LoginKeptScenarioTest, TheToolBarOffersSaveAndPrintForTheKeptCanvasAfterTheLogin)
 {
     StoreFor(s("u"), s("Keep"));
     DrawForm& kept = LoadAndEdit(s("Keep"));
     UserLogin& login = LoginKeeping(kept);
-    // Off with the main window the login dialog holds while it is asked.
+    EXPECT_FALSE(main->isEnabled()) << "the login dialog holds the main window";
+    ASSERT_EQ(main->ActiveForm(), &kept);
     for (const char* key : {"Save", "Print"})
-        EXPECT_FALSE(main->MenuBar().widgetForAction(main->MenuBarButton(s(key)))->isEnabled()) << key;
+        EXPECT_TRUE(main->MenuBarButton(s(key))->isEnabled()) << key;
 
     LogInAs(login, s("u"));
+    ASSERT_TRUE(main->isEnabled());
     ASSERT_EQ(main->ActiveForm(), &kept);
     EXPECT_TRUE(kept.MenuItem(s("SaveScenarioM"))->isEnabled());
     EXPECT_TRUE(main->MenuBarButton(s("Save"))->isEnabled());
     EXPECT_TRUE(main->MenuBarButton(s("Print"))->isEnabled());
+
+    kept.ActiveLabel = kept.NamesColl().Item(s("A1"));
+    ShowActivityProperties(kept);
+    ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(kept.IsHeld());
+    ASSERT_TRUE(main->isEnabled()) << "the activity editor leaves the main window at work";
+    for (const char* key : {"Save", "Print"}) {
+        EXPECT_FALSE(main->MenuBarButton(s(key))->isEnabled()) << key;
+        EXPECT_FALSE(main->MenuBar().widgetForAction(main->MenuBarButton(s(key)))->isEnabled()) << key;
+    }
+    const QStringList beforeHeldSave = StoredRows();
+    scripted.clear();
+    main->MenuBar_ButtonClick(s("Save"));
+    EXPECT_TRUE(scripted.calls().empty()) << scripted.last().text.toStdString();
+    EXPECT_EQ(StoredRows(), beforeHeldSave) << "nothing stored under the editor";
+    Click(editor->CancelButton());
+    ProcessDeletes();
+    ASSERT_EQ(ActivityEditorWindow::Loaded(), nullptr);
+    ASSERT_FALSE(kept.IsHeld());
+    EXPECT_TRUE(main->MenuBarButton(s("Save"))->isEnabled());
 
     scripted.clear();
     scripted.answer(MsgResult::OK);

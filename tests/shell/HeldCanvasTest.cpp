@@ -311,13 +311,14 @@ protected:
 };
 
 // Off under the editor, as the canvas's node and edge commands are: the
-// canvas's File and Zoom items, the main tool bar's Save and Print, and the
-// vertical menu's items on the active window; all on again after it, the
-// tool bar and the vertical menu following at once.
+// canvas's File items but New and Load, its Zoom and Types items, the main
+// tool bar's Save and Print, and the vertical menu's items on the active
+// window; all on again after it, the tool bar and the vertical menu
+// following at once.
 TEST_F(HeldCanvasCommands, WhatReadsOrChangesTheCanvasIsOffUnderTheEditor)
 {
     const char* canvasItems[] = {"SaveScenarioM", "SaveScenarioAsM", "PrintScenarioM", "ExportTxtM",
-                                 "ZoomInM", "ZoomOutM"};
+                                 "CloseScenarioM", "ZoomInM", "ZoomOutM", "ShowDataTypesM"};
     const char* verticalItems[] = {"ActivityZoom", "ZoomIn", "ZoomOut", "Metrics", "CheckCons", "LDL"};
     const auto expectOn = [&](bool on) {
         for (const char* name : canvasItems)
@@ -328,7 +329,7 @@ TEST_F(HeldCanvasCommands, WhatReadsOrChangesTheCanvasIsOffUnderTheEditor)
             const auto [group, item] = VerticalItem(key);
             EXPECT_EQ(main->VerticalMenu().isItemEnabled(group, item), on) << key;
         }
-        for (const char* name : {"NewScenarioM", "LoadScenarioM", "CloseScenarioM", "ShowDataTypesM"})
+        for (const char* name : {"NewScenarioM", "LoadScenarioM", "HelpETLM", "HelpAboutM"})
             EXPECT_TRUE(demo->MenuItem(s(name))->isEnabled()) << name << " stays";
         // The menus themselves stay within reach on the menu bar.
         for (QMenu* menu : demo->MenuBarMenus())

@@ -53,6 +53,15 @@ protected:
 
     void Click(int group, int item) { main->VerticalMenu_ItemClick(group, item); }
     void ClickLogin() { Click(General, 3); }
+    // The login dialog open after ClickLogin, answered with the user "tester".
+    static void LogInAsTester()
+    {
+        UserLogin* login = UserLogin::Loaded();
+        ASSERT_NE(login, nullptr);
+        login->txtUser().setText(QStringLiteral("tester"));
+        login->Login().click();
+        ASSERT_EQ(UserLogin::Loaded(), nullptr);
+    }
 
     DrawForm* Open(const QString& name)
     {
@@ -147,9 +156,10 @@ TEST_F(VerticalMenuCommands, LoginCancelledClosesNothing)
     EXPECT_TRUE(ButtonEnabled("Save"));
 }
 
-// Save and Print are off with the main window the login dialog holds, and
-// follow the kept canvas once the login is done.
-TEST_F(VerticalMenuCommands, LoginConfirmedClosesTheScenariosInSlotOrderAndTurnsSaveAndPrintOff)
+// The canvases close in slot order; the one that refuses stays the active
+// child, and Save and Print follow it: on under the login dialog (which
+// turns the main window's input off, not the commands) and after it.
+TEST_F(VerticalMenuCommands, LoginConfirmedClosesTheScenariosInSlotOrderAndSaveAndPrintFollowTheKeptOne)
 {
     for (const char* name : {"S0", "S1", "S2"})
         Open(QLatin1String(name));
@@ -169,20 +179,38 @@ TEST_F(VerticalMenuCommands, LoginConfirmedClosesTheScenariosInSlotOrderAndTurns
     EXPECT_NE(LoadedDrawForm(1), nullptr);
     EXPECT_TRUE(ScenarioSlotUsed(1));
     EXPECT_EQ(LoadedDrawForm(2), nullptr);
-    const auto shownOn = [this](const char* key) {
-        return main->MenuBar().widgetForAction(main->MenuBarButton(QLatin1String(key)))->isEnabled();
-    };
-    EXPECT_FALSE(shownOn("Save"));
-    EXPECT_FALSE(shownOn("Print"));
-
-    UserLogin* login = UserLogin::Loaded();
-    ASSERT_NE(login, nullptr);
-    login->txtUser().setText(QStringLiteral("tester"));
-    login->Login().click();
-    ASSERT_EQ(UserLogin::Loaded(), nullptr);
+    EXPECT_FALSE(main->isEnabled()) << "the login dialog holds the main window";
     EXPECT_EQ(main->ActiveForm(), LoadedDrawForm(1));
-    EXPECT_TRUE(shownOn("Save"));
-    EXPECT_TRUE(shownOn("Print"));
+    EXPECT_TRUE(ButtonEnabled("Save"));
+    EXPECT_TRUE(ButtonEnabled("Print"));
+
+    LogInAsTester();
+    ASSERT_TRUE(main->isEnabled());
+    EXPECT_EQ(main->ActiveForm(), LoadedDrawForm(1));
+    for (const char* key : {"Save", "Print"})
+        EXPECT_TRUE(main->MenuBar().widgetForAction(main->MenuBarButton(QLatin1String(key)))->isEnabled()) << key;
+}
+
+// A login that closes every canvas turns Save and Print off: with the main
+// window enabled again after it, they stay off, nothing being left to save
+// or print.
+TEST_F(VerticalMenuCommands, LoginThatClosesEveryScenarioTurnsSaveAndPrintOff)
+{
+    for (const char* name : {"S0", "S1"})
+        Open(QLatin1String(name));
+    ASSERT_TRUE(ButtonEnabled("Save"));
+    prompts.clear();
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK).answer(MsgResult::OK);
+    ClickLogin();
+    ASSERT_EQ(prompts.calls().size(), 3u);
+    EXPECT_EQ(main->ActiveForm(), nullptr);
+
+    LogInAsTester();
+    ASSERT_TRUE(main->isEnabled());
+    for (const char* key : {"Save", "Print"}) {
+        EXPECT_FALSE(ButtonEnabled(key)) << key;
+        EXPECT_FALSE(main->MenuBar().widgetForAction(main->MenuBarButton(QLatin1String(key)))->isEnabled()) << key;
+    }
 }
 
 TEST_F(VerticalMenuCommands, MetricsAreForACanvasNotForTheZoomWindow)

@@ -23,6 +23,10 @@
 #include "ldl/LDLForm.h"
 #include "ldl/LDLWizard.h"
 #include "model/NodeRecords.h"
+#include "model/OptionsData.h"
+#include "repository/ReposConnection.h"
+#include "repository/ReposRows.h"
+#include "repositorywindows/ScenarioWindows.h"
 #include "repositorywindows/UserLogin.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/MainVerticalMenu.h"
@@ -35,6 +39,8 @@
 #include "TMark.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +53,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 
@@ -117,9 +124,43 @@ protected:
         sideB = LoadedDrawForm(10);
         ASSERT_TRUE(shopDay && sideB);
         ASSERT_EQ(main->ActiveForm(), sideB.data());
+        userBefore = CurrentUser;
+    }
+
+    // Both canvases stored for the user the login keeps.
+    void StoreBoth()
+    {
+        CurrentUser = s("tester");
+        for (DrawForm* canvas : {shopDay.data(), sideB.data()}) {
+            prompts.answer(MsgResult::OK);
+            ASSERT_TRUE(SaveCanvasScenario(*canvas, true)) << canvas->Caption().toStdString();
+            ASSERT_EQ(prompts.last().text, s("Saved"));
+        }
+        prompts.clear();
+    }
+    // The nodes and edges stored for the scenario, a row a line.
+    std::string StoredRows(int scenarioId) const
+    {
+        ReposConnection c = repository->connect();
+        QStringList rows;
+        for (const ReposRow& row :
+             c.query(s("SELECT Node_Name, Node_Type, \"Left\", Top, Width, Height FROM ScenarioNodes "
+                       "WHERE Scenario_ID=? ORDER BY Node_ID"),
+                     {scenarioId}))
+            rows << s("node %1 %2 at %3, %4 size %5 x %6")
+                        .arg(row.text(s("Node_Name")), row.text(s("Node_Type")), row.text(s("Left")),
+                             row.text(s("Top")), row.text(s("Width")), row.text(s("Height")));
+        for (const ReposRow& row :
+             c.query(s("SELECT From_Label, To_Label, Edge_Type FROM Lines WHERE Scenario_ID=? "
+                       "ORDER BY From_Label, To_Label, Edge_Type"),
+                     {scenarioId}))
+            rows << s("line %1>%2 %3")
+                        .arg(row.text(s("From_Label")), row.text(s("To_Label")), row.text(s("Edge_Type")));
+        return rows.join(u'\n').toStdString();
     }
     void TearDown() override
     {
+        CurrentUser = userBefore;
         LDLForm::UseModalRunner({});
         delete ViewScenarios::Loaded();
         delete UserLogin::Loaded();
@@ -214,7 +255,7 @@ protected:
         }
         case Over::NoTypeWarning: {
             const auto untyped = sideB->Labels().Add(3000, 1050, 7000, 450, s("Untyped"), TMark::Activity, s("Untyped"));
-            UserPress(ToolButton(main->MenuBar(), "Save"));
+            sideB->MenuItem(s("SaveScenarioAsM"))->trigger();
             ViewScenarios* dialog = ViewScenarios::Loaded();
             if (!dialog) {
                 ADD_FAILURE() << "no scenario dialog";
@@ -290,23 +331,50 @@ protected:
     QPointer<DrawForm> shopDay;
     QPointer<DrawForm> sideB;
     int wizards = 0;
+    QString userBefore;
 };
 
+// Both canvases stored first; the other one has a change not saved yet.
+// After the window over the one worked on closes, that one is the active
+// child and owns the focus, and the tool bar's Save saves it: its stored rows
+// change, the other scenario's do not.
 TEST_P(WorkedOnChild, StaysActiveWhenTheWindowOverItCloses)
 {
     const OverCase& c = GetParam();
+    StoreBoth();
+    ASSERT_FALSE(HasFailure());
+    shopDay->Labels().Add(300, 1050, 300, 450, s("Note"), TMark::Comment);
+    const std::string shopDayStored = StoredRows(shopDay->ScenarioID);
     if (c.maximised && c.over != Over::AttributeDialog)
         sideB->SubWindow()->showMaximized();
     const QPointer<DrawingWindow> worked = OpenAndEnd(c);
     ASSERT_FALSE(HasFailure());
     WindowSystemReactivates(*main);
     EXPECT_EQ(CaptionOf(main->ActiveForm()), CaptionOf(worked)) << "after the window over it closed";
+    EXPECT_TRUE(worked->isAncestorOf(QApplication::focusWidget())) << "it owns the focus";
     if (c.maximised) {
         EXPECT_TRUE(worked->SubWindow()->isMaximized()) << "the workspace shows it";
     }
 
     UserPress(ToolButton(main->ArrowBar(), "None"));
     EXPECT_EQ(CaptionOf(main->ActiveForm()), CaptionOf(worked)) << "after the tool bar's press";
+    EXPECT_TRUE(worked->isAncestorOf(QApplication::focusWidget())) << "it owns the focus after the press";
+
+    // A node of the canvas moved, which a save stores.
+    const std::shared_ptr<LabelsD> rs2 = Node(*sideB, "RS2");
+    ASSERT_NE(rs2, nullptr);
+    rs2->setLeft(rs2->Left() + 150);
+    const std::string sideBStored = StoredRows(sideB->ScenarioID);
+    prompts.clear();
+    if (c.over == Over::NoTypeWarning)
+        prompts.answer(MsgResult::OK); // the untyped activity is reported again
+    prompts.answer(MsgResult::OK);
+    UserPress(ToolButton(main->MenuBar(), "Save"));
+    ASSERT_FALSE(prompts.calls().empty()) << "Save asked nothing";
+    EXPECT_EQ(prompts.last().text, s("Saved"));
+    EXPECT_EQ(prompts.last().title, sideB->Caption()) << "the box names the canvas worked on";
+    EXPECT_NE(StoredRows(sideB->ScenarioID), sideBStored) << "its stored rows change";
+    EXPECT_EQ(StoredRows(shopDay->ScenarioID), shopDayStored) << "the other scenario's do not";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -461,6 +529,40 @@ TEST_F(CommandsFollowTheChild, ALoginLeftWithoutLoggingInLeavesTheCommandsOfTheK
     ViewScenarios* dialog = ViewScenarios::Loaded();
     ASSERT_NE(dialog, nullptr) << "the never stored canvas worked on asks its name";
     EXPECT_EQ(dialog->mode(), ViewScenarios::Mode::Save);
+}
+
+// Something the following calls raises an exception that is not the
+// program's own failure: here a handler of the application's focus changes,
+// as the following gives the released demo its focus back. The exception
+// goes on to the caller; the user's next choice of a child still makes the
+// activation, the focus, the menus and every command follow.
+TEST_F(CommandsFollowTheChild, AnExceptionOutOfTheFollowingLeavesTheNextActivationFollowing)
+{
+    sideB->SetHeld(true);
+    ExpectCommandsOn(false);
+    bool armed = true;
+    const QMetaObject::Connection raising =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (armed && now && sideB->isAncestorOf(now)) {
+                armed = false;
+                throw std::runtime_error("a focus handler raised");
+            }
+        });
+    EXPECT_THROW(sideB->SetHeld(false), std::runtime_error);
+    QObject::disconnect(raising);
+    ASSERT_FALSE(armed) << "the focus went back to the demo";
+
+    UserPress(*shopDay->SubWindow(), QPoint(shopDay->SubWindow()->width() / 2, 6));
+    EXPECT_EQ(main->ActiveForm(), shopDay.data());
+    EXPECT_EQ(main->MdiArea().activeSubWindow(), shopDay->SubWindow());
+    EXPECT_TRUE(shopDay->isAncestorOf(QApplication::focusWidget())) << "the focus is in it";
+    QList<QAction*> shopDayMenus;
+    for (const QMenu* menu : shopDay->MenuBarMenus())
+        shopDayMenus << menu->menuAction();
+    EXPECT_EQ(main->menuBar()->actions(), shopDayMenus) << "the menu bar shows its menus";
+    ExpectCommandsOn(true);
+    for (QAction* item : sideB->CommandsOffWhileHeld())
+        EXPECT_TRUE(item->isEnabled()) << "the released demo's " << item->objectName().toStdString();
 }
 
 // ---- The windows that hold a canvas stay above the main window ----------------------------
