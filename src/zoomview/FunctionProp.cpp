@@ -1,6 +1,7 @@
 #include "zoomview/FunctionProp.h"
 
 #include "canvas/LabelsD.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/FunctionRecords.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberRecords.h"
@@ -101,7 +102,7 @@ void FunctionProp::OK_Click()
         Refuse(QStringLiteral("PLEASE SELECT ONE OF THE SUPPORTED FUNCTION TYPES"));
         return;
     }
-    if (name.isEmpty()) {
+    if (IsBlankName(name)) {
         Refuse(QStringLiteral("PLEASE GIVE A NAME FOR THIS FUNCTION "));
         return;
     }
