@@ -222,6 +222,15 @@ protected:
         return canvas->Labels().Item(QString::number(canvas->LabelsNo));
     }
 
+    // The row of the open recordset editor that shows the name; null when none does.
+    static MemberRow* RecordSetEditorRow(const char* text)
+    {
+        for (const auto& shown : RecordSetProp::Loaded()->AttList(0))
+            if (shown->Text() == QLatin1String(text))
+                return shown.get();
+        return nullptr;
+    }
+
     // A dialog that names the node by its caption leaves a refused name on
     // it, unregistered, until the node is named again: named back here.
     static void CaptionLeftRefused(const char* name, const char* refused)
@@ -342,10 +351,7 @@ std::vector<NamingCase> NamesApart::Cases()
         {"RecordSetAttributeRenamedInItsEditor", [](NamesApart& f) { f.RecordSetEditorOn(*f.canvas, *f.customers); },
          [](NamesApart& f) {
              RecordSetProp& editor = *RecordSetProp::Loaded();
-             MemberRow* row = nullptr;
-             for (const auto& shown : editor.AttList(0))
-                 if (shown->Text() == "name")
-                     row = shown.get();
+             MemberRow* row = RecordSetEditorRow("name");
              ASSERT_NE(row, nullptr);
              f.prompts.answer(MsgResult::OK);
              EXPECT_FALSE(editor.RenameItem(*row, "Cust_ID "));
@@ -657,10 +663,7 @@ std::vector<BlankCase> BlankNames::Cases()
         {"RecordSetAttributeRenamedInItsEditor", [](BlankNames& f) { f.RecordSetEditorOn(*f.canvas, *f.customers); },
          [](BlankNames& f) {
              RecordSetProp& editor = *RecordSetProp::Loaded();
-             MemberRow* row = nullptr;
-             for (const auto& shown : editor.AttList(0))
-                 if (shown->Text() == "name")
-                     row = shown.get();
+             MemberRow* row = RecordSetEditorRow("name");
              ASSERT_NE(row, nullptr);
              f.prompts.answer(MsgResult::OK);
              EXPECT_FALSE(editor.RenameItem(*row, QString::fromLatin1(Blanks)));
