@@ -1,5 +1,6 @@
 #include "catalog/CatalogEditor.h"
 
+#include "model/CaseInsensitiveKey.h"
 #include "model/CatalogNames.h"
 #include "model/HelpingFunctions.h"
 #include "model/ModelError.h"
@@ -245,7 +246,7 @@ void CatalogEditor::But_DELETE_Click()
 
 bool CatalogEditor::checksPass(const QString& name)
 {
-    if (name.isEmpty()) {
+    if (IsBlankName(name)) {
         refuse(m_texts.noName);
         return false;
     }

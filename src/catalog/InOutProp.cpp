@@ -1,6 +1,7 @@
 #include "catalog/InOutProp.h"
 
 #include "catalog/CatalogDesign_p.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/CatalogNames.h"
 #include "model/HelpingFunctions.h"
 #include "platform/Prompts.h"
@@ -88,7 +89,7 @@ void InOutProp::OK_Click()
         return;
     }
     const QString name = m_txtInOutName->text();
-    if (name.isEmpty()) {
+    if (IsBlankName(name)) {
         refuse(QStringLiteral("PLEASE GIVE THE ") + m_phrase + QStringLiteral("'s NAME!"));
         return;
     }

@@ -3,6 +3,7 @@
 #include "editors/TreeView_Functions.h"
 #include "ldl/LDLActivityRebuild.h"
 #include "model/ActivityEditorState.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/DrawingWindowContract.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberKinds.h"
@@ -138,7 +139,7 @@ void ActivityEditor::LoadActivityIntoForm()
     m_appliedCaption = window.NodeCaption();
 
     // What the boxes' change handlers do as they are filled.
-    if (copy.Act_Name.isEmpty())
+    if (IsBlankName(copy.Act_Name))
         copy.Act_Name = m_appliedCaption;
     NameText = copy.Act_Name;
     DescrText = copy.Act_Description;
@@ -200,16 +201,22 @@ void ActivityEditor::fillLists()
 void ActivityEditor::NameChanged(const QString& text)
 {
     NameText = text;
-    if (!text.isEmpty()) {
+    if (!IsBlankName(text)) {
         ActivityProperties& copy = Copy();
         copy.Act_Name = text;
         copy.Changed = true;
         Saved = false;
         return;
     }
+    // Blanks typed before a name are no name yet, and no question either:
+    // the copy keeps its last name, and APPLY refuses them as an empty name.
+    if (!text.isEmpty()) {
+        Saved = false;
+        return;
+    }
     const QString answer =
         prompts().input(QStringLiteral("Please Give A Name"), QStringLiteral("An Activity Can Not Be Nameless"));
-    if (answer.isEmpty())
+    if (IsBlankName(answer))
         return;
     NameChanged(answer);
     NameTextShown();
@@ -240,7 +247,7 @@ void ActivityEditor::LogChanged(const QString& text)
 bool ActivityEditor::NameLeft()
 {
     // An empty name is APPLY's to refuse.
-    if (NameText.isEmpty())
+    if (IsBlankName(NameText))
         return true;
     if (ContainsDot(NameText)) {
         prompts().message(QStringLiteral("DOTS ARE NOT ALLLOWED IN NAMES"), QString(), MsgIcon::Exclamation,
@@ -260,7 +267,7 @@ bool ActivityEditor::NameLeft()
             NameTextShown();
         }
         // No name given at all: the node keeps the one it had.
-        if (NameText.isEmpty()) {
+        if (IsBlankName(NameText)) {
             window.SetNodeCaption(previous);
             return false;
         }
@@ -276,16 +283,16 @@ void ActivityEditor::TypeChosen(int index)
         TypeIndexShown();
         return;
     }
-    if (NameText.isEmpty()) {
+    if (IsBlankName(NameText)) {
         const QString answer =
             prompts().input(QStringLiteral("You Have To Give A Name For This Activity Before Setting Its Type!"),
                             QStringLiteral("Activity's Name"), NodeWindow().NodeCaption());
-        if (!answer.isEmpty()) {
+        if (!IsBlankName(answer)) {
             NameChanged(answer);
             NameTextShown();
         }
     }
-    if (NameText.isEmpty()) {
+    if (IsBlankName(NameText)) {
         TypeIndex = -1;
     } else {
         SetActivityType(index);
@@ -405,7 +412,7 @@ bool ActivityEditor::Apply()
 {
     if (NodeWindowGone())
         return false;
-    if (NameText.isEmpty()) {
+    if (IsBlankName(NameText)) {
         prompts().message(QStringLiteral("PLEASE GIVE THE ACTIVITY's NAME"), QString(), MsgIcon::Exclamation,
                           MsgButtons::OK);
         return false;
@@ -456,7 +463,7 @@ bool ActivityEditor::QueryClose()
         return false;
     if (answer == MsgResult::Yes) {
         Apply();
-        return !NameText.isEmpty() && !TypeText().isEmpty();
+        return !IsBlankName(NameText) && !TypeText().isEmpty();
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "editors/ActivityEditor.h"
 
 #include "editors/TreeView_Moving.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
@@ -103,7 +104,7 @@ void ActivityEditor::GiveBackAllRows()
 
 bool ActivityEditor::RenameRowInPlace(MemberRow& row, int list, const QString& text)
 {
-    if (text.isEmpty()) {
+    if (IsBlankName(text)) {
         prompts().message(QStringLiteral("Please,Give A Non Empty Name!"), QString(), MsgIcon::Critical, MsgButtons::OK);
         return false;
     }

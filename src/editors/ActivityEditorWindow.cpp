@@ -9,6 +9,7 @@
 #include "ldl/LDLForm.h"
 #include "model/ActivityEditorState.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "platform/PointerCodes.h"
@@ -462,7 +463,7 @@ void ActivityEditorWindow::OK_Click()
     CatchModelErrors([&] {
         if (!Saved)
             Apply();
-        if (!NameText.isEmpty() && !TypeText().isEmpty())
+        if (!IsBlankName(NameText) && !TypeText().isEmpty())
             close();
     });
 }

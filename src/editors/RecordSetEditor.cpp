@@ -2,6 +2,7 @@
 
 #include "editors/SQL_KeywordChecker.h"
 #include "editors/TreeView_Functions.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/DrawingWindowContract.h"
 #include "model/HelpingFunctions.h"
@@ -214,7 +215,7 @@ std::shared_ptr<RecordSetProperties> RecordSetEditor::LoadRecordSetIntoEditor()
     if (!record)
         throw ModelError(ModelError::Kind::InvalidArgument, QStringLiteral("The node holds no recordset."));
     std::shared_ptr<RecordSetProperties> clone = record->Clone();
-    if (clone->RecordSet_Name.isEmpty())
+    if (IsBlankName(clone->RecordSet_Name))
         clone->RecordSet_Name = window.NodeCaption();
     NameText = clone->RecordSet_Name;
     NameTextShown();
@@ -534,7 +535,7 @@ bool RecordSetEditor::OK()
 {
     if (NodeWindowGone())
         return true;
-    if (NameText.isEmpty()) {
+    if (IsBlankName(NameText)) {
         Exclaim(QStringLiteral("PLEASE GIVE A VALID NAME"));
         FocusNameBox();
         return false;
@@ -600,7 +601,7 @@ void RecordSetEditor::Closed()
     RecordSetNodeWindow& window = *m_nodeWindow;
     m_pending.Clear();
     if (!window.WindowGone()) {
-        if (FirstTime.value(0) || NameText.isEmpty() || !m_list.HoldsMembers())
+        if (FirstTime.value(0) || IsBlankName(NameText) || !m_list.HoldsMembers())
             window.SetNodeReady(false);
         if (!ExpandOnZoomWindow(NodeNo))
             if (const std::shared_ptr<RecordSetProperties> record = window.RecordSetRecord())

@@ -1,11 +1,13 @@
 #include "model/CanvasBookkeeping.h"
 
+#include "model/CaseInsensitiveKey.h"
+
 #include <optional>
 
 int Names2IndexColl::Add(int labelNo, const QString& labelName)
 {
     // A node without a name could never be found or removed by it.
-    if (labelName.isEmpty() || m_names.Contains(labelName))
+    if (IsBlankName(labelName) || m_names.Contains(labelName))
         return -1;
     m_names.Add(labelNo, labelName);
     m_byName.emplace(labelName, labelNo);

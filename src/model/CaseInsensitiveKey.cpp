@@ -143,3 +143,9 @@ QStringView NameCompared(QStringView name) noexcept { return name.trimmed(); }
 bool SameName(QStringView a, QStringView b) noexcept { return SameKey(NameCompared(a), NameCompared(b)); }
 
 std::size_t NameHash(QStringView name) noexcept { return CaseInsensitiveHash(NameCompared(name)); }
+
+bool IsBlankName(QStringView name) noexcept { return NameCompared(name).isEmpty(); }
+
+QString ScenarioName(QStringView typed) { return NameCompared(typed).toString(); }
+
+bool SameScenarioName(QStringView a, QStringView b) noexcept { return NameCompared(a) == NameCompared(b); }

@@ -63,6 +63,16 @@ private:
 QStringView NameCompared(QStringView name) noexcept;
 bool SameName(QStringView a, QStringView b) noexcept;
 std::size_t NameHash(QStringView name) noexcept;
+// A name is empty when nothing but blanks is left of it: every check that
+// refuses an empty name asks this.
+bool IsBlankName(QStringView name) noexcept;
+
+// Scenario names apart only by the blanks around them are one name too, but
+// letter case tells scenario names apart. A scenario's name is looked up and
+// stored without its outer blanks (ScenarioName); stored names that still
+// have them are compared through SameScenarioName.
+QString ScenarioName(QStringView typed);
+bool SameScenarioName(QStringView a, QStringView b) noexcept;
 
 struct NameHashOf {
     std::size_t operator()(QStringView name) const noexcept { return NameHash(name); }

@@ -1,6 +1,7 @@
 #include "model/NodeRecords.h"
 
 #include "model/CanvasBookkeeping.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/DrawingWindowContract.h"
 #include "platform/Prompts.h"
 
@@ -91,7 +92,7 @@ bool RecordSetProperties::RenameRecordSetOutPut(const QString& oldName, const QS
                                                 DrawingWindowContract& parForm)
 {
     const QString title = QStringLiteral("DUPLICATE NAME");
-    if (newName.isEmpty() || parForm.NamesColl().NameHolder(newName) != -1) {
+    if (IsBlankName(newName) || parForm.NamesColl().NameHolder(newName) != -1) {
         prompts().message(QStringLiteral("A NODE WITH THE SAME NAME ALLREADY EXISTS!!"), title, MsgIcon::Critical,
                           MsgButtons::OK);
         return false;

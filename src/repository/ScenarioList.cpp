@@ -1,5 +1,6 @@
 #include "repository/ScenarioList.h"
 
+#include "model/CaseInsensitiveKey.h"
 #include "model/OptionsData.h"
 #include "platform/Prompts.h"
 #include "repository/ReposConnection.h"
@@ -22,14 +23,27 @@ std::optional<std::vector<StoredScenario>> CurrentUserScenarios()
 
 bool RenameScenario(int scenarioId, const QString& newName)
 {
+    const QString name = ScenarioName(newName);
     try {
-        const int renamed = ReposConnection::OpenRepository().exec(
-            QStringLiteral("UPDATE Scenarios SET Scenario_Name=? WHERE Scenario_ID=? AND User_Name=?"),
-            {newName, scenarioId, CurrentUser});
+        ReposConnection connection = ReposConnection::OpenRepository();
+        ReposTransaction transaction(connection);
+        for (const ReposRow& row :
+             connection.query(QStringLiteral("SELECT Scenario_Name,Scenario_ID FROM Scenarios"))) {
+            if (row.integer(QStringLiteral("Scenario_ID")) != scenarioId &&
+                SameScenarioName(row.text(QStringLiteral("Scenario_Name")), name)) {
+                prompts().message(QStringLiteral("THERE IS ALLREADY ONE OTHER SCENARIO WITH THE SAME NAME!!"),
+                                  QStringLiteral("DUPLICATE NAME"), MsgIcon::Critical, MsgButtons::OK);
+                return false;
+            }
+        }
+        const int renamed =
+            connection.exec(QStringLiteral("UPDATE Scenarios SET Scenario_Name=? WHERE Scenario_ID=? AND User_Name=?"),
+                            {name, scenarioId, CurrentUser});
         if (renamed == 0) {
             ShowStorageFailure(NotTheUsersScenarioText(scenarioId), false);
             return false;
         }
+        transaction.commit();
         return true;
     } catch (const ReposError& e) {
         ShowStorageFailure(e.message(), true);

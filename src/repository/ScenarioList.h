@@ -17,8 +17,10 @@ struct StoredScenario {
 // The user's scenarios in stored order; nothing after a failure.
 std::optional<std::vector<StoredScenario>> CurrentUserScenarios();
 
-// Gives the user's scenario a new name, as typed. False when it did not: a
-// failure (a name already taken), or a scenario that is not the user's.
+// Gives the user's scenario a new name, as typed without the blanks around
+// it. False when it did not: a name another scenario has (compared as
+// SameScenarioName compares), a failure, or a scenario that is not the
+// user's.
 bool RenameScenario(int scenarioId, const QString& newName);
 
 // Asks "ARE YOU SURE YOU WANT TO DELETE SCENARIO <NAME> ?" and on OK deletes

@@ -1,4 +1,5 @@
 #include "model/CanvasBookkeeping.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
@@ -39,27 +40,37 @@ struct NameHolder {
     bool currentUsers = false;
 };
 
-// The scenario that has the name, the user's own first.
+// The scenario that has the name, or one that differs from it only by the
+// blanks around it (stored before such names were one): the user's own
+// first, and of those the one of that very name.
 std::optional<NameHolder> scenarioNamed(ReposConnection& connection, const QString& name)
 {
     std::optional<NameHolder> holder;
+    bool exact = false;
     for (const ReposRow& row :
-         connection.statement(QStringLiteral("SELECT Scenario_ID,User_Name FROM Scenarios WHERE Scenario_Name=?"))
-             .query({name})) {
+         connection.statement(QStringLiteral("SELECT Scenario_Name,Scenario_ID,User_Name FROM Scenarios")).query()) {
+        const QString stored = row.text(QStringLiteral("Scenario_Name"));
+        if (!SameScenarioName(stored, name))
+            continue;
         const bool currentUsers = row.text(QStringLiteral("User_Name")) == CurrentUser;
-        if (!holder || (currentUsers && !holder->currentUsers))
+        const bool same = stored == name;
+        if (!holder || (currentUsers && !holder->currentUsers) ||
+            (currentUsers == holder->currentUsers && same && !exact)) {
             holder = NameHolder{row.integer(QStringLiteral("Scenario_ID")), currentUsers};
+            exact = same;
+        }
     }
     return holder;
 }
 
-// Another name for the scenario, never its present one; empty to give up.
+// Another name for the scenario, never its present one, without the blanks
+// around it; empty to give up.
 QString askNewName(const QString& caption)
 {
-    QString name = prompts().input(kNewNamePrompt, kNameTitle, QString());
+    QString name = ScenarioName(prompts().input(kNewNamePrompt, kNameTitle, QString()));
     while (!name.isEmpty() && name == caption)
-        name = prompts().input(QStringLiteral("YOU HAVE GIVEN THE SAME NAME!\r\n") + kNewNamePrompt, kNameTitle,
-                               QString());
+        name = ScenarioName(prompts().input(QStringLiteral("YOU HAVE GIVEN THE SAME NAME!\r\n") + kNewNamePrompt,
+                                            kNameTitle, QString()));
     return name;
 }
 
@@ -83,6 +94,9 @@ std::optional<SaveTarget> settleTarget(ReposConnection& connection, ScenarioCanv
             throw ReposError(ReposErrorKind::Conflict,
                              NotTheUsersScenarioText(canvas.ScenarioID()) + QStringLiteral("\r\n") + kSaveAsKeepsWork);
     }
+    // A new row stores the name without the blanks around it.
+    if (const QString name = ScenarioName(canvas.Caption()); name != canvas.Caption())
+        canvas.SetCaption(name);
     for (;;) {
         const std::optional<NameHolder> holder = scenarioNamed(connection, canvas.Caption());
         if (!holder)

@@ -1,12 +1,13 @@
 #include "repository/SourceSchema.h"
 
+#include "model/CaseInsensitiveKey.h"
 #include "repository/ReposConnection.h"
 
 namespace {
 
 // A name that can stand in a source key and name an attribute: not empty
 // (an attribute without a name cannot be stored) and without ".".
-bool UsableSourceName(const QString& name) { return !name.isEmpty() && !name.contains(u'.'); }
+bool UsableSourceName(const QString& name) { return !IsBlankName(name) && !name.contains(u'.'); }
 
 } // namespace
 

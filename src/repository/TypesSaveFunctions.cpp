@@ -51,6 +51,63 @@ Record& required(const std::shared_ptr<Record>& record)
     return *record;
 }
 
+// A change the program refuses in its own words, before the database would.
+class ChangeRefused : public Failure {
+public:
+    using Failure::Failure;
+};
+
+// What a rename of a catalog type asks the repository first: whether the new
+// name is taken, and whether rows other than the type's own members name the
+// old one. Each query takes the name as its one parameter and counts rows.
+struct RenameChecks {
+    const char* taken;
+    std::initializer_list<const char*> users;
+    const char* takenText;
+    const char* usedText;
+};
+
+bool counts(ReposConnection& connection, const char* sql, const QString& name)
+{
+    const ReposRows rows = connection.query(QLatin1String(sql), {name});
+    return !rows.empty() && rows.front().integer(0) > 0;
+}
+
+// Told before anything changes, so a rename fails alike on every database:
+// a type in use keeps its name, and a name is one type's.
+void refuseRename(ReposConnection& connection, const RenameChecks& checks, const QString& oldName,
+                  const QString& newName)
+{
+    if (newName == oldName)
+        return;
+    for (const char* users : checks.users)
+        if (counts(connection, users, oldName))
+            throw ChangeRefused(QLatin1String(checks.usedText));
+    if (counts(connection, checks.taken, newName))
+        throw ChangeRefused(QLatin1String(checks.takenText));
+}
+
+const RenameChecks FunctionTypeRename{
+    "SELECT COUNT(*) FROM FunctionTypes WHERE FunctionType_name=?",
+    {"SELECT COUNT(*) FROM ActivityTypesFunctions WHERE Function_type=?",
+     "SELECT COUNT(*) FROM ActivityFunctions WHERE Function_Type=?"},
+    "THE FUNCTION TYPE's NAME SHOULD BE UNIQUE!",
+    "THIS FUNCTION IS USED BY OTHER SCENARIOS IN THE DATABASE AND CANNOT BE RENAMED!"};
+const RenameChecks ActivityTypeRename{
+    "SELECT COUNT(*) FROM ActivityTypes WHERE ActivityType_name=?",
+    {"SELECT COUNT(*) FROM Activities WHERE Activity_Type=?"},
+    "THE Activity TYPE's NAME SHOULD BE UNIQUE!",
+    "THIS ACTIVITY TYPE IS USED BY OTHER SCENARIOS IN THE DATABASE AND CANNOT BE RENAMED!"};
+const RenameChecks DataTypeRename{
+    "SELECT COUNT(*) FROM DataTypes WHERE DataType_name=?",
+    {"SELECT COUNT(*) FROM FunctionTypesParams WHERE Param_type=?",
+     "SELECT COUNT(*) FROM ActivityTypesParams WHERE Param_type=?",
+     "SELECT COUNT(*) FROM ActivitySubNodes WHERE SubNode_Type=?",
+     "SELECT COUNT(*) FROM FunctionSubNodes WHERE SubNode_Type=?",
+     "SELECT COUNT(*) FROM RecordSetOutputs WHERE Output_Type=?"},
+    "THE DATA TYPE's NAME SHOULD BE UNIQUE!",
+    "THIS DATATYPE IS USED BY OTHER SCENARIOS IN THE DATABASE AND CANNOT BE RENAMED!"};
+
 // An update that changed no row found nothing to update.
 void requireStoredRow(int changedRows, const QString& whatWasMissing)
 {
@@ -121,6 +178,7 @@ bool UpdateFunctionType(std::shared_ptr<FunctionTypeProperties>& FuncType)
     const bool updated = runChange({}, [&](ReposConnection& c) {
         FunctionTypeProperties& type = required(FuncType);
         const QString oldName = FunctionTypeNames.at(type.FunctionType_NameIndex);
+        refuseRename(c, FunctionTypeRename, oldName, type.FunctionType_Name);
         c.exec(QStringLiteral("DELETE FROM FunctionTypesParams WHERE FunctionType_name=?"), {oldName});
         const int changed = c.exec(QStringLiteral("UPDATE FunctionTypes "
                                                   "SET FunctionType_name=? , FunctionType_descr=? "
@@ -172,6 +230,7 @@ bool UpdateActivityType(std::shared_ptr<ActivityTypeProperties>& ActType)
     const bool updated = runChange({}, [&](ReposConnection& c) {
         ActivityTypeProperties& type = required(ActType);
         const QString oldName = ActTypeNames.at(type.ActType_NameIndex);
+        refuseRename(c, ActivityTypeRename, oldName, type.ActType_Name);
         // The parameter rows and the output rows.
         c.exec(QStringLiteral("DELETE FROM ActivityTypesParams WHERE ActivityType_name=?"), {oldName});
         c.exec(QStringLiteral("DELETE FROM ActivityTypesFunctions WHERE ActivityType_name=?"), {oldName});
@@ -231,6 +290,7 @@ bool UpdateDataType(const QString& NewName, int Index)
 {
     const bool updated = runChange({}, [&](ReposConnection& c) {
         const QString oldName = DataTypeNames.at(Index);
+        refuseRename(c, DataTypeRename, oldName, NewName);
         const int changed =
             c.exec(QStringLiteral("UPDATE DataTypes SET DataType_name=? WHERE DataType_name=?"), {NewName, oldName});
         requireStoredRow(changed, QStringLiteral("DATA TYPE \"%1\"").arg(oldName));

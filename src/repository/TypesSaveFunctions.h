@@ -22,13 +22,20 @@ class FunctionTypeProperties;
 // the loaded names; afterwards that index holds the record's new name, so a
 // second update of the same entry finds it again. An update that finds no
 // stored row fails.
+//
+// An update that renames a type asks the repository first, and refuses with
+// nothing changed: a type that rows other than its own members name keeps
+// its name ("... IS USED BY OTHER SCENARIOS IN THE DATABASE AND CANNOT BE
+// RENAMED!", worded as the deletion's refusal), and a name another type has
+// is refused with the text of a new type of that name ("... NAME SHOULD BE
+// UNIQUE!").
 
 // "FUNCTION TYPE SAVED", after FunctionTypeNames is reloaded. A statement the
 // repository rejects (a taken name, a member typed with a data type it does
 // not hold): "THE FUNCTION TYPE's NAME SHOULD BE UNIQUE!".
 void SaveNewFunctionType(std::shared_ptr<FunctionTypeProperties>& FuncType);
 // Name, description and members replaced: "FUNCTION TYPE UPDATED" and true.
-// A failure shows its description and answers false.
+// A rename refused as above, or a failure, shows why and answers false.
 bool UpdateFunctionType(std::shared_ptr<FunctionTypeProperties>& FuncType);
 // The type and its members: "FUNCTION TYPE DELETED", then FunctionTypeNames
 // is reloaded. A type that stored rows name: "THIS FUNCTION IS USED BY OTHER
@@ -48,9 +55,10 @@ void DeleteActivityType(int Index);
 // answers the first index holding the name. Any failure: "THE DATA TYPE's
 // NAME SHOULD BE UNIQUE!" and 0.
 int SaveNewDataType(const QString& Name);
-// Renames the type's own row (a type that stored rows name cannot be
-// renamed), reloads DataTypeNames, shows "DATA TYPE UPDATED" and answers
-// true; a failure shows its description and answers false.
+// Renames the type's own row, reloads DataTypeNames, shows "DATA TYPE
+// UPDATED" and answers true; a rename refused as above ("THIS DATATYPE IS
+// USED BY OTHER SCENARIOS IN THE DATABASE AND CANNOT BE RENAMED!", "THE DATA
+// TYPE's NAME SHOULD BE UNIQUE!") or a failure shows why and answers false.
 bool UpdateDataType(const QString& NewName, int Index);
 // "DATA TYPE DELETED", then DataTypeNames is reloaded. A type that stored
 // rows name: "THIS DATATYPE IS USED BY OTHER SCENARIOS IN THE DATABASE AND

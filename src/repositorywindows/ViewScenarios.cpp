@@ -3,6 +3,7 @@
 #include "canvas/DrawForm.h"
 #include "canvas/DrawFormScenario.h"
 #include "canvas/DrawingWindowHost.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/ModelError.h"
 #include "platform/DialogDesign.h"
 #include "platform/WindowHelpers.h"
@@ -238,11 +239,13 @@ void ViewScenarios::renamed(QListWidgetItem* entry)
 {
     if (!entry)
         return;
-    if (RenameScenario(ScenarioIdOf(*entry), entry->text())) {
+    const QSignalBlocker quiet(m_scenarioView);
+    // An empty name is no name to give: the edit goes back as if given up.
+    if (!IsBlankName(entry->text()) && RenameScenario(ScenarioIdOf(*entry), entry->text())) {
+        entry->setText(ScenarioName(entry->text()));
         entry->setData(kStoredNameRole, entry->text());
         return;
     }
-    const QSignalBlocker quiet(m_scenarioView);
     entry->setText(entry->data(kStoredNameRole).toString());
 }
 
@@ -274,7 +277,7 @@ void ViewScenarios::OKButton_Click()
 {
     const QString name = m_txtScenarioName->text();
     if (m_mode == Mode::Save) {
-        if (name.isEmpty())
+        if (IsBlankName(name))
             return;
         hide();
         saveActiveScenarioAs(name);

@@ -12,6 +12,7 @@
 #include "editors/ActivityEditorWindow.h"
 #include "editors/RecordSetProp.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/MemberKinds.h"
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
@@ -253,12 +254,14 @@ int NewScenario(const QString& name)
                           QString(), MsgIcon::None, MsgButtons::OK);
         return -1;
     }
+    // A name given is a stored scenario's, kept as stored; the name the user
+    // gives goes without the blanks around it.
     QString scenarioName = name;
-    if (scenarioName.isEmpty())
-        scenarioName = prompts().input(QStringLiteral("Give The Name Of The New Scenario:"),
-                                       QStringLiteral("Scenario Name"),
-                                       QStringLiteral("Scenario") + QString::number(slot + 1));
-    if (scenarioName.isEmpty())
+    if (IsBlankName(scenarioName))
+        scenarioName = ScenarioName(prompts().input(QStringLiteral("Give The Name Of The New Scenario:"),
+                                                    QStringLiteral("Scenario Name"),
+                                                    QStringLiteral("Scenario") + QString::number(slot + 1)));
+    if (IsBlankName(scenarioName))
         return -1;
     // A free slot can still show the demo, which is never stored: it goes
     // first, so that the new scenario starts empty.

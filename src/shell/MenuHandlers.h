@@ -10,7 +10,8 @@ class DrawingWindow;
 
 // Opens a new canvas in the first free slot and answers the slot; -1 when
 // every slot is in use (after saying so) or when the user gives no name. An
-// empty name is asked for.
+// empty name, or one of blanks only, is asked for; the answer goes without
+// the blanks around it.
 int NewScenario(const QString& name);
 
 // Closes the active MDI child: the zoom window, or a canvas, which asks its

@@ -2,6 +2,7 @@
 
 #include "canvas/DrawingWindow.h"
 #include "canvas/LabelsD.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/CatalogNames.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberCollections.h"
@@ -101,7 +102,7 @@ void DataTypeProp::Edited()
 void DataTypeProp::OK_Click()
 {
     const QString name = NameBox().text();
-    if (name.isEmpty()) {
+    if (IsBlankName(name)) {
         Refuse(QStringLiteral("PLEASE GIVE A VALID NAME"));
         NameBox().setFocus();
         return;
@@ -165,7 +166,7 @@ void DataTypeProp::OK_Click()
 
 void DataTypeProp::Form_Unload()
 {
-    if (TypeListShown() && (NameBox().text().isEmpty() || TypeList().currentIndex() < 0))
+    if (TypeListShown() && (IsBlankName(NameBox().text()) || TypeList().currentIndex() < 0))
         Node()->setReady(false);
 }
 

@@ -1,6 +1,7 @@
 #include "zoomview/FunctionProp.h"
 
 #include "canvas/LabelsD.h"
+#include "model/CaseInsensitiveKey.h"
 #include "model/FunctionRecords.h"
 #include "model/HelpingFunctions.h"
 #include "model/MemberRecords.h"
@@ -90,12 +91,18 @@ QString FunctionProp::NameShown() const { return Function().Function_Name; }
 
 void FunctionProp::OK_Click()
 {
+    // A function of an activity shows its name and type for reading only:
+    // the dialog changes nothing of it, so there is nothing to check.
+    if (!TypeListShown()) {
+        close();
+        return;
+    }
     const QString name = NameBox().text();
-    if (TypeListShown() && TypeList().currentIndex() < 0) {
+    if (TypeList().currentIndex() < 0) {
         Refuse(QStringLiteral("PLEASE SELECT ONE OF THE SUPPORTED FUNCTION TYPES"));
         return;
     }
-    if (name.isEmpty()) {
+    if (IsBlankName(name)) {
         Refuse(QStringLiteral("PLEASE GIVE A NAME FOR THIS FUNCTION "));
         return;
     }
@@ -108,7 +115,7 @@ void FunctionProp::OK_Click()
         NameBox().setFocus();
         return;
     }
-    if (name == txtType().text() || name == TypeList().currentText()) {
+    if (name == TypeList().currentText()) {
         Refuse(QStringLiteral("THE FUNCTION'S NAME AND THE FUNCTION TYPE's NAME \r\nCAN NOT BE THE SAME!"));
         return;
     }
@@ -119,15 +126,13 @@ void FunctionProp::OK_Click()
         return;
     }
 
-    if (TypeListShown()) {
-        const int type = TypeList().currentIndex();
-        if ((type != Function().Function_Type || !HasParameters(Function())) && !ChangeType(type))
-            return;
-        FunctionProperties& function = Function();
-        function.Function_Name = name;
-        Rekey(name);
-        node.setToolTipText(TypedName(name, FunctionTypeNames.nameOrEmpty(function.Function_Type)));
-    }
+    const int type = TypeList().currentIndex();
+    if ((type != Function().Function_Type || !HasParameters(Function())) && !ChangeType(type))
+        return;
+    FunctionProperties& function = Function();
+    function.Function_Name = name;
+    Rekey(name);
+    node.setToolTipText(TypedName(name, FunctionTypeNames.nameOrEmpty(function.Function_Type)));
     close();
 }
 

@@ -10,7 +10,7 @@ class FunctionProperties;
 // first (also when it is then cancelled), reloads the function type names,
 // and on OK rebuilds the function's inputs and outputs when another type
 // was chosen. A function of an activity shows its type read-only and its
-// name disabled; OK only sets its caption again.
+// name disabled; OK only closes the dialog, checking and writing nothing.
 //
 // Parameters taken away or renamed take their relationships along: before
 // a type change everything related to the old parameters forgets them, and

@@ -209,6 +209,7 @@ TEST_P(CatalogEditorTest, ActivityTypeSaveChecksNameDotAndDescriptionInThatOrder
         const char* refusal;
     } cases[] = {
         {"", "", "PLEASE GIVE A NAME FOR THIS ACTIVITY TYPE"},
+        {"   ", "", "PLEASE GIVE A NAME FOR THIS ACTIVITY TYPE"},
         {"A.B", "", "DOTS ARE NOT ALLLOWED IN NAMES"},
         {"AB", "", "PLEASE GIVE A DESCRIPTION FOR THIS ACTIVITY TYPE"},
     };

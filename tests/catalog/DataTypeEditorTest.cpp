@@ -33,6 +33,7 @@ TEST_P(CatalogEditorTest, DataTypeSaveRefusesAMissingNameAndDots)
         const char* refusal;
     } cases[] = {
         {"", "PLEASE GIVE A NAME FOR THIS DATA TYPE"},
+        {"   ", "PLEASE GIVE A NAME FOR THIS DATA TYPE"},
         {"MY.TYPE", "DOTS ARE NOT ALLLOWED IN NAMES"},
     };
     for (const auto& c : cases) {

@@ -75,6 +75,7 @@ TEST_P(CatalogEditorTest, TheDialogRefusesAMissingTypeOrNameAndDots)
     } cases[] = {
         {"INPUT", "", "PLEASE GIVE THE AN OUTPUT 's NAME!"},
         {"FUNCTION", "", "PLEASE GIVE THE A FUNCTION OR A PARAMETER 's NAME!"},
+        {"OUTPUT", "   ", "PLEASE GIVE THE AN OUTPUT 's NAME!"},
         {"OUTPUT", "a.b", "DOTS ARE NOT ALLLOWED IN NAMES"},
     };
     for (const auto& c : cases) {

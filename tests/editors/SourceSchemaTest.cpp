@@ -137,7 +137,8 @@ TEST_F(SourceSchemaTest, NamesAreBoundNeverWrittenIntoTheStatements)
         QStringLiteral("CREATE TABLE \"x'); DROP TABLE orders;--\" (a INTEGER, \"b.c\" INTEGER);"
                        "CREATE TABLE \"t.u\" (a INTEGER);"
                        "CREATE TABLE \"\" (a INTEGER);"
-                       "CREATE TABLE blanks (\"\" INTEGER, b INTEGER)"));
+                       "CREATE TABLE \"   \" (a INTEGER);"
+                       "CREATE TABLE blanks (\"\" INTEGER, b INTEGER, \"  \" INTEGER)"));
     Open();
     prompts.answer(MsgResult::Cancel);
     ASSERT_TRUE(editor.LoadSourceDatabase("Src", "", ""));
@@ -147,9 +148,11 @@ TEST_F(SourceSchemaTest, NamesAreBoundNeverWrittenIntoTheStatements)
     EXPECT_EQ(odd->Child(0)->Text(), "a");
     EXPECT_EQ(Node("SRC.t.u"), nullptr) << "nor a table";
     EXPECT_NE(Node("SRC.orders"), nullptr);
-    // Nor a name that is empty: no attribute could be stored under it.
+    // Nor a name that is empty, or of blanks only: no attribute could be
+    // stored under it.
     EXPECT_EQ(Node("SRC")->ChildCount(), 3) << "blanks, orders and the odd one";
     EXPECT_EQ(Node("SRC."), nullptr);
+    EXPECT_EQ(Node("SRC.   "), nullptr);
     TreeNode* blanks = Node("SRC.blanks");
     ASSERT_TRUE(blanks);
     ASSERT_EQ(blanks->ChildCount(), 1);

@@ -18,6 +18,8 @@ TEST(Names2IndexColl, DuplicateNameInAnyCaseAnswersMinusOne)
     EXPECT_EQ(names.Add(5, "Activity1"), 5);
     EXPECT_EQ(names.Add(7, "ACTIVITY1"), -1);
     EXPECT_EQ(names.Add(8, QString()), -1);
+    EXPECT_EQ(names.Add(9, "   "), -1) << "a name of blanks only is empty";
+    EXPECT_EQ(names.Add(9, "\t "), -1);
     EXPECT_EQ(names.Add(0, "RS1"), 0);
     EXPECT_EQ(names.Count(), 2);
 

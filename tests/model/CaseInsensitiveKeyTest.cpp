@@ -67,6 +67,41 @@ TEST(CaseInsensitiveKey, NamesCompareWithoutTheBlanksAroundThem)
     EXPECT_FALSE(SameKey(QStringLiteral("cust_id"), QStringLiteral("cust_id "))) << "keys keep their blanks";
 }
 
+// A name of blanks only is an empty name; blanks inside a name are part of it.
+TEST(CaseInsensitiveKey, ANameOfBlanksOnlyIsEmpty)
+{
+    const struct {
+        const char* name;
+        bool blank;
+    } cases[] = {{"", true}, {" ", true}, {"   ", true}, {"\t \r\n", true},
+                 {"a", false}, {" a ", false}, {"a b", false}, {"_", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBlankName(QString::fromLatin1(c.name)), c.blank) << '"' << c.name << '"';
+}
+
+// Scenario names apart only by the blanks around them are one name; letter
+// case tells them apart.
+TEST(CaseInsensitiveKey, ScenarioNamesAreOneWithoutTheirOuterBlanksAndCaseCounts)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Side B", "Side B ", true}, {"Side B", " Side B\t", true}, {"Side B", "side b", false},
+        {"Side B", "Side  B", false}, {"Side B", "Side B2", false}, {"", "  ", true},
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromLatin1(c.a);
+        const QString b = QString::fromLatin1(c.b);
+        EXPECT_EQ(SameScenarioName(a, b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(SameScenarioName(b, a), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(ScenarioName(a) == ScenarioName(b), c.same) << c.a << " / " << c.b;
+    }
+    EXPECT_EQ(ScenarioName(QStringLiteral("  Side B ")), "Side B");
+    EXPECT_EQ(ScenarioName(QStringLiteral("Side  B")), "Side  B") << "the blanks inside stay";
+}
+
 // A key given in pieces hashes and matches as the pieces joined, wherever the
 // cuts fall, a cut through a surrogate pair included.
 TEST(CaseInsensitiveKey, PiecesActAsTheirJoinedText)

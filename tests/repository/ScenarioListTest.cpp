@@ -108,13 +108,27 @@ TEST_P(ScenarioListTest, RenamingChangesOnlyTheStoredNameAndRefusesATakenOne)
     EXPECT_EQ(names(CurrentUserScenarios()),
               (QStringList{QStringLiteral("Renamed #%1").arg(first), QStringLiteral("Second #%1").arg(second)}));
 
+    // A name another scenario has, the user's or another's, also apart only
+    // by the blanks around it, is refused before the database is asked.
+    SaveFor("other", "Theirs");
+    CurrentUser = s("u");
+    for (const char* taken : {"Renamed", "Renamed ", " Theirs"}) {
+        SCOPED_TRACE(taken);
+        scripted.clear();
+        scripted.answer(MsgResult::OK);
+        EXPECT_FALSE(RenameScenario(second, s(taken)));
+        EXPECT_EQ(scripted.last().text, s("THERE IS ALLREADY ONE OTHER SCENARIO WITH THE SAME NAME!!"));
+        EXPECT_EQ(scripted.last().title, s("DUPLICATE NAME"));
+        EXPECT_EQ(scripted.last().icon, MsgIcon::Critical);
+        EXPECT_EQ(names(CurrentUserScenarios()),
+                  (QStringList{QStringLiteral("Renamed #%1").arg(first), QStringLiteral("Second #%1").arg(second)}));
+    }
+
+    // The blanks around a name are left out; letter case tells names apart.
     scripted.clear();
-    scripted.answer(MsgResult::OK);
-    EXPECT_FALSE(RenameScenario(second, s("Renamed")));
-    EXPECT_EQ(scripted.last().title, s("Error Accessing DataBase"));
-    EXPECT_EQ(scripted.last().icon, MsgIcon::Critical);
+    EXPECT_TRUE(RenameScenario(second, s(" renamed ")));
     EXPECT_EQ(names(CurrentUserScenarios()),
-              (QStringList{QStringLiteral("Renamed #%1").arg(first), QStringLiteral("Second #%1").arg(second)}));
+              (QStringList{QStringLiteral("Renamed #%1").arg(first), QStringLiteral("renamed #%1").arg(second)}));
 }
 
 // A window whose stored scenario was deleted becomes a new scenario, which

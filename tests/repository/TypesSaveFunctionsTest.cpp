@@ -122,13 +122,19 @@ TEST_P(TypesSaveTest, RefusedWritesChangeNothing)
              auto type = functionType("Upper", "", {{"A", 0}}, {}, 1);
              return !UpdateFunctionType(type) && type != nullptr;
          },
-         ""},
-        {"function type that stored rows name renamed",
+         "THE FUNCTION TYPE's NAME SHOULD BE UNIQUE!"},
+        {"function type that an activity type names renamed",
          [] {
              auto type = functionType("Upper2", "", {{"In1", 0}}, {{"Out1", 0}}, 0);
              return !UpdateFunctionType(type) && type != nullptr;
          },
-         ""},
+         "THIS FUNCTION IS USED BY OTHER SCENARIOS IN THE DATABASE AND CANNOT BE RENAMED!"},
+        {"function type that an activity type and a stored function name renamed",
+         [] {
+             auto type = functionType("Trim2", "", {}, {}, 2);
+             return !UpdateFunctionType(type) && type != nullptr;
+         },
+         "THIS FUNCTION IS USED BY OTHER SCENARIOS IN THE DATABASE AND CANNOT BE RENAMED!"},
         {"function type no longer stored updated",
          [] {
              auto type = functionType("Other", "", {{"A", 0}}, {}, 1);
@@ -172,13 +178,13 @@ TEST_P(TypesSaveTest, RefusedWritesChangeNothing)
              auto type = activityType("Filter", {{{"P", 1}}, {}, {}}, 1);
              return !UpdateActivityType(type) && type != nullptr;
          },
-         ""},
+         "THE Activity TYPE's NAME SHOULD BE UNIQUE!"},
         {"activity type that a stored activity names renamed",
          [] {
              auto type = activityType("Filter2", {}, 0);
              return !UpdateActivityType(type) && type != nullptr;
          },
-         ""},
+         "THIS ACTIVITY TYPE IS USED BY OTHER SCENARIOS IN THE DATABASE AND CANNOT BE RENAMED!"},
         {"activity type no longer stored updated",
          [] {
              auto type = activityType("Other", {}, 1);
@@ -195,10 +201,10 @@ TEST_P(TypesSaveTest, RefusedWritesChangeNothing)
          "THE DATA TYPE's NAME SHOULD BE UNIQUE!"},
         {"data type that stored rows name renamed",
          [] { return !UpdateDataType(s("TEXT"), 0); },
-         ""},
+         "THIS DATATYPE IS USED BY OTHER SCENARIOS IN THE DATABASE AND CANNOT BE RENAMED!"},
         {"data type renamed to a taken name",
          [] { return !UpdateDataType(s("NUMBER"), 4); },
-         ""},
+         "THE DATA TYPE's NAME SHOULD BE UNIQUE!"},
         {"data type no longer stored renamed",
          [] { return !UpdateDataType(s("TEXT"), 4); },
          "THE DATA TYPE \"Gone\" IS NO LONGER IN THE DATABASE!", [] { DataTypeNames.set(4, s("Gone")); }},
@@ -323,6 +329,24 @@ TEST_P(TypesSaveTest, UpdatedActivityTypeKeepsItsPlaceWithNewMembers)
 
     LoadActivityTypeNames();
     EXPECT_EQ(Lines(ActTypeNames.names()), Lines({s("Filter"), s("Merge")}));
+}
+
+// A type in use keeps its name but not the rest: an edit under its own name
+// goes through.
+TEST_P(TypesSaveTest, ATypeInUseIsUpdatedUnderItsOwnName)
+{
+    scripted.answer(MsgResult::OK);
+    auto function = functionType("DateAdd", "adds days to a date", {{"D", 2}, {"N", 1}}, {{"R", 2}}, 2);
+    EXPECT_TRUE(UpdateFunctionType(function));
+    expectBox(onlyBox(), s("FUNCTION TYPE UPDATED"), MsgIcon::Information);
+    EXPECT_TRUE(catalogRows().contains(s("FunctionTypes: DateAdd|adds days to a date")));
+
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    auto activity = activityType("Filter", {{{"P1", 1}}, {}, {{"F2", 2}}}, 0);
+    EXPECT_TRUE(UpdateActivityType(activity));
+    expectBox(onlyBox(), s("Activity TYPE UPDATED"), MsgIcon::Information);
+    EXPECT_TRUE(catalogRows().contains(s("ActivityTypes: Filter|merges|SELECT 1|2|2|1|m(X) <- a(X).")));
 }
 
 TEST_P(TypesSaveTest, NewActivityTypeIsStoredWithItsMembers)

@@ -78,6 +78,15 @@ protected:
         ProcessDeletes();
     }
 
+    // The user's scenarios' names, in stored order.
+    static QStringList StoredNames()
+    {
+        QStringList names;
+        for (const StoredScenario& scenario : CurrentUserScenarios().value_or(std::vector<StoredScenario>()))
+            names << scenario.Name;
+        return names;
+    }
+
     static std::optional<int> StoredIdOf(const QString& name)
     {
         for (const StoredScenario& scenario : CurrentUserScenarios().value_or(std::vector<StoredScenario>()))
@@ -208,13 +217,112 @@ TEST_P(ViewScenariosTest, SaveAsFromTheZoomWindowNamesAndSavesItsCanvas)
 TEST_P(ViewScenariosTest, AnEmptyNameSavesNothingAndTheDialogStaysOpen)
 {
     const int slot = NewScenario(s("Drawing1"));
+    // A name of blanks only is empty.
+    for (const char* name : {"", "   "}) {
+        SCOPED_TRACE(name);
+        SaveScenarioAs();
+        TypeName(s(name));
+        ClickOk();
+        EXPECT_TRUE(DialogOpen());
+        EXPECT_TRUE(OpenedDialog().isVisible());
+        EXPECT_TRUE(scripted.calls().empty());
+        EXPECT_EQ(LoadedDrawForm(slot)->Caption(), s("Drawing1"));
+        EXPECT_EQ(Count(s("Scenarios")), 0);
+        OpenedDialog().CancelButton().click();
+    }
+}
+
+// "Side B " is "Side B": the save asks its overwrite question and stores a
+// name without the blanks around it; "side b" is another name.
+TEST_P(ViewScenariosTest, SaveAsOfANameApartOnlyByBlanksAsksTheOverwriteQuestion)
+{
+    const int stored = StoreFor(s("u"), s("Side B"));
+    const QStringList rows = StoredRows();
+    const int slot = NewScenario(s("Drawing1"));
+    DrawForm& form = *LoadedDrawForm(slot);
+    form.Labels().Add(100, 1500, 100, 750, s("Comment1"), TMark::Comment);
+    const auto saveAs = [&](const char* name) {
+        SaveScenarioAs();
+        TypeName(s(name));
+        ClickOk();
+    };
+
+    scripted.answer(MsgResult::Cancel);
+    saveAs("Side B ");
+    EXPECT_EQ(scripted.last().text, s("This Scenario Allready Exists.Would You Like To Replace It?"));
+    EXPECT_EQ(form.Caption(), s("Drawing1"));
+    EXPECT_EQ(StoredRows(), rows) << "nothing saved";
+
+    // No: the name asked for next is one with the caption's without blanks.
+    scripted.answer(MsgResult::No).answerInput(s(" Side B ")).answerInput(s("Side C ")).answer(MsgResult::OK);
+    saveAs("  Side B");
+    const std::vector<PromptCall>& calls = scripted.calls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[1].text, s("This Scenario Allready Exists.Would You Like To Replace It?"));
+    EXPECT_TRUE(calls[3].text.startsWith(s("YOU HAVE GIVEN THE SAME NAME!"))) << calls[3].text.toStdString();
+    EXPECT_EQ(calls[4].text, s("Saved"));
+    EXPECT_EQ(calls[4].title, s("Side C"));
+    EXPECT_EQ(form.Caption(), s("Side C"));
+    EXPECT_EQ(StoredNames(), (QStringList{s("Side B"), s("Side C")}));
+
+    // Yes: the stored "Side B" takes the canvas, under its own row.
+    scripted.clear();
+    scripted.answer(MsgResult::Yes).answer(MsgResult::OK);
+    saveAs(" Side B ");
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    EXPECT_EQ(form.ScenarioID, stored);
+    EXPECT_EQ(form.Caption(), s("Side B"));
+    EXPECT_EQ(StoredNames(), (QStringList{s("Side B"), s("Side C")}));
+
+    // Letter case tells scenario names apart.
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    saveAs("side b");
+    EXPECT_EQ(scripted.calls().size(), 1u) << "no question";
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    EXPECT_EQ(StoredNames(), (QStringList{s("Side B"), s("Side C"), s("side b")}));
+}
+
+// Scenarios stored under names apart only by blanks load as stored; a name
+// given now finds the one of that very name first.
+TEST_P(ViewScenariosTest, StoredNamesApartOnlyByBlanksLoadAsStoredAndSaveAsFindsTheOneOfThatName)
+{
+    const int plain = StoreFor(s("u"), s("Side B"));
+    const int blank = StoreFor(s("u"), s("Other"));
+    connect().exec(s("UPDATE Scenarios SET Scenario_Name=? WHERE Scenario_ID=?"), {s("Side B "), blank});
+    EXPECT_EQ(StoredNames(), (QStringList{s("Side B"), s("Side B ")}));
+
+    DrawForm* loaded = LoadThroughDialog(s("Side B "));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Caption(), s("Side B "));
+    EXPECT_EQ(loaded->ScenarioID, blank);
+    scripted.answer(MsgResult::OK);
+    main->MenuBarButton(s("Save"))->trigger();
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    EXPECT_EQ(StoredNames(), (QStringList{s("Side B"), s("Side B ")})) << "stored names stay as they are";
+
+    const int slot = NewScenario(s("Drawing1"));
+    scripted.answer(MsgResult::Yes).answer(MsgResult::OK);
     SaveScenarioAs();
+    TypeName(s("Side B"));
     ClickOk();
-    EXPECT_TRUE(DialogOpen());
-    EXPECT_TRUE(OpenedDialog().isVisible());
-    EXPECT_TRUE(scripted.calls().empty());
-    EXPECT_EQ(LoadedDrawForm(slot)->Caption(), s("Drawing1"));
-    EXPECT_EQ(Count(s("Scenarios")), 0);
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    EXPECT_EQ(LoadedDrawForm(slot)->ScenarioID, plain);
+    EXPECT_EQ(StoredNames(), (QStringList{s("Side B"), s("Side B ")}));
+}
+
+// New's question: a name of blanks only opens nothing, and a name keeps no
+// blanks around it.
+TEST_P(ViewScenariosTest, ANewScenarioIsNamedWithoutTheBlanksAroundItsName)
+{
+    scripted.answerInput(s("   "));
+    EXPECT_EQ(NewScenario(QString()), -1);
+    EXPECT_EQ(main->ActiveForm(), nullptr);
+
+    scripted.answerInput(s("  Side C "));
+    const int slot = NewScenario(QString());
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(LoadedDrawForm(slot)->Caption(), s("Side C"));
 }
 
 // ---- The dialog ----------------------------------------------------------------
@@ -635,12 +743,34 @@ TEST_P(ViewScenariosTest, RenamingInPlaceChangesOnlyTheStoredNameAndARefusedName
     EXPECT_EQ(open->Caption(), s("First")) << "the open window keeps its caption";
     EXPECT_TRUE(scripted.calls().empty());
 
-    // A name the repository refuses: its message, and the entry as stored.
-    scripted.answer(MsgResult::OK);
-    rename("Second", "Renamed", Qt::Key_Return);
-    EXPECT_EQ(scripted.last().title, s("Error Accessing DataBase"));
+    // A name another scenario has, also apart only by blanks: refused, and
+    // the entry as stored.
+    for (const char* taken : {"Renamed", " Renamed "}) {
+        SCOPED_TRACE(taken);
+        scripted.clear();
+        scripted.answer(MsgResult::OK);
+        rename("Second", taken, Qt::Key_Return);
+        ASSERT_EQ(scripted.calls().size(), 1u);
+        EXPECT_EQ(scripted.last().text, s("THERE IS ALLREADY ONE OTHER SCENARIO WITH THE SAME NAME!!"));
+        EXPECT_EQ(scripted.last().title, s("DUPLICATE NAME"));
+        EXPECT_EQ(scripted.last().icon, MsgIcon::Critical);
+        EXPECT_EQ(ListedNames(), (QStringList{s("Renamed"), s("Second")}));
+        EXPECT_TRUE(StoredIdOf(s("Second")).has_value());
+    }
+
+    // A name of blanks only is no name: the entry goes back, nothing asked.
+    scripted.clear();
+    rename("Second", "   ", Qt::Key_Return);
+    EXPECT_TRUE(scripted.calls().empty());
     EXPECT_EQ(ListedNames(), (QStringList{s("Renamed"), s("Second")}));
     EXPECT_TRUE(StoredIdOf(s("Second")).has_value());
+
+    // The blanks around a name are left out.
+    rename("Second", " Third ", Qt::Key_Return);
+    EXPECT_TRUE(scripted.calls().empty());
+    EXPECT_EQ(ListedNames(), (QStringList{s("Renamed"), s("Third")}));
+    EXPECT_TRUE(StoredIdOf(s("Third")).has_value());
+    rename("Third", "Second", Qt::Key_Return);
 
     // An edit given up changes nothing.
     scripted.clear();

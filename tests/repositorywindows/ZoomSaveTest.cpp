@@ -23,6 +23,7 @@
 #include "canvas/DrawingWindowHost.h"
 #include "shell/MenuHandlers.h"
 #include "zoomview/ZoomActivity.h"
+#include "zoomview/FunctionProp.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
@@ -469,6 +470,43 @@ TEST_P(ZoomSaveTest, AKeyRenamedInTheZoomBeforeASaveAsNeverWritesTheFirstScenari
         EXPECT_EQ(Describe(*LoadQuietly(second)), secondStored);
         CloseWithoutApplying(zoom);
     }
+}
+
+// A function read back from the repository is named by its key: its dialog
+// shows it read-only, and OK closes it with nothing changed, so the next save
+// writes what was loaded.
+TEST_P(ZoomSaveTest, OKInTheDialogOfALoadedFunctionClosesItAndChangesNothing)
+{
+    const int id = StoreFor(s("u"), s("Stored"));
+    const QStringList stored = Describe(*LoadQuietly(id));
+    DrawForm* form = LoadThroughDialog(s("Stored"));
+    ASSERT_NE(form, nullptr);
+    ZoomForm& zoom = ZoomOnA1(*form);
+    const auto f1 = zoom.Labels().Item(QString::number(zoom.NamesColl().Item(s("A1.F1"))));
+    ASSERT_NE(f1, nullptr);
+    const QStringList before = IdsOf(zoom.Labels().Item(QString::number(zoom.CentralActivityNo))->Properties().get());
+    auto& function = dynamic_cast<FunctionProperties&>(*f1->Properties());
+    const QString name = function.Function_Name;
+    const int type = function.Function_Type;
+
+    zoom.ActiveLabel = f1->Index();
+    ShowFunctionProperties(zoom);
+    FunctionProp* dialog = FunctionProp::Loaded();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->NameBox().isEnabled());
+    EXPECT_EQ(dialog->NameBox().text(), s("A1.F1"));
+    dialog->OK().click();
+    ProcessDeletes();
+    EXPECT_TRUE(scripted.calls().empty()) << scripted.last().text.toStdString();
+    EXPECT_EQ(FunctionProp::Loaded(), nullptr) << "OK closes";
+    EXPECT_EQ(function.Function_Name, name);
+    EXPECT_EQ(function.Function_Type, type);
+    EXPECT_EQ(f1->Caption(), s("A1.F1"));
+
+    SaveChanges(zoom);
+    EXPECT_EQ(Describe(*LoadQuietly(id)), stored);
+    EXPECT_EQ(IdsOf(zoom.Labels().Item(QString::number(zoom.CentralActivityNo))->Properties().get()), before);
+    CloseWithoutApplying(zoom);
 }
 
 } // namespace

@@ -222,6 +222,15 @@ protected:
         return canvas->Labels().Item(QString::number(canvas->LabelsNo));
     }
 
+    // The row of the open recordset editor that shows the name; null when none does.
+    static MemberRow* RecordSetEditorRow(const char* text)
+    {
+        for (const auto& shown : RecordSetProp::Loaded()->AttList(0))
+            if (shown->Text() == QLatin1String(text))
+                return shown.get();
+        return nullptr;
+    }
+
     // A dialog that names the node by its caption leaves a refused name on
     // it, unregistered, until the node is named again: named back here.
     static void CaptionLeftRefused(const char* name, const char* refused)
@@ -342,10 +351,7 @@ std::vector<NamingCase> NamesApart::Cases()
         {"RecordSetAttributeRenamedInItsEditor", [](NamesApart& f) { f.RecordSetEditorOn(*f.canvas, *f.customers); },
          [](NamesApart& f) {
              RecordSetProp& editor = *RecordSetProp::Loaded();
-             MemberRow* row = nullptr;
-             for (const auto& shown : editor.AttList(0))
-                 if (shown->Text() == "name")
-                     row = shown.get();
+             MemberRow* row = RecordSetEditorRow("name");
              ASSERT_NE(row, nullptr);
              f.prompts.answer(MsgResult::OK);
              EXPECT_FALSE(editor.RenameItem(*row, "Cust_ID "));
@@ -515,5 +521,190 @@ TEST_F(NamesScene, TheGlueRuleOfAnActivityFollowsItsRenamesThroughANameWithABlan
     }
     prompts.clear();
 }
+
+} // namespace
+
+namespace {
+
+class BlankNames;
+
+// A box as a path shows it for an empty name.
+struct EmptyNameBox {
+    PromptCall::Kind kind;
+    const char* text;
+    const char* title; // null: the program's title
+    MsgIcon icon;
+};
+
+// One way of naming a node or a member, given a name of blanks only.
+struct BlankCase {
+    const char* id;
+    std::function<void(BlankNames&)> prepare; // what the user did before, its answers scripted
+    std::function<void(BlankNames&)> act;     // the naming, its answers scripted
+    EmptyNameBox box;
+    std::function<void(BlankNames&)> check; // what the path leaves besides the box
+};
+
+void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.id; }
+
+const char* const Blanks = "   ";
+
+class BlankNames : public NamesScene, public ::testing::WithParamInterface<BlankCase> {
+public:
+    static std::vector<BlankCase> Cases();
+
+    // The names and keys the canvas and an open zoom show.
+    QStringList WindowNames() const
+    {
+        QStringList lines;
+        for (const QString& line : Names())
+            if (line.startsWith(QLatin1String("canvas")) || line.startsWith(QLatin1String("zoom")))
+                lines << line;
+        return lines;
+    }
+    // Blanks typed into the activity editor's name box, and the box left:
+    // nothing asked, the copy keeps its name and the node is not renamed.
+    void BlanksInEditor(ActivityEditorWindow& editor)
+    {
+        editor.txtName().selectAll();
+        QTest::keyClicks(&editor.txtName(), QString::fromLatin1(Blanks));
+        editor.txtName_LostFocus();
+        EXPECT_TRUE(prompts.calls().empty());
+        EXPECT_EQ(editor.ActivityCopy()->Act_Name, "T1") << "the last name that was not empty";
+        EXPECT_EQ(t1->Caption(), "T1");
+    }
+};
+
+std::vector<BlankCase> BlankNames::Cases()
+{
+    const auto blanksInEditor = [](BlankNames& f) { f.BlanksInEditor(f.ActivityEditorOn(*f.canvas, *f.t1)); };
+    const auto t1Unnamed = [](BlankNames& f) {
+        EXPECT_EQ(f.t1->Caption(), "T1");
+        EXPECT_EQ(ActivityOf(*f.t1).Act_Name, "T1");
+    };
+    const EmptyNameBox validName{PromptCall::Message, "PLEASE GIVE A VALID NAME", nullptr, MsgIcon::Exclamation};
+    return {
+        // ---- Nodes --------------------------------------------------------------------------
+        {"ActivityEditorsApply", blanksInEditor,
+         [](BlankNames& f) {
+             f.prompts.answer(MsgResult::OK);
+             ActivityEditorWindow::Loaded()->Apply_Click();
+         },
+         {PromptCall::Message, "PLEASE GIVE THE ACTIVITY's NAME", nullptr, MsgIcon::Exclamation}, t1Unnamed},
+        {"ActivityEditorsOK", blanksInEditor,
+         [](BlankNames& f) {
+             f.prompts.answer(MsgResult::OK);
+             ActivityEditorWindow::Loaded()->OK_Click();
+             f.ProcessDeletes();
+         },
+         {PromptCall::Message, "PLEASE GIVE THE ACTIVITY's NAME", nullptr, MsgIcon::Exclamation},
+         [t1Unnamed](BlankNames& f) {
+             t1Unnamed(f);
+             EXPECT_NE(ActivityEditorWindow::Loaded(), nullptr) << "the editor stays open";
+         }},
+        {"RecordSetEditorsOK", [](BlankNames& f) { f.RecordSetEditorOn(*f.canvas, *f.orders); },
+         [](BlankNames& f) {
+             RecordSetProp& editor = *RecordSetProp::Loaded();
+             editor.txtRecordSetName().setText(QString::fromLatin1(Blanks));
+             f.prompts.answer(MsgResult::OK);
+             editor.OK_Click();
+         },
+         validName, [](BlankNames& f) { EXPECT_EQ(f.orders->Caption(), "Orders"); }},
+        {"ConstantDialogOnTheZoom",
+         [](BlankNames& f) {
+             f.Zoom(*f.t1);
+             ZoomForm::Instance().Labels().Add(6000, 450, 5000, 450, "C1", TMark::Constant)->setReady(true);
+         },
+         [](BlankNames& f) {
+             f.prompts.answer(MsgResult::OK);
+             f.NameInDialog<ConstantProp>(ShowConstantProperties, "C1", Blanks);
+         },
+         validName, [](BlankNames&) { EXPECT_NE(ConstantProp::Loaded(), nullptr) << "the dialog stays open"; }},
+        {"FunctionDialogOnTheZoom",
+         [](BlankNames& f) {
+             f.Zoom(*f.t1);
+             const auto function = ZoomForm::Instance().Labels().Add(6000, 1050, 5000, 450, "F1", TMark::Function_);
+             dynamic_cast<FunctionProperties&>(*function->Properties()).Function_Key = "F1";
+         },
+         [](BlankNames& f) {
+             f.prompts.answer(MsgResult::OK);
+             f.NameInDialog<FunctionProp>(ShowFunctionProperties, "F1", Blanks);
+         },
+         {PromptCall::Message, "PLEASE GIVE A NAME FOR THIS FUNCTION ", nullptr, MsgIcon::Exclamation},
+         [](BlankNames&) { EXPECT_NE(FunctionProp::Loaded(), nullptr) << "the dialog stays open"; }},
+        {"NodeCaptionOnTheCanvas", {},
+         [](BlankNames& f) {
+             f.prompts.answer(MsgResult::OK);
+             f.customers->setCaption(QString::fromLatin1(Blanks));
+             EXPECT_TRUE(f.customers->NameRefused());
+             EXPECT_EQ(f.canvas->NamesColl().Item(QString::fromLatin1(Blanks)), -1);
+             f.customers->setCaption("Customers");
+         },
+         {PromptCall::Message, NodeNameTaken.text, NodeNameTaken.title, MsgIcon::Critical}, {}},
+
+        // ---- Members ------------------------------------------------------------------------
+        {"OutputRenamedInPlace", [](BlankNames& f) { f.ActivityEditorOn(*f.canvas, *f.t1).SelectMemberTab(1); },
+         [](BlankNames& f) {
+             ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
+             f.prompts.answer(MsgResult::OK);
+             EXPECT_FALSE(editor.RenameRowInPlace(*editor.AttList(1).Find("Output11"), 1, QString::fromLatin1(Blanks)));
+         },
+         {PromptCall::Message, "Please,Give A Non Empty Name!", nullptr, MsgIcon::Critical},
+         [](BlankNames&) {
+             EXPECT_EQ(ActivityEditorWindow::Loaded()->ActivityCopy()->Act_Outputs()->Item("Output11")->Attribute_Name,
+                       "Output11");
+         }},
+        {"OutputRenamedInTheZoomsAttributeDialog", [](BlankNames& f) { f.Zoom(*f.t1); },
+         [](BlankNames& f) {
+             f.prompts.answer(MsgResult::OK);
+             f.NameInDialog<AttributeProp>(ShowAttributeProperties, "T1.OUT.Output12", Blanks);
+         },
+         validName, {}},
+        {"RecordSetAttributeRenamedInItsEditor", [](BlankNames& f) { f.RecordSetEditorOn(*f.canvas, *f.customers); },
+         [](BlankNames& f) {
+             RecordSetProp& editor = *RecordSetProp::Loaded();
+             MemberRow* row = RecordSetEditorRow("name");
+             ASSERT_NE(row, nullptr);
+             f.prompts.answer(MsgResult::OK);
+             EXPECT_FALSE(editor.RenameItem(*row, QString::fromLatin1(Blanks)));
+             EXPECT_EQ(row->Text(), "name");
+         },
+         {PromptCall::Message, "A NODE WITH THE SAME NAME ALLREADY EXISTS!!", "DUPLICATE NAME", MsgIcon::Critical},
+         {}},
+    };
+}
+
+TEST_P(BlankNames, ANameOfBlanksOnlyIsRefusedAsAnEmptyName)
+{
+    const BlankCase& c = GetParam();
+    if (c.prepare)
+        c.prepare(*this);
+    ProcessDeletes();
+    ASSERT_EQ(prompts.pending(), 0u);
+    prompts.clear();
+    const QStringList before = WindowNames();
+
+    c.act(*this);
+    ProcessDeletes();
+
+    ASSERT_FALSE(prompts.calls().empty()) << "refused without a box";
+    const PromptCall& box = prompts.calls().front();
+    EXPECT_EQ(box.kind, c.box.kind);
+    EXPECT_EQ(box.text, QString::fromLatin1(c.box.text));
+    EXPECT_EQ(box.title, c.box.title ? QString::fromLatin1(c.box.title) : ProgramTitle());
+    if (c.box.kind == PromptCall::Message)
+        EXPECT_EQ(box.icon, c.box.icon);
+    for (const PromptCall& call : prompts.calls())
+        EXPECT_NE(call.text, "Properties Saved");
+    if (c.check)
+        c.check(*this);
+    EXPECT_EQ(WindowNames().join(u'\n').toStdString(), before.join(u'\n').toStdString())
+        << "nothing renamed or added";
+    EXPECT_EQ(prompts.pending(), 0u) << "every answer was asked for";
+    prompts.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BlankNames, ::testing::ValuesIn(BlankNames::Cases()),
+                         [](const ::testing::TestParamInfo<BlankCase>& info) { return std::string(info.param.id); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "repository/ReposConnection.h"
 #include "repository/TypesLoadFunctions.h"
 #include "shell/MenuHandlers.h"
+#include "shell/TestGraph.h"
 #include "zoomview/DataTypeProp.h"
 #include "zoomview/FunctionProp.h"
 #include "zoomview/ZoomMemberSets.h"
@@ -671,7 +672,9 @@ TEST_F(SubNodeDialogs, AnotherTypeRebuildsAFreeFunctionsParametersAndTheSameType
     EXPECT_EQ(FunctionOf(*f).Function_Inputs()->Item("s"), input);
 }
 
-TEST_F(SubNodeDialogs, AFunctionOfAnActivityShowsItsTypeReadOnlyAndOnlyItsCaptionIsSet)
+// The name box shows the function's key, "A1.F1", as a collapse names it:
+// a name with a dot, which OK would refuse if it were the user's to give.
+TEST_F(SubNodeDialogs, AFunctionOfAnActivityShowsItsTypeAndNameReadOnlyAndOKClosesChangingNothing)
 {
     auto a1 = Activity("A1");
     TypeFunction(*a1, "F1", 1, 1);
@@ -679,25 +682,29 @@ TEST_F(SubNodeDialogs, AFunctionOfAnActivityShowsItsTypeReadOnlyAndOnlyItsCaptio
     const auto f1 = ZoomNode("A1.F1");
     ASSERT_NE(f1, nullptr);
     ASSERT_TRUE(f1->Expanded());
-    // Its name as the activity type gave it (a collapse names it by its key,
-    // which holds a dot and so can never pass).
-    FunctionOf(*f1).Function_Name = "F1";
-    const QStringList before = DescribeRecord(f1->Properties().get());
 
-    FunctionProp& dialog = OpenFunction(zoom, *f1);
-    EXPECT_TRUE(f1->Expanded()) << "not collapsed";
-    EXPECT_FALSE(dialog.TypeListShown());
-    EXPECT_EQ(dialog.txtType().text(), "Upper");
-    EXPECT_FALSE(dialog.NameBox().isEnabled());
-    EXPECT_EQ(dialog.NameBox().text(), "F1");
-    dialog.OK().click();
-    ProcessDeletes();
-    EXPECT_EQ(FunctionProp::Loaded(), nullptr);
-    EXPECT_EQ(DescribeRecord(f1->Properties().get()), before);
+    // Its key as its name, and then the name of its type.
+    for (const char* name : {"A1.F1", "Upper"}) {
+        SCOPED_TRACE(name);
+        FunctionOf(*f1).Function_Name = QString::fromLatin1(name);
+        const QStringList before = DescribeRecord(f1->Properties().get());
 
-    FunctionOf(*f1).Function_Name = "Upper";
-    FunctionProp& named = OpenFunction(zoom, *f1);
-    EXPECT_EQ(Refusal(named), kSameName) << "although the name cannot be edited there";
+        FunctionProp& dialog = OpenFunction(zoom, *f1);
+        EXPECT_TRUE(f1->Expanded()) << "not collapsed";
+        EXPECT_FALSE(dialog.TypeListShown());
+        EXPECT_EQ(dialog.txtType().text(), "Upper");
+        EXPECT_FALSE(dialog.NameBox().isEnabled());
+        EXPECT_EQ(dialog.NameBox().text(), QString::fromLatin1(name));
+        dialog.OK().click();
+        ProcessDeletes();
+        EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+        EXPECT_EQ(FunctionProp::Loaded(), nullptr) << "OK closes";
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(DescribeRecord(f1->Properties().get()), before);
+        EXPECT_EQ(f1->Caption(), "A1.F1");
+        EXPECT_EQ(f1->KeyName(), "A1.F1");
+        EXPECT_EQ(zoom.NamesColl().Item("A1.F1"), f1->Index());
+    }
 }
 
 TEST_F(SubNodeDialogs, AFreshFunctionOfTheFirstTypeGetsThatTypesParameters)
@@ -800,6 +807,115 @@ TEST_F(RegulatedFunction, ATypeChangeTakesTheDiscardedParametersOffTheirOtherEnd
     EXPECT_EQ(EdgeCount(*zoom, EdgeTypeRegulator), 0);
     zoom->ExpandFunction(f->Index());
     EXPECT_EQ(EdgeCount(*zoom, EdgeTypeRegulator), 0);
+}
+
+// The demo scenario on the shipped catalog, its Activity2 zoomed: the
+// functions its type brought ("Activity2.Fun21" of Transform and
+// "Activity2.Fun22" of Combine) and its own "MyFun".
+class DemoActivityFunctions : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        repository->createAsShipped();
+        BuildTestGraph(10);
+        DrawForm* demo = LoadedDrawForm(10);
+        ASSERT_NE(demo, nullptr);
+        ZoomActivity(10, demo->NamesColl().Item("Activity2"));
+        zoom = ZoomForm::Loaded();
+        ASSERT_NE(zoom, nullptr);
+    }
+    void TearDown() override
+    {
+        FunctionProp::Unload();
+        if (ZoomForm::Loaded()) {
+            prompts.answer(MsgResult::No);
+            zoom->CloseWindow();
+        }
+        MainWindowFixture::TearDown();
+    }
+
+    std::vector<std::shared_ptr<LabelsD>> FunctionNodes() const
+    {
+        std::vector<std::shared_ptr<LabelsD>> functions;
+        for (const auto& node : zoom->Labels())
+            if (node->NodeType() == TMark::Function_)
+                functions.push_back(node);
+        return functions;
+    }
+    FunctionProp& Open(const LabelsD& node)
+    {
+        zoom->ActiveLabel = node.Index();
+        ShowFunctionProperties(*zoom);
+        FunctionProp* dialog = FunctionProp::Loaded();
+        if (!dialog)
+            throw std::runtime_error("the dialog did not open");
+        return *dialog;
+    }
+
+    ZoomForm* zoom = nullptr;
+};
+
+TEST_F(DemoActivityFunctions, OKOnEachFunctionOfTheActivityClosesTheDialogAndChangesNothing)
+{
+    const auto functions = FunctionNodes();
+    QStringList keys;
+    for (const auto& node : functions)
+        keys << node->KeyName();
+    keys.sort();
+    ASSERT_EQ(keys, QStringList({"Activity2.Fun21", "Activity2.Fun22", "MyFun"}));
+
+    for (const auto& node : functions) {
+        SCOPED_TRACE(node->KeyName().toStdString());
+        const QStringList before = DescribeRecord(node->Properties().get());
+        const QString caption = node->Caption();
+
+        FunctionProp& dialog = Open(*node);
+        EXPECT_FALSE(dialog.TypeListShown());
+        EXPECT_FALSE(dialog.NameBox().isEnabled());
+        EXPECT_EQ(dialog.NameBox().text(), node->KeyName());
+        dialog.OK().click();
+        ProcessDeletes();
+        EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+        EXPECT_EQ(FunctionProp::Loaded(), nullptr) << "OK closes";
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(DescribeRecord(node->Properties().get()), before);
+        EXPECT_EQ(node->Caption(), caption);
+    }
+}
+
+// Taken off the activity, a function is free: its name and type are the
+// user's to give, and OK applies them.
+TEST_F(DemoActivityFunctions, AFunctionTakenOffTheActivityTakesTheNameAndTypeGivenOnOK)
+{
+    const auto fun21 = zoom->Labels().Item(QString::number(zoom->NamesColl().Item("Activity2.Fun21")));
+    const auto activity = zoom->Labels().Item(QString::number(zoom->NamesColl().Item("Activity2")));
+    ASSERT_NE(fun21, nullptr);
+    ASSERT_NE(activity, nullptr);
+    zoom->DetachFunctionFromActivity(*fun21, activity.get());
+
+    FunctionProp& dialog = Open(*fun21);
+    ASSERT_TRUE(dialog.TypeListShown());
+    EXPECT_TRUE(dialog.NameBox().isEnabled());
+    EXPECT_EQ(dialog.TypeList().currentText(), "Transform");
+    dialog.TypeList().setCurrentIndex(FunctionTypeNames.indexOf("Combine"));
+    TypeName(dialog.NameBox(), "Merge");
+    dialog.OK().click();
+    ProcessDeletes();
+    EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(FunctionProp::Loaded(), nullptr) << "OK closes";
+
+    auto& function = dynamic_cast<FunctionProperties&>(*fun21->Properties());
+    EXPECT_EQ(FunctionTypeNames.nameOrEmpty(function.Function_Type), "Combine");
+    EXPECT_EQ(function.Function_Name, "Merge");
+    EXPECT_EQ(fun21->KeyName(), "Merge");
+    EXPECT_EQ(fun21->ToolTipText(), "Merge(Combine)");
+    QStringList parameters;
+    for (const auto& p : *function.Function_Inputs())
+        parameters << "in " + p->Key;
+    for (const auto& p : *function.Function_Outputs())
+        parameters << "out " + p->Key;
+    EXPECT_EQ(parameters, QStringList({"in Input21", "in Input22", "out Output21", "out Output22"}));
 }
 
 } // namespace
