@@ -133,9 +133,13 @@ private:
                 if (!member->ParentFunctionActivity.isEmpty())
                     value += QStringLiteral(" activity \"%1\"").arg(member->ParentFunctionActivity);
             }
-            if (member->NodeKind != NodeKindFunctionInput && member->NodeKind != NodeKindFunctionOutput)
+            const bool functionParameter =
+                member->NodeKind == NodeKindFunctionInput || member->NodeKind == NodeKindFunctionOutput;
+            if (!functionParameter)
                 value += QStringLiteral(" tag %1").arg(member->Tag);
-            value += QStringLiteral(" kind %1 owner \"%2\"").arg(member->NodeKind).arg(member->ParentKeyName);
+            value += QStringLiteral(" kind %1").arg(member->NodeKind);
+            if (!functionParameter)
+                value += QStringLiteral(" owner \"%1\"").arg(member->ParentKeyName);
             fact(at, value);
             id(at, member->SubNode_ID);
             if constexpr (requires { member->ProvidedFrom(); }) {
