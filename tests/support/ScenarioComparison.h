@@ -12,7 +12,10 @@ struct ScenarioNode;
 // What a save and a load must give back of a scenario, taken apart into
 // facts in order: the scenario's name, each node with its geometry and
 // fields, every member of every list in order (key, name, data type, tag,
-// kind, owner), every relationship entry of every member in its list's order,
+// kind, owner), every relationship entry of every member in its list's order
+// (the lists no row stores, which a load makes from the other ends, without
+// their order: an input's lists, a recordset attribute's ProvidedFrom, every
+// RegulatorFor),
 // functions with their parameters, DB2Key texts, comments, LDL texts and
 // edges. Repository ids are facts of their own, which the comparison passes
 // over where the saved scenario held none (a first save gives them).
