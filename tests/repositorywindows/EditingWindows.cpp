@@ -193,9 +193,9 @@ DrawForm& EditingWindowsTest::Canvas()
     return *form;
 }
 
-DrawForm& EditingWindowsTest::StoredBase()
+DrawForm& EditingWindowsTest::StoredBase(const QString& name)
 {
-    NewCanvas(s("Base"));
+    NewCanvas(name);
     Place("RecordSet", 1500, 1500);
     {
         RecordSetProp& editor = *RecordSetProp::Loaded();
@@ -245,11 +245,11 @@ DrawForm& EditingWindowsTest::StoredBase()
     Place("Log", 7500, 4500);
     main->DrawMode = s("None");
 
-    ToolBarSave(s("Base"));
+    ToolBarSave(name);
     CloseCanvas();
-    DrawForm* loaded = LoadThroughDialog(s("Base"));
+    DrawForm* loaded = LoadThroughDialog(name);
     if (!loaded)
-        Missing(s("Base did not load"));
+        Missing(name + s(" did not load"));
     loaded->SubWindow()->setGeometry(0, 0, 1500, 1000);
     return *loaded;
 }
@@ -732,16 +732,21 @@ std::shared_ptr<LabelsD> EditingWindowsTest::PlaceOnZoom(const char* tool, doubl
     return zoom.Labels().Item(QString::number(zoom.LabelsNo));
 }
 
-void EditingWindowsTest::NameInDialog(const QString& node, const QString& name, const QString& typeName)
+void EditingWindowsTest::DoubleClickZoomNode(const QString& name)
 {
     ZoomForm& zoom = *ZoomForm::Loaded();
-    const auto shown = ZoomNode(node);
+    const auto shown = ZoomNode(name);
     main->DrawMode = s("None");
     QWidget& widget = NodeWidget(zoom, *shown);
     Hover(widget, Middle(*shown));
     QTest::mouseClick(&widget, Qt::LeftButton, {}, Middle(*shown));
     QTest::mouseDClick(&widget, Qt::LeftButton, {}, Middle(*shown));
     QTest::mouseRelease(&widget, Qt::LeftButton, {}, Middle(*shown));
+}
+
+void EditingWindowsTest::NameInDialog(const QString& node, const QString& name, const QString& typeName)
+{
+    DoubleClickZoomNode(node);
     FillDialog(name, typeName);
 }
 
@@ -771,6 +776,27 @@ void EditingWindowsTest::FillDialog(const QString& name, const QString& typeName
     EXPECT_EQ(ConstantProp::Loaded() || AttributeProp::Loaded() || ParameterProp::Loaded() || FunctionProp::Loaded(),
               false)
         << "the dialog took the name";
+}
+
+void EditingWindowsTest::ZoomPopupItem(const QString& name, const char* item)
+{
+    ZoomForm& zoom = *ZoomForm::Loaded();
+    main->DrawMode = s("None");
+    const auto node = ZoomNode(name);
+    QAction* chosen = zoom.MenuItem(s(item));
+    if (!chosen)
+        Missing(s("no item ") + s(item));
+    bool shown = false;
+    const DrawingWindow::PopupShower previous = DrawingWindow::SetPopupShower([&](QMenu&, QPoint) {
+        shown = true;
+        chosen->trigger();
+    });
+    QWidget& widget = NodeWidget(zoom, *node);
+    Hover(widget, Middle(*node));
+    QTest::mousePress(&widget, Qt::RightButton, {}, Middle(*node));
+    QTest::mouseRelease(&widget, Qt::RightButton, {}, Middle(*node));
+    DrawingWindow::SetPopupShower(previous);
+    EXPECT_TRUE(shown) << "no popup on " << name.toStdString();
 }
 
 void EditingWindowsTest::DeleteZoomNode(const QString& name)

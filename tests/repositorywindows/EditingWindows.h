@@ -35,13 +35,13 @@ protected:
     // ---- The scenario --------------------------------------------------------------
     // A new canvas of that name, shown large enough for its nodes.
     DrawForm& NewCanvas(const QString& name);
-    // The scenario "Base" built through the windows and stored with Save
-    // As, then closed and loaded again: recordsets R (id, cust_id, amount)
+    // The scenario of that name built through the windows and stored with
+    // Save As, then closed and loaded again: recordsets R (id, cust_id, amount)
     // and W (cust_id, total), T1 of type Transformation taking R's id and
     // cust_id, T2 of that type taking every output of T1, each rebuilt from
     // its wizard; provider edges R -> T1 -> T2 -> W; a comment described
     // to T1 and a log.
-    DrawForm& StoredBase();
+    DrawForm& StoredBase(const QString& name = QStringLiteral("Base"));
     // The canvas the user works on: the active one, or the zoom's.
     DrawForm& Canvas();
     // What a save must give back: the scenario taken apart, and its LDL program.
@@ -152,6 +152,11 @@ protected:
     void NameInDialog(const QString& node, const QString& name, const QString& typeName = QString());
     // The same in the dialog open already (a node placed opens its own).
     void FillDialog(const QString& name, const QString& typeName = QString());
+    // A double click on the zoom node, which opens its editor or dialog.
+    void DoubleClickZoomNode(const QString& name);
+    // A right press on the zoom node and the item of its popup chosen
+    // ("ActivityExpandedM"...).
+    void ZoomPopupItem(const QString& node, const char* item);
     // The zoom node selected and the Delete key pressed.
     void DeleteZoomNode(const QString& name);
     // "Save Changes", answering "Saved".
