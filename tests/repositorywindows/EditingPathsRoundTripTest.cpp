@@ -10,6 +10,7 @@
 #include "canvas/DrawForm.h"
 #include "canvas/LabelsD.h"
 #include "editors/ActivityEditorWindow.h"
+#include "editors/MemberRows.h"
 #include "editors/RecordSetProp.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
@@ -87,7 +88,7 @@ protected:
             NameActivity(editor, s("T2"));
             ChooseType(editor, "Transformation");
             ClickTreeNode(editor, s("GRAPH.T1"));
-            RebuildInEditor(editor, s("Sum"));
+            RebuildInEditor(editor);
             ApplyAndClose(editor);
         }
         SaveAsFromFileMenu(s("Rb"));
@@ -130,13 +131,19 @@ std::vector<EditingPath> EditingPaths::IssueSteps()
     return {
         {"TakenAfterTheFirstSave",
          [](EditingPaths& f) {
-             f.EditActivity(s("T1"), [&f](ActivityEditorWindow& editor) { f.ClickTreeNode(editor, s("DB.R.amount")); });
+             f.EditActivity(s("T1"), [&f](ActivityEditorWindow& editor) {
+                 f.ClickTreeNode(editor, s("DB.R.amount"));
+                 EXPECT_NE(editor.AttList(MemberListInputs).Find(s("R_amount")), nullptr);
+                 EXPECT_NE(editor.AttList(MemberListOutputs).Find(s("R_amount")), nullptr) << "passed through";
+             });
          },
          [](EditingPaths& f) { f.StoredTk(); }},
         {"RebuiltAfterATake",
          [](EditingPaths& f) {
              f.RebuildFromCanvas(s("T1"));
-             EXPECT_EQ(f.OutputsOf(s("T1")).size(), 5);
+             EXPECT_EQ(f.OutputsOf(s("T1")), (QStringList{s("R_id id 3"), s("R_cust_id cust_id 3"),
+                                                          s("R_amount amount 3"), s("Output11 Output11 15"),
+                                                          s("Output12 Output12 15")}));
          },
          [](EditingPaths& f) { f.StoredRb(); }},
         // On "Base": T1's output Output11 given back and made again from an
@@ -429,6 +436,19 @@ std::vector<EditingPath> EditingPaths::ZoomPaths()
              f.FillDialog(s("F9"), s("Transform"));
              f.NameInDialog(s("F9"), s("F10"));
              f.DrawZoomEdge("PartOf", s("T1"), s("F10"));
+         })},
+        {"TakesAFieldInTheActivityEditorOnTheZoom", onZoom("T1", [](EditingPaths& f) {
+             f.DoubleClickZoomNode(s("T1"));
+             ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
+             f.ClickTreeNode(editor, s("DB.R.amount"));
+             f.ApplyAndClose(editor);
+         })},
+        {"AddsAnAttributeInTheRecordSetEditorOnTheZoom", onZoom("T1", [](EditingPaths& f) {
+             f.DoubleClickZoomNode(s("R"));
+             RecordSetProp& editor = *RecordSetProp::Loaded();
+             f.ShowSourceDatabase(editor);
+             f.ClickSourceColumn(editor, s("SRC.ORDERS.note"));
+             f.OkRecordSetEditor(editor);
          })},
         {"FilesAFreeAttribute", onZoom("T1", [](EditingPaths& f) {
              f.PlaceOnZoom("Attribute", 9000, 6000);
