@@ -55,13 +55,8 @@ protected:
     void StoredTk()
     {
         NewCanvas(s("Tk"));
-        StoreRecordSetR();
-        Place("Activity", 4500, 1500);
-        ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
-        NameActivity(editor, s("T1"));
-        ChooseType(editor, "Transformation");
-        ClickTreeNode(editor, s("DB.R.id"));
-        ApplyAndClose(editor);
+        PlaceR();
+        PlaceActivity(s("T1"), 4500, 1500, "Transformation", {s("DB.R.id")});
         SaveAsFromFileMenu(s("Tk"));
     }
 
@@ -71,40 +66,19 @@ protected:
     void StoredRb()
     {
         NewCanvas(s("Rb"));
-        StoreRecordSetR();
-        Place("Activity", 4500, 1500);
-        {
-            ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
-            NameActivity(editor, s("T1"));
-            ChooseType(editor, "Transformation");
-            ClickTreeNode(editor, s("DB.R.id"));
-            ClickTreeNode(editor, s("DB.R.cust_id"));
-            RebuildInEditor(editor);
-            ApplyAndClose(editor);
-        }
-        Place("Activity", 7500, 1500);
-        {
-            ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
-            NameActivity(editor, s("T2"));
-            ChooseType(editor, "Transformation");
-            ClickTreeNode(editor, s("GRAPH.T1"));
-            RebuildInEditor(editor);
-            ApplyAndClose(editor);
-        }
+        PlaceR();
+        PlaceActivity(s("T1"), 4500, 1500, "Transformation", {s("DB.R.id"), s("DB.R.cust_id")}, s("Merge"));
+        PlaceActivity(s("T2"), 7500, 1500, "Transformation", {s("GRAPH.T1")}, s("Merge"));
         SaveAsFromFileMenu(s("Rb"));
         EditActivity(s("T1"), [this](ActivityEditorWindow& editor) { ClickTreeNode(editor, s("DB.R.amount")); });
         ToolBarSave();
     }
 
-    void StoreRecordSetR()
+    // R with the fields id, cust_id and amount.
+    void PlaceR()
     {
-        Place("RecordSet", 1500, 1500);
-        RecordSetProp& editor = *RecordSetProp::Loaded();
-        ShowSourceDatabase(editor);
-        NameRecordSet(editor, s("R"));
-        for (const char* column : {"SRC.ORDERS.id", "SRC.ORDERS.cust_id", "SRC.ORDERS.amount"})
-            ClickSourceColumn(editor, s(column));
-        OkRecordSetEditor(editor);
+        PlaceRecordSet(s("R"), 1500, 1500, {s("SRC.ORDERS.id"), s("SRC.ORDERS.cust_id"), s("SRC.ORDERS.amount")},
+                       false);
     }
 
     void SaveAsFromFileMenu(const QString& name)
@@ -323,19 +297,8 @@ std::vector<EditingPath> EditingPaths::CanvasPaths()
     return {
         {"PlacesARecordSetAndAnActivity",
          [](EditingPaths& f) {
-             f.Place("RecordSet", 1500, 7000);
-             RecordSetProp& recordSet = *RecordSetProp::Loaded();
-             f.ShowSourceDatabase(recordSet);
-             f.NameRecordSet(recordSet, s("C"));
-             f.ClickSourceColumn(recordSet, s("SRC.CUSTOMERS"));
-             f.OkRecordSetEditor(recordSet);
-             f.Place("Activity", 4500, 7000);
-             ActivityEditorWindow& activity = *ActivityEditorWindow::Loaded();
-             f.NameActivity(activity, s("T3"));
-             f.ChooseType(activity, "Selection");
-             f.ClickTreeNode(activity, s("DB.C"));
-             f.ClickTreeNode(activity, s("GRAPH.T2.Output11"));
-             f.ApplyAndClose(activity);
+             f.PlaceRecordSet(s("C"), 1500, 7000, {s("SRC.CUSTOMERS")}, false);
+             f.PlaceActivity(s("T3"), 4500, 7000, "Selection", {s("DB.C"), s("GRAPH.T2.Output11")});
              f.DrawEdge("Provider", s("C"), s("T3"));
              f.DrawEdge("Provider", s("T2"), s("T3"));
          }},

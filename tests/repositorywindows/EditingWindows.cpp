@@ -196,45 +196,10 @@ DrawForm& EditingWindowsTest::Canvas()
 DrawForm& EditingWindowsTest::StoredBase(const QString& name)
 {
     NewCanvas(name);
-    Place("RecordSet", 1500, 1500);
-    {
-        RecordSetProp& editor = *RecordSetProp::Loaded();
-        ShowSourceDatabase(editor);
-        NameRecordSet(editor, s("R"));
-        for (const char* column : {"SRC.ORDERS.id", "SRC.ORDERS.cust_id", "SRC.ORDERS.amount"})
-            ClickSourceColumn(editor, s(column));
-        CreateSqlSentence(editor);
-        OkRecordSetEditor(editor);
-    }
-    Place("RecordSet", 11000, 1500);
-    {
-        RecordSetProp& editor = *RecordSetProp::Loaded();
-        ShowSourceDatabase(editor);
-        NameRecordSet(editor, s("W"));
-        for (const char* column : {"SRC.TOTALS.cust_id", "SRC.TOTALS.total"})
-            ClickSourceColumn(editor, s(column));
-        CreateSqlSentence(editor);
-        OkRecordSetEditor(editor);
-    }
-    Place("Activity", 4500, 1500);
-    {
-        ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
-        NameActivity(editor, s("T1"));
-        ChooseType(editor, "Transformation");
-        ClickTreeNode(editor, s("DB.R.id"));
-        ClickTreeNode(editor, s("DB.R.cust_id"));
-        RebuildInEditor(editor);
-        ApplyAndClose(editor);
-    }
-    Place("Activity", 7500, 1500);
-    {
-        ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
-        NameActivity(editor, s("T2"));
-        ChooseType(editor, "Transformation");
-        ClickTreeNode(editor, s("GRAPH.T1"));
-        RebuildInEditor(editor, s("Sum"));
-        ApplyAndClose(editor);
-    }
+    PlaceRecordSet(s("R"), 1500, 1500, {s("SRC.ORDERS.id"), s("SRC.ORDERS.cust_id"), s("SRC.ORDERS.amount")}, true);
+    PlaceRecordSet(s("W"), 11000, 1500, {s("SRC.TOTALS.cust_id"), s("SRC.TOTALS.total")}, true);
+    PlaceActivity(s("T1"), 4500, 1500, "Transformation", {s("DB.R.id"), s("DB.R.cust_id")}, s("Merge"));
+    PlaceActivity(s("T2"), 7500, 1500, "Transformation", {s("GRAPH.T1")}, s("Sum"));
     DrawEdge("Provider", s("R"), s("T1"));
     DrawEdge("Provider", s("T1"), s("T2"));
     DrawEdge("Provider", s("T2"), s("W"));
@@ -317,6 +282,38 @@ std::shared_ptr<LabelsD> EditingWindowsTest::Place(const char* tool, double x, d
     clickOnCanvas(x, y);
     main->DrawMode = s("None");
     return canvas.Labels().Item(QString::number(canvas.LabelsNo));
+}
+
+void EditingWindowsTest::PlaceRecordSet(const QString& name, double x, double y, const QStringList& columns,
+                                        bool sentence)
+{
+    Place("RecordSet", x, y);
+    RecordSetProp* editor = RecordSetProp::Loaded();
+    if (!editor)
+        Missing(s("no recordset editor on the new node"));
+    ShowSourceDatabase(*editor);
+    NameRecordSet(*editor, name);
+    for (const QString& column : columns)
+        ClickSourceColumn(*editor, column);
+    if (sentence)
+        CreateSqlSentence(*editor);
+    OkRecordSetEditor(*editor);
+}
+
+void EditingWindowsTest::PlaceActivity(const QString& name, double x, double y, const char* typeName,
+                                       const QStringList& takes, const QString& rebuiltWith)
+{
+    Place("Activity", x, y);
+    ActivityEditorWindow* editor = ActivityEditorWindow::Loaded();
+    if (!editor)
+        Missing(s("no activity editor on the new node"));
+    NameActivity(*editor, name);
+    ChooseType(*editor, typeName);
+    for (const QString& key : takes)
+        ClickTreeNode(*editor, key);
+    if (!rebuiltWith.isEmpty())
+        RebuildInEditor(*editor, rebuiltWith);
+    ApplyAndClose(*editor);
 }
 
 void EditingWindowsTest::ClickNode(const QString& name, Qt::KeyboardModifiers keys)
@@ -425,7 +422,11 @@ void EditingWindowsTest::ChooseType(ActivityEditorWindow& editor, const char* ty
     emit editor.ActTypes().activated(index);
 }
 
-void EditingWindowsTest::ClickTreeNode(ActivityEditorWindow& editor, const QString& key)
+namespace {
+
+// The tree of the node's key, and where its picture is, its parents
+// expanded and the tree scrolled to it as the user would.
+std::pair<TreeWidgetNodes*, QRect> TreeNodePicture(ActivityEditorWindow& editor, const QString& key)
 {
     TreeWidgetNodes& nodes = key.startsWith(s("DB")) ? editor.DBNodes() : editor.ActNodes();
     TreeNode* node = nodes.Find(key);
@@ -434,8 +435,15 @@ void EditingWindowsTest::ClickTreeNode(ActivityEditorWindow& editor, const QStri
     for (TreeNode* parent = node->Parent(); parent; parent = parent->Parent())
         parent->SetExpanded(true);
     nodes.tree()->scrollToItem(TreeWidgetNodes::ItemOf(node));
-    const QRect picture = nodes.PictureRect(node);
-    QTest::mouseClick(nodes.tree()->viewport(), Qt::LeftButton, {}, QPoint(picture.left() + 4, picture.center().y()));
+    return {&nodes, nodes.PictureRect(node)};
+}
+
+} // namespace
+
+void EditingWindowsTest::ClickTreeNode(ActivityEditorWindow& editor, const QString& key)
+{
+    const auto [nodes, picture] = TreeNodePicture(editor, key);
+    QTest::mouseClick(nodes->tree()->viewport(), Qt::LeftButton, {}, QPoint(picture.left() + 4, picture.center().y()));
 }
 
 void EditingWindowsTest::ShowTab(ActivityEditorWindow& editor, int list)
@@ -446,7 +454,7 @@ void EditingWindowsTest::ShowTab(ActivityEditorWindow& editor, int list)
     QApplication::processEvents();
 }
 
-void EditingWindowsTest::SelectRow(ActivityEditorWindow& editor, int list, const QString& key)
+QModelIndex EditingWindowsTest::ShownRow(ActivityEditorWindow& editor, int list, const QString& key)
 {
     ShowTab(editor, list);
     MemberListView& view = editor.AttListView(list);
@@ -455,18 +463,20 @@ void EditingWindowsTest::SelectRow(ActivityEditorWindow& editor, int list, const
         Missing(s("no row ") + key);
     const QModelIndex index = view.Model().index(view.Rows().PositionOf(row) - 1, 0);
     view.scrollTo(index);
+    return index;
+}
+
+void EditingWindowsTest::SelectRow(ActivityEditorWindow& editor, int list, const QString& key)
+{
+    const QModelIndex index = ShownRow(editor, list, key);
+    MemberListView& view = editor.AttListView(list);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(index).center());
 }
 
 void EditingWindowsTest::ListMenu(ActivityEditorWindow& editor, int list, const QString& key, const char* item)
 {
-    ShowTab(editor, list);
+    const QModelIndex index = ShownRow(editor, list, key);
     MemberListView& view = editor.AttListView(list);
-    MemberRow* row = view.Rows().Find(key);
-    if (!row)
-        Missing(s("no row ") + key);
-    const QModelIndex index = view.Model().index(view.Rows().PositionOf(row) - 1, 0);
-    view.scrollTo(index);
     QTest::mouseClick(view.viewport(), Qt::RightButton, {}, view.visualRect(index).center());
     editor.AttListM().hide();
     QAction* action = editor.ListMenuItem(s(item));
@@ -484,16 +494,9 @@ void EditingWindowsTest::ListButton(ActivityEditorWindow& editor, int list, cons
 
 void EditingWindowsTest::DragTreeNodeOntoRow(ActivityEditorWindow& editor, const QString& key, const QString& row)
 {
-    TreeWidgetNodes& nodes = key.startsWith(s("DB")) ? editor.DBNodes() : editor.ActNodes();
-    TreeNode* node = nodes.Find(key);
-    if (!node)
-        Missing(s("no tree node ") + key);
-    for (TreeNode* parent = node->Parent(); parent; parent = parent->Parent())
-        parent->SetExpanded(true);
-    nodes.tree()->scrollToItem(TreeWidgetNodes::ItemOf(node));
-    const QRect picture = nodes.PictureRect(node);
+    const auto [nodes, picture] = TreeNodePicture(editor, key);
     const QPoint text(picture.right() + 12, picture.center().y());
-    QWidget* source = nodes.tree()->viewport();
+    QWidget* source = nodes->tree()->viewport();
     QTest::mousePress(source, Qt::LeftButton, {}, text);
     QTest::mouseMove(source, text + QPoint(0, QApplication::startDragDistance() + 2));
     MemberListView& list = editor.AttListView(editor.SelectedList);
@@ -535,7 +538,7 @@ void EditingWindowsTest::RenameRow(ActivityEditorWindow& editor, int list, const
 {
     SelectRow(editor, list, key);
     MemberListView& view = editor.AttListView(list);
-    const QModelIndex index = view.Model().index(view.Rows().PositionOf(view.Rows().Find(key)) - 1, 0);
+    const QModelIndex index = ShownRow(editor, list, key);
     EXPECT_TRUE(view.Model().setData(index, text, Qt::EditRole)) << key.toStdString();
 }
 

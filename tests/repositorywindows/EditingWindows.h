@@ -4,6 +4,7 @@
 
 #include "ScenarioComparison.h"
 
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,14 @@ protected:
     // A click on the empty canvas with the node tool ("RecordSet",
     // "Activity", "Comment", "Log"); a recordset or activity opens its editor.
     std::shared_ptr<LabelsD> Place(const char* tool, double x, double y);
+    // A recordset placed at x, y, named in its editor, given the source
+    // columns (and its sentence), OK.
+    void PlaceRecordSet(const QString& name, double x, double y, const QStringList& columns, bool sentence);
+    // An activity placed at x, y, named and typed in its editor, its tree
+    // nodes taken, rebuilt from its wizard with that function when one is
+    // given, OK.
+    void PlaceActivity(const QString& name, double x, double y, const char* typeName, const QStringList& takes,
+                       const QString& rebuiltWith = QString());
     void ClickNode(const QString& name, Qt::KeyboardModifiers keys = {});
     void DoubleClickNode(const QString& name);
     // An edge drawn with the tool ("Provider", "Description") from one node to another.
@@ -87,6 +96,9 @@ protected:
     void ClickTreeNode(ActivityEditorWindow& editor, const QString& key);
     // The tab of the list (0 inputs, 1 outputs, 2 parameters) clicked.
     void ShowTab(ActivityEditorWindow& editor, int list);
+    // The row's index in the list's view, its tab shown and the view
+    // scrolled to it.
+    QModelIndex ShownRow(ActivityEditorWindow& editor, int list, const QString& key);
     // The row of the list clicked, its tab shown first.
     void SelectRow(ActivityEditorWindow& editor, int list, const QString& key);
     // The row right-clicked and the list menu's item triggered.

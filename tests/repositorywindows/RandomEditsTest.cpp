@@ -135,8 +135,8 @@ protected:
     QString ZoomStep(ZoomForm& zoom, const QString& activity);
 
     // Canvas steps.
-    QString PlaceRecordSet();
-    QString PlaceActivity();
+    QString PlaceRandomRecordSet();
+    QString PlaceRandomActivity();
 
     std::mt19937 m_random;
     int m_names = 0;
@@ -526,26 +526,19 @@ QString RandomEdits::ZoomStep(ZoomForm& zoom, const QString& activity)
 
 // ---- The canvas ----------------------------------------------------------------------------
 
-QString RandomEdits::PlaceRecordSet()
+QString RandomEdits::PlaceRandomRecordSet()
 {
     const auto spot = FreeSpot(Canvas(), 1050, 450, 11000);
     if (!spot)
         return {};
-    Place("RecordSet", spot->x(), spot->y());
-    RecordSetProp& editor = *RecordSetProp::Loaded();
-    ShowSourceDatabase(editor);
     const QString name = Fresh("RS");
-    NameRecordSet(editor, name);
     static const char* const tables[] = {"SRC.ORDERS", "SRC.CUSTOMERS", "SRC.TOTALS"};
     const QString table = s(tables[Pick(3)]);
-    ClickSourceColumn(editor, table);
-    if (Chance(50))
-        CreateSqlSentence(editor);
-    OkRecordSetEditor(editor);
+    PlaceRecordSet(name, spot->x(), spot->y(), {table}, Chance(50));
     return s("places the recordset %1 of %2").arg(name, table);
 }
 
-QString RandomEdits::PlaceActivity()
+QString RandomEdits::PlaceRandomActivity()
 {
     const auto spot = FreeSpot(Canvas(), 1050, 450, 11000);
     if (!spot)
@@ -691,8 +684,8 @@ std::vector<RandomEdits::Drawn> RandomEdits::Actions()
         // The zoom.
         {"zoom", 10, [this] { return InZoom(); }},
         // The canvas.
-        {"place a recordset", 2, [this] { return PlaceRecordSet(); }},
-        {"place an activity", 3, [this] { return PlaceActivity(); }},
+        {"place a recordset", 2, [this] { return PlaceRandomRecordSet(); }},
+        {"place an activity", 3, [this] { return PlaceRandomActivity(); }},
         {"move a node", 3,
          [this]() -> QString {
              const QStringList nodes = Nodes();
