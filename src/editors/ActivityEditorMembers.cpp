@@ -366,6 +366,8 @@ void SendInput(ActivityEditor& editor, SyncWindow& sync, Collection& members, co
                 return;
             }
             type = input->Attribute_Type;
+            // A stored member's row takes the type only through its mark.
+            member->Changed = true;
         }
         UnlinkFromOthers(sync, *member);
         LinkToInput(sync, *member, copy.Act_Name, kind, key);

@@ -84,11 +84,9 @@ std::vector<PlannedOutput> PlanRebuildOutputs(const Act_Outputs& outputs, const 
 // keeps what it fed: the relationships of its ProviderFor and RegulatorFor to
 // other nodes pass to the new output (the closing synchronization mirrors
 // them again), and it leaves the new output its repository row, so it is not
-// handed to Removed and the next save updates that row; an output the
-// activity type made does not, since a stored member's tag is never updated
-// and Tag 7 would load as a type's member. (A replaced output's row keeps its
-// tag too: it loads as an output that stays, which the next rebuild replaces
-// again under its key.)
+// handed to Removed; the rebuild changed the outputs list, which the next
+// save therefore stores anew, that row with the new output's tag and place.
+// An output the activity type made leaves no row: it is handed to Removed.
 //
 // Answers what the rebuild leaves without its provider: the ProviderFor
 // entries of removed outputs naming members of other nodes that no output of

@@ -125,20 +125,25 @@ void ScenarioStorageTest::SetUp()
     RepositoryTest::SetUp();
     if (HasFatalFailure())
         return;
-    repository().create();
+    if (ShippedCatalog())
+        repository().createAsShipped();
+    else
+        repository().create();
     repository().useAsRepository();
     CurrentUser = s("u");
     SavedScenarioCaption.clear();
     InitKeySeparators();
 
-    ReposConnection c = connect();
-    for (const char* type : {"VARCHAR", "NUMBER", "DATE"})
-        c.exec(s("INSERT INTO DataTypes VALUES (?)"), {s(type)});
-    for (const char* type : {"Upper", "DateAdd"})
-        c.exec(s("INSERT INTO FunctionTypes VALUES (?,?)"), {s(type), s("")});
-    for (const char* type : {"Filter", "Join"})
-        c.exec(s("INSERT INTO ActivityTypes VALUES (?,?,?,?,?,?,?)"),
-               {s(type), s(""), s(""), 1, 0, 0, s("")});
+    if (!ShippedCatalog()) {
+        ReposConnection c = connect();
+        for (const char* type : {"VARCHAR", "NUMBER", "DATE"})
+            c.exec(s("INSERT INTO DataTypes VALUES (?)"), {s(type)});
+        for (const char* type : {"Upper", "DateAdd"})
+            c.exec(s("INSERT INTO FunctionTypes VALUES (?,?)"), {s(type), s("")});
+        for (const char* type : {"Filter", "Join"})
+            c.exec(s("INSERT INTO ActivityTypes VALUES (?,?,?,?,?,?,?)"),
+                   {s(type), s(""), s(""), 1, 0, 0, s("")});
+    }
     LoadDataTypes();
     LoadFunctionTypeNames();
     LoadActivityTypeNames();

@@ -26,6 +26,9 @@ const QStringList& ScenarioTables();
 class ScenarioStorageTest : public RepositoryTest {
 protected:
     void SetUp() override;
+    // The repository takes the starter catalog the creation script brings
+    // instead of the one above.
+    virtual bool ShippedCatalog() const { return false; }
     void TearDown() override;
 
     ReposConnection connect() { return repository().connect(); }

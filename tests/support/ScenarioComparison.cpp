@@ -18,8 +18,10 @@ QString typeName(const CatalogNames& names, int index)
 
 QString dataType(int index) { return typeName(DataTypeNames, index); }
 
+// The entries of a list, in its order; sorted for a list no row stores,
+// which a load makes from the entries of the other ends in their order.
 template <typename List>
-QString entries(const List& list)
+QString entries(const List& list, bool stored)
 {
     QStringList texts;
     for (const auto& entry : list) {
@@ -31,6 +33,8 @@ QString entries(const List& list)
                          .arg(entry->Regulator_type)
                          .arg(entry->Regulator_Key);
     }
+    if (!stored)
+        texts.sort();
     return texts.join(QStringLiteral(", "));
 }
 
@@ -133,17 +137,29 @@ private:
                 if (!member->ParentFunctionActivity.isEmpty())
                     value += QStringLiteral(" activity \"%1\"").arg(member->ParentFunctionActivity);
             }
-            if (member->NodeKind != NodeKindFunctionInput && member->NodeKind != NodeKindFunctionOutput)
+            const bool functionParameter =
+                member->NodeKind == NodeKindFunctionInput || member->NodeKind == NodeKindFunctionOutput;
+            if (!functionParameter)
                 value += QStringLiteral(" tag %1").arg(member->Tag);
-            value += QStringLiteral(" kind %1 owner \"%2\"").arg(member->NodeKind).arg(member->ParentKeyName);
+            value += QStringLiteral(" kind %1").arg(member->NodeKind);
+            if (!functionParameter)
+                value += QStringLiteral(" owner \"%1\"").arg(member->ParentKeyName);
             fact(at, value);
             id(at, member->SubNode_ID);
+            // The lists whose entries have rows: an output's three, a
+            // recordset attribute's ProviderFor, and the RegulatedFrom of a
+            // parameter and of a function's input.
+            const int kind = member->NodeKind;
+            const bool output = kind == NodeKindActivityOutput;
             if constexpr (requires { member->ProvidedFrom(); }) {
-                fact(at + QStringLiteral(" ProvidedFrom"), entries(*member->ProvidedFrom()));
-                fact(at + QStringLiteral(" ProviderFor"), entries(*member->ProviderFor()));
+                fact(at + QStringLiteral(" ProvidedFrom"), entries(*member->ProvidedFrom(), output));
+                fact(at + QStringLiteral(" ProviderFor"),
+                     entries(*member->ProviderFor(), output || kind == NodeKindRecordSetOutput));
             }
-            fact(at + QStringLiteral(" RegulatedFrom"), entries(*member->RegulatedFrom()));
-            fact(at + QStringLiteral(" RegulatorFor"), entries(*member->RegulatorFor()));
+            fact(at + QStringLiteral(" RegulatedFrom"),
+                 entries(*member->RegulatedFrom(),
+                         output || kind == NodeKindActivityParameter || kind == NodeKindFunctionInput));
+            fact(at + QStringLiteral(" RegulatorFor"), entries(*member->RegulatorFor(), false));
         }
     }
 

@@ -12,7 +12,10 @@ struct ScenarioNode;
 // What a save and a load must give back of a scenario, taken apart into
 // facts in order: the scenario's name, each node with its geometry and
 // fields, every member of every list in order (key, name, data type, tag,
-// kind, owner), every relationship entry of every member in its list's order,
+// kind, owner), every relationship entry of every member in its list's order
+// (the lists no row stores, which a load makes from the other ends, without
+// their order: an input's lists, a recordset attribute's ProvidedFrom, every
+// RegulatorFor),
 // functions with their parameters, DB2Key texts, comments, LDL texts and
 // edges. Repository ids are facts of their own, which the comparison passes
 // over where the saved scenario held none (a first save gives them).
@@ -20,8 +23,10 @@ struct ScenarioNode;
 // Left out: the change flags (a save clears them), the zoom's drawing state
 // (edge indexes of entries, node indexes), and what no table stores: a
 // function's Function_Name and a recordset attribute's Attribute_Name, which
-// a load makes from the key, and the Tag of a function's parameter, which
-// a load leaves at 0.
+// a load makes from the key, the Tag of a function's parameter, which a load
+// leaves at 0, and its owner, which a load takes from its function's key
+// (the row names the function by its id; the type's functions leave it
+// empty until then).
 class ScenarioImage {
 public:
     struct Fact {

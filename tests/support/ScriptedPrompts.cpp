@@ -61,6 +61,10 @@ MsgResult ScriptedPrompts::message(const QString& text, const QString& title, Ms
     c.title = title.isEmpty() ? ProgramTitle() : title;
     c.icon = icon;
     c.buttons = buttons;
+    if (buttons == MsgButtons::OK && passOver_ && passOver_(c)) {
+        calls_.push_back(c);
+        return MsgResult::OK;
+    }
     const std::optional<MsgResult> a = take<MsgResult>(c);
     if (a)
         return *a;

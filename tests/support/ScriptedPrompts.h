@@ -36,6 +36,14 @@ public:
     ScriptedPrompts& answerFile(const QString& path);
     ScriptedPrompts& answerColor(std::optional<quint32> color);
     ScriptedPrompts& answerPrinter(std::function<bool(QPrinter*)> configure);
+    // Boxes with an OK button alone that the test lets come whenever they
+    // do: answered OK without taking a scripted answer, and recorded. Empty:
+    // none (the default).
+    ScriptedPrompts& passOver(std::function<bool(const PromptCall&)> box)
+    {
+        passOver_ = std::move(box);
+        return *this;
+    }
     // Whether links are taken by an opener from now on; they are at first.
     ScriptedPrompts& urlsOpen(bool opened)
     {
@@ -72,6 +80,7 @@ private:
     std::vector<PromptCall> calls_;
     std::optional<int> exitCode_;
     bool urlsOpen_ = true;
+    std::function<bool(const PromptCall&)> passOver_;
     Prompts* replaced_;
 };
 

@@ -1,0 +1,477 @@
+// Every path through the windows that changes what a stored scenario holds,
+// one row each: the scenario open in a canvas (saved once already), the
+// edit made as a user makes it, then the tool bar's Save, the canvas closed
+// and the scenario loaded through the scenario dialog. What is loaded is
+// what was in memory before the Save, member for member and in order, and
+// the LDL program is the same.
+
+#include "EditingWindows.h"
+
+#include "canvas/DrawForm.h"
+#include "canvas/LabelsD.h"
+#include "editors/ActivityEditorWindow.h"
+#include "editors/MemberRows.h"
+#include "editors/RecordSetProp.h"
+#include "model/MemberKinds.h"
+#include "model/NodeRecords.h"
+#include "zoomview/ZoomForm.h"
+
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+class EditingPaths;
+
+// One path: the stored scenario it starts from (none: "Base", see
+// StoredBase), and the edit.
+struct EditingPath {
+    const char* id;
+    std::function<void(EditingPaths&)> edit;
+    std::function<void(EditingPaths&)> stored = {};
+};
+
+class EditingPaths : public EditingWindowsTest {
+public:
+    static std::vector<EditingPath> IssueSteps();
+    static std::vector<EditingPath> ActivityEditor();
+    static std::vector<EditingPath> RecordSetEditor();
+    static std::vector<EditingPath> CanvasPaths();
+    static std::vector<EditingPath> ZoomPaths();
+
+protected:
+    // Each row on a scenario of its own: the base stored once, and each
+    // row's copy of it stored under the row's name, closed, loaded and
+    // saved.
+    void Run(const std::vector<EditingPath>& rows);
+
+    // Issue item 1: "Tk" with R (id, cust_id, amount) and T1 of type
+    // Transformation taking R's id, stored with Save As.
+    void StoredTk()
+    {
+        NewCanvas(s("Tk"));
+        PlaceR();
+        PlaceActivity(s("T1"), 4500, 1500, "Transformation", {s("DB.R.id")});
+        SaveAsFromFileMenu(s("Tk"));
+    }
+
+    // Issue item 2: "Rb" with R, T1 of type Transformation taking id and
+    // cust_id, rebuilt from its wizard, and T2 taking T1's outputs, rebuilt
+    // likewise; stored with Save As, then T1 takes amount and it is saved.
+    void StoredRb()
+    {
+        NewCanvas(s("Rb"));
+        PlaceR();
+        PlaceActivity(s("T1"), 4500, 1500, "Transformation", {s("DB.R.id"), s("DB.R.cust_id")}, s("Merge"));
+        PlaceActivity(s("T2"), 7500, 1500, "Transformation", {s("GRAPH.T1")}, s("Merge"));
+        SaveAsFromFileMenu(s("Rb"));
+        EditActivity(s("T1"), [this](ActivityEditorWindow& editor) { ClickTreeNode(editor, s("DB.R.amount")); });
+        ToolBarSave();
+    }
+
+    // R with the fields id, cust_id and amount.
+    void PlaceR()
+    {
+        PlaceRecordSet(s("R"), 1500, 1500, {s("SRC.ORDERS.id"), s("SRC.ORDERS.cust_id"), s("SRC.ORDERS.amount")},
+                       false);
+    }
+
+    void SaveAsFromFileMenu(const QString& name)
+    {
+        Canvas().MenuItem(s("SaveScenarioAsM"))->trigger();
+        TypeName(name);
+        scripted.answer(MsgResult::OK);
+        ClickOk();
+        EXPECT_EQ(scripted.last().text, s("Saved"));
+    }
+
+    // T1's outputs, "key name tag" each.
+    QStringList OutputsOf(const QString& activity)
+    {
+        QStringList outputs;
+        for (const auto& output : *dynamic_cast<ActivityProperties&>(*Node(activity)->Properties()).Act_Outputs())
+            outputs << QStringLiteral("%1 %2 %3").arg(output->Key, output->Attribute_Name).arg(output->Tag);
+        return outputs;
+    }
+};
+
+std::vector<EditingPath> EditingPaths::IssueSteps()
+{
+    return {
+        {"TakenAfterTheFirstSave",
+         [](EditingPaths& f) {
+             f.EditActivity(s("T1"), [&f](ActivityEditorWindow& editor) {
+                 f.ClickTreeNode(editor, s("DB.R.amount"));
+                 EXPECT_NE(editor.AttList(MemberListInputs).Find(s("R_amount")), nullptr);
+                 EXPECT_NE(editor.AttList(MemberListOutputs).Find(s("R_amount")), nullptr) << "passed through";
+             });
+         },
+         [](EditingPaths& f) { f.StoredTk(); }},
+        {"RebuiltAfterATake",
+         [](EditingPaths& f) {
+             f.RebuildFromCanvas(s("T1"));
+             EXPECT_EQ(f.OutputsOf(s("T1")), (QStringList{s("R_id id 3"), s("R_cust_id cust_id 3"),
+                                                          s("R_amount amount 3"), s("Output11 Output11 15"),
+                                                          s("Output12 Output12 15")}));
+         },
+         [](EditingPaths& f) { f.StoredRb(); }},
+        // On "Base": T1's output Output11 given back and made again from an
+        // input Output11 that R's amount feeds, stored with its tag 3; the
+        // rebuild replaces it by its key, keeping its row, as its tag 15.
+        {"RebuiltOverAnOutputOfItsKey",
+         [](EditingPaths& f) {
+             f.OpenZoom(s("T1"));
+             const auto attribute = f.PlaceOnZoom("Attribute", 9000, 6000);
+             f.FillDialog(s("Output11"), s("[DEFINED BY SOURCE]"));
+             f.DrawZoomEdge("PartOf", s("T1"), attribute->KeyName());
+             f.DrawZoomEdge("Provider", s("R.amount"), attribute->KeyName());
+             f.CloseZoom(true);
+             f.EditActivity(s("T1"), [&f](ActivityEditorWindow& e) {
+                 f.ListButton(e, MemberListOutputs, s("Output11"), "Move2Tree");
+                 f.ListMenu(e, MemberListInputs, s("Output11"), "ItemSendOutputM");
+             });
+             f.ToolBarSave();
+             EXPECT_TRUE(f.OutputsOf(s("T1")).contains(s("Output11 Output11 %1").arg(SourceKindInputFromRecordSet)));
+             f.RebuildFromCanvas(s("T1"));
+             EXPECT_TRUE(f.OutputsOf(s("T1")).contains(s("Output11 Output11 %1").arg(SourceKindRemovable)));
+         }},
+    };
+}
+
+// On "Base": T1 holds the inputs R_id and R_cust_id, their outputs, the
+// outputs Output11 and Output12 its rebuild made, the parameter c and the
+// function Merge; T2 takes every output of T1.
+std::vector<EditingPath> EditingPaths::ActivityEditor()
+{
+    const auto onT1 = [](const std::function<void(EditingPaths&, ActivityEditorWindow&)>& steps) {
+        return [steps](EditingPaths& f) {
+            f.EditActivity(s("T1"), [&](ActivityEditorWindow& editor) { steps(f, editor); });
+        };
+    };
+    const auto onT2 = [](const std::function<void(EditingPaths&, ActivityEditorWindow&)>& steps) {
+        return [steps](EditingPaths& f) {
+            f.EditActivity(s("T2"), [&](ActivityEditorWindow& editor) { steps(f, editor); });
+        };
+    };
+    return {
+        {"TakesAField", onT1([](EditingPaths& f, ActivityEditorWindow& e) { f.ClickTreeNode(e, s("DB.R.amount")); })},
+        {"TakesAnotherActivitysOutput",
+         [onT1, onT2](EditingPaths& f) {
+             onT1([](EditingPaths& f, ActivityEditorWindow& e) { f.ClickTreeNode(e, s("DB.R.amount")); })(f);
+             onT2([](EditingPaths& f, ActivityEditorWindow& e) { f.ClickTreeNode(e, s("GRAPH.T1.R_amount")); })(f);
+         }},
+        {"DropsAFieldOnARow",
+         onT1([](EditingPaths& f, ActivityEditorWindow& e) { f.DragTreeNodeOntoRow(e, s("DB.R.amount"), s("R_id")); })},
+        {"SendsAnInputToTheOutputs", onT1([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ListButton(e, MemberListOutputs, s("R_cust_id"), "Move2Tree");
+             f.ListMenu(e, MemberListInputs, s("R_cust_id"), "ItemSendOutputM");
+         })},
+        // An input Output11 filed in the zoom, stored; the send links the
+        // rebuild's output of that key, which has no source, and gives it
+        // the input's type in place of "[DEFINED BY SOURCE]".
+        {"SendsAnInputToAnOutputOfItsKey",
+         [onT1](EditingPaths& f) {
+             f.OpenZoom(s("T1"));
+             const auto attribute = f.PlaceOnZoom("Attribute", 9000, 6000);
+             f.FillDialog(s("Output11"), s("INTEGER"));
+             f.DrawZoomEdge("PartOf", s("T1"), attribute->KeyName());
+             f.CloseZoom(true);
+             f.ToolBarSave();
+             onT1([](EditingPaths& f, ActivityEditorWindow& e) {
+                 f.ListMenu(e, MemberListInputs, s("Output11"), "ItemSendOutputM");
+             })(f);
+         }},
+        {"SendsAnInputToTheParameters", onT2([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ListMenu(e, MemberListInputs, s("T1_R_id"), "ItemSendParamM");
+         })},
+        {"RemovesAnInput", onT2([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ListButton(e, MemberListInputs, s("T1_R_cust_id"), "Move2Tree");
+         })},
+        {"RemovesAnOutputWithTheDeleteKey",
+         onT1([](EditingPaths& f, ActivityEditorWindow& e) { f.DeleteRow(e, MemberListOutputs, s("R_id")); })},
+        {"RemovesAnInputByItsTreeNode",
+         onT2([](EditingPaths& f, ActivityEditorWindow& e) { f.ClickTreeNode(e, s("GRAPH.T1.Output11")); })},
+        {"GivesBackEveryRow", onT2([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ListButton(e, MemberListInputs, s("T1_Output12"), "MoveAll2Tree");
+         })},
+        {"MovesInputsUpAndDown", onT2([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ListButton(e, MemberListInputs, s("T1_R_cust_id"), "MoveUPB");
+             f.ListButton(e, MemberListInputs, s("T1_Output11"), "MoveDownB");
+         })},
+        {"MovesOutputsToTheTopAndBottom", onT1([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ListButton(e, MemberListOutputs, s("Output12"), "MoveTopB");
+             f.ListButton(e, MemberListOutputs, s("R_id"), "MoveBottomB");
+         })},
+        {"MovesAParameter", onT2([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ListMenu(e, MemberListInputs, s("T1_R_id"), "ItemSendParamM");
+             f.ListButton(e, MemberListParameters, s("T1_R_id"), "MoveTopB");
+         })},
+        {"RenamesMembers", onT1([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.RenameRow(e, MemberListInputs, s("R_id"), s("ident"));
+             f.RenameRow(e, MemberListOutputs, s("Output11"), s("Total"));
+             f.RenameRow(e, MemberListParameters, s("c"), s("rate"));
+         })},
+        // The names alone leave the editor as applied: a move makes OK apply them.
+        {"RestoresFullNames", onT2([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ListMenu(e, MemberListOutputs, s("T1_R_id"), "RestoreNamesM");
+             f.ListMenu(e, MemberListInputs, s("T1_R_id"), "RestoreNamesM");
+             f.ListButton(e, MemberListInputs, s("T1_R_id"), "MoveDownB");
+         })},
+        {"RenamesTheActivity",
+         onT1([](EditingPaths& f, ActivityEditorWindow& e) { f.NameActivity(e, s("Load1")); })},
+        {"RenamesTheActivityTheTypeMembersFollow",
+         [onT1](EditingPaths& f) {
+             onT1([](EditingPaths& f, ActivityEditorWindow& e) { f.ChooseType(e, "Combination"); })(f);
+             onT1([](EditingPaths& f, ActivityEditorWindow& e) { f.NameActivity(e, s("Load1")); })(f);
+         }},
+        {"ChangesTheType", onT1([](EditingPaths& f, ActivityEditorWindow& e) { f.ChooseType(e, "Combination"); })},
+        {"ChangesTheTypeTwice", onT2([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ChooseType(e, "Selection");
+             f.ChooseType(e, "Combination");
+         })},
+        // Output12 a constant now: the apply tells that T2's input lost its provider.
+        {"RebuildsFromTheWizard", onT1([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ClickTreeNode(e, s("DB.R.amount"));
+             f.RebuildInEditor(e, s("Merge2"), {s("Output12")});
+             f.scripted.answer(MsgResult::OK);
+         })},
+        {"RebuildsTwiceAfterATake", onT2([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.RebuildInEditor(e, s("Sum"));
+             f.RebuildInEditor(e, s("Sum"));
+         })},
+        {"WritesItsDescriptionAndLdl", onT1([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.TypeDescription(e, s("Orders of the day"));
+             f.TypeLdl(e, s(" % checked"));
+         })},
+        {"AppliesThenChangesMore", onT1([](EditingPaths& f, ActivityEditorWindow& e) {
+             f.ClickTreeNode(e, s("DB.R.amount"));
+             f.Apply(e);
+             f.ListButton(e, MemberListInputs, s("R_amount"), "MoveTopB");
+         })},
+    };
+}
+
+// On "Base": R (id, cust_id, amount from ORDERS) feeds T1; W (cust_id,
+// total from TOTALS) is fed by T2.
+std::vector<EditingPath> EditingPaths::RecordSetEditor()
+{
+    const auto onR = [](const std::function<void(EditingPaths&, RecordSetProp&)>& steps) {
+        return [steps](EditingPaths& f) { f.EditRecordSet(s("R"), [&](RecordSetProp& editor) { steps(f, editor); }); };
+    };
+    return {
+        {"AddsAnAttribute", onR([](EditingPaths& f, RecordSetProp& e) { f.ClickSourceColumn(e, s("SRC.ORDERS.note")); })},
+        {"AddsAnAttributeTheSentenceFollows", onR([](EditingPaths& f, RecordSetProp& e) {
+             f.ClickSourceColumn(e, s("SRC.ORDERS.note"));
+             f.CreateSqlSentence(e);
+         })},
+        {"RemovesAnAttribute", onR([](EditingPaths& f, RecordSetProp& e) { f.RemoveAttribute(e, s("amount")); })},
+        {"RemovesAnAttributeAnActivityTakes",
+         onR([](EditingPaths& f, RecordSetProp& e) { f.RemoveAttribute(e, s("cust_id")); })},
+        {"UnchecksAColumn", onR([](EditingPaths& f, RecordSetProp& e) { f.ClickSourceColumn(e, s("SRC.ORDERS.amount")); })},
+        {"RenamesAnAttribute",
+         onR([](EditingPaths& f, RecordSetProp& e) { f.RenameAttribute(e, s("amount"), s("value")); })},
+        {"RenamesAnAttributeAnActivityTakes",
+         onR([](EditingPaths& f, RecordSetProp& e) { f.RenameAttribute(e, s("id"), s("order_id")); })},
+        {"MovesAnAttribute", onR([](EditingPaths& f, RecordSetProp& e) { f.MoveAttribute(e, s("amount"), "MoveTopB"); })},
+        {"TypesItsSentence", onR([](EditingPaths& f, RecordSetProp& e) { f.TypeSql(e, s(" -- today")); })},
+        {"IsRenamed", onR([](EditingPaths& f, RecordSetProp& e) { f.NameRecordSet(e, s("Orders")); })},
+        // W has a cust_id: the box refuses CUSTOMERS' own, the others go.
+        {"TakesATable", [](EditingPaths& f) {
+             f.EditRecordSet(s("W"), [&f](RecordSetProp& e) {
+                 f.scripted.answer(MsgResult::OK);
+                 f.ClickSourceColumn(e, s("SRC.CUSTOMERS"));
+                 EXPECT_EQ(f.scripted.last().text, s("THERE IS ALLREADY ONE OTHER RECORDSET OUTPUT WITH THE SAME NAME!!"));
+             });
+         }},
+    };
+}
+
+// On "Base": nodes placed, moved, deleted and named, edges drawn and deleted.
+std::vector<EditingPath> EditingPaths::CanvasPaths()
+{
+    return {
+        {"PlacesARecordSetAndAnActivity",
+         [](EditingPaths& f) {
+             f.PlaceRecordSet(s("C"), 1500, 7000, {s("SRC.CUSTOMERS")}, false);
+             f.PlaceActivity(s("T3"), 4500, 7000, "Selection", {s("DB.C"), s("GRAPH.T2.Output11")});
+             f.DrawEdge("Provider", s("C"), s("T3"));
+             f.DrawEdge("Provider", s("T2"), s("T3"));
+         }},
+        {"PlacesACommentAndALog",
+         [](EditingPaths& f) {
+             const auto comment = f.Place("Comment", 10000, 7000);
+             f.WriteComment(comment->KeyName(), s("Totals by customer"));
+             f.DrawEdge("Description", comment->KeyName(), s("T2"));
+             f.Place("Log", 13000, 7000);
+         }},
+        {"DrawsEdges",
+         [](EditingPaths& f) {
+             f.DrawEdge("Provider", s("R"), s("T2"));
+             f.DrawEdge("Description", s("Comment4"), s("T2"));
+         }},
+        {"MovesNodes",
+         [](EditingPaths& f) {
+             f.MoveNode(s("T1"), 4500, 3000);
+             f.MoveNode(s("LOG5"), 9000, 6000);
+             f.MoveNode(s("Comment4"), 1500, 6000);
+         }},
+        {"ResizesANode", [](EditingPaths& f) { f.ResizeNode(s("T2"), 600); }},
+        {"DeletesAnActivity", [](EditingPaths& f) { f.DeleteNode(s("T2")); }},
+        {"DeletesARecordSet", [](EditingPaths& f) { f.DeleteNode(s("R")); }},
+        {"DeletesACommentAndALog",
+         [](EditingPaths& f) {
+             f.DeleteNode(s("Comment4"));
+             f.DeleteNode(s("LOG5"));
+         }},
+        {"DeletesEdges",
+         [](EditingPaths& f) {
+             f.DeleteEdge(s("T2"), s("W"));
+             f.DeleteEdge(s("Comment4"), s("T1"));
+         }},
+        {"RewritesAComment", [](EditingPaths& f) { f.WriteComment(s("Comment4"), s("Loads yesterday's orders")); }},
+    };
+}
+
+// On "Base": the zoom on T1 shows R's attributes, T1's members and T2's
+// inputs; the zoom on T2 shows T1's outputs, T2's members and W's attributes.
+// Each row applies with "Close Zooming" answered Yes, or with "Save Changes".
+std::vector<EditingPath> EditingPaths::ZoomPaths()
+{
+    const auto onZoom = [](const char* activity, const std::function<void(EditingPaths&)>& steps,
+                           bool saveChanges = false) {
+        return [=](EditingPaths& f) {
+            f.OpenZoom(s(activity));
+            steps(f);
+            if (saveChanges) {
+                f.SaveZoomChanges();
+                f.CloseZoom(false);
+            } else {
+                f.CloseZoom(true);
+            }
+        };
+    };
+    return {
+        {"DrawsAProvider", onZoom("T2", [](EditingPaths& f) {
+             f.DrawZoomEdge("Provider", s("T2.OUT.T1_R_cust_id"), s("W.cust_id"));
+         })},
+        {"DrawsAProviderAndSavesChanges", onZoom("T2", [](EditingPaths& f) {
+             f.DrawZoomEdge("Provider", s("T2.OUT.T1_R_cust_id"), s("W.cust_id"));
+         }, true)},
+        {"RemovesAProvider", onZoom("T1", [](EditingPaths& f) {
+             f.DeleteZoomEdge(s("R.id"), s("T1.IN.R_id"));
+         })},
+        {"RemovesAPassThrough", onZoom("T1", [](EditingPaths& f) {
+             f.DeleteZoomEdge(s("T1.IN.R_cust_id"), s("T1.OUT.R_cust_id"));
+         })},
+        {"DeletesAnInput", onZoom("T1", [](EditingPaths& f) { f.DeleteZoomNode(s("T1.IN.R_cust_id")); })},
+        {"DeletesAnOutput", onZoom("T1", [](EditingPaths& f) { f.DeleteZoomNode(s("T1.OUT.Output11")); })},
+        {"DeletesAFunction", onZoom("T1", [](EditingPaths& f) { f.DeleteZoomNode(s("Merge")); })},
+        {"RenamesAnOutput", onZoom("T1", [](EditingPaths& f) { f.NameInDialog(s("T1.OUT.Output11"), s("Total")); })},
+        {"RenamesAnOutputAndSavesChanges",
+         onZoom("T1", [](EditingPaths& f) { f.NameInDialog(s("T1.OUT.Output11"), s("Total")); }, true)},
+        {"AddsAConstantRegulatingANewParameter", onZoom("T1", [](EditingPaths& f) {
+             f.PlaceOnZoom("Constant", 1500, 6000);
+             f.FillDialog(s("rate"), s("INTEGER"));
+             f.PlaceOnZoom("Parameter", 6000, 6000);
+             f.FillDialog(s("p2"), s("INTEGER"));
+             f.DrawZoomEdge("PartOf", s("T1"), s("p2"));
+             f.DrawZoomEdge("Regulator", s("rate"), s("T1.PARAM.p2"));
+         })},
+        {"AddsAFunction", onZoom("T1", [](EditingPaths& f) {
+             f.PlaceOnZoom("Function", 9000, 6000);
+             f.FillDialog(s("F9"), s("Transform"));
+             f.DrawZoomEdge("PartOf", s("T1"), s("F9"));
+         })},
+        {"RenamesAConstant", onZoom("T1", [](EditingPaths& f) { f.NameInDialog(s("10"), s("rate")); })},
+        {"DrawsARegulatorFromAnInput", onZoom("T1", [](EditingPaths& f) {
+             f.PlaceOnZoom("Parameter", 6000, 6000);
+             f.FillDialog(s("limit"), s("INTEGER"));
+             f.DrawZoomEdge("PartOf", s("T1"), s("limit"));
+             f.DrawZoomEdge("Regulator", s("T1.IN.R_cust_id"), s("T1.PARAM.limit"));
+         })},
+        {"RenamesAFunctionOfItsOwn", onZoom("T1", [](EditingPaths& f) {
+             f.PlaceOnZoom("Function", 9000, 6000);
+             f.FillDialog(s("F9"), s("Transform"));
+             f.NameInDialog(s("F9"), s("F10"));
+             f.DrawZoomEdge("PartOf", s("T1"), s("F10"));
+         })},
+        {"TakesAFieldInTheActivityEditorOnTheZoom", onZoom("T1", [](EditingPaths& f) {
+             f.DoubleClickZoomNode(s("T1"));
+             ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
+             f.ClickTreeNode(editor, s("DB.R.amount"));
+             f.ApplyAndClose(editor);
+         })},
+        {"AddsAnAttributeInTheRecordSetEditorOnTheZoom", onZoom("T1", [](EditingPaths& f) {
+             f.DoubleClickZoomNode(s("R"));
+             RecordSetProp& editor = *RecordSetProp::Loaded();
+             f.ShowSourceDatabase(editor);
+             f.ClickSourceColumn(editor, s("SRC.ORDERS.note"));
+             f.OkRecordSetEditor(editor);
+         })},
+        {"FilesAFreeAttribute", onZoom("T1", [](EditingPaths& f) {
+             f.PlaceOnZoom("Attribute", 9000, 6000);
+             f.FillDialog(s("extra"), s("INTEGER"));
+             f.DrawZoomEdge("PartOf", s("T1"), s("extra"));
+         })},
+    };
+}
+
+void EditingPaths::Run(const std::vector<EditingPath>& rows)
+{
+    bool baseStored = false;
+    for (const EditingPath& path : rows) {
+        SCOPED_TRACE(path.id);
+        const QString name = s(path.id);
+        if (path.stored) {
+            path.stored(*this);
+        } else {
+            if (!baseStored) {
+                StoredBase();
+                CloseCanvas();
+                baseStored = true;
+            }
+            LoadThroughDialog(s("Base"));
+            SaveAsFromFileMenu(name);
+            CloseCanvas();
+            LoadThroughDialog(name);
+            Canvas().SubWindow()->setGeometry(0, 0, 1500, 1000);
+            // Saved once already, as the user's earlier work leaves it.
+            ToolBarSave();
+        }
+        Canvas().SubWindow()->setGeometry(0, 0, 1500, 1000);
+        scripted.clear();
+        const Kept untouched = Keep();
+        if (!HasFatalFailure())
+            path.edit(*this);
+        if (!HasFatalFailure()) {
+            EXPECT_EQ(ActivityEditorWindow::Loaded(), nullptr);
+            EXPECT_EQ(RecordSetProp::Loaded(), nullptr);
+            EXPECT_EQ(ZoomForm::Loaded(), nullptr);
+            Kept before;
+            SaveCloseLoad(before);
+            EXPECT_NE(FirstDifference(untouched.image, before.image), QString()) << "the edit changed nothing";
+            const Kept after = Keep();
+            EXPECT_EQ(FirstDifference(before.image, after.image), QString());
+            EXPECT_EQ(after.program, before.program);
+        }
+        CloseWhatIsOpen();
+        CloseCanvas();
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_EQ(DanglingRows(), QStringList());
+}
+
+INSTANTIATE_REPOSITORY_TEST(EditingPaths);
+
+TEST_P(EditingPaths, TheIssuesOwnSteps) { Run(IssueSteps()); }
+TEST_P(EditingPaths, TheActivityEditor) { Run(ActivityEditor()); }
+TEST_P(EditingPaths, TheRecordSetEditor) { Run(RecordSetEditor()); }
+TEST_P(EditingPaths, TheCanvas) { Run(CanvasPaths()); }
+TEST_P(EditingPaths, TheZoom) { Run(ZoomPaths()); }
+} // namespace
