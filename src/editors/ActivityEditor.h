@@ -187,7 +187,7 @@ public:
     // every row's name cut to what follows its last dot (an output whose cut
     // name another output has keeps its own, and the duplicate-name box tells
     // so once), or back to its key; and every row's columns filled again in
-    // the three lists.
+    // the three lists. A name changed so is applied by OK as any change is.
     void CutFullNames();
     void RestoreFullNames();
     void RefreshHeaders();
@@ -257,6 +257,9 @@ private:
     void removeParameterMember(const QString& key);
     void removeFunctionMember(const QString& key, int tag);
     void fillLists();
+    // The row of the list on show and its member take the name, when it is
+    // another.
+    void renameFromRow(MemberRow& row, const QString& name);
 
     std::array<MemberRows, 3> m_lists;
     // A tree node's check is flipping, its lists in the middle of a change;

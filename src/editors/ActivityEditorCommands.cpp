@@ -138,8 +138,7 @@ void ActivityEditor::CutFullNames()
             kept = cut;
             continue;
         }
-        row->SetText(cut);
-        ApplyRowNameToMember(*row, SelectedList);
+        renameFromRow(*row, cut);
     }
     if (!kept.isEmpty())
         RefuseTakenOutputName(kept);
@@ -147,12 +146,19 @@ void ActivityEditor::CutFullNames()
 
 void ActivityEditor::RestoreFullNames()
 {
-    for (const auto& row : AttList(SelectedList)) {
-        if (row->IsPlaceholder())
-            continue;
-        row->SetText(row->Key());
-        ApplyRowNameToMember(*row, SelectedList);
-    }
+    for (const auto& row : AttList(SelectedList))
+        if (!row->IsPlaceholder())
+            renameFromRow(*row, row->Key());
+}
+
+void ActivityEditor::renameFromRow(MemberRow& row, const QString& name)
+{
+    if (row.Text() == name)
+        return;
+    row.SetText(name);
+    ApplyRowNameToMember(row, SelectedList);
+    // A name changed here is applied by OK like any other change.
+    Saved = false;
 }
 
 void ActivityEditor::RefreshHeaders()

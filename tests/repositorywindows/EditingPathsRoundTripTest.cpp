@@ -216,12 +216,24 @@ std::vector<EditingPath> EditingPaths::ActivityEditor()
              f.RenameRow(e, MemberListOutputs, s("Output11"), s("Total"));
              f.RenameRow(e, MemberListParameters, s("c"), s("rate"));
          })},
-        // The names alone leave the editor as applied: a move makes OK apply them.
+        // The names alone: OK applies them.
         {"RestoresFullNames", onT2([](EditingPaths& f, ActivityEditorWindow& e) {
              f.ListMenu(e, MemberListOutputs, s("T1_R_id"), "RestoreNamesM");
              f.ListMenu(e, MemberListInputs, s("T1_R_id"), "RestoreNamesM");
-             f.ListButton(e, MemberListInputs, s("T1_R_id"), "MoveDownB");
          })},
+        // The type's output named by its key and applied, then cut back:
+        // OK applies the cut name.
+        {"CutsFullNames",
+         [onT1](EditingPaths& f) {
+             onT1([](EditingPaths& f, ActivityEditorWindow& e) {
+                 f.ChooseType(e, "Combination");
+                 f.ListMenu(e, MemberListOutputs, s("T1.Output21"), "RestoreNamesM");
+                 f.Apply(e);
+                 f.ListMenu(e, MemberListOutputs, s("T1.Output21"), "CutFullNamesM");
+             })(f);
+             EXPECT_TRUE(f.OutputsOf(s("T1")).contains(s("T1.Output21 Output21 %1").arg(SourceKindTypeOutput)))
+                 << f.OutputsOf(s("T1")).join(u'\n').toStdString();
+         }},
         {"RenamesTheActivity",
          onT1([](EditingPaths& f, ActivityEditorWindow& e) { f.NameActivity(e, s("Load1")); })},
         {"RenamesTheActivityTheTypeMembersFollow",
