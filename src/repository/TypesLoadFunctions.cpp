@@ -275,5 +275,11 @@ std::shared_ptr<FunctionProperties> AddActivityTypeFunction(Act_Functions& funct
     function->Function_Key = sKey;
     function->Function_Source = SourceKindTypeFunction;
     function->SetParentKeyName(parentKeyName);
+    // Owned by the function under its key, as a load gives them: the zoom
+    // finds a parameter's function by it.
+    for (const auto& parameter : *function->Function_Inputs())
+        parameter->ParentKeyName = sKey;
+    for (const auto& parameter : *function->Function_Outputs())
+        parameter->ParentKeyName = sKey;
     return function;
 }

@@ -141,9 +141,7 @@ private:
                 member->NodeKind == NodeKindFunctionInput || member->NodeKind == NodeKindFunctionOutput;
             if (!functionParameter)
                 value += QStringLiteral(" tag %1").arg(member->Tag);
-            value += QStringLiteral(" kind %1").arg(member->NodeKind);
-            if (!functionParameter)
-                value += QStringLiteral(" owner \"%1\"").arg(member->ParentKeyName);
+            value += QStringLiteral(" kind %1 owner \"%2\"").arg(member->NodeKind).arg(member->ParentKeyName);
             fact(at, value);
             id(at, member->SubNode_ID);
             // The lists whose entries have rows: an output's three, a

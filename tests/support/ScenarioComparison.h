@@ -23,10 +23,8 @@ struct ScenarioNode;
 // Left out: the change flags (a save clears them), the zoom's drawing state
 // (edge indexes of entries, node indexes), and what no table stores: a
 // function's Function_Name and a recordset attribute's Attribute_Name, which
-// a load makes from the key, the Tag of a function's parameter, which a load
-// leaves at 0, and its owner, which a load takes from its function's key
-// (the row names the function by its id; the type's functions leave it
-// empty until then).
+// a load makes from the key, and the Tag of a function's parameter, which a
+// load leaves at 0.
 class ScenarioImage {
 public:
     struct Fact {
