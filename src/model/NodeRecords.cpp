@@ -112,7 +112,15 @@ bool RecordSetProperties::RenameRecordSetOutPut(const QString& oldName, const QS
 
     db2Key->Add(*column, newName);
     db2Key->Take(oldName);
-    outputs->AddFullAttribute(*outputs->Item(oldName), newName, false, -1)->Changed = true;
+    // In its place: the order of a recordset's attributes is the order of
+    // its predicate's places in the LDL program.
+    int position = 1;
+    for (const auto& attribute : *outputs) {
+        if (SameKey(attribute->Key, oldName))
+            break;
+        ++position;
+    }
+    outputs->AddFullAttribute(*outputs->Item(oldName), newName, false, position)->Changed = true;
     outputs->Remove(oldName);
     return true;
 }

@@ -72,7 +72,7 @@ public:
     const std::shared_ptr<::RecordSet_Outputs>& RecordSet_Outputs() { return CreatedOnFirstAccess(m_outputs); }
     void SetRecordSet_Outputs(std::shared_ptr<::RecordSet_Outputs> c) { m_outputs = std::move(c); }
 
-    // Moves the attribute under oldName, with its DB2Key text, to the end
+    // Moves the attribute under oldName, in its place, and its DB2Key text
     // under newName, marked changed; its Attribute_Name stays. Refuses, with
     // a "DUPLICATE NAME" box and nothing changed, a newName that a node of
     // parForm bears or that another attribute or DB2Key entry holds (names

@@ -246,7 +246,7 @@ TEST_F(RecordSet, RenameRefusesDuplicatesWithTheirBoxAndChangesNothing)
     }
 }
 
-TEST_F(RecordSet, RenameMovesTheAttributeAndItsColumnToTheEnd)
+TEST_F(RecordSet, RenameKeepsTheAttributeInItsPlaceAndMovesItsColumn)
 {
     const auto old = rs.RecordSet_Outputs()->Item("AU_ID");
     const QStringList namesBefore = names();
@@ -254,7 +254,7 @@ TEST_F(RecordSet, RenameMovesTheAttributeAndItsColumnToTheEnd)
     EXPECT_TRUE(rs.RenameRecordSetOutPut("AU_ID", "AUTHOR_ID", canvas));
 
     EXPECT_TRUE(prompts.calls().empty());
-    EXPECT_EQ(keysOf(*rs.RecordSet_Outputs()), (QStringList{"AU_NAME", "CITY", "AUTHOR_ID"}));
+    EXPECT_EQ(keysOf(*rs.RecordSet_Outputs()), (QStringList{"AUTHOR_ID", "AU_NAME", "CITY"}));
     const auto renamed = rs.RecordSet_Outputs()->Item("AUTHOR_ID");
     EXPECT_NE(renamed, old);
     EXPECT_EQ(renamed->Attribute_Name, "AU_ID");

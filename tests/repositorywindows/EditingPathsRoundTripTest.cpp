@@ -287,8 +287,16 @@ std::vector<EditingPath> EditingPaths::RecordSetEditor()
         {"UnchecksAColumn", onR([](EditingPaths& f, RecordSetProp& e) { f.ClickSourceColumn(e, s("SRC.ORDERS.amount")); })},
         {"RenamesAnAttribute",
          onR([](EditingPaths& f, RecordSetProp& e) { f.RenameAttribute(e, s("amount"), s("value")); })},
+        // In its place: the recordset's predicate keeps the order of its places.
         {"RenamesAnAttributeAnActivityTakes",
-         onR([](EditingPaths& f, RecordSetProp& e) { f.RenameAttribute(e, s("id"), s("order_id")); })},
+         [onR](EditingPaths& f) {
+             onR([](EditingPaths& f, RecordSetProp& e) { f.RenameAttribute(e, s("id"), s("order_id")); })(f);
+             QStringList keys;
+             for (const auto& attribute :
+                  *dynamic_cast<RecordSetProperties&>(*f.Node(s("R"))->Properties()).RecordSet_Outputs())
+                 keys << attribute->Key;
+             EXPECT_EQ(keys, (QStringList{s("order_id"), s("cust_id"), s("amount")}));
+         }},
         {"MovesAnAttribute", onR([](EditingPaths& f, RecordSetProp& e) { f.MoveAttribute(e, s("amount"), "MoveTopB"); })},
         {"TypesItsSentence", onR([](EditingPaths& f, RecordSetProp& e) { f.TypeSql(e, s(" -- today")); })},
         {"IsRenamed", onR([](EditingPaths& f, RecordSetProp& e) { f.NameRecordSet(e, s("Orders")); })},
