@@ -241,6 +241,13 @@ private:
     void DropEdge(int lineIndex);
     void RecordRelationship(int lineIndex, const ZoomDecision& decision, LabelsD& start, LabelsD& end, int edgeType);
     void RecordPartOf(int lineIndex, const ZoomDecision& decision, LabelsD& start, LabelsD& end);
+    // A node beside the member's for the record given, named so, on which
+    // the edge (its index) now ends.
+    std::shared_ptr<LabelsD> NodeOfItsOwn(int lineIndex, const LabelsD& member, std::shared_ptr<NodeRecord> record,
+                                          const QString& caption, const QString& keyName);
+    // Replaces the edge by one of its type, angle and colour between the
+    // nodes and grab points given; answers its new index.
+    int RedrawLine(int lineIndex, int from, int fromPoint, int to, int toPoint);
     // The message, then the edge goes.
     void RefuseEdge(int lineIndex, const QString& message);
 

@@ -9,6 +9,7 @@
 #include "canvas/LinesD.h"
 #include "model/CanvasBookkeeping.h"
 #include "model/CatalogNames.h"
+#include "model/HelpingFunctions.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberCollections.h"
 #include "model/MemberKinds.h"
@@ -18,6 +19,7 @@
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"
 #include "sync/Unsynchronization.h"
+#include "zoomview/ZoomMemberSets.h"
 #include "zoomview/ZoomRules.h"
 
 #include "TMark.h"
@@ -60,6 +62,44 @@ void SetDataType(LabelsD& node, int type)
 
 MemberRecord* MemberOf(const LabelsD& node) { return dynamic_cast<MemberRecord*>(node.Properties().get()); }
 
+// What another owner is given of a member: its name, key and data type, as
+// a member made on the zoom by hand has them; none of the first's id,
+// origin or relationships.
+std::shared_ptr<MemberRecord> MemberOfItsOwn(const MemberRecord& member)
+{
+    std::shared_ptr<MemberRecord> copy;
+    if (dynamic_cast<const AttributeProperties*>(&member))
+        copy = std::make_shared<AttributeProperties>();
+    else
+        copy = std::make_shared<ParameterProperties>();
+    SetMemberName(*copy, MemberName(member));
+    SetMemberType(*copy, MemberType(member));
+    copy->Key = member.Key;
+    copy->Changed = true;
+    return copy;
+}
+
+// What another activity is given of a function: its type and parameters
+// under the key given, none of them stored, related or shown yet.
+std::shared_ptr<FunctionProperties> FunctionOfItsOwn(const FunctionProperties& function, const QString& key)
+{
+    const auto copy = function.Clone();
+    copy->FunctionID = 0;
+    copy->Function_Key = key;
+    copy->Function_Name = key;
+    copy->Changed = true;
+    copy->SetParentKeyName(QString());
+    for (const auto& parameters : {copy->Function_Inputs()->Snapshot(), copy->Function_Outputs()->Snapshot()})
+        for (const auto& parameter : parameters) {
+            parameter->SubNode_ID = 0;
+            parameter->ParentKeyName = key;
+            parameter->LabelIndex = 0;
+            parameter->SetRegulatedFrom(nullptr);
+            parameter->SetRegulatorFor(nullptr);
+        }
+    return copy;
+}
+
 } // namespace
 
 std::shared_ptr<LabelsD> ZoomForm::NodeNamed(const QString& name) const
@@ -90,6 +130,7 @@ ZoomEndView ZoomForm::EndView(const LabelsD& node) const
                     view.functionFromGraph = f->Function_Source == SourceKindFunction;
     } else if (const auto* function = dynamic_cast<const FunctionProperties*>(record)) {
         view.key = function->Function_Key;
+        view.owner = function->ParentKeyName();
     } else if (const auto* activity = dynamic_cast<const ActivityProperties*>(record)) {
         view.key = activity->Act_Name;
     }
@@ -194,49 +235,74 @@ void ZoomForm::RecordRelationship(int lineIndex, const ZoomDecision& decision, L
 void ZoomForm::RecordPartOf(int lineIndex, const ZoomDecision& decision, LabelsD& start, LabelsD& end)
 {
     LabelsD& activity = decision.reverse ? end : start;
-    LabelsD& member = decision.reverse ? start : end;
+    LabelsD* member = decision.reverse ? &start : &end;
+    auto* A = dynamic_cast<ActivityProperties*>(activity.Properties().get());
     if (decision.partOf == PartOfAction::AttachFunction) {
-        if (decision.reverse)
-            ReverseLine(lineIndex);
-        AttachFunctionToActivity(member, activity, false);
+        const int line = decision.reverse ? ReverseLine(lineIndex) : lineIndex;
+        const auto* function = dynamic_cast<const FunctionProperties*>(member->Properties().get());
+        if (decision.ownCopy && function && A) {
+            const QString key = FreeName(function->Function_Key, [this, A](const QString& name) {
+                return NamesColl().NameHolder(name) != -1 || A->Act_Functions()->Contains(name);
+            });
+            member = NodeOfItsOwn(line, *member, FunctionOfItsOwn(*function, key), key, key).get();
+        }
+        AttachFunctionToActivity(*member, activity, false);
         return;
     }
-    auto* A = dynamic_cast<ActivityProperties*>(activity.Properties().get());
-    MemberRecord* record = MemberOf(member);
+    MemberRecord* record = MemberOf(*member);
     if (!A || !record)
         return;
     const QString owner = activity.Caption();
+    const int kind = decision.partOf == PartOfAction::FileOutput      ? NodeKindActivityOutput
+                     : decision.partOf == PartOfAction::FileParameter ? NodeKindActivityParameter
+                                                                      : NodeKindActivityInput;
+    if (decision.ownCopy) {
+        member = NodeOfItsOwn(lineIndex, *member, MemberOfItsOwn(*record), member->Caption(),
+                              FullMemberKey(owner, kind, record->Key))
+                     .get();
+        record = MemberOf(*member);
+        record->LabelIndex = member->Index();
+    } else {
+        // A name another node bears is refused by the node; the member is filed all the same.
+        member->setKeyName(FullMemberKey(owner, kind, member->Caption()), LabelsD::NameCheck::AsKey);
+    }
+    record->NodeKind = kind;
+    record->ParentKeyName = owner;
     switch (decision.partOf) {
     case PartOfAction::FileInput:
-    case PartOfAction::FileOutput: {
-        auto* attribute = dynamic_cast<AttributeProperties*>(record);
-        if (!attribute)
-            return;
-        const bool output = decision.partOf == PartOfAction::FileOutput;
-        attribute->NodeKind = output ? NodeKindActivityOutput : NodeKindActivityInput;
-        // A name another node bears is refused by the node; the member is filed all the same.
-        member.setKeyName(owner + (output ? QStringLiteral(".OUT.") : QStringLiteral(".IN.")) + member.Caption(),
-                          LabelsD::NameCheck::AsKey);
-        attribute->ParentKeyName = owner;
-        if (output) {
-            A->Act_Outputs()->AddFullAttribute(*attribute);
-        } else {
+        if (auto* attribute = dynamic_cast<AttributeProperties*>(record)) {
             A->Act_Inputs()->AddFullAttribute(*attribute);
             A->Act_Inputs()->SetChanged(true);
         }
         return;
-    }
+    case PartOfAction::FileOutput:
+        if (auto* attribute = dynamic_cast<AttributeProperties*>(record))
+            A->Act_Outputs()->AddFullAttribute(*attribute);
+        return;
     case PartOfAction::FileParameter:
-        if (auto* parameter = dynamic_cast<ParameterProperties*>(record)) {
-            parameter->NodeKind = NodeKindActivityParameter;
-            parameter->ParentKeyName = owner;
-            member.setKeyName(owner + QStringLiteral(".PARAM.") + member.Caption(), LabelsD::NameCheck::AsKey);
+        if (auto* parameter = dynamic_cast<ParameterProperties*>(record))
             A->Act_Parameters()->AddFullParameter(*parameter);
-        }
         return;
     default:
         return;
     }
+}
+
+std::shared_ptr<LabelsD> ZoomForm::NodeOfItsOwn(int lineIndex, const LabelsD& member,
+                                                std::shared_ptr<NodeRecord> record, const QString& caption,
+                                                const QString& keyName)
+{
+    const ZoomLayoutSettings s = ZoomLayoutSettings::Current();
+    const std::shared_ptr<LabelsD> node = Labels().Add(member.Left() + member.Width() + s.hDist, member.Width(),
+                                                       member.Top(), member.Height(), caption, member.NodeType(),
+                                                       keyName);
+    node->setProperties(std::move(record));
+    if (const auto* copy = dynamic_cast<const MemberRecord*>(node->Properties().get()))
+        node->setToolTipText(TypedName(MemberName(*copy), MemberType(*copy)));
+    GrowSurface(*node, true);
+    if (const auto edge = Lines().Item(QString::number(lineIndex)))
+        RedrawLine(lineIndex, edge->FromLabel(), edge->FromGrabbingPoint(), node->Index(), edge->ToGrabbingPoint());
+    return node;
 }
 
 bool ZoomForm::CheckDuplicateLine(int lineIndex, DrawingWindow& window)
@@ -303,17 +369,21 @@ int ZoomForm::ReverseLine(int lineIndex)
     const auto edge = Lines().Item(QString::number(lineIndex));
     if (!edge)
         return -1;
-    const int from = edge->FromLabel();
-    const int fromPoint = edge->FromGrabbingPoint();
-    const int to = edge->ToLabel();
-    const int toPoint = edge->ToGrabbingPoint();
+    return RedrawLine(lineIndex, edge->ToLabel(), edge->ToGrabbingPoint(), edge->FromLabel(), edge->FromGrabbingPoint());
+}
+
+int ZoomForm::RedrawLine(int lineIndex, int from, int fromPoint, int to, int toPoint)
+{
+    const auto edge = Lines().Item(QString::number(lineIndex));
+    if (!edge)
+        return -1;
     const int edgeType = edge->EdgeType();
     const int angle = edge->Angle();
     const quint32 color = edge->Color();
     Lines().RemoveFull(QString::number(lineIndex));
     ForgetEdges({lineIndex});
-    const auto reversed = Lines().addFullLine(to, toPoint, from, fromPoint, edgeType, angle, color);
-    return reversed ? reversed->Index() : -1;
+    const auto redrawn = Lines().addFullLine(from, fromPoint, to, toPoint, edgeType, angle, color);
+    return redrawn ? redrawn->Index() : -1;
 }
 
 void ZoomForm::AttachFunctionToActivity(LabelsD& functionNode, LabelsD& activityNode, bool drawEdge)

@@ -195,10 +195,14 @@ ZoomDecision DecidePartOf(const ZoomEndView& s, const ZoomEndView& e, int fromGr
     const ZoomEndView& activity = rule->reversed ? e : s;
     const ZoomEndView& member = rule->reversed ? s : e;
     if (rule->action == PartOfAction::AttachFunction) {
-        if (!PlanAttachment(decision, member.key, activity.name, activityOf))
+        // Its copy takes a key the activity does not hold.
+        decision.ownCopy = !member.owner.isEmpty() && member.owner != activity.key;
+        if (!decision.ownCopy && !PlanAttachment(decision, member.key, activity.name, activityOf))
             return Rejected(kNotValid);
         return decision;
     }
+    // The copy is filed under the member's key, so the same keys refuse it.
+    decision.ownCopy = member.kind.value_or(0) != 0;
     const ZoomActivityView held = activityOf(activity.name, member.key, QString());
     if (rule->action == PartOfAction::FileParameter)
         return held.parameterHeld ? Rejected(kParameterExists) : decision;

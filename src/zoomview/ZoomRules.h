@@ -19,7 +19,7 @@ struct ZoomEndView {
     int nodeType = 0;        // the node's type, as the node control numbers it
     std::optional<int> kind; // the record's NodeKind; nothing for a record that has none (an activity's)
     int tag = 0;             // Tag
-    QString owner;           // ParentKeyName
+    QString owner;           // ParentKeyName; a function's: the activity it is part of
     QString key;             // Key; a function's Function_Key
     QString act;             // ParentFunctionActivity: the activity a function parameter's function is part of
     bool unregulated = true; // RegulatedFrom is empty
@@ -96,6 +96,12 @@ struct ZoomDecision {
     bool attachAgain = false;
     bool drawAttachEdge = false;
     PartOfAction partOf = PartOfAction::None;
+    // Part-of: the member at the end is part of an owner already, or the
+    // function part of another activity. That one keeps it as it is; the
+    // activity gets a copy of its own, new to the repository and without the
+    // other's relationships, on a node of its own (a function's under a key
+    // of its own).
+    bool ownCopy = false;
 };
 
 // The edge types the rules know, as the canvas numbers them.

@@ -6,6 +6,7 @@
 #include "canvas/SelectedLinesCollection.h"
 #include "model/CatalogNames.h"
 #include "shell/MenuHandlers.h"
+#include "zoomview/ZoomMemberSets.h"
 #include "zoomview/ZoomRules.h"
 
 #include <QApplication>
@@ -13,6 +14,13 @@
 #include <QRegularExpression>
 
 namespace {
+
+// The relationship lists of a member, one line an entry.
+QStringList Lists(MemberRecord& m)
+{
+    const QStringList lines = DescribeRecord(&m);
+    return lines.filter(QRegularExpression(QStringLiteral(" (ProvidedFrom|ProviderFor|RegulatedFrom|RegulatorFor): ")));
+}
 
 // A zoom window showing A1 (inputs I and J fed by a recordset, outputs O
 // and O2, parameters P of its type and Q), RS1 (attributes X and Y), C1
@@ -144,13 +152,6 @@ protected:
             return QStringLiteral("%1|%2|%3|line %4").arg(e->Regulator_name).arg(e->Regulator_type).arg(e->Regulator_Key).arg(e->LineIndex);
     }
     static QString Line(const char* entry, int line) { return QString::fromLatin1(entry) + QStringLiteral("|line %1").arg(line); }
-
-    // The relationship lists of a member, one line an entry.
-    static QStringList Lists(MemberRecord& m)
-    {
-        const QStringList lines = DescribeRecord(&m);
-        return lines.filter(QRegularExpression(QStringLiteral(" (ProvidedFrom|ProviderFor|RegulatedFrom|RegulatorFor): ")));
-    }
 
     ZoomForm* zoom = nullptr;
     std::shared_ptr<LabelsD> a1, rs1, c1, f, g, k;
@@ -498,6 +499,319 @@ TEST_F(ZoomRelationships, AnEdgeFromANodeWithoutAMemberKindStaysUnrecordedAndRem
     EXPECT_EQ(AttributeOf(ZoomNode("A1.IN.I")).ProvidedFrom()->Count(), 0);
     zoom->RemoveRelationship(provider);
     EXPECT_TRUE(prompts.calls().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A zoom on A1 (input I fed by RS1's X, output O passing I through and
+// feeding C1's CI, parameter P, function Fn whose input in1 I regulates),
+// with P1 (output PO) feeding it and C1 (input CI) fed by it; every member
+// stored under an id of its own, every relationship recorded on both ends.
+class ZoomSecondOwner : public ZoomFixture {
+protected:
+    void SetUp() override
+    {
+        ZoomFixture::SetUp();
+        rs1 = RecordSet("RS1", 100, 500);
+        p1 = Activity("P1", 100, 2000);
+        a1 = Activity("A1", 3000, 1000);
+        c1 = Activity("C1", 6000, 1000);
+        const auto x = Attribute(*rs1, "X");
+        const auto i = Input(*a1, "I");
+        const auto o = Output(*a1, "O");
+        const auto p = Parameter(*a1, "P");
+        const auto po = Output(*p1, "PO");
+        const auto ci = Input(*c1, "CI");
+        auto& functions = *ActivityOf(*a1).Act_Functions();
+        const auto fn = functions.Add("Fn", 0, std::make_shared<Function_Inputs>(),
+                                      std::make_shared<Function_Outputs>(), "Fn");
+        fn->Function_Key = "Fn";
+        fn->Function_Source = SourceKindFunction;
+        const auto in1 = fn->Function_Inputs()->Add("in1", 0, "in1");
+        const auto out1 = fn->Function_Outputs()->Add("out1", 0, "out1");
+        fn->SetParentKeyName("A1");
+        fn->FunctionID = 41;
+        in1->SubNode_ID = 42;
+        out1->SubNode_ID = 43;
+        x->SubNode_ID = 1;
+        i->SubNode_ID = 11;
+        o->SubNode_ID = 12;
+        p->SubNode_ID = 13;
+        po->SubNode_ID = 21;
+        ci->SubNode_ID = 31;
+
+        i->Tag = SourceKindRecordSet;
+        x->ProviderFor()->Add("A1", SourceKindRecordSet, "A1.IN.I");
+        i->ProvidedFrom()->Add("RS1", SourceKindRecordSet, "RS1.X");
+        o->Tag = SourceKindInputFromRecordSet;
+        i->ProviderFor()->Add("A1", SourceKindInputFromRecordSet, ".OUT.O");
+        o->ProvidedFrom()->Add("A1", SourceKindInputFromRecordSet, ".IN.I");
+        ci->Tag = SourceKindActivityOutput;
+        o->ProviderFor()->Add("C1", SourceKindActivityOutput, "C1.IN.CI");
+        ci->ProvidedFrom()->Add("A1", SourceKindActivityOutput, "A1.OUT.O");
+        i->RegulatorFor()->Add("Fn", SourceKindInputToFunction, "Fn.IN.in1");
+        in1->RegulatedFrom()->Add("A1", SourceKindInputToFunction, ".IN.I");
+
+        Feed(*rs1, *a1);
+        Feed(*p1, *a1);
+        Feed(*a1, *c1);
+        zoom = &Zoom(*a1);
+    }
+
+    void TearDown() override
+    {
+        if (ZoomForm::Loaded() && Zooming) {
+            prompts.answer(MsgResult::No);
+            ZoomForm::Loaded()->CloseWindow();
+            ProcessDeletes();
+        }
+        ZoomFixture::TearDown();
+    }
+
+    // A part-of edge from the owner's grab point to the node, as the
+    // pointer completes it.
+    int DrawPartOf(const QString& owner, const QString& node, int fromPoint)
+    {
+        const auto from = ZoomNode(owner);
+        const auto to = ZoomNode(node);
+        if (!from || !to)
+            throw std::runtime_error("no node " + (from ? node : owner).toStdString());
+        const auto edge =
+            zoom->Lines().addFullLine(from->Index(), fromPoint, to->Index(), 2, EdgeTypePartOf, AngleStraight);
+        zoom->RegisterRelationship(edge->Index());
+        return edge->Index();
+    }
+
+    // The owners whose part-of edges end on the node.
+    QStringList OwnersOf(const LabelsD& node) const
+    {
+        QStringList owners;
+        for (const int number : node.EndingLines().Snapshot())
+            if (const auto edge = zoom->Lines().Item(QString::number(number)); edge->EdgeType() == EdgeTypePartOf)
+                owners << zoom->Labels().Item(QString::number(edge->FromLabel()))->KeyName();
+        return owners;
+    }
+
+    // A record as its owner holds it, without the nodes and edges that show
+    // it and its change flags.
+    static QStringList Held(NodeRecord* record)
+    {
+        static const QRegularExpression shown(QStringLiteral(" label \\d+| changed \\d|(?<=\\|)line \\d+$"));
+        QStringList lines;
+        for (QString line : DescribeRecord(record))
+            lines << line.remove(shown);
+        return lines;
+    }
+
+    // Every repository id the canvas's records hold, with its holder.
+    QStringList StoredIds() const
+    {
+        QStringList ids;
+        const auto note = [&ids](const QString& holder, int id) {
+            if (id != 0)
+                ids << QStringLiteral("%1 %2").arg(id).arg(holder);
+        };
+        for (const auto& node : canvas->Labels()) {
+            if (auto* A = dynamic_cast<ActivityProperties*>(node->Properties().get())) {
+                for (const auto& m : *A->Act_Inputs())
+                    note(A->Act_Name + ".IN." + m->Key, m->SubNode_ID);
+                for (const auto& m : *A->Act_Outputs())
+                    note(A->Act_Name + ".OUT." + m->Key, m->SubNode_ID);
+                for (const auto& m : *A->Act_Parameters())
+                    note(A->Act_Name + ".PARAM." + m->Key, m->SubNode_ID);
+                for (const auto& f : *A->Act_Functions()) {
+                    note(A->Act_Name + "." + f->Function_Key, f->FunctionID);
+                    for (const auto& m : *f->Function_Inputs())
+                        note(A->Act_Name + "." + f->Function_Key + ".IN." + m->Key, m->SubNode_ID);
+                    for (const auto& m : *f->Function_Outputs())
+                        note(A->Act_Name + "." + f->Function_Key + ".OUT." + m->Key, m->SubNode_ID);
+                }
+            } else if (auto* R = dynamic_cast<RecordSetProperties*>(node->Properties().get())) {
+                for (const auto& m : *R->RecordSet_Outputs())
+                    note(R->RecordSet_Name + "." + m->Key, m->SubNode_ID);
+            }
+        }
+        ids.sort();
+        return ids;
+    }
+
+    std::shared_ptr<LabelsD> rs1, p1, a1, c1;
+    ZoomForm* zoom = nullptr;
+};
+
+// A part-of edge from an activity to a member another owner holds gives the
+// activity a member of its own, on a node of its own, new to the repository
+// and without the other's relationships; the first owner's member and node
+// stay as they were, and collapse and apply keep both.
+TEST_F(ZoomSecondOwner, APartOfEdgeToAnotherOwnersMemberGivesTheActivityANewMemberOfItsOwn)
+{
+    struct Case {
+        const char* owner;
+        const char* member;
+        int fromPoint;
+        const char* made; // the new member's node
+        int kind;
+    };
+    const Case cases[] = {
+        {"C1", "A1.IN.I", 1, "C1.IN.I", NodeKindActivityInput},
+        {"C1", "A1.OUT.O", 4, "C1.OUT.O", NodeKindActivityOutput},
+        {"C1", "A1.PARAM.P", 5, "C1.PARAM.P", NodeKindActivityParameter},
+        {"A1", "C1.IN.CI", 1, "A1.IN.CI", NodeKindActivityInput},
+        {"A1", "P1.OUT.PO", 4, "A1.OUT.PO", NodeKindActivityOutput},
+        {"A1", "RS1.X", 2, "A1.IN.X", NodeKindActivityInput},
+        {"P1", "Fn.IN.in1", 5, "P1.PARAM.in1", NodeKindActivityParameter},
+    };
+    struct Member {
+        std::shared_ptr<LabelsD> node;
+        std::shared_ptr<NodeRecord> record;
+        QString name;
+        QStringList held;
+        QStringList owners;
+    };
+    std::vector<Member> firsts;
+    for (const Case& c : cases) {
+        const auto node = ZoomNode(c.member);
+        ASSERT_NE(node, nullptr) << c.member;
+        auto& record = dynamic_cast<MemberRecord&>(*node->Properties());
+        firsts.push_back({node, node->Properties(), node->KeyName(), Held(&record), OwnersOf(*node)});
+        ASSERT_NE(record.SubNode_ID, 0) << c.member;
+    }
+    const QStringList idsBefore = StoredIds();
+
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        const LabelsD& firstNode = *firsts[n].node;
+        SCOPED_TRACE(c.made);
+        const int drawn = DrawPartOf(c.owner, c.member, c.fromPoint);
+        EXPECT_TRUE(prompts.calls().empty());
+        EXPECT_EQ(zoom->Lines().Item(QString::number(drawn)), nullptr) << "the edge ends on the new node now";
+        const auto made = ZoomNode(c.made);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(OwnersOf(*made), QStringList{c.owner});
+        auto& record = dynamic_cast<MemberRecord&>(*made->Properties());
+        const auto& first = dynamic_cast<MemberRecord&>(*firsts[n].record);
+        EXPECT_EQ(MemberName(record), MemberName(first));
+        EXPECT_EQ(made->Caption(), firstNode.Caption());
+        EXPECT_EQ(record.Key, first.Key);
+        EXPECT_EQ(record.SubNode_ID, 0);
+        EXPECT_EQ(record.NodeKind, c.kind);
+        EXPECT_EQ(record.ParentKeyName, QString::fromLatin1(c.owner));
+        EXPECT_EQ(record.Tag, 0);
+        EXPECT_EQ(Lists(record), QStringList()) << "none of the first owner's relationships";
+        if (auto* parameter = dynamic_cast<ParameterProperties*>(&record)) {
+            EXPECT_EQ(parameter->ParentFunctionActivity, QString());
+        }
+        EXPECT_EQ(made->Top(), firstNode.Top()) << "beside the member's node";
+        EXPECT_GT(made->Left(), firstNode.Left());
+    }
+    zoom->SubWindow()->resize(1100, 620);
+    QApplication::processEvents();
+    zoom->grab().save(ShotPath("zoom-second-owner.png"));
+    // The first owners' members and nodes as they were.
+    for (const Member& first : firsts) {
+        SCOPED_TRACE(first.name.toStdString());
+        EXPECT_EQ(first.node->KeyName(), first.name);
+        EXPECT_EQ(first.node->Properties(), first.record);
+        EXPECT_EQ(Held(first.record.get()), first.held);
+        EXPECT_EQ(OwnersOf(*first.node), first.owners);
+    }
+
+    // A second edge from an owner that holds the key now is refused as before.
+    prompts.answer(MsgResult::OK);
+    DrawPartOf("C1", "A1.IN.I", 1);
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().text, "An Input With The Same Name Allready Exists.\r\nPlease Rename The Current Attribute!");
+    prompts.clear();
+
+    zoom->ApplyZoomChanges(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made);
+        EXPECT_NE(ZoomNode(c.member), nullptr);
+        EXPECT_NE(ZoomNode(c.made), nullptr);
+    }
+    // The canvas: every stored member under its own id still, each new one
+    // with none, and no relationship borrowed.
+    QStringList made;
+    for (const Case& c : cases)
+        made << QString::fromLatin1(c.made);
+    EXPECT_EQ(StoredIds(), idsBefore);
+    const auto canvasMember = [this](const QString& name) -> MemberRecord* {
+        const QStringList parts = name.split('.');
+        auto* A = dynamic_cast<ActivityProperties*>(canvas->Labels().Item(QString::number(
+                                                        canvas->NamesColl().Item(parts[0])))->Properties().get());
+        if (parts[1] == "IN")
+            return A->Act_Inputs()->Find(parts[2]).get();
+        if (parts[1] == "OUT")
+            return A->Act_Outputs()->Find(parts[2]).get();
+        return A->Act_Parameters()->Find(parts[2]).get();
+    };
+    for (const QString& name : made) {
+        SCOPED_TRACE(name.toStdString());
+        MemberRecord* member = canvasMember(name);
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->SubNode_ID, 0);
+        EXPECT_EQ(Lists(*member), QStringList());
+    }
+    const auto canvasI = ActivityOf(*a1).Act_Inputs()->Find(QStringLiteral("I"));
+    ASSERT_NE(canvasI, nullptr);
+    EXPECT_EQ(Lists(*canvasI), (QStringList{"member I ProvidedFrom: RS1|1|RS1.X|line 0",
+                                            "member I ProviderFor: A1|3|.OUT.O|line 0",
+                                            "member I RegulatorFor: Fn|13|Fn.IN.in1|line 0"}));
+    const auto canvasCI = ActivityOf(*c1).Act_Inputs()->Find(QStringLiteral("CI"));
+    ASSERT_NE(canvasCI, nullptr);
+    EXPECT_EQ(Lists(*canvasCI), QStringList{"member CI ProvidedFrom: A1|2|A1.OUT.O|line 0"});
+}
+
+// The same for a function another activity holds: the activity gets a copy
+// of its own under a key of its own, with no id of the first's and none of
+// its parameters' relationships; the first's function stays as it was.
+TEST_F(ZoomSecondOwner, APartOfEdgeToAnotherActivitysFunctionGivesTheActivityANewFunctionOfItsOwn)
+{
+    const auto fn = ZoomNode("Fn");
+    ASSERT_NE(fn, nullptr);
+    const auto record = fn->Properties();
+    ASSERT_EQ(record, ActivityOf(*ZoomNode("A1")).Act_Functions()->Item("Fn"));
+    const auto functionLines = [](const char* activity, const char* key) {
+        return Held(ZoomNode(activity)->Properties().get())
+            .filter(QRegularExpression(QStringLiteral("^function %1 |^%1 ").arg(key)));
+    };
+    const QStringList held = functionLines("A1", "Fn");
+    const QStringList owners = OwnersOf(*fn);
+    const QStringList idsBefore = StoredIds();
+
+    const int drawn = DrawPartOf("C1", "Fn", 5);
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_EQ(zoom->Lines().Item(QString::number(drawn)), nullptr) << "the edge ends on the new node now";
+    EXPECT_EQ(fn->Properties(), record);
+    EXPECT_EQ(fn->KeyName(), QStringLiteral("Fn"));
+    EXPECT_EQ(OwnersOf(*fn), owners);
+    EXPECT_EQ(functionLines("A1", "Fn"), held);
+
+    const auto copy = ZoomNode("Fn_2");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(OwnersOf(*copy), QStringList{"C1"});
+    EXPECT_EQ(copy->Top(), fn->Top()) << "beside the function's node";
+    EXPECT_GT(copy->Left(), fn->Left());
+    const auto copied = ActivityOf(*ZoomNode("C1")).Act_Functions()->Find(QStringLiteral("Fn_2"));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(functionLines("C1", "Fn_2"), (QStringList{"function Fn_2 named Fn_2 type 0 source 5 id 0 kind 7 of C1",
+                                                        "Fn_2 IN in1: id 0 kind 6 tag 0 parent Fn_2",
+                                                        "Fn_2 IN in1: parameter in1 type 0 of C1",
+                                                        "Fn_2 OUT out1: id 0 kind 5 tag 0 parent Fn_2",
+                                                        "Fn_2 OUT out1: parameter out1 type 0 of C1"}));
+
+    zoom->ApplyZoomChanges(true);
+    EXPECT_EQ(StoredIds(), idsBefore);
+    EXPECT_NE(ActivityOf(*c1).Act_Functions()->Find(QStringLiteral("Fn_2")), nullptr);
+    const auto stored = ActivityOf(*a1).Act_Functions()->Find(QStringLiteral("Fn"));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->ParentKeyName(), QStringLiteral("A1"));
+    const auto in1 = stored->Function_Inputs()->Find(QStringLiteral("in1"));
+    ASSERT_NE(in1, nullptr);
+    EXPECT_EQ(in1->SubNode_ID, 42);
+    EXPECT_EQ(Held(in1.get()).filter(" RegulatedFrom: "), QStringList{"member in1 RegulatedFrom: A1|13|.IN.I|"});
 }
 
 } // namespace

@@ -48,6 +48,7 @@ struct View {
     View& Provided() { v.unprovided = false; return *this; }
     View& FromGraph() { v.functionFromGraph = true; return *this; }
     View& NoKind() { v.kind = 0; return *this; }
+    View& Owner(const char* owner) { v.owner = QString::fromLatin1(owner); return *this; }
 };
 
 View In(const char* owner, const char* key) { return View(NodeKindActivityInput, owner, key); }
@@ -87,6 +88,7 @@ struct Case {
     Held held{};
     int grabPoint = 1;
     bool duplicate = false;
+    bool ownCopy = false; // the activity gets a copy of its own
 };
 
 ZoomEntry E(const char* name, int kind, const char* key)
@@ -195,6 +197,32 @@ const Case kCases[] = {
      false, {}, nullptr, PartOfAction::FileParameter},
     {"4: a parameter of that key held", PartOf, View::Node(8, "A1"), Param("", "P").NoKind(), Verdict::Reject, 0, {},
      {}, false, {}, nullptr, PartOfAction::None, kParameterExists, Held{{false, false, true, {}}, {}}},
+    {"3: another activity's input: a copy of its own", PartOf, View::Node(8, "A1"), In("A2", "I"), Verdict::Accept, 3,
+     {}, {}, false, {}, nullptr, PartOfAction::FileInput, nullptr, {}, 1, false, true},
+    {"3: another activity's output, from the apex", PartOf, View::Node(8, "A1"), Out("A2", "O"), Verdict::Accept, 3,
+     {}, {}, false, {}, nullptr, PartOfAction::FileOutput, nullptr, {}, 4, false, true},
+    {"3: a recordset's attribute", PartOf, View::Node(8, "A1"), Attr("RS1", "X"), Verdict::Accept, 3, {}, {}, false,
+     {}, nullptr, PartOfAction::FileInput, nullptr, {}, 1, false, true},
+    {"3: the copy's key held", PartOf, View::Node(8, "A1"), Out("A2", "O"), Verdict::Reject, 0, {}, {}, false, {},
+     nullptr, PartOfAction::None, kInputExists, Held{{true, false, false, {}}, {}}},
+    {"3: the copy's name another output's", PartOf, View::Node(8, "A1"), In("A2", "I"), Verdict::NameTaken, 0, {}, {},
+     false, {}, nullptr, PartOfAction::None, nullptr, Held{{false, false, false, {}, true}, {}}, 4},
+    {"4: another activity's parameter", PartOf, View::Node(8, "A1"), Param("A2", "P"), Verdict::Accept, 4, {}, {},
+     false, {}, nullptr, PartOfAction::FileParameter, nullptr, {}, 1, false, true},
+    {"4: a function's input", PartOf, View::Node(8, "A1"), FnIn("F", "in1"), Verdict::Accept, 4, {}, {}, false, {},
+     nullptr, PartOfAction::FileParameter, nullptr, {}, 1, false, true},
+    {"4: the copy's key held", PartOf, View::Node(8, "A1"), Param("A2", "P"), Verdict::Reject, 0, {}, {}, false, {},
+     nullptr, PartOfAction::None, kParameterExists, Held{{false, false, true, {}}, {}}},
+    {"1: another activity's function: a copy of its own", PartOf, View::Node(8, "A1"), View::Node(6, "F").Owner("A2"),
+     Verdict::Accept, 1, {}, {}, false, {}, nullptr, PartOfAction::AttachFunction, nullptr, {}, 5, false, true},
+    {"1: its copy under a key of its own, whatever the activity holds", PartOf, View::Node(8, "A1"),
+     View::Node(6, "F").Owner("A2"), Verdict::Accept, 1, {}, {}, false, {}, nullptr, PartOfAction::AttachFunction,
+     nullptr, Held{{}, SourceKindTypeFunction}, 5, false, true},
+    {"2: another activity's function, reversed", PartOf, View::Node(6, "F").Owner("A2"), View::Node(8, "A1"),
+     Verdict::Accept, 2, {}, {}, true, {}, nullptr, PartOfAction::AttachFunction, nullptr, {}, 1, false, true},
+    {"1: a function of the activity's own", PartOf, View::Node(8, "A1"), View::Node(6, "F").Owner("A1"),
+     Verdict::Accept, 1, {}, {}, false, {}, "F>A1+", PartOfAction::AttachFunction, nullptr,
+     Held{{}, SourceKindFunction}},
     {"5: from a recordset", PartOf, View::Node(5, "RS1"), In("", "X").NoKind(), Verdict::Reject},
     {"5: between members", PartOf, In("A1", "I"), Param("A1", "P"), Verdict::Reject},
 
@@ -227,6 +255,7 @@ TEST(ZoomRules, EveryRowOfTheThreeTablesDecidesAsItSays)
         EXPECT_EQ(d.checkTypes, c.edgeType != PartOf) << "no data-type test for a part-of edge";
         EXPECT_EQ(d.partOf, c.partOf);
         EXPECT_EQ(d.tagOfD, c.tagOfD);
+        EXPECT_EQ(d.ownCopy, c.ownCopy);
         if (c.edgeType != PartOf) {
             EXPECT_EQ(d.onR, c.onR);
             EXPECT_EQ(d.onD, c.onD);
