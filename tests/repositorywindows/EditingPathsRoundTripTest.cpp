@@ -13,6 +13,9 @@
 #include "editors/MemberRows.h"
 #include "editors/RecordSetProp.h"
 #include "model/MemberKinds.h"
+#include "model/FunctionRecords.h"
+#include "model/MemberCollections.h"
+#include "model/MemberRecords.h"
 #include "model/NodeRecords.h"
 #include "zoomview/ZoomForm.h"
 
@@ -88,6 +91,35 @@ protected:
         scripted.answer(MsgResult::OK);
         ClickOk();
         EXPECT_EQ(scripted.last().text, s("Saved"));
+    }
+
+    // The member of the canvas ("T1.IN.key"); null when there is none.
+    std::shared_ptr<MemberRecord> CanvasMember(const QString& name)
+    {
+        const QStringList parts = name.split(u'.');
+        auto& activity = dynamic_cast<ActivityProperties&>(*Node(parts[0])->Properties());
+        if (parts[1] == s("IN"))
+            return activity.Act_Inputs()->Find(parts[2]);
+        if (parts[1] == s("OUT"))
+            return activity.Act_Outputs()->Find(parts[2]);
+        return activity.Act_Parameters()->Find(parts[2]);
+    }
+    // The new member made by a part-of edge beside the stored one the edge
+    // was drawn to: not stored yet, without relationships, while the stored
+    // one keeps its own.
+    void ExpectMembersApart(const QString& made, const QString& stored)
+    {
+        const auto copy = CanvasMember(made);
+        const auto first = CanvasMember(stored);
+        EXPECT_NE(copy, nullptr) << made.toStdString();
+        EXPECT_NE(first, nullptr) << stored.toStdString();
+        if (!copy || !first)
+            return;
+        EXPECT_EQ(copy->SubNode_ID, 0);
+        EXPECT_NE(first->SubNode_ID, 0);
+        EXPECT_EQ(copy->RegulatedFrom()->Count() + copy->RegulatorFor()->Count(), 0);
+        if (auto* attribute = dynamic_cast<AttributeProperties*>(copy.get()))
+            EXPECT_EQ(attribute->ProvidedFrom()->Count() + attribute->ProviderFor()->Count(), 0);
     }
 
     // T1's outputs, "key name tag" each.
@@ -438,6 +470,49 @@ std::vector<EditingPath> EditingPaths::ZoomPaths()
              f.FillDialog(s("extra"), s("INTEGER"));
              f.DrawZoomEdge("PartOf", s("T1"), s("extra"));
          })},
+        // What another activity holds: the activity gets one of its own, and
+        // the other keeps its own.
+        {"FilesAnotherActivitysInput",
+         [onZoom](EditingPaths& f) {
+             onZoom("T1", [](EditingPaths& f) { f.DrawZoomEdge("PartOf", s("T1"), s("T2.IN.T1_R_id")); })(f);
+             f.ExpectMembersApart(s("T1.IN.T1_R_id"), s("T2.IN.T1_R_id"));
+         }},
+        // T2's outputs bear the names of T1's it passes on: one it does not.
+        {"FilesAnotherActivitysOutput",
+         [onZoom](EditingPaths& f) {
+             f.EditActivity(s("T1"), [&f](ActivityEditorWindow& e) { f.ClickTreeNode(e, s("DB.R.amount")); });
+             f.ToolBarSave();
+             onZoom("T2", [](EditingPaths& f) { f.DrawZoomEdge("PartOf", s("T2"), s("T1.OUT.R_amount"), true); })(f);
+             f.ExpectMembersApart(s("T2.OUT.R_amount"), s("T1.OUT.R_amount"));
+         }},
+        // T2 has a parameter c of its own: one it has not, stored first.
+        {"FilesAnotherActivitysParameter",
+         [onZoom](EditingPaths& f) {
+             onZoom("T1", [](EditingPaths& f) {
+                 f.PlaceOnZoom("Parameter", 6000, 6000);
+                 f.FillDialog(s("limit"), s("INTEGER"));
+                 f.DrawZoomEdge("PartOf", s("T1"), s("limit"));
+             })(f);
+             f.ToolBarSave();
+             onZoom("T1", [](EditingPaths& f) { f.DrawZoomEdge("PartOf", s("T2"), s("T1.PARAM.limit")); })(f);
+             f.ExpectMembersApart(s("T2.PARAM.limit"), s("T1.PARAM.limit"));
+         }},
+        {"AttachesAnotherActivitysFunction",
+         [onZoom](EditingPaths& f) {
+             onZoom("T1", [](EditingPaths& f) { f.DrawZoomEdge("PartOf", s("T2"), s("Merge")); })(f);
+             auto& t1 = dynamic_cast<ActivityProperties&>(*f.Node(s("T1"))->Properties());
+             auto& t2 = dynamic_cast<ActivityProperties&>(*f.Node(s("T2"))->Properties());
+             const auto merge = t1.Act_Functions()->Find(s("Merge"));
+             const auto copy = t2.Act_Functions()->Find(s("Merge_2"));
+             EXPECT_NE(merge, nullptr);
+             EXPECT_NE(copy, nullptr);
+             if (!merge || !copy)
+                 return;
+             EXPECT_EQ(merge->ParentKeyName(), s("T1"));
+             EXPECT_NE(merge->FunctionID, 0);
+             EXPECT_EQ(copy->ParentKeyName(), s("T2"));
+             EXPECT_EQ(copy->FunctionID, 0);
+         }},
     };
 }
 

@@ -83,13 +83,14 @@ std::shared_ptr<LabelsD> NamedNode(DrawingWindow& window, const QString& name)
     Missing(s("no node ") + name);
 }
 
-// Presses the start node, drags over the end node and releases there; the
-// next move over the end completes the edge.
-void DragEdge(DrawingWindow& window, const LabelsD& from, const LabelsD& to)
+// Presses the start node (in its middle, or by its right side), drags over
+// the end node and releases there; the next move over the end completes the
+// edge.
+void DragEdge(DrawingWindow& window, const LabelsD& from, const LabelsD& to, bool fromRightSide = false)
 {
     QWidget& start = NodeWidget(window, from);
     QWidget& end = NodeWidget(window, to);
-    const QPoint pressed = Middle(from);
+    const QPoint pressed = fromRightSide ? At(from.Width() - 50, from.Height() / 2) : Middle(from);
     Hover(start, pressed);
     QTest::mousePress(&start, Qt::LeftButton, {}, pressed);
     const QPoint over = Map(start, end, Middle(to));
@@ -709,10 +710,10 @@ std::shared_ptr<LabelsD> EditingWindowsTest::ZoomNode(const QString& name)
     return NamedNode(*zoom, name);
 }
 
-void EditingWindowsTest::DrawZoomEdge(const char* tool, const QString& from, const QString& to)
+void EditingWindowsTest::DrawZoomEdge(const char* tool, const QString& from, const QString& to, bool fromRightSide)
 {
     main->DrawMode = s(tool);
-    DragEdge(*ZoomForm::Loaded(), *ZoomNode(from), *ZoomNode(to));
+    DragEdge(*ZoomForm::Loaded(), *ZoomNode(from), *ZoomNode(to), fromRightSide);
     main->DrawMode = s("None");
 }
 

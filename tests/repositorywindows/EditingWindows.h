@@ -152,8 +152,10 @@ protected:
     // "Activity Zoom" on the canvas's activity.
     ZoomForm& OpenZoom(const QString& activity);
     std::shared_ptr<LabelsD> ZoomNode(const QString& name);
-    // An edge drawn on the zoom with the tool ("Provider", "Regulator", "PartOf").
-    void DrawZoomEdge(const char* tool, const QString& from, const QString& to);
+    // An edge drawn on the zoom with the tool ("Provider", "Regulator",
+    // "PartOf"); fromRightSide starts it at an activity's apex, where a
+    // part-of edge makes an output.
+    void DrawZoomEdge(const char* tool, const QString& from, const QString& to, bool fromRightSide = false);
     // The zoom's edge from one node to another: its box clicked, Delete pressed.
     void DeleteZoomEdge(const QString& from, const QString& to);
     // A node placed with the zoom's tool ("Constant", "Function",
