@@ -426,23 +426,18 @@ QString RandomEdits::ZoomStep(ZoomForm& zoom, const QString& activity)
         return s("draws a %1 edge %2 -> %3").arg(s(tool), from, to);
     }
     case 6: {
-        // A part-of edge to a free attribute. (One to another node's member
-        // moves it, with entries that name its first owner: left out here.)
-        std::vector<QString> free;
-        for (const QString& key : attributes) {
-            const auto node = ZoomNode(key);
-            bool owned = false;
-            for (const int number : node->EndingLines())
-                if (const auto edge = zoom.Lines().Item(QString::number(number)); edge && edge->EdgeType() == EdgeTypePartOf)
-                    owned = true;
-            if (!owned)
-                free.push_back(key);
-        }
-        if (free.empty())
+        // A part-of edge to an attribute or parameter, free or another
+        // owner's, from the activity's side or its apex.
+        std::vector<QString> targets = attributes;
+        for (const auto& node : zoom.Labels())
+            if (node->NodeType() == TMark::Parameter)
+                targets.push_back(node->KeyName());
+        if (targets.empty())
             return {};
-        const QString attribute = PickOf(free);
-        DrawZoomEdge("PartOf", activity, attribute);
-        return s("draws a part-of edge to ") + attribute;
+        const QString member = PickOf(targets);
+        const bool apex = Chance(50);
+        DrawZoomEdge("PartOf", activity, member, apex);
+        return s("draws a part-of edge to %1%2").arg(member, apex ? s(" from the apex") : QString());
     }
     case 7: {
         std::vector<std::pair<QString, const char*>> owners;
