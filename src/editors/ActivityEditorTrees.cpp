@@ -399,8 +399,15 @@ bool ActivityEditor::AddMemberFromNode(TreeNode& node, int position)
         if (rows.Find(name))
             return false;
         if (function) {
+            DrawingWindowContract& window = NodeWindow().Window();
             // Raises, with nothing changed, when the window has no such function node.
-            copy.Act_Functions()->AddFunction(NodeWindow().Window(), name, activity, SourceKindFunction);
+            const auto taken = copy.Act_Functions()->AddFunction(window, name, activity, SourceKindFunction);
+            // Another activity's function stays its own: this one takes a
+            // function of its own, new to the repository.
+            const auto* shown = RecordAs<FunctionProperties>(window.NodeProperties(window.NamesColl().Item(name)).get());
+            const QString owner = shown ? shown->ParentKeyName() : QString();
+            if (!owner.isEmpty() && owner != activity && owner != window.NodeCaption(SetActProp().NodeNo))
+                taken->MakeUnstored();
             MemberRow& row = rows.Insert(position, name, text, QStringLiteral("Func"));
             row.SetTag(SourceKindFunction);
             row.SetColumn(MemberRow::TypeColumn, FunctionTypeNames.nameOrEmpty(type));

@@ -58,6 +58,21 @@ void FunctionProperties::SetMembersChanged(bool changed)
         m_outputs->SetChanged(changed);
 }
 
+void FunctionProperties::MakeUnstored()
+{
+    FunctionID = 0;
+    for (const auto* parameters : {static_cast<FunctionParameters*>(m_inputs.get()),
+                                   static_cast<FunctionParameters*>(m_outputs.get())}) {
+        if (!parameters)
+            continue;
+        for (const auto& parameter : *parameters) {
+            parameter->SubNode_ID = 0;
+            parameter->SetRegulatedFrom(nullptr);
+            parameter->SetRegulatorFor(nullptr);
+        }
+    }
+}
+
 Act_Functions::Pointer Act_Functions::AddFunctionProps(const FunctionProperties& funProps, const QString& functionKey,
                                                        int index)
 {

@@ -44,6 +44,12 @@ public:
     // Sets the Changed flag of both parameter lists.
     void SetMembersChanged(bool changed);
 
+    // Makes it a function never stored and related to nothing: its
+    // FunctionID and its parameters' SubNode_IDs 0, their relationship
+    // entries gone. What one activity takes of another's function is a
+    // function of its own.
+    void MakeUnstored();
+
 private:
     QString m_parentKeyName;
     std::shared_ptr<::Function_Outputs> m_outputs;

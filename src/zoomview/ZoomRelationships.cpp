@@ -84,18 +84,15 @@ std::shared_ptr<MemberRecord> MemberOfItsOwn(const MemberRecord& member)
 std::shared_ptr<FunctionProperties> FunctionOfItsOwn(const FunctionProperties& function, const QString& key)
 {
     const auto copy = function.Clone();
-    copy->FunctionID = 0;
+    copy->MakeUnstored();
     copy->Function_Key = key;
     copy->Function_Name = key;
     copy->Changed = true;
     copy->SetParentKeyName(QString());
     for (const auto& parameters : {copy->Function_Inputs()->Snapshot(), copy->Function_Outputs()->Snapshot()})
         for (const auto& parameter : parameters) {
-            parameter->SubNode_ID = 0;
             parameter->ParentKeyName = key;
             parameter->LabelIndex = 0;
-            parameter->SetRegulatedFrom(nullptr);
-            parameter->SetRegulatorFor(nullptr);
         }
     return copy;
 }
@@ -463,9 +460,5 @@ void ZoomForm::DetachFunctionFromActivity(LabelsD& functionNode, LabelsD* activi
     // Pending with the zoom's other deletions until it is applied.
     DeletedNodes().Add(function->FunctionID, NodeKindFunction);
     // Every stored id goes: a stale one would later update a deleted row.
-    function->FunctionID = 0;
-    for (const auto& input : *function->Function_Inputs())
-        input->SubNode_ID = 0;
-    for (const auto& output : *function->Function_Outputs())
-        output->SubNode_ID = 0;
+    function->MakeUnstored();
 }

@@ -152,6 +152,43 @@ TEST_F(Transfer, AFunctionOfTheGraphIsDetachedWhenTheEditorApplies)
     EXPECT_EQ(Entries(canvas.deleted), (std::vector<std::pair<int, int>>{{51, 7}, {52, 7}}));
 }
 
+// A function node another activity holds is taken as a function of its own:
+// with none of the other's ids or relationships, and the node's record as it
+// was. A free one, or the edited activity's own, is taken as it stands.
+TEST_F(Transfer, AnotherActivitysFunctionIsTakenAsAFunctionOfItsOwn)
+{
+    struct Case {
+        const char* owner; // the activity the node's record names
+        bool ofItsOwn;     // taken new to the repository
+    };
+    const Case cases[] = {{"Load1", true}, {"", false}, {"Load2", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner);
+        f1->SetParentKeyName(c.owner);
+        f1->Function_Source = SourceKindFunction;
+        f1->FunctionID = 61;
+        const auto a = f1->Function_Inputs()->Item("a");
+        a->SubNode_ID = 62;
+        a->SetRegulatedFrom(nullptr);
+        a->RegulatedFrom()->Add("Load1", SourceKindInputToFunction, ".IN.X");
+        Open();
+        editor.SelectMemberTab(2);
+        editor.ToggleSourceNode(Node("GRAPH.F1"));
+        const auto taken = Copy().Act_Functions()->Find(QStringLiteral("F1"));
+        ASSERT_NE(taken, nullptr);
+        const auto takenA = taken->Function_Inputs()->Item("a");
+        EXPECT_EQ(taken->FunctionID, c.ofItsOwn ? 0 : 61);
+        EXPECT_EQ(takenA->SubNode_ID, c.ofItsOwn ? 0 : 62);
+        EXPECT_EQ(takenA->RegulatedFrom()->Count(), c.ofItsOwn ? 0 : 1);
+        EXPECT_EQ(taken->ParentKeyName(), "Load2");
+        EXPECT_EQ(f1->FunctionID, 61);
+        EXPECT_EQ(f1->ParentKeyName(), c.owner);
+        EXPECT_EQ(a->SubNode_ID, 62);
+        EXPECT_EQ(a->RegulatedFrom()->Count(), 1);
+        editor.Closed();
+    }
+}
+
 TEST(RecordSetTransfer, TheRecordSetEditorAddsAndRemovesItsOwnWay)
 {
     FakeRecordSetEditor editor;
