@@ -513,6 +513,26 @@ std::vector<EditingPath> EditingPaths::ZoomPaths()
              EXPECT_EQ(copy->ParentKeyName(), s("T2"));
              EXPECT_EQ(copy->FunctionID, 0);
          }},
+        {"TakesAnotherActivitysFunctionInItsEditorOnTheZoom",
+         [onZoom](EditingPaths& f) {
+             onZoom("T1", [](EditingPaths& f) {
+                 f.DoubleClickZoomNode(s("T2"));
+                 ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
+                 f.ShowTab(editor, MemberListParameters);
+                 f.ClickTreeNode(editor, s("GRAPH.Merge"));
+                 f.ApplyAndClose(editor);
+             })(f);
+             auto& t1 = dynamic_cast<ActivityProperties&>(*f.Node(s("T1"))->Properties());
+             auto& t2 = dynamic_cast<ActivityProperties&>(*f.Node(s("T2"))->Properties());
+             const auto merge = t1.Act_Functions()->Find(s("Merge"));
+             const auto taken = t2.Act_Functions()->Find(s("Merge"));
+             EXPECT_NE(merge, nullptr);
+             EXPECT_NE(taken, nullptr);
+             if (!merge || !taken)
+                 return;
+             EXPECT_NE(merge->FunctionID, 0);
+             EXPECT_EQ(taken->FunctionID, 0);
+         }},
     };
 }
 
