@@ -254,6 +254,7 @@ void ZoomForm::RecordPartOf(int lineIndex, const ZoomDecision& decision, LabelsD
                      : decision.partOf == PartOfAction::FileParameter ? NodeKindActivityParameter
                                                                       : NodeKindActivityInput;
     if (decision.ownCopy) {
+        // Named by its key, as an expansion of the activity names it.
         member = NodeOfItsOwn(lineIndex, *member, MemberOfItsOwn(*record), member->Caption(),
                               FullMemberKey(owner, kind, record->Key))
                      .get();
