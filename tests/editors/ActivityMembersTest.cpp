@@ -165,6 +165,11 @@ TEST_F(ActivityMembers, FullNamesAreCutAndRestored)
         EXPECT_EQ(row->Text(), row->Key());
     for (const auto& output : *Copy().Act_Outputs())
         EXPECT_EQ(output->Attribute_Name, output->Key);
+    // Names changed: OK applies them.
+    EXPECT_FALSE(editor.Saved);
+    // Nothing left to change: the editor stays as applied.
+    editor.Saved = true;
+    editor.RestoreFullNames();
     EXPECT_TRUE(editor.Saved);
 }
 

@@ -313,10 +313,10 @@ TEST_F(RecordSetEditorTest, OkCarriesCutFullNamesAlongTheRelationships)
     ASSERT_NE(load1->Act_Inputs()->Find(QStringLiteral("Y")), nullptr);
 
     Open();
-    // The rename moved the attribute last.
-    ASSERT_EQ(Rows(), (QStringList{"W/W", "DB1.T.X/Y"}));
+    // The renamed attribute kept its place.
+    ASSERT_EQ(Rows(), (QStringList{"DB1.T.X/Y", "W/W"}));
     editor.CutFullNames();
-    EXPECT_EQ(Rows(), (QStringList{"W/W", "DB1.T.X/X"}));
+    EXPECT_EQ(Rows(), (QStringList{"DB1.T.X/X", "W/W"}));
     EXPECT_TRUE(editor.OK());
     const auto input = load1->Act_Inputs()->Find(QStringLiteral("X"));
     ASSERT_NE(input, nullptr) << "the input fed by Y follows it back";
