@@ -15,13 +15,7 @@ constexpr int PartOfEdgeType = 1;
 void FunctionProperties::SetParentKeyName(const QString& name)
 {
     m_parentKeyName = name;
-    for (const auto* parameters : {static_cast<FunctionParameters*>(m_inputs.get()),
-                                   static_cast<FunctionParameters*>(m_outputs.get())}) {
-        if (!parameters)
-            continue;
-        for (const auto& parameter : *parameters)
-            parameter->ParentFunctionActivity = name;
-    }
+    ForEachParameter([&](ParameterProperties& parameter) { parameter.ParentFunctionActivity = name; });
 }
 
 std::shared_ptr<FunctionProperties> FunctionProperties::Clone() const
@@ -61,16 +55,11 @@ void FunctionProperties::SetMembersChanged(bool changed)
 void FunctionProperties::MakeUnstored()
 {
     FunctionID = 0;
-    for (const auto* parameters : {static_cast<FunctionParameters*>(m_inputs.get()),
-                                   static_cast<FunctionParameters*>(m_outputs.get())}) {
-        if (!parameters)
-            continue;
-        for (const auto& parameter : *parameters) {
-            parameter->SubNode_ID = 0;
-            parameter->SetRegulatedFrom(nullptr);
-            parameter->SetRegulatorFor(nullptr);
-        }
-    }
+    ForEachParameter([](ParameterProperties& parameter) {
+        parameter.SubNode_ID = 0;
+        parameter.SetRegulatedFrom(nullptr);
+        parameter.SetRegulatorFor(nullptr);
+    });
 }
 
 Act_Functions::Pointer Act_Functions::AddFunctionProps(const FunctionProperties& funProps, const QString& functionKey,

@@ -44,6 +44,18 @@ public:
     // Sets the Changed flag of both parameter lists.
     void SetMembersChanged(bool changed);
 
+    // Visits every parameter, the inputs first; a collection not created yet
+    // stays uncreated.
+    template <typename Visit>
+    void ForEachParameter(Visit&& visit)
+    {
+        for (FunctionParameters* parameters :
+             {static_cast<FunctionParameters*>(m_inputs.get()), static_cast<FunctionParameters*>(m_outputs.get())})
+            if (parameters)
+                for (const auto& parameter : *parameters)
+                    visit(*parameter);
+    }
+
     // Makes it a function never stored and related to nothing: its
     // FunctionID and its parameters' SubNode_IDs 0, their relationship
     // entries gone. What one activity takes of another's function is a

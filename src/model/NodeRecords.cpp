@@ -114,13 +114,7 @@ bool RecordSetProperties::RenameRecordSetOutPut(const QString& oldName, const QS
     db2Key->Take(oldName);
     // In its place: the order of a recordset's attributes is the order of
     // its predicate's places in the LDL program.
-    int position = 1;
-    for (const auto& attribute : *outputs) {
-        if (SameKey(attribute->Key, oldName))
-            break;
-        ++position;
-    }
-    outputs->AddFullAttribute(*outputs->Item(oldName), newName, false, position)->Changed = true;
+    outputs->AddFullAttribute(*outputs->Item(oldName), newName, false, outputs->PositionOf(oldName))->Changed = true;
     outputs->Remove(oldName);
     return true;
 }

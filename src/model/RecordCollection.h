@@ -27,6 +27,9 @@ public:
     Pointer Item(const QString& key) const { return lookup(key); }
     Pointer Item(int position) const { return lookup(position); }
     int Count() const { return m_items.Count(); }
+    // The 1-based position of the record under the key, letter case aside; 0
+    // when there is none.
+    int PositionOf(const QString& key) const { return m_items.PositionOf(key); }
     // Whether a record is held under the key, letter case aside; never raises.
     bool Contains(QStringView key) const { return m_items.Contains(key); }
     // The record under the key, or an empty reference; never raises.

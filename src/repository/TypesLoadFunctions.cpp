@@ -277,9 +277,6 @@ std::shared_ptr<FunctionProperties> AddActivityTypeFunction(Act_Functions& funct
     function->SetParentKeyName(parentKeyName);
     // Owned by the function under its key, as a load gives them: the zoom
     // finds a parameter's function by it.
-    for (const auto& parameter : *function->Function_Inputs())
-        parameter->ParentKeyName = sKey;
-    for (const auto& parameter : *function->Function_Outputs())
-        parameter->ParentKeyName = sKey;
+    function->ForEachParameter([&](ParameterProperties& parameter) { parameter.ParentKeyName = sKey; });
     return function;
 }

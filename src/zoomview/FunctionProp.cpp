@@ -33,15 +33,6 @@ const SubNodeDesign FunctionDesign{"FUNCTION's PROPERTIES",
                                    {1260, 900, 1005, 330},
                                    {2295, 900, 1005, 330}};
 
-template <typename Visit>
-void ForEachParameter(FunctionProperties& function, Visit&& visit)
-{
-    for (const auto& input : function.Function_Inputs()->Snapshot())
-        visit(*input);
-    for (const auto& output : function.Function_Outputs()->Snapshot())
-        visit(*output);
-}
-
 // A new function node's record holds the first type's index, but none of
 // its parameters yet.
 bool HasParameters(FunctionProperties& function)
@@ -171,9 +162,9 @@ void FunctionProp::Rekey(const QString& key)
         UnSynchronizeFunction(*sync, function, false, false);
     }
     function.Function_Key = key;
-    ForEachParameter(function, [&](ParameterProperties& parameter) { parameter.ParentKeyName = key; });
+    function.ForEachParameter([&](ParameterProperties& parameter) { parameter.ParentKeyName = key; });
     if (sync)
-        ForEachParameter(function, [&](ParameterProperties& parameter) {
+        function.ForEachParameter([&](ParameterProperties& parameter) {
             SynchronizeParameter(*sync, parameter, false);
         });
 }

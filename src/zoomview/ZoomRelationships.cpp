@@ -89,11 +89,10 @@ std::shared_ptr<FunctionProperties> FunctionOfItsOwn(const FunctionProperties& f
     copy->Function_Name = key;
     copy->Changed = true;
     copy->SetParentKeyName(QString());
-    for (const auto& parameters : {copy->Function_Inputs()->Snapshot(), copy->Function_Outputs()->Snapshot()})
-        for (const auto& parameter : parameters) {
-            parameter->ParentKeyName = key;
-            parameter->LabelIndex = 0;
-        }
+    copy->ForEachParameter([&](ParameterProperties& parameter) {
+        parameter.ParentKeyName = key;
+        parameter.LabelIndex = 0;
+    });
     return copy;
 }
 

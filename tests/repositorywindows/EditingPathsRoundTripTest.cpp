@@ -118,8 +118,9 @@ protected:
         EXPECT_EQ(copy->SubNode_ID, 0);
         EXPECT_NE(first->SubNode_ID, 0);
         EXPECT_EQ(copy->RegulatedFrom()->Count() + copy->RegulatorFor()->Count(), 0);
-        if (auto* attribute = dynamic_cast<AttributeProperties*>(copy.get()))
+        if (auto* attribute = dynamic_cast<AttributeProperties*>(copy.get())) {
             EXPECT_EQ(attribute->ProvidedFrom()->Count() + attribute->ProviderFor()->Count(), 0);
+        }
     }
 
     // T1's outputs, "key name tag" each.

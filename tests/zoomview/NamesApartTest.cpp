@@ -692,8 +692,9 @@ TEST_P(BlankNames, ANameOfBlanksOnlyIsRefusedAsAnEmptyName)
     EXPECT_EQ(box.kind, c.box.kind);
     EXPECT_EQ(box.text, QString::fromLatin1(c.box.text));
     EXPECT_EQ(box.title, c.box.title ? QString::fromLatin1(c.box.title) : ProgramTitle());
-    if (c.box.kind == PromptCall::Message)
+    if (c.box.kind == PromptCall::Message) {
         EXPECT_EQ(box.icon, c.box.icon);
+    }
     for (const PromptCall& call : prompts.calls())
         EXPECT_NE(call.text, "Properties Saved");
     if (c.check)
