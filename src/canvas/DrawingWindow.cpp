@@ -76,6 +76,17 @@ TMark* NewNodeControlWidget(QWidget* parent)
     return mark;
 }
 
+// Every event of the window's controls enters its handlers here: none while
+// the window takes no input (held, or under a disabled main window), whatever
+// control raised it and however it got past Qt's own check of a disabled
+// control; and a ModelError that escapes a handler is shown.
+template <typename Handler>
+void Deliver(const DrawingWindow& window, Handler&& handler)
+{
+    if (window.TakesInput())
+        CatchModelErrors(std::forward<Handler>(handler));
+}
+
 } // namespace
 
 WindowCollection::WindowCollection(DrawingWindow* parForm) : ParForm(parForm) {}
@@ -134,11 +145,11 @@ void DrawingWindow::buildControls()
     m_picForm = std::make_unique<PlacedControl<DrawingSurface>>(surface);
     m_picForm->Move(-45, 45, DesignSurfaceWidth, DesignSurfaceHeight);
     connect(surface, &DrawingSurface::MouseDown, this,
-            [this](int b, int s, double x, double y) { CatchModelErrors([&] { PicForm_MouseDown(b, s, x, y); }); });
+            [this](int b, int s, double x, double y) { Deliver(*this, [&] { PicForm_MouseDown(b, s, x, y); }); });
     connect(surface, &DrawingSurface::MouseMove, this,
-            [this](int b, int s, double x, double y) { CatchModelErrors([&] { PicForm_MouseMove(b, s, x, y); }); });
+            [this](int b, int s, double x, double y) { Deliver(*this, [&] { PicForm_MouseMove(b, s, x, y); }); });
     connect(surface, &DrawingSurface::MouseUp, this,
-            [this](int b, int s, double x, double y) { CatchModelErrors([&] { PicForm_MouseUp(b, s, x, y); }); });
+            [this](int b, int s, double x, double y) { Deliver(*this, [&] { PicForm_MouseUp(b, s, x, y); }); });
 
     auto lineModel = std::make_unique<LineControl>(surface);
     lineModel->setVisible(false);
@@ -171,7 +182,7 @@ void DrawingWindow::buildControls()
     m_focusDummy = std::make_unique<PlacedControl<FocusSink>>(new FocusSink(surface));
     m_focusDummy->Move(0, 0, 15, 15);
     connect(&m_focusDummy->widget(), &FocusSink::KeyUp, this,
-            [this](int key, int shift) { CatchModelErrors([&] { FocusDummy_KeyUp(key, shift); }); });
+            [this](int key, int shift) { Deliver(*this, [&] { FocusDummy_KeyUp(key, shift); }); });
 
     m_resizeLabel = std::make_unique<PlacedControl<BorderFrame>>(new BorderFrame(Qt::SolidLine, surface));
     m_resizeLabel->Move(0, 0, 510, 285);
@@ -193,9 +204,9 @@ void DrawingWindow::buildControls()
     m_lblSroll = std::make_unique<PlacedControl<CornerHandle>>(new CornerHandle(this));
     m_lblSroll->Move(0, 0, ScrollBarThickness, ScrollBarThickness);
     connect(&m_lblSroll->widget(), &CornerHandle::MouseDown, this,
-            [this](int b, int s, double x, double y) { CatchModelErrors([&] { lblSroll_MouseDown(b, s, x, y); }); });
+            [this](int b, int s, double x, double y) { Deliver(*this, [&] { lblSroll_MouseDown(b, s, x, y); }); });
     connect(&m_lblSroll->widget(), &CornerHandle::MouseMove, this,
-            [this](int b, int s, double x, double y) { CatchModelErrors([&] { lblSroll_MouseMove(b, s, x, y); }); });
+            [this](int b, int s, double x, double y) { Deliver(*this, [&] { lblSroll_MouseMove(b, s, x, y); }); });
 }
 
 std::unique_ptr<NodeControl> DrawingWindow::makeNodeControl(int index, const NodeControl& model)
@@ -208,17 +219,19 @@ std::unique_ptr<NodeControl> DrawingWindow::makeNodeControl(int index, const Nod
     // The node raises no event as the pointer leaves it; the window watches for that.
     mark->installEventFilter(this);
     connect(mark, &TMark::MouseDown, this, [this, index](int b, int s, float x, float y) {
-        CatchModelErrors([&] { FormLabels_MouseDown(index, b, s, x, y); });
+        Deliver(*this, [&] { FormLabels_MouseDown(index, b, s, x, y); });
     });
     connect(mark, &TMark::MouseMove, this, [this, index](int b, int s, float x, float y) {
-        CatchModelErrors([&] { FormLabels_MouseMove(index, b, s, x, y); });
+        Deliver(*this, [&] { FormLabels_MouseMove(index, b, s, x, y); });
     });
     connect(mark, &TMark::MouseUp, this, [this, index](int b, int s, float x, float y) {
-        CatchModelErrors([&] { FormLabels_MouseUp(index, b, s, x, y); });
+        Deliver(*this, [&] { FormLabels_MouseUp(index, b, s, x, y); });
     });
-    connect(mark, &TMark::DblClick, this, [this, index] { CatchModelErrors([&] { FormLabels_DblClick(index); }); });
+    connect(mark, &TMark::DblClick, this, [this, index] { Deliver(*this, [&] { FormLabels_DblClick(index); }); });
     connect(mark, &TMark::KeyUp, this,
-            [this, index](int key, int shift) { CatchModelErrors([&] { FormLabels_KeyUp(index, key, shift); }); });
+            [this, index](int key, int shift) { Deliver(*this, [&] { FormLabels_KeyUp(index, key, shift); }); });
+    // A comment's record follows its box whatever holds the window: only
+    // the program writes the box of a window that takes no input.
     connect(mark, &TMark::TextChange, this, [this, index] { CatchModelErrors([&] { FormLabels_TextChange(index); }); });
     return control;
 }
@@ -239,11 +252,11 @@ std::unique_ptr<EdgeBoxControl> DrawingWindow::makeEdgeBox(const EdgeBoxControl&
     // raises nothing, one loaded again its new index.
     connect(box, &EdgeBox::MouseDown, this, [this, box](int b, int s, double x, double y) {
         if (const int index = LineEnds().IndexOf(box); index > 0)
-            CatchModelErrors([&] { LineEnds_MouseDown(index, b, s, x, y); });
+            Deliver(*this, [&] { LineEnds_MouseDown(index, b, s, x, y); });
     });
     connect(box, &EdgeBox::MouseMove, this, [this, box](int b, int s, double x, double y) {
         if (const int index = LineEnds().IndexOf(box); index > 0)
-            CatchModelErrors([&] { LineEnds_MouseMove(index, b, s, x, y); });
+            Deliver(*this, [&] { LineEnds_MouseMove(index, b, s, x, y); });
     });
     return control;
 }
@@ -383,19 +396,52 @@ void DrawingWindow::ShowWindow()
         area->setActiveSubWindow(sub);
 }
 
-void DrawingWindow::SetHeld(bool held)
+void DrawingWindow::Hold(QObject& holder)
 {
-    const bool changed = held != m_held;
-    m_held = held;
+    if (m_holders.contains(&holder))
+        return;
+    const bool first = m_holders.isEmpty();
+    m_holders.insert(&holder, connect(&holder, &QObject::destroyed, this,
+                                      [this, gone = static_cast<const QObject*>(&holder)] { releaseHolder(gone); }));
+    if (first)
+        heldChanged(true);
+}
+
+void DrawingWindow::Release(QObject& holder) { releaseHolder(&holder); }
+
+void DrawingWindow::releaseHolder(const QObject* holder)
+{
+    const auto held = m_holders.constFind(holder);
+    if (held == m_holders.cend())
+        return;
+    disconnect(*held);
+    m_holders.erase(held);
+    if (m_holders.isEmpty())
+        heldChanged(false);
+}
+
+bool DrawingWindow::IsHeldByAnotherThan(const QObject& holder) const
+{
+    return m_holders.size() > (IsHeldBy(holder) ? 1 : 0);
+}
+
+void DrawingWindow::heldChanged(bool held)
+{
     QMdiSubWindow* sub = SubWindow();
-    if (held && changed && sub)
-        keepFocusOffChildren();
+    if (held) {
+        // What the pointer was doing ends here: a drag would drop the node
+        // on the held window, and the hover marks would stay on it.
+        if (m_drag)
+            endDrag();
+        CatchModelErrors([this] { PointerLeftNode(); });
+        if (sub)
+            keepFocusOffChildren();
+    }
     if (sub)
         sub->setEnabled(!held);
     if (!sub || !held)
         setEnabled(!held);
-    if (changed)
-        emit HeldChanged(held);
+    emit HeldChanged(held);
 }
 
 void DrawingWindow::keepFocusOffChildren()
@@ -678,10 +724,13 @@ bool DrawingWindow::eventFilter(QObject* watched, QEvent* event)
     // The pointer may leave a node for another control or window without
     // crossing the surface: the grab point it marked is under it no longer.
     if (event->type() == QEvent::Leave && FormLabels().IndexOf(watched) > 0)
-        CatchModelErrors([this] { PointerLeftNode(); });
+        Deliver(*this, [this] { PointerLeftNode(); });
 
     // The pointer belongs to the drag while it lasts, inside this window;
-    // a box that a handler shows meanwhile keeps its own.
+    // a box that a handler shows meanwhile keeps its own. A window that
+    // takes no input drops the drag where it began.
+    if (m_drag && !TakesInput())
+        endDrag();
     if (m_drag && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget == this || isAncestorOf(widget)) {

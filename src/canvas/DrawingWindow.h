@@ -129,17 +129,26 @@ public:
     // The sub-window holding it; null while it is in none.
     QMdiSubWindow* SubWindow() const;
     // Another window works on this one (an editor or a node dialog on one
-    // of its nodes, the LDL wizard, the zoom on the canvas): it is disabled,
-    // frame and all, so that it cannot be closed under that window, and the
-    // items of its menus are off (CommandsOffWhileHeld: whoever follows
-    // HeldChanged turns them off and on). Released, it is itself again.
-    // One holder at a time: a held window opens no editor, and takes no
-    // zoom but the one that follows its own.
+    // of its nodes, the LDL wizard, the zoom on the canvas): it holds it.
+    // A held window is disabled, frame and all, so that it cannot be closed
+    // under that window; the items of its menus are off (CommandsOffWhileHeld:
+    // whoever follows HeldChanged turns them off and on); and it takes no
+    // input (TakesInput), so no editor opens on it.
+    // Each holder holds it apart: it stays held until every holder has let
+    // go, a holder lets go of its own hold only, and a holder destroyed lets
+    // go as it goes. Holding twice is holding once.
     // The hold moves no activation: the main window's focus leaves the
     // window before it is disabled, to the main window itself, where Qt
     // would otherwise hand it, and the activation with it, to another child.
-    void SetHeld(bool held);
-    bool IsHeld() const { return m_held; }
+    void Hold(QObject& holder);
+    void Release(QObject& holder);
+    bool IsHeld() const { return !m_holders.isEmpty(); }
+    bool IsHeldBy(const QObject& holder) const { return m_holders.contains(&holder); }
+    // Held by a window other than that one.
+    bool IsHeldByAnotherThan(const QObject& holder) const;
+    // The user's pointer and keys reach its tools: not while it is held, nor
+    // while the main window it lies in takes none (under the login dialog).
+    bool TakesInput() const { return !IsHeld() && isEnabled(); }
     // The focus goes to the control of the window that had it last, or to
     // its focus stand-in where that one is gone; nothing while the window is
     // held, hidden or closed.
@@ -427,6 +436,9 @@ private:
     // An unloaded box, kept hidden.
     void retireEdgeBox(EdgeBoxControl& control);
     void onFocusChanged(QWidget* old, QWidget* now);
+    // The first hold taken or the last let go.
+    void heldChanged(bool held);
+    void releaseHolder(const QObject* holder);
     // Before the hold disables the window: the main window's focus leaves it.
     void keepFocusOffChildren();
     bool ownsFocusControl(QWidget* widget, QWidget** control) const;
@@ -467,7 +479,8 @@ private:
     std::optional<DragTracking> m_drag;
     int m_mousePointer = 0;
     bool m_unloaded = false;
-    bool m_held = false;
+    // The windows holding it, each with its letting go when destroyed.
+    QHash<const QObject*, QMetaObject::Connection> m_holders;
     // The control of the window that had the focus last.
     QPointer<QWidget> m_lastFocus;
 };

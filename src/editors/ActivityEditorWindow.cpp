@@ -161,8 +161,12 @@ void ActivityEditorWindow::showFields()
 
 void ActivityEditorWindow::setParFormEnabled(bool enabled)
 {
-    if (m_parForm)
-        m_parForm->SetHeld(!enabled);
+    if (!m_parForm)
+        return;
+    if (enabled)
+        m_parForm->Release(*this);
+    else
+        m_parForm->Hold(*this);
 }
 
 // ---- Building the controls -------------------------------------------------------------

@@ -34,8 +34,8 @@ template <class Window, class Record>
 class NodeEditorWindow : public SingleWindow<Window> {
 public:
     // Opens the editor on parForm's ActiveLabel, or brings the open one
-    // forward. No window, or a node of another kind, opens nothing; a loading
-    // that raises gives the window back and says why.
+    // forward. No window, a window another holds, or a node of another kind,
+    // opens nothing; a loading that raises gives the window back and says why.
     static void ShowFor(DrawingWindow* parForm, const NodeEditorHost& host)
     {
         if (Window* open = SingleWindow<Window>::Loaded()) {
@@ -44,8 +44,9 @@ public:
             open->activateWindow();
             return;
         }
-        const std::shared_ptr<LabelsD> node =
-            parForm ? parForm->Labels().Item(QString::number(parForm->ActiveLabel)) : nullptr;
+        const std::shared_ptr<LabelsD> node = parForm && !parForm->IsHeld()
+                                                  ? parForm->Labels().Item(QString::number(parForm->ActiveLabel))
+                                                  : nullptr;
         if (!node || !std::dynamic_pointer_cast<Record>(node->Properties()))
             return;
         Window& window = SingleWindow<Window>::Instance();

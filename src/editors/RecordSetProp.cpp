@@ -133,7 +133,7 @@ void RecordSetProp::Form_Load(DrawingWindow& parForm)
     // Held as well: what reaches the window from outside the main window
     // (the metrics window) leaves it alone while the node's relationships
     // are off its neighbours.
-    parForm.SetHeld(true);
+    parForm.Hold(*this);
     const int nodeNo = parForm.ActiveLabel;
     const bool zoom = parForm.IsZoomWindow();
     if (zoom && m_host.CollapseRecordSet)
@@ -157,7 +157,7 @@ void RecordSetProp::abandonOpening()
 void RecordSetProp::ReleaseParForm()
 {
     if (m_parForm)
-        m_parForm->SetHeld(false);
+        m_parForm->Release(*this);
 }
 
 // ---- Building the controls -------------------------------------------------------------

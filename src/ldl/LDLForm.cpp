@@ -241,9 +241,9 @@ void LDLForm::Open(const std::shared_ptr<ActivityProperties>& activity, bool rai
     // Opened from the canvas, the wizard holds it as the editors do; opened
     // from the editor, the editor holds the canvas already.
     m_opener = raised ? (g_host ? g_host->ActivityEditor() : nullptr) : static_cast<QWidget*>(m_canvas.data());
-    m_heldCanvas = !raised && m_canvas && !m_canvas->IsHeld();
+    m_heldCanvas = !raised && m_canvas;
     if (m_heldCanvas)
-        m_canvas->SetHeld(true);
+        m_canvas->Hold(*this);
     else if (m_opener && raised)
         m_opener->setEnabled(false);
     if (m_opener && !isVisible())
@@ -301,7 +301,7 @@ void LDLForm::CloseDown()
     const auto activity = m_wizard.WizardActivity();
     const bool raised = m_wizard.RaisedFromActivityProperty();
     if (m_heldCanvas && m_canvas)
-        m_canvas->SetHeld(false);
+        m_canvas->Release(*this);
     else if (m_opener && raised)
         m_opener->setEnabled(true);
     m_heldCanvas = false;

@@ -89,7 +89,7 @@ private:
     QButtonGroup* m_valueGroup = nullptr;
     QPointer<DrawingWindow> m_canvas;
     QPointer<QWidget> m_opener;
-    // The wizard holds the canvas it was opened from (DrawingWindow::SetHeld).
+    // The wizard holds the canvas it was opened from (DrawingWindow::Hold).
     bool m_heldCanvas = false;
     std::unique_ptr<DrawingWindowSync> m_sync;
     bool m_open = false;

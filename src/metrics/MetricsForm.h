@@ -58,7 +58,7 @@ public:
     // One list (recordset and scenario rows), or two (activity rows).
     void RecordSetLayOut();
     void ActivityLayOut();
-    // A canvas another window holds (DrawingWindow::SetHeld) is measured
+    // A canvas another window holds (DrawingWindow::Hold) is measured
     // only once it is released: its entries and REFRESH are off meanwhile,
     // and the rows shown stay. Under an editor its records lack the
     // relationships the editor has taken off the edited node's neighbours,

@@ -1014,7 +1014,10 @@ bool TMark::eventFilter(QObject* watched, QEvent* event)
 {
     const bool onCaption = watched == m_label;
     const bool onComment = m_txtComment && watched == m_txtComment->viewport();
-    if (!onCaption && !onComment)
+    // The filter sees a part's events before Qt turns them away from a
+    // disabled control, or from one in a disabled window: such a control
+    // raises nothing, as its surface raises nothing.
+    if ((!onCaption && !onComment) || !isEnabled())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -42,7 +42,7 @@ enum class ButtonSetting {
     EnabledWhenUndoable, // when the active window's deleted-node list is not empty; kept otherwise
     DisabledWhenUndoable,
     // Enabled exactly while the active window's own command the row names
-    // is: off while that window is held (DrawingWindow::SetHeld), and
+    // is: off while that window is held (DrawingWindow::Hold), and
     // with no window open.
     AsActiveWindowCommand,
 };

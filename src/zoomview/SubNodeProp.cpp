@@ -74,9 +74,7 @@ void SubNodeProp::Form_Load(DrawingWindow& window, std::shared_ptr<LabelsD> node
     // hold comes second: on a main window still enabled it would leave the
     // focus on the main window itself, which disabling it hands to the next
     // control in the chain, another child's.
-    m_heldWindow = !window.IsHeld();
-    if (m_heldWindow)
-        window.SetHeld(true);
+    window.Hold(*this);
     // A window that closes takes the dialog with it while it is still whole;
     // one destroyed without closing (the program's end) is only forgotten.
     connect(&window, &DrawingWindow::Unloaded, this, &QWidget::close);
@@ -136,9 +134,8 @@ void SubNodeProp::closeEvent(QCloseEvent* event)
     // going, took its nodes.
     if (m_node && m_window && !m_window->IsUnloaded())
         CatchModelErrors([this] { Form_Unload(); });
-    if (m_heldWindow && m_window)
-        m_window->SetHeld(false);
-    m_heldWindow = false;
+    if (m_window)
+        m_window->Release(*this);
     m_node.reset();
     m_window = nullptr;
 }

@@ -121,10 +121,9 @@ private:
     QPushButton* m_cancel = nullptr;
 
     std::shared_ptr<LabelsD> m_node;
+    // The node's window, which the dialog holds (DrawingWindow::Hold) while open.
     QPointer<DrawingWindow> m_window;
     QPointer<QWidget> m_mainWindow;
-    // The dialog holds the node's window (DrawingWindow::SetHeld).
-    bool m_heldWindow = false;
     bool m_typeListShown = false;
 };
 
@@ -132,8 +131,9 @@ private:
 std::shared_ptr<LabelsD> ActiveNode(const DrawingWindow& window);
 
 // Opens the dialog on the active node of the window: the one already open
-// is only brought forward; with no active node it edits, nothing opens and
-// the main window stays as it is. False when nothing is open.
+// is only brought forward; with no active node it edits, or on a window
+// another holds, nothing opens and the main window stays as it is. False
+// when nothing is open.
 template <class Dialog>
 bool OpenSubNodeDialog(DrawingWindow& window, QWidget& mainWindow)
 {
@@ -142,6 +142,8 @@ bool OpenSubNodeDialog(DrawingWindow& window, QWidget& mainWindow)
         open->activateWindow();
         return true;
     }
+    if (window.IsHeld())
+        return false;
     std::shared_ptr<LabelsD> node = ActiveNode(window);
     if (!node || !Dialog::Edits(*node))
         return false;

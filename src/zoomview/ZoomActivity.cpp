@@ -118,7 +118,9 @@ bool HeldByAnother(int formIndex)
 {
     const DrawForm* canvas = formIndex >= 0 && formIndex < ScenarioSlotCount ? LoadedDrawForm(formIndex) : nullptr;
     const ZoomForm* open = Zooming ? ZoomForm::Loaded() : nullptr;
-    return canvas && canvas->IsHeld() && !(open && open->ParForm() == canvas);
+    if (!canvas)
+        return false;
+    return open && open->ParForm() == canvas ? canvas->IsHeldByAnotherThan(*open) : canvas->IsHeld();
 }
 
 } // namespace
@@ -144,7 +146,7 @@ void ZoomActivity(int formIndex, int labelIndex)
     ZoomForm& zoom = ZoomForm::Instance();
     zoom.setCaption(canvas->Caption() + QStringLiteral(" - Expand"));
     zoom.SetParForm(canvas);
-    canvas->SetHeld(true);
+    canvas->Hold(zoom);
     zoom.ShowWindow();
 
     const ZoomLayoutSettings settings = ZoomLayoutSettings::Current();

@@ -11,7 +11,7 @@ extern bool Zooming;
 // expanded. The canvas is disabled while the zoom is open. A zoom already
 // open is closed first, after the user confirms and answers its closing
 // question; cancelling either keeps it and opens nothing. A canvas held by
-// another window than its zoom (DrawingWindow::SetHeld) takes no zoom, and
+// another window than its zoom (DrawingWindow::Hold) takes no zoom, and
 // nothing is asked. A slot without a canvas, or a node that is not there,
 // raises.
 void ZoomActivity(int formIndex, int labelIndex);

@@ -198,7 +198,7 @@ bool ZoomForm::Form_QueryUnload()
 void ZoomForm::ReleaseCanvas()
 {
     if (m_parForm)
-        m_parForm->SetHeld(false);
+        m_parForm->Release(*this);
     Zooming = false;
 }
 

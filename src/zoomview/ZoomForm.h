@@ -24,7 +24,7 @@ class QMenu;
 // time, created on first use (ZoomActivity opens it); it works on copies of
 // the canvas's records and writes them back when its changes are applied.
 //
-// While a zoom is open its canvas is held (DrawingWindow::SetHeld). Every
+// While a zoom is open its canvas is held (DrawingWindow::Hold). Every
 // close asks whether to apply the changes to the canvas first (Yes applies,
 // No drops them, Cancel keeps the zoom open), after the activity editor open
 // on the zoom has asked its own question; either way the canvas is released.

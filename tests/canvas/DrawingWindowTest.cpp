@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,15 @@ protected:
     void LineEnds_MouseDown(int index, int button, int shift, double x, double y) override
     {
         calls.push_back({"LineEnds_MouseDown", index, button, shift, x, y});
+    }
+    void FormLabels_DblClick(int index) override { calls.push_back({"FormLabels_DblClick", index}); }
+    void FormLabels_KeyUp(int index, int keyCode, int shift) override
+    {
+        calls.push_back({"FormLabels_KeyUp", index, keyCode, shift});
+    }
+    void LineEnds_MouseMove(int index, int button, int shift, double x, double y) override
+    {
+        calls.push_back({"LineEnds_MouseMove", index, button, shift, x, y});
     }
     void FocusDummy_KeyUp(int keyCode, int shift) override { calls.push_back({"FocusDummy_KeyUp", 0, keyCode, shift}); }
     void PicForm_DragOver(const DragSource& source, double x, double y, int state) override
@@ -373,6 +384,86 @@ TEST_F(DrawingWindowTest, AModelErrorInAHandlerIsShownInACriticalBox)
     EXPECT_EQ(prompts.last().text, ModelError::MissingKey("7").description());
     EXPECT_EQ(prompts.last().icon, MsgIcon::Critical);
     EXPECT_EQ(prompts.last().buttons, MsgButtons::OK);
+}
+
+// Each window that works on this one holds it apart: it is held from the
+// first hold to the last letting go, whatever the order, and a holder that
+// goes lets go with it. Only the first hold and the last letting go tell.
+TEST_F(DrawingWindowTest, EachHolderHoldsItApartAndTheLastToLetGoFreesIt)
+{
+    std::vector<bool> told;
+    QObject::connect(&window, &DrawingWindow::HeldChanged, &window, [&](bool held) { told.push_back(held); });
+    QObject editor;
+    QObject dialog;
+    auto wizard = std::make_unique<QObject>();
+
+    window.Hold(editor);
+    window.Hold(dialog);
+    window.Hold(editor);
+    EXPECT_TRUE(window.IsHeld());
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_TRUE(window.IsHeldByAnotherThan(editor));
+    window.Release(dialog);
+    window.Release(dialog);
+    EXPECT_TRUE(window.IsHeld()) << "the editor still holds it";
+    EXPECT_FALSE(window.IsHeldByAnotherThan(editor));
+    EXPECT_FALSE(window.TakesInput());
+    window.Hold(*wizard);
+    window.Release(editor);
+    EXPECT_TRUE(window.IsHeld()) << "the wizard still holds it";
+    EXPECT_EQ(told, std::vector<bool>({true}));
+    wizard.reset();
+    EXPECT_FALSE(window.IsHeld()) << "a holder that went let go";
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(window.TakesInput());
+    EXPECT_EQ(told, std::vector<bool>({true, false}));
+}
+
+// Nothing the controls of a window that takes no input raise reaches its
+// handlers, however it was raised: not while the window is held, nor while
+// the window it lies in is disabled. A drag under way when the hold comes
+// ends where it began.
+TEST_F(DrawingWindowTest, AWindowThatTakesNoInputGetsNothingItsControlsRaise)
+{
+    NodeControl& node = LoadNode(1, 1500, 1500, 1005, 555);
+    EdgeBoxControl& box = window.LineEnds().Load(4);
+    box.Move(4500, 4500, 150, 150);
+    box.setVisible(true);
+    const auto raiseEverything = [&] {
+        emit node->MouseDown(1, 0, 60, 90);
+        emit node->MouseMove(1, 0, 70, 90);
+        emit node->MouseUp(1, 0, 70, 90);
+        emit node->DblClick();
+        emit node->KeyUp(46, 0);
+        emit window.PicForm()->MouseDown(1, 0, 300, 450);
+        emit box->MouseDown(1, 0, 30, 45);
+        emit box->MouseMove(1, 0, 30, 45);
+        emit window.FocusDummy()->KeyUp(46, 0);
+    };
+
+    QObject holder;
+    window.Drag({DragSource::Kind::Node, 1});
+    MoveOnSurface(2000, 2000);
+    window.Hold(holder);
+    EXPECT_FALSE(window.Dragging());
+    window.calls.clear();
+    ReleaseOnSurface(3000, 3000);
+    raiseEverything();
+    EXPECT_TRUE(window.calls.empty()) << window.calls.front().what.toStdString();
+    window.Release(holder);
+
+    window.setEnabled(false);
+    raiseEverything();
+    EXPECT_TRUE(window.calls.empty()) << window.calls.front().what.toStdString();
+    window.setEnabled(true);
+
+    raiseEverything();
+    QStringList reached;
+    for (const auto& call : window.calls)
+        reached << call.what;
+    EXPECT_EQ(reached, QStringList({"FormLabels_MouseDown", "FormLabels_MouseMove", "FormLabels_MouseUp",
+                                    "FormLabels_DblClick", "FormLabels_KeyUp", "PicForm_MouseDown",
+                                    "LineEnds_MouseDown", "LineEnds_MouseMove", "FocusDummy_KeyUp"}));
 }
 
 TEST_F(DrawingWindowTest, TheSurfaceTheFocusSinkAndEachNodeTakingTheFocusTurnTheToolsOn)

@@ -401,25 +401,32 @@ INSTANTIATE_TEST_SUITE_P(
                                false}),
     [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.name); });
 
-// A canvas destroyed without ever closing: the editors' guarded pointers see
+// A canvas destroyed without ever closing: the editor's guarded pointer sees
 // it gone, and APPLY, OK and the close reach nothing of it and ask nothing.
+// Each editor over a demo of its own: a held canvas takes no second editor.
 TEST_F(EditorOverClosingCanvas, EditorsWhoseCanvasIsDestroyedApplyNothingAndClose)
 {
+    const auto destroyDemoUnder = [&](QPointer<QWidget> editor, QPushButton& apply) {
+        ASSERT_NE(editor, nullptr);
+        delete demo->SubWindow();
+        ASSERT_TRUE(demo.isNull());
+        apply.click();
+        ProcessDeletes();
+        EXPECT_TRUE(editor.isNull());
+    };
     QPointer<ActivityEditorWindow> activityEditor = OpenEditorOn(
         "Activity1", ShowActivityProperties, &ActivityEditorWindow::txtName, QStringLiteral("Renamed"));
+    ASSERT_NE(activityEditor, nullptr);
+    destroyDemoUnder(activityEditor.data(), activityEditor->ApplyButton());
+
+    Trigger(*main->findChild<QAction*>(QStringLiteral("LoadTestGraph")));
+    demo = LoadedDrawForm(10);
+    ASSERT_NE(demo, nullptr);
     QPointer<RecordSetProp> recordSetEditor =
         OpenEditorOn("RS1", ShowRecordSetProperties, &RecordSetProp::txtRecordSetName, QStringLiteral("Orders"));
-    ASSERT_NE(activityEditor, nullptr);
     ASSERT_NE(recordSetEditor, nullptr);
+    destroyDemoUnder(recordSetEditor.data(), recordSetEditor->OKButton());
 
-    delete demo->SubWindow();
-    ASSERT_TRUE(demo.isNull());
-    activityEditor->ApplyButton().click();
-    recordSetEditor->OKButton().click();
-    ProcessDeletes();
-
-    EXPECT_TRUE(activityEditor.isNull());
-    EXPECT_TRUE(recordSetEditor.isNull());
     EXPECT_TRUE(prompts.calls().empty());
     EXPECT_TRUE(main->isEnabled());
 }

@@ -11,9 +11,11 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -233,6 +235,51 @@ TEST_F(TMarkTest, ClicksAndDoubleClicksOnSurfaceCaptionAndCommentBoxReachHost)
         EXPECT_EQ(kinds, QStringList({"MouseDown", "MouseUp", "Click", "MouseDown", "MouseUp", "Click", "DblClick",
                                       "MouseUp", "MouseDown", "MouseUp"}))
             << c.name;
+    }
+}
+
+// The window system hands a press to the part under the pointer; Qt turns
+// it away from a disabled part only after the control's own watch on its
+// caption and comment box has seen it. A control that is disabled, or lies
+// in a disabled window, raises nothing from any part.
+TEST_F(TMarkTest, ADisabledControlOrOneInADisabledWindowRaisesNothing)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    TMark* log = place(1500, 750, TMark::Log, QPoint(10, 10));
+    TMark* comment = place(1500, 750, TMark::Comment, QPoint(200, 10));
+    QWindow* window = canvas.windowHandle();
+    const QPoint onCaption = caption(log)->mapTo(&canvas, caption(log)->rect().center());
+    const QPoint inBox = commentBox(comment)->viewport()->mapTo(&canvas, QPoint(6, 4));
+    const auto everything = [&] {
+        for (const QPoint at : {onCaption, inBox}) {
+            QTest::mouseMove(window, at);
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+            QTest::mouseClick(window, Qt::RightButton, {}, at);
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void(bool)> disable;
+    } cases[] = {
+        {"the controls disabled",
+         [&](bool off) {
+             log->setEnabled(!off);
+             comment->setEnabled(!off);
+         }},
+        {"their window disabled", [&](bool off) { canvas.setEnabled(!off); }},
+    };
+    for (const auto& c : cases) {
+        EventLog logEvents(log);
+        EventLog commentEvents(comment);
+        c.disable(true);
+        everything();
+        EXPECT_EQ(logEvents.events, QStringList()) << c.name;
+        EXPECT_EQ(commentEvents.events, QStringList()) << c.name;
+        c.disable(false);
+        everything();
+        EXPECT_TRUE(logEvents.events.contains("DblClick")) << c.name << ", enabled again";
+        EXPECT_TRUE(commentEvents.events.contains("DblClick")) << c.name << ", enabled again";
     }
 }
 

@@ -1,6 +1,6 @@
-// A stored scenario measured, exported and checked while the activity editor
-// holds its canvas: nothing of it changes, so the next save stores what a
-// save without them stores.
+// A stored scenario measured, exported, checked and double-clicked while an
+// editor holds its canvas: nothing of it changes, so the next save stores
+// what a save without them stores.
 
 #include "NodeEditorsClosed.h"
 #include "ScenarioWindowFixture.h"
@@ -10,6 +10,7 @@
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "editors/ActivityEditorWindow.h"
+#include "editors/RecordSetProp.h"
 #include "metrics/MetricsForm.h"
 #include "model/CanvasBookkeeping.h"
 #include "repositorywindows/ScenarioWindows.h"
@@ -18,14 +19,23 @@
 #include "shell/MenuHandlers.h"
 #include "shell/VerticalMenu.h"
 
+#include "TMark.h"
+
 #include <QComboBox>
+#include <QPointer>
 #include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -83,9 +93,82 @@ protected:
                     main->VerticalMenu_ItemClick(group, item);
     }
 
+    // A double click on the node's caption, as the window system delivers
+    // it to the main window.
+    void DoubleClickCaption(DrawForm& form, const QString& name)
+    {
+        QMdiSubWindow* sub = form.SubWindow();
+        sub->setGeometry(sub->mdiArea()->viewport()->rect());
+        const NodeControl& node = form.FormLabels()[form.NamesColl().Item(name)];
+        const auto* caption = node->findChild<QLabel*>(s("Label1"));
+        ASSERT_NE(caption, nullptr);
+        const QPoint at = caption->mapTo(main, caption->rect().center());
+        ASSERT_EQ(main->childAt(at), caption) << "the caption shows";
+        QTest::mouseDClick(main->windowHandle(), Qt::LeftButton, {}, at);
+    }
+
+    // The editor opened on the node `edited` holds the canvas: a double
+    // click on the caption of `clicked` opens no other editor (one that
+    // opened is cancelled) and leaves the canvas held; `whileHeld` runs
+    // after, and the editor's Cancel releases the canvas.
+    template <class Holding, class Other>
+    void UnderEditorADoubleClickOpensNothing(DrawForm& form, const QString& edited, void (*show)(DrawingWindow&),
+                                             const QString& clicked, const std::function<void()>& whileHeld)
+    {
+        SCOPED_TRACE(Holding::staticMetaObject.className());
+        form.ActiveLabel = form.NamesColl().Item(edited);
+        show(form);
+        const QPointer<Holding> editor = Holding::Loaded();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(form.IsHeld());
+        DoubleClickCaption(form, clicked);
+        EXPECT_EQ(Other::Loaded(), nullptr) << "another editor opened";
+        if (Other* opened = Other::Loaded())
+            opened->CancelButton().click();
+        ProcessDeletes();
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(form.IsHeld()) << "the editor still holds the canvas";
+        whileHeld();
+        editor->CancelButton().click();
+        ProcessDeletes();
+        ASSERT_FALSE(form.IsHeld());
+    }
+
     QTemporaryDir output;
 };
 INSTANTIATE_REPOSITORY_TEST(HeldCanvasSaveTest);
+
+// Under the activity editor a double click on a recordset's caption opened
+// the recordset editor, whose Cancel freed the canvas while the activity
+// editor still held it with A1's relationships taken off its neighbours: the
+// tool bar's Save then stored 5 of the 7 relationship rows. The same from the
+// recordset editor, which disables the main window, to the activity editor.
+TEST_P(HeldCanvasSaveTest, ADoubleClickOnAHeldCanvasOpensNothingAndTheSaveAfterKeepsEveryRelationship)
+{
+    StoreFor(s("u"), s("Sales"));
+    DrawForm* form = LoadThroughDialog(s("Sales"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(Count(s("RelationShips")), 7);
+    const QStringList stored = EdgesAndRelationships();
+
+    // Under the activity editor, which leaves the main window at work: the
+    // tool bar's Save stores nothing either.
+    UnderEditorADoubleClickOpensNothing<ActivityEditorWindow, RecordSetProp>(
+        *form, s("A1"), ShowActivityProperties, s("RS1"), [&] {
+            EXPECT_FALSE(main->MenuBarButton(s("Save"))->isEnabled());
+            scripted.clear();
+            main->MenuBar_ButtonClick(s("Save"));
+            EXPECT_TRUE(scripted.calls().empty()) << scripted.last().text.toStdString();
+            EXPECT_EQ(EdgesAndRelationships(), stored) << "nothing stored under the editor";
+        });
+    UnderEditorADoubleClickOpensNothing<RecordSetProp, ActivityEditorWindow>(
+        *form, s("RS1"), ShowRecordSetProperties, s("A1"),
+        [&] { EXPECT_FALSE(main->isEnabled()) << "the recordset editor holds the main window"; });
+
+    SaveStored();
+    EXPECT_EQ(Count(s("RelationShips")), 7);
+    EXPECT_EQ(EdgesAndRelationships(), stored);
+}
 
 // The scenario view's consistency check, under the editor, would have taken
 // the provider edges of the edited activity off the canvas, and the save

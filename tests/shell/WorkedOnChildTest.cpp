@@ -45,8 +45,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -538,7 +536,8 @@ TEST_F(CommandsFollowTheChild, ALoginLeftWithoutLoggingInLeavesTheCommandsOfTheK
 // activation, the focus, the menus and every command follow.
 TEST_F(CommandsFollowTheChild, AnExceptionOutOfTheFollowingLeavesTheNextActivationFollowing)
 {
-    sideB->SetHeld(true);
+    QObject holder;
+    sideB->Hold(holder);
     ExpectCommandsOn(false);
     bool armed = true;
     const QMetaObject::Connection raising =
@@ -548,7 +547,7 @@ TEST_F(CommandsFollowTheChild, AnExceptionOutOfTheFollowingLeavesTheNextActivati
                 throw std::runtime_error("a focus handler raised");
             }
         });
-    EXPECT_THROW(sideB->SetHeld(false), std::runtime_error);
+    EXPECT_THROW(sideB->Release(holder), std::runtime_error);
     QObject::disconnect(raising);
     ASSERT_FALSE(armed) << "the focus went back to the demo";
 
@@ -566,23 +565,6 @@ TEST_F(CommandsFollowTheChild, AnExceptionOutOfTheFollowingLeavesTheNextActivati
 }
 
 // ---- The windows that hold a canvas stay above the main window ----------------------------
-
-// The top-level windows as the window manager stacks them, bottom first;
-// empty where no window manager runs (offscreen, or a bare X server).
-QList<WId> ManagedStacking()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return {};
-    QProcess xprop;
-    xprop.start(s("xprop"), {s("-root"), s("_NET_CLIENT_LIST_STACKING")});
-    if (!xprop.waitForFinished(5000))
-        return {};
-    QList<WId> stacking;
-    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
-    for (const QRegularExpressionMatch& id : QRegularExpression(s("0x[0-9a-fA-F]+")).globalMatch(text))
-        stacking << WId(id.captured().toULongLong(nullptr, 16));
-    return stacking;
-}
 
 class OwnedWindows : public WorkedOnChild {
 protected:

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QList>
 #include <QPoint>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -53,4 +57,22 @@ inline void WindowSystemReactivates(QWidget& main)
     }
     main.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+}
+
+// The top-level windows as the window manager stacks them, bottom first;
+// empty where no window manager runs (offscreen, or a bare X server).
+inline QList<WId> ManagedStacking()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!xprop.waitForFinished(5000))
+        return {};
+    QList<WId> stacking;
+    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (const QRegularExpressionMatch& match : id.globalMatch(text))
+        stacking << WId(match.captured().toULongLong(nullptr, 16));
+    return stacking;
 }
