@@ -10,14 +10,69 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QThread>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdlib>
 
 namespace {
 
-QWidget* owner() { return QApplication::activeWindow(); }
+// Whether a box may belong to the window: one of the program's own, shown,
+// taking input.
+bool CanOwnBox(const QWidget* window)
+{
+    if (!window || !window->isWindow() || !window->isVisible() || !window->isEnabled() || window->isMinimized())
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// The program's windows, the one activated last first.
+class ActivationOrder : public QObject {
+public:
+    explicit ActivationOrder(QObject* parent) : QObject(parent)
+    {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ActivationOrder::activated);
+        activated(QGuiApplication::focusWindow());
+    }
+
+    QWidget* lastThatCanOwnABox() const
+    {
+        for (const QPointer<QWidget>& window : m_order)
+            if (CanOwnBox(window))
+                return window;
+        return nullptr;
+    }
+
+private:
+    void activated(QWindow* handle)
+    {
+        if (!handle)
+            return;
+        QWidget* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == handle)
+                window = top;
+        if (!window)
+            return;
+        m_order.removeIf([window](const QPointer<QWidget>& w) { return !w || w == window; });
+        m_order.prepend(window);
+    }
+
+    QList<QPointer<QWidget>> m_order;
+};
+
+ActivationOrder* Activations()
+{
+    static QPointer<ActivationOrder> order;
+    if (!order && qApp)
+        order = new ActivationOrder(qApp);
+    return order;
+}
+
+QWidget* owner() { return QtPrompts::BoxOwner(); }
 
 // A box asked while the hourglass shows (in the middle of repository work)
 // shows the ordinary pointer.
@@ -97,6 +152,19 @@ QString displayText(const QString& text)
 }
 
 } // namespace
+
+QtPrompts::QtPrompts() { Activations(); }
+
+QWidget* QtPrompts::BoxOwner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); CanOwnBox(modal))
+        return modal;
+    if (const ActivationOrder* order = Activations())
+        if (QWidget* last = order->lastThatCanOwnABox())
+            return last;
+    QWidget* active = QApplication::activeWindow();
+    return CanOwnBox(active) ? active : nullptr;
+}
 
 // Texts carry names from a shared repository: shown as markup they could
 // restyle a question or pass for another one.
