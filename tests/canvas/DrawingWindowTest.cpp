@@ -461,9 +461,9 @@ TEST_F(DrawingWindowTest, AWindowThatTakesNoInputGetsNothingItsControlsRaise)
     QStringList reached;
     for (const auto& call : window.calls)
         reached << call.what;
-    EXPECT_EQ(reached, QStringList({"FormLabels_MouseDown", "FormLabels_MouseMove", "FormLabels_MouseUp",
-                                    "FormLabels_DblClick", "FormLabels_KeyUp", "PicForm_MouseDown",
-                                    "LineEnds_MouseDown", "LineEnds_MouseMove", "FocusDummy_KeyUp"}));
+    EXPECT_EQ(reached.join(u' ').toStdString(),
+              "FormLabels_MouseDown FormLabels_MouseMove FormLabels_MouseUp FormLabels_DblClick FormLabels_KeyUp "
+              "PicForm_MouseDown LineEnds_MouseDown LineEnds_MouseMove FocusDummy_KeyUp");
 }
 
 TEST_F(DrawingWindowTest, TheSurfaceTheFocusSinkAndEachNodeTakingTheFocusTurnTheToolsOn)

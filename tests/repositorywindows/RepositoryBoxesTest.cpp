@@ -138,9 +138,9 @@ TEST_F(RepositoryBoxes, EachBoxOpensAboveTheDialogItAnswers)
     const std::vector<BoxSeen>& seen = answerer.seen();
     ASSERT_EQ(seen.size(), std::size(expected));
     for (std::size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i].title, s(expected[i].title));
-        EXPECT_EQ(seen[i].owner, s(expected[i].owner)) << expected[i].title;
-        EXPECT_EQ(seen[i].beneath, QStringList()) << expected[i].title << " is kept beneath these";
+        EXPECT_EQ(seen[i].title.toStdString(), expected[i].title);
+        EXPECT_EQ(seen[i].owner.toStdString(), expected[i].owner) << expected[i].title;
+        EXPECT_EQ(seen[i].beneath.join(u' ').toStdString(), "") << expected[i].title << " is kept beneath these";
     }
     login.txtUser().setText(s("u"));
     UserPress(login.Login());
