@@ -138,7 +138,36 @@ QString KeyPieces::Joined() const
     return joined;
 }
 
-QStringView NameCompared(QStringView name) noexcept { return name.trimmed(); }
+namespace {
+
+// A blank, or a character that shows nothing: zero-width space, zero-width
+// non-joiner and joiner, word joiner, byte-order mark.
+bool BlankInName(QChar c) noexcept
+{
+    switch (c.unicode()) {
+    case 0x200B:
+    case 0x200C:
+    case 0x200D:
+    case 0x2060:
+    case 0xFEFF:
+        return true;
+    default:
+        return c.isSpace();
+    }
+}
+
+} // namespace
+
+QStringView NameCompared(QStringView name) noexcept
+{
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && BlankInName(name[begin]))
+        ++begin;
+    while (end > begin && BlankInName(name[end - 1]))
+        --end;
+    return name.sliced(begin, end - begin);
+}
 
 bool SameName(QStringView a, QStringView b) noexcept { return SameKey(NameCompared(a), NameCompared(b)); }
 

@@ -57,9 +57,11 @@ private:
 };
 
 // Names of nodes and members are one name when they compare as keys compare
-// with the blanks around them left out: "cust_id " is "CUST_ID". A name is
-// stored as typed; only the comparison leaves the blanks out. Every check for
-// a name another node or member holds compares through these.
+// with the blanks around them left out: "cust_id " is "CUST_ID". Characters
+// that show nothing (zero-width space, the joiners, word joiner, byte-order
+// mark) count as blanks. A name is stored as typed; only the comparison
+// leaves the blanks out. Every check for a name another node or member holds
+// compares through these.
 QStringView NameCompared(QStringView name) noexcept;
 bool SameName(QStringView a, QStringView b) noexcept;
 std::size_t NameHash(QStringView name) noexcept;

@@ -38,26 +38,30 @@ struct SaveTarget {
 struct NameHolder {
     int scenarioId = 0;
     bool currentUsers = false;
+    bool exact = false; // the stored name is the name, character for character
 };
 
-// The scenario that has the name, or one that differs from it only by the
-// blanks around it (stored before such names were one): the user's own
-// first, and of those the one of that very name.
+// The scenario of that very name; else one whose name differs from it only
+// by the blanks around it (stored before such names were one): the user's
+// own first, and of those the one named without the blanks.
 std::optional<NameHolder> scenarioNamed(ReposConnection& connection, const QString& name)
 {
+    const QString withoutBlanks = ScenarioName(name);
     std::optional<NameHolder> holder;
-    bool exact = false;
+    int holderRank = -1;
     for (const ReposRow& row :
          connection.statement(QStringLiteral("SELECT Scenario_Name,Scenario_ID,User_Name FROM Scenarios")).query()) {
         const QString stored = row.text(QStringLiteral("Scenario_Name"));
         if (!SameScenarioName(stored, name))
             continue;
         const bool currentUsers = row.text(QStringLiteral("User_Name")) == CurrentUser;
-        const bool same = stored == name;
-        if (!holder || (currentUsers && !holder->currentUsers) ||
-            (currentUsers == holder->currentUsers && same && !exact)) {
-            holder = NameHolder{row.integer(QStringLiteral("Scenario_ID")), currentUsers};
-            exact = same;
+        const int scenarioId = row.integer(QStringLiteral("Scenario_ID"));
+        // Stored names are unique.
+        if (stored == name)
+            return NameHolder{scenarioId, currentUsers, true};
+        if (const int rank = (currentUsers ? 2 : 0) + (stored == withoutBlanks ? 1 : 0); rank > holderRank) {
+            holder = NameHolder{scenarioId, currentUsers, false};
+            holderRank = rank;
         }
     }
     return holder;
@@ -94,11 +98,13 @@ std::optional<SaveTarget> settleTarget(ReposConnection& connection, ScenarioCanv
             throw ReposError(ReposErrorKind::Conflict,
                              NotTheUsersScenarioText(canvas.ScenarioID()) + QStringLiteral("\r\n") + kSaveAsKeepsWork);
     }
-    // A new row stores the name without the blanks around it.
-    if (const QString name = ScenarioName(canvas.Caption()); name != canvas.Caption())
-        canvas.SetCaption(name);
     for (;;) {
         const std::optional<NameHolder> holder = scenarioNamed(connection, canvas.Caption());
+        // A name is stored without the blanks around it, unless it is a
+        // stored name as it stands.
+        if (!holder || !holder->exact)
+            if (const QString name = ScenarioName(canvas.Caption()); name != canvas.Caption())
+                canvas.SetCaption(name);
         if (!holder)
             return SaveTarget{SaveMode::Insert, 0};
         if (holder->currentUsers) {

@@ -121,13 +121,21 @@ void DataTypeProp::OK_Click()
         return;
     }
     LabelsD& node = *Node();
-    MemberRecord& member = Member();
     DrawingWindow* window = Window();
-    if (const auto* zoom = qobject_cast<const ZoomForm*>(window); zoom && zoom->OutputNameTaken(node, name)) {
+    auto* zoom = qobject_cast<ZoomForm*>(window);
+    if (zoom && zoom->OutputNameTaken(node, name)) {
         ShowOutputNameTaken();
         NameBox().setFocus();
         return;
     }
+    // A recordset attribute is stored under its key alone, which a load gives
+    // it as its name: a new name gives it a new key, as its editor does.
+    if (zoom && zoom->RecordSetOfAttribute(node) && Member().Key != name &&
+        !zoom->RenameRecordSetAttribute(node, name)) {
+        NameBox().setFocus();
+        return;
+    }
+    MemberRecord& member = Member();
     // Under its old name, while its node still bears it.
     auto* constant = m_rules.namedByKeyElsewhere ? RecordAs<ParameterProperties>(&member) : nullptr;
     const bool rekeyed = constant && window && member.Key != name && node.NameFree(name);

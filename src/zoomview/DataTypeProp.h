@@ -19,10 +19,13 @@ struct DataTypeRules {
 // refuses an empty or numeric name, a missing type and a dotted name, in
 // that order, and an output's name another output of its activity bears
 // (ZoomForm::OutputNameTaken), then names the node; a name another node
-// holds keeps the dialog open. On closing with the type list shown, an
-// empty name or no type leaves the node not ready. A constant that changes
-// its key takes its relationships along: they are taken off their other
-// ends under the old key and recorded there again under the new one.
+// holds keeps the dialog open. A recordset's attribute takes a new name as
+// its key as well, as the recordset editor renames it, with that rename's
+// refusals (ZoomForm::RenameRecordSetAttribute). On closing with the type
+// list shown, an empty name or no type leaves the node not ready. A
+// constant that changes its key takes its relationships along: they are
+// taken off their other ends under the old key and recorded there again
+// under the new one.
 class DataTypeProp : public SubNodeProp {
     Q_OBJECT
 public:

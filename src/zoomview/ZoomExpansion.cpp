@@ -19,6 +19,7 @@
 #include "model/NodeRecords.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"
+#include "sync/Unsynchronization.h"
 #include "zoomview/ZoomMemberSets.h"
 
 #include "TMark.h"
@@ -198,6 +199,45 @@ bool ZoomForm::OutputNameTaken(const LabelsD& attribute, const QString& name) co
             return true;
     }
     return false;
+}
+
+std::shared_ptr<LabelsD> ZoomForm::RecordSetOfAttribute(const LabelsD& attribute) const
+{
+    const auto* record = RecordAs<AttributeProperties>(attribute.Properties().get());
+    if (!record || record->NodeKind != NodeKindRecordSetOutput)
+        return nullptr;
+    const auto owner = NodeNamed(record->ParentKeyName);
+    auto* recordSet = owner ? RecordAs<RecordSetProperties>(owner->Properties().get()) : nullptr;
+    // Its node shows the collection's own record.
+    if (!recordSet || recordSet->RecordSet_Outputs()->Find(record->Key).get() != record)
+        return nullptr;
+    return owner;
+}
+
+bool ZoomForm::RenameRecordSetAttribute(LabelsD& attribute, const QString& name)
+{
+    const auto owner = RecordSetOfAttribute(attribute);
+    if (!owner)
+        return false;
+    auto& recordSet = dynamic_cast<RecordSetProperties&>(*owner->Properties());
+    const auto old = std::dynamic_pointer_cast<AttributeProperties>(attribute.Properties());
+    const QString oldKey = old->Key;
+    if (!recordSet.RenameRecordSetOutPut(oldKey, name, *this))
+        return false;
+    const auto renamed = recordSet.RecordSet_Outputs()->Item(name);
+
+    // Its relationships leave their other ends here under the old key and
+    // come back under the new one; the canvas's nodes take them so when the
+    // zoom is applied. Members that take it keep their own keys: those shown
+    // here hold their collections' records, which a new key would replace.
+    DrawingWindowSync sync(*this, this);
+    UnSynchronizeAttribute(sync, *old, false, false);
+    attribute.setProperties(renamed);
+    attribute.setKeyName(FullMemberKey(owner->KeyName(), NodeKindRecordSetOutput, renamed->Key),
+                         LabelsD::NameCheck::AsKey);
+    renamed->LabelIndex = attribute.Index();
+    SynchronizeAttribute(sync, *renamed, false);
+    return true;
 }
 
 void ZoomForm::MakeConstantNodes(const LabelsD& memberNode, MemberRecord& member, int constantKind)

@@ -150,6 +150,15 @@ public:
     // name it bears already, as names compare, is no new clash, so outputs
     // a stored scenario holds under one name keep any other change.
     bool OutputNameTaken(const LabelsD& attribute, const QString& name) const;
+    // The recordset node whose attribute the node shows; null for any other node.
+    std::shared_ptr<LabelsD> RecordSetOfAttribute(const LabelsD& attribute) const;
+    // Renames the attribute of a recordset shown here as the recordset
+    // editor renames it (RecordSetProperties::RenameRecordSetOutPut): its key
+    // and its column entry, the entries that name it on this window following
+    // the new key; the node shows the renamed record under its new key name.
+    // False, after the rename's box, when it refuses the name; nothing has
+    // changed then. The canvas follows when the zoom is applied.
+    bool RenameRecordSetAttribute(LabelsD& attribute, const QString& name);
 
     // The member sets the activity's place in the zoom shows (ZoomPosition):
     // the zoomed one all of them, one that feeds it its outputs, one it feeds

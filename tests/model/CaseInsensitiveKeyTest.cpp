@@ -42,8 +42,8 @@ TEST(CaseInsensitiveKey, AgreesWithQtsComparisonAndHashesEqualKeysAlike)
     }
 }
 
-// Names compare as keys compare with the blanks around them left out; the
-// blanks inside a name count.
+// Names compare as keys compare with the blanks around them left out, and
+// characters that show nothing are blanks; the blanks inside a name count.
 TEST(CaseInsensitiveKey, NamesCompareWithoutTheBlanksAroundThem)
 {
     const struct {
@@ -51,32 +51,52 @@ TEST(CaseInsensitiveKey, NamesCompareWithoutTheBlanksAroundThem)
         const char* b;
         bool same;
     } cases[] = {
-        {"cust_id", "cust_id ", true},  {"cust_id", " CUST_ID", true},  {"Orders", "\tOrders\r\n", true},
-        {"cust id", "cust  id", false}, {"cust_id", "cust_id_2", false}, {"", "   ", true},
+        {"cust_id", "cust_id ", true},
+        {"cust_id", " CUST_ID", true},
+        {"Orders", "\tOrders\r\n", true},
+        {"cust_id", "cust_id\u200b", true},
+        {"cust_id", "\ufeff\u200ccust_id\u200d\u2060", true},
+        {"cust_id", "\u00a0cust_id\u3000", true},
+        {"cust id", "cust  id", false},
+        {"cust_id", "cust_id_2", false},
+        {"cust_id", "cust\u200b_id", false},
+        {"", "   ", true},
+        {"", "\u200b\u200b", true},
     };
     for (const auto& c : cases) {
-        const QString a = QString::fromLatin1(c.a);
-        const QString b = QString::fromLatin1(c.b);
+        const QString a = QString::fromUtf8(c.a);
+        const QString b = QString::fromUtf8(c.b);
         EXPECT_EQ(SameName(a, b), c.same) << c.a << " / " << c.b;
         EXPECT_EQ(SameName(b, a), c.same) << c.a << " / " << c.b;
         if (c.same) {
             EXPECT_EQ(NameHash(a), NameHash(b)) << c.a;
         }
-        EXPECT_EQ(NameCompared(a), a.trimmed());
+        EXPECT_EQ(NameCompared(a), a.trimmed()) << "the plain names have no other blanks";
     }
     EXPECT_FALSE(SameKey(QStringLiteral("cust_id"), QStringLiteral("cust_id "))) << "keys keep their blanks";
 }
 
-// A name of blanks only is an empty name; blanks inside a name are part of it.
+// A name of blanks only, characters that show nothing among them, is an
+// empty name; blanks inside a name are part of it.
 TEST(CaseInsensitiveKey, ANameOfBlanksOnlyIsEmpty)
 {
     const struct {
         const char* name;
         bool blank;
-    } cases[] = {{"", true}, {" ", true}, {"   ", true}, {"\t \r\n", true},
-                 {"a", false}, {" a ", false}, {"a b", false}, {"_", false}};
+    } cases[] = {{"", true},
+                 {" ", true},
+                 {"   ", true},
+                 {"\t \r\n", true},
+                 {"\u200b\u200b", true},
+                 {"\u200c\u200d\u2060\ufeff", true},
+                 {"\u00a0\u3000 \u200b", true},
+                 {"a", false},
+                 {" a ", false},
+                 {"a b", false},
+                 {"_", false},
+                 {"\u200ba\u200b", false}};
     for (const auto& c : cases)
-        EXPECT_EQ(IsBlankName(QString::fromLatin1(c.name)), c.blank) << '"' << c.name << '"';
+        EXPECT_EQ(IsBlankName(QString::fromUtf8(c.name)), c.blank) << '"' << c.name << '"';
 }
 
 // Scenario names apart only by the blanks around them are one name; letter
@@ -88,12 +108,14 @@ TEST(CaseInsensitiveKey, ScenarioNamesAreOneWithoutTheirOuterBlanksAndCaseCounts
         const char* b;
         bool same;
     } cases[] = {
-        {"Side B", "Side B ", true}, {"Side B", " Side B\t", true}, {"Side B", "side b", false},
-        {"Side B", "Side  B", false}, {"Side B", "Side B2", false}, {"", "  ", true},
+        {"Side B", "Side B ", true},         {"Side B", " Side B\t", true},      {"Side B", "side b", false},
+        {"Side B", "Side  B", false},        {"Side B", "Side B2", false},        {"", "  ", true},
+        {"Side B", "Side B\u200b", true},    {"Side B", "\u00a0Side B", true},    {"Side B", "Side B\u3000", true},
+        {"Side B", "\ufeffSide B\u2060", true}, {"", "\u200b", true},
     };
     for (const auto& c : cases) {
-        const QString a = QString::fromLatin1(c.a);
-        const QString b = QString::fromLatin1(c.b);
+        const QString a = QString::fromUtf8(c.a);
+        const QString b = QString::fromUtf8(c.b);
         EXPECT_EQ(SameScenarioName(a, b), c.same) << c.a << " / " << c.b;
         EXPECT_EQ(SameScenarioName(b, a), c.same) << c.a << " / " << c.b;
         EXPECT_EQ(ScenarioName(a) == ScenarioName(b), c.same) << c.a << " / " << c.b;

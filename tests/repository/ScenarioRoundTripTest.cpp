@@ -110,13 +110,17 @@ TEST_P(ScenarioRoundTrip, WhatAnEditOfAStoredScenarioChangesComesBackAfterSaveAn
          }},
         {"the function removed",
          [](MemoryScenarioCanvas& c) { ActivityOf(c, "A1").Act_Functions()->Remove(s("A1.F1")); }},
+        // Its name with its key, as the windows rename it: no row stores
+        // a recordset attribute's name apart from its key.
         {"a recordset attribute renamed, which moves it to the end",
          [](MemoryScenarioCanvas& c) {
              RecordSetProperties& R = RecordSetOf(c, "RS1");
              R.DB2Key()->Add(*R.DB2Key()->Find(s("AU_ID")), s("AUTHOR"));
              R.DB2Key()->Take(s("AU_ID"));
-             R.RecordSet_Outputs()->AddFullAttribute(*R.RecordSet_Outputs()->Item(s("AU_ID")), s("AUTHOR"))->Changed =
-                 true;
+             const auto renamed =
+                 R.RecordSet_Outputs()->AddFullAttribute(*R.RecordSet_Outputs()->Item(s("AU_ID")), s("AUTHOR"));
+             renamed->Attribute_Name = s("AUTHOR");
+             renamed->Changed = true;
              R.RecordSet_Outputs()->Remove(s("AU_ID"));
          }},
         {"a recordset attribute added first",
@@ -171,6 +175,8 @@ TEST_P(ScenarioRoundTrip, TheComparisonNamesTheFirstDifferenceAndPassesOverIdsAF
 
     const QString in = s("key \"%1\" name \"%1\" type VARCHAR tag %2 kind 1 owner \"A1\"");
     const QString out1 = s("key \"OUT1\" name \"OUT1\" type NUMBER tag %1 kind 2 owner \"A1\"");
+    const QString attribute = s("key \"AU_ID\" name \"%1\" type VARCHAR tag 0 kind 4 owner \"RS1\"");
+    const QString function = s("key \"A1.F1\" name \"%1\" type Upper source %2 owner \"A1\"");
     struct Change {
         std::function<void(MemoryScenarioCanvas&)> apply;
         QString difference;
@@ -184,6 +190,18 @@ TEST_P(ScenarioRoundTrip, TheComparisonNamesTheFirstDifferenceAndPassesOverIdsAF
         {[](MemoryScenarioCanvas& c) { PutBack(*ActivityOf(c, "A1").Act_Inputs(), s("AU_ID")); },
          s("node 2 \"A1\" IN 1: saved \"%1\", loaded \"%2\"")
              .arg(in.arg(s("TITLE")).arg(SourceKindInputFromRecordSet), in.arg(s("AU_ID")).arg(SourceKindInputFromRecordSet))},
+        // The names a load makes from the keys, which the windows show.
+        {[](MemoryScenarioCanvas& c) {
+             RecordSetOf(c, "RS1").RecordSet_Outputs()->Item(s("AU_ID"))->Attribute_Name = s("Author");
+         },
+         s("node 1 \"RS1\" ATTR 1: saved \"%1\", loaded \"%2\"")
+             .arg(attribute.arg(s("Author")), attribute.arg(s("AU_ID")))},
+        {[](MemoryScenarioCanvas& c) {
+             ActivityOf(c, "A1").Act_Functions()->Item(s("A1.F1"))->Function_Name = s("F1");
+         },
+         s("node 2 \"A1\" FUNCTION 1: saved \"%1\", loaded \"%2\"")
+             .arg(function.arg(s("F1")).arg(SourceKindTypeFunction),
+                  function.arg(s("A1.F1")).arg(SourceKindTypeFunction))},
         {[](MemoryScenarioCanvas& c) { ActivityOf(c, "A1").Act_Inputs()->Remove(s("TITLE")); },
          s("saved \"node 2 \"A1\" OUT 1: %1\" where loaded \"node 2 \"A1\" IN 2: %2\"")
              .arg(out1.arg(SourceKindTypeOutput), in.arg(s("TITLE")).arg(SourceKindInputFromRecordSet))},

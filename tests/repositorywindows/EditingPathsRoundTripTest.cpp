@@ -41,20 +41,30 @@ struct EditingPath {
 
 class EditingPaths : public EditingWindowsTest {
 public:
-    static std::vector<EditingPath> IssueSteps();
+    static std::vector<EditingPath> TakesAndRebuilds();
     static std::vector<EditingPath> ActivityEditor();
     static std::vector<EditingPath> RecordSetEditor();
     static std::vector<EditingPath> CanvasPaths();
     static std::vector<EditingPath> ZoomPaths();
+    static std::vector<EditingPath> ScenarioNames();
 
 protected:
     // Each row on a scenario of its own: the base stored once, and each
     // row's copy of it stored under the row's name, closed, loaded and
     // saved.
     void Run(const std::vector<EditingPath>& rows);
+    // "Base" stored, once a test.
+    void BaseStored()
+    {
+        if (m_baseStored)
+            return;
+        StoredBase();
+        CloseCanvas();
+        m_baseStored = true;
+    }
 
-    // Issue item 1: "Tk" with R (id, cust_id, amount) and T1 of type
-    // Transformation taking R's id, stored with Save As.
+    // "Tk" with R (id, cust_id, amount) and T1 of type Transformation taking
+    // R's id, stored with Save As.
     void StoredTk()
     {
         NewCanvas(s("Tk"));
@@ -63,9 +73,9 @@ protected:
         SaveAsFromFileMenu(s("Tk"));
     }
 
-    // Issue item 2: "Rb" with R, T1 of type Transformation taking id and
-    // cust_id, rebuilt from its wizard, and T2 taking T1's outputs, rebuilt
-    // likewise; stored with Save As, then T1 takes amount and it is saved.
+    // "Rb" with R, T1 of type Transformation taking id and cust_id, rebuilt
+    // from its wizard, and T2 taking T1's outputs, rebuilt likewise; stored
+    // with Save As, then T1 takes amount and it is saved.
     void StoredRb()
     {
         NewCanvas(s("Rb"));
@@ -123,6 +133,58 @@ protected:
         }
     }
 
+    // Base stored as name, and as apart, a name that differs from it only by
+    // the blanks around it (an older repository's row, which the windows no
+    // longer make); apart open and saved once.
+    void StoredApart(const QString& name, const QString& apart)
+    {
+        BaseStored();
+        LoadThroughDialog(s("Base"));
+        SaveAsFromFileMenu(name);
+        CloseCanvas();
+        LoadThroughDialog(s("Base"));
+        const QString made = name + s("Apart");
+        SaveAsFromFileMenu(made);
+        CloseCanvas();
+        connect().exec(s("UPDATE Scenarios SET Scenario_Name=? WHERE Scenario_Name=?"), {apart, made});
+        DrawForm* loaded = LoadThroughDialog(apart);
+        ASSERT_NE(loaded, nullptr);
+        loaded->SubWindow()->setGeometry(0, 0, 1500, 1000);
+        ToolBarSave();
+    }
+    // Save As of the active canvas under its own name exactly as stored,
+    // answering the overwrite question Yes: it replaces itself, and the
+    // scenario of that name without the blanks keeps its rows.
+    void SaveAsItsOwnName(const QString& name)
+    {
+        const QString apart = Canvas().Caption();
+        const int own = Canvas().ScenarioID;
+        const auto rowsOf = [this](const QString& scenario) {
+            QStringList rows;
+            for (const ReposRow& row : connect().query(
+                     s("SELECT Node_Name,Left,Top FROM ScenarioNodes WHERE Scenario_ID IN (SELECT Scenario_ID "
+                       "FROM Scenarios WHERE Scenario_Name=?)"),
+                     {scenario}))
+                rows << row.text(s("Node_Name")) + s(" at ") + row.text(s("Left")) + u',' + row.text(s("Top"));
+            rows.sort();
+            return rows;
+        };
+        const QStringList others = rowsOf(name);
+        ASSERT_FALSE(others.isEmpty());
+        MoveNode(s("T1"), 4500, 3000);
+        Canvas().MenuItem(s("SaveScenarioAsM"))->trigger();
+        TypeName(apart);
+        scripted.clear();
+        scripted.answer(MsgResult::Yes).answer(MsgResult::OK);
+        ClickOk();
+        ASSERT_EQ(scripted.calls().size(), 2u);
+        EXPECT_EQ(scripted.calls()[0].text, s("This Scenario Allready Exists.Would You Like To Replace It?"));
+        EXPECT_EQ(scripted.last().text, s("Saved"));
+        EXPECT_EQ(Canvas().ScenarioID, own);
+        EXPECT_EQ(Canvas().Caption(), apart);
+        EXPECT_EQ(rowsOf(name), others) << "the scenario named without the blanks is not replaced";
+    }
+
     // T1's outputs, "key name tag" each.
     QStringList OutputsOf(const QString& activity)
     {
@@ -131,9 +193,13 @@ protected:
             outputs << QStringLiteral("%1 %2 %3").arg(output->Key, output->Attribute_Name).arg(output->Tag);
         return outputs;
     }
+
+private:
+    bool m_baseStored = false;
 };
 
-std::vector<EditingPath> EditingPaths::IssueSteps()
+// Takes and rebuilds on scenarios stored at earlier steps of their making.
+std::vector<EditingPath> EditingPaths::TakesAndRebuilds()
 {
     return {
         {"TakenAfterTheFirstSave",
@@ -330,6 +396,13 @@ std::vector<EditingPath> EditingPaths::RecordSetEditor()
                  keys << attribute->Key;
              EXPECT_EQ(keys, (QStringList{s("order_id"), s("cust_id"), s("amount")}));
          }},
+        // A zero-width space shows nothing: cust_id is taken.
+        {"RefusesANameApartOnlyByAZeroWidthSpace", onR([](EditingPaths& f, RecordSetProp& e) {
+             f.scripted.answer(MsgResult::OK);
+             EXPECT_FALSE(e.RenameItem(*e.AttList(0).Find(s("SRC.ORDERS.amount")), s("cust_id\u200b")));
+             EXPECT_EQ(f.scripted.last().text, s("THERE IS ALLREADY ONE OTHER RECORDSET OUTPUT WITH THE SAME NAME!!"));
+             f.RenameAttribute(e, s("amount"), s("value"));
+         })},
         {"MovesAnAttribute", onR([](EditingPaths& f, RecordSetProp& e) { f.MoveAttribute(e, s("amount"), "MoveTopB"); })},
         {"TypesItsSentence", onR([](EditingPaths& f, RecordSetProp& e) { f.TypeSql(e, s(" -- today")); })},
         {"IsRenamed", onR([](EditingPaths& f, RecordSetProp& e) { f.NameRecordSet(e, s("Orders")); })},
@@ -427,6 +500,26 @@ std::vector<EditingPath> EditingPaths::ZoomPaths()
         {"RenamesAnOutput", onZoom("T1", [](EditingPaths& f) { f.NameInDialog(s("T1.OUT.Output11"), s("Total")); })},
         {"RenamesAnOutputAndSavesChanges",
          onZoom("T1", [](EditingPaths& f) { f.NameInDialog(s("T1.OUT.Output11"), s("Total")); }, true)},
+        // A recordset attribute named on the zoom takes the name as its key,
+        // as its editor renames it, and the inputs that take it name it so.
+        {"RenamesARecordSetAttributeTheActivityTakes",
+         [onZoom](EditingPaths& f) {
+             onZoom("T1", [](EditingPaths& f) { f.NameInDialog(s("R.id"), s("order_id")); })(f);
+             auto& r = dynamic_cast<RecordSetProperties&>(*f.Node(s("R"))->Properties());
+             EXPECT_EQ(r.RecordSet_Outputs()->Find(s("id")), nullptr);
+             const auto renamed = r.RecordSet_Outputs()->Find(s("order_id"));
+             const auto input = f.CanvasMember(s("T1.IN.R_id"));
+             EXPECT_NE(renamed, nullptr);
+             EXPECT_NE(input, nullptr);
+             if (!renamed || !input)
+                 return;
+             EXPECT_EQ(renamed->Attribute_Name, s("order_id"));
+             EXPECT_NE(dynamic_cast<AttributeProperties&>(*input).ProvidedFrom()->Item(s("R.order_id")), nullptr);
+         }},
+        {"RenamesARecordSetAttributeAndSavesChanges",
+         onZoom("T1", [](EditingPaths& f) { f.NameInDialog(s("R.amount"), s("value")); }, true)},
+        {"RenamesAnAttributeOfTheRecordSetItFeeds",
+         onZoom("T2", [](EditingPaths& f) { f.NameInDialog(s("W.total"), s("grand")); })},
         {"AddsAConstantRegulatingANewParameter", onZoom("T1", [](EditingPaths& f) {
              f.PlaceOnZoom("Constant", 1500, 6000);
              f.FillDialog(s("rate"), s("INTEGER"));
@@ -440,6 +533,22 @@ std::vector<EditingPath> EditingPaths::ZoomPaths()
              f.FillDialog(s("F9"), s("Transform"));
              f.DrawZoomEdge("PartOf", s("T1"), s("F9"));
          })},
+        // F9 stored with its parameters, then F10 beside it: the function
+        // list is stored anew, F9's parameters with it.
+        {"AddsAFunctionBesideAStoredOne",
+         [onZoom](EditingPaths& f) {
+             onZoom("T1", [](EditingPaths& f) {
+                 f.PlaceOnZoom("Function", 9000, 6000);
+                 f.FillDialog(s("F9"), s("Transform"));
+                 f.DrawZoomEdge("PartOf", s("T1"), s("F9"));
+             })(f);
+             f.ToolBarSave();
+             onZoom("T1", [](EditingPaths& f) {
+                 f.PlaceOnZoom("Function", 12000, 9000);
+                 f.FillDialog(s("F10"), s("Combine"));
+                 f.DrawZoomEdge("PartOf", s("T1"), s("F10"));
+             })(f);
+         }},
         {"RenamesAConstant", onZoom("T1", [](EditingPaths& f) { f.NameInDialog(s("10"), s("rate")); })},
         {"DrawsARegulatorFromAnInput", onZoom("T1", [](EditingPaths& f) {
              f.PlaceOnZoom("Parameter", 6000, 6000);
@@ -537,20 +646,49 @@ std::vector<EditingPath> EditingPaths::ZoomPaths()
     };
 }
 
+// The scenario's own name: a name exactly as a stored one stands finds that
+// one first, though others differ from it only by blanks; characters that
+// show nothing are blanks.
+std::vector<EditingPath> EditingPaths::ScenarioNames()
+{
+    const auto apart = [](const char* name, const char* stored) {
+        return [name, stored](EditingPaths& f) { f.StoredApart(s(name), s(stored)); };
+    };
+    const auto saveAsItself = [](const char* name) {
+        return [name](EditingPaths& f) { f.SaveAsItsOwnName(s(name)); };
+    };
+    return {
+        {"SavesAsItsOwnNameWithATrailingTab", saveAsItself("Side A"), apart("Side A", "Side A\t")},
+        {"SavesAsItsOwnNameWithALeadingNoBreakSpace", saveAsItself("Side B"), apart("Side B", "\u00a0Side B")},
+        {"SavesAsItsOwnNameWithATrailingIdeographicSpace", saveAsItself("Side C"),
+         apart("Side C", "Side C\u3000")},
+        // Its own name followed by a zero-width space is its own name: asked
+        // about, No, and another name given.
+        {"SavesAsItsNameWithAZeroWidthSpace",
+         [](EditingPaths& f) {
+             const QString name = f.Canvas().Caption();
+             f.Canvas().MenuItem(s("SaveScenarioAsM"))->trigger();
+             f.TypeName(name + s("\u200b"));
+             f.scripted.clear();
+             f.scripted.answer(MsgResult::No).answerInput(s("Side D")).answer(MsgResult::OK);
+             f.ClickOk();
+             ASSERT_EQ(f.scripted.calls().size(), 3u);
+             EXPECT_EQ(f.scripted.calls()[0].text, s("This Scenario Allready Exists.Would You Like To Replace It?"));
+             EXPECT_EQ(f.scripted.last().text, s("Saved"));
+             EXPECT_EQ(f.Canvas().Caption(), s("Side D"));
+         }},
+    };
+}
+
 void EditingPaths::Run(const std::vector<EditingPath>& rows)
 {
-    bool baseStored = false;
     for (const EditingPath& path : rows) {
         SCOPED_TRACE(path.id);
         const QString name = s(path.id);
         if (path.stored) {
             path.stored(*this);
         } else {
-            if (!baseStored) {
-                StoredBase();
-                CloseCanvas();
-                baseStored = true;
-            }
+            BaseStored();
             LoadThroughDialog(s("Base"));
             SaveAsFromFileMenu(name);
             CloseCanvas();
@@ -585,9 +723,10 @@ void EditingPaths::Run(const std::vector<EditingPath>& rows)
 
 INSTANTIATE_REPOSITORY_TEST(EditingPaths);
 
-TEST_P(EditingPaths, TheIssuesOwnSteps) { Run(IssueSteps()); }
+TEST_P(EditingPaths, TakesAndRebuildsAtEarlierSteps) { Run(TakesAndRebuilds()); }
 TEST_P(EditingPaths, TheActivityEditor) { Run(ActivityEditor()); }
 TEST_P(EditingPaths, TheRecordSetEditor) { Run(RecordSetEditor()); }
 TEST_P(EditingPaths, TheCanvas) { Run(CanvasPaths()); }
 TEST_P(EditingPaths, TheZoom) { Run(ZoomPaths()); }
+TEST_P(EditingPaths, ScenarioNames) { Run(ScenarioNames()); }
 } // namespace

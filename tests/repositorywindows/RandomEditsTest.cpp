@@ -10,7 +10,7 @@
 // more, or longer runs:
 //   VELKOR_RANDOM_EDITS_SEEDS    seeds to run instead of the fixed ones, "7,8,9"
 //   VELKOR_RANDOM_EDITS_ACTIONS  actions per seed (default 300)
-//   VELKOR_RANDOM_EDITS_EVERY    actions between two round trips (default 150)
+//   VELKOR_RANDOM_EDITS_EVERY    actions between two round trips (default 30)
 // A failure names the seed, the action and every action taken before it; the
 // same seed takes the same actions again.
 
@@ -53,7 +53,7 @@ const unsigned kFixedSeeds[] = {11, 23, 42};
 struct RandomRun {
     std::vector<unsigned> seeds; // from the environment; none: the fixed ones
     int actions = 300;
-    int every = 150;
+    int every = 30;
 };
 
 RandomRun RunFromEnvironment()
@@ -119,7 +119,9 @@ protected:
     std::vector<Drawn> Actions();
     QString InActivityEditor(const std::function<QString(ActivityEditorWindow&)>& step);
     QString InRecordSetEditor(const std::function<QString(RecordSetProp&)>& step);
-    QString InZoom();
+    // Steps on a zoom of a typed activity, applied with "Close Zooming" or
+    // "Save Changes"; no steps given: one to three drawn at random.
+    QString InZoom(const std::function<QString(ZoomForm&, const QString&)>& steps = {});
 
     // Editor steps; each answers what it did.
     QString TakeFromTree(ActivityEditorWindow& editor, bool graph);
@@ -133,6 +135,7 @@ protected:
 
     // Zoom steps.
     QString ZoomStep(ZoomForm& zoom, const QString& activity);
+    QString RenameRecordSetAttribute(ZoomForm& zoom);
 
     // Canvas steps.
     QString PlaceRandomRecordSet();
@@ -318,7 +321,7 @@ QString RandomEdits::InRecordSetEditor(const std::function<QString(RecordSetProp
 
 // ---- The zoom ----------------------------------------------------------------------------
 
-QString RandomEdits::InZoom()
+QString RandomEdits::InZoom(const std::function<QString(ZoomForm&, const QString&)>& steps)
 {
     const QStringList activities = TypedActivities();
     if (activities.isEmpty())
@@ -326,11 +329,16 @@ QString RandomEdits::InZoom()
     const QString activity = PickOf(std::vector<QString>(activities.begin(), activities.end()));
     ZoomForm& zoom = OpenZoom(activity);
     QStringList done;
-    const int steps = 1 + Pick(3);
-    for (int step = 0; step < steps && !HasFailure(); ++step) {
-        const QString what = ZoomStep(zoom, activity);
-        if (!what.isEmpty())
+    if (steps) {
+        if (const QString what = steps(zoom, activity); !what.isEmpty())
             done << what;
+    } else {
+        const int count = 1 + Pick(3);
+        for (int step = 0; step < count && !HasFailure(); ++step) {
+            const QString what = ZoomStep(zoom, activity);
+            if (!what.isEmpty())
+                done << what;
+        }
     }
     if (Chance(25)) {
         SaveZoomChanges();
@@ -360,7 +368,7 @@ QString RandomEdits::ZoomStep(ZoomForm& zoom, const QString& activity)
         if (edge->EdgeType() == EdgeTypeProvider || edge->EdgeType() == EdgeTypeRegulator)
             edges.push_back(QString::number(edge->Index()));
     const double bottom = 11000;
-    switch (Pick(11)) {
+    switch (Pick(12)) {
     case 0: {
         if (members.empty())
             return {};
@@ -506,6 +514,8 @@ QString RandomEdits::ZoomStep(ZoomForm& zoom, const QString& activity)
         OkRecordSetEditor(*editor);
         return recordSet + s("'s editor: ") + done;
     }
+    case 10:
+        return RenameRecordSetAttribute(zoom);
     default: {
         const auto spot = FreeSpot(zoom, 1050, 225, bottom);
         if (!spot)
@@ -517,6 +527,21 @@ QString RandomEdits::ZoomStep(ZoomForm& zoom, const QString& activity)
         return s("files the attribute ") + name;
     }
     }
+}
+
+// A recordset's attribute named in its dialog.
+QString RandomEdits::RenameRecordSetAttribute(ZoomForm& zoom)
+{
+    std::vector<QString> attributes;
+    for (const auto& node : zoom.Labels())
+        if (zoom.RecordSetOfAttribute(*node))
+            attributes.push_back(node->KeyName());
+    if (attributes.empty())
+        return {};
+    const QString attribute = PickOf(attributes);
+    const QString name = Fresh("r");
+    NameInDialog(attribute, name);
+    return s("renames %1 to %2").arg(attribute, name);
 }
 
 // ---- The canvas ----------------------------------------------------------------------------
@@ -678,6 +703,8 @@ std::vector<RandomEdits::Drawn> RandomEdits::Actions()
          }},
         // The zoom.
         {"zoom", 10, [this] { return InZoom(); }},
+        {"rename a recordset's attribute on the zoom", 2,
+         [this] { return InZoom([this](ZoomForm& zoom, const QString&) { return RenameRecordSetAttribute(zoom); }); }},
         // The canvas.
         {"place a recordset", 2, [this] { return PlaceRandomRecordSet(); }},
         {"place an activity", 3, [this] { return PlaceRandomActivity(); }},

@@ -252,5 +252,12 @@ void ScenarioWindowTest::TypeName(const QString& name)
 {
     QLineEdit& box = OpenedDialog().txtScenarioName();
     box.clear();
-    QTest::keyClicks(&box, name);
+    // What the test's keys do not type (a tab, a character beyond ASCII) goes
+    // in as pasted.
+    for (const QChar c : name) {
+        if (c.unicode() < 0x7f && c.isPrint())
+            QTest::keyClicks(&box, QString(c));
+        else
+            box.insert(QString(c));
+    }
 }

@@ -217,8 +217,8 @@ TEST_P(ViewScenariosTest, SaveAsFromTheZoomWindowNamesAndSavesItsCanvas)
 TEST_P(ViewScenariosTest, AnEmptyNameSavesNothingAndTheDialogStaysOpen)
 {
     const int slot = NewScenario(s("Drawing1"));
-    // A name of blanks only is empty.
-    for (const char* name : {"", "   "}) {
+    // A name of blanks only is empty, and characters that show nothing are blanks.
+    for (const char* name : {"", "   ", "\u200b\u200b", " \ufeff\u2060\u200c\u200d "}) {
         SCOPED_TRACE(name);
         SaveScenarioAs();
         TypeName(s(name));
@@ -247,21 +247,27 @@ TEST_P(ViewScenariosTest, SaveAsOfANameApartOnlyByBlanksAsksTheOverwriteQuestion
         ClickOk();
     };
 
-    scripted.answer(MsgResult::Cancel);
-    saveAs("Side B ");
-    EXPECT_EQ(scripted.last().text, s("This Scenario Allready Exists.Would You Like To Replace It?"));
-    EXPECT_EQ(form.Caption(), s("Drawing1"));
-    EXPECT_EQ(StoredRows(), rows) << "nothing saved";
+    // Characters that show nothing are blanks too.
+    for (const char* name : {"Side B ", "Side B\u200b", "\ufeffSide B", "\u00a0Side B\u3000"}) {
+        SCOPED_TRACE(name);
+        scripted.clear();
+        scripted.answer(MsgResult::Cancel);
+        saveAs(name);
+        EXPECT_EQ(scripted.last().text, s("This Scenario Allready Exists.Would You Like To Replace It?"));
+        EXPECT_EQ(form.Caption(), s("Drawing1"));
+        EXPECT_EQ(StoredRows(), rows) << "nothing saved";
+    }
+    scripted.clear();
 
     // No: the name asked for next is one with the caption's without blanks.
     scripted.answer(MsgResult::No).answerInput(s(" Side B ")).answerInput(s("Side C ")).answer(MsgResult::OK);
     saveAs("  Side B");
     const std::vector<PromptCall>& calls = scripted.calls();
-    ASSERT_EQ(calls.size(), 5u);
-    EXPECT_EQ(calls[1].text, s("This Scenario Allready Exists.Would You Like To Replace It?"));
-    EXPECT_TRUE(calls[3].text.startsWith(s("YOU HAVE GIVEN THE SAME NAME!"))) << calls[3].text.toStdString();
-    EXPECT_EQ(calls[4].text, s("Saved"));
-    EXPECT_EQ(calls[4].title, s("Side C"));
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].text, s("This Scenario Allready Exists.Would You Like To Replace It?"));
+    EXPECT_TRUE(calls[2].text.startsWith(s("YOU HAVE GIVEN THE SAME NAME!"))) << calls[2].text.toStdString();
+    EXPECT_EQ(calls[3].text, s("Saved"));
+    EXPECT_EQ(calls[3].title, s("Side C"));
     EXPECT_EQ(form.Caption(), s("Side C"));
     EXPECT_EQ(StoredNames(), (QStringList{s("Side B"), s("Side C")}));
 
@@ -315,14 +321,61 @@ TEST_P(ViewScenariosTest, StoredNamesApartOnlyByBlanksLoadAsStoredAndSaveAsFinds
 // blanks around it.
 TEST_P(ViewScenariosTest, ANewScenarioIsNamedWithoutTheBlanksAroundItsName)
 {
-    scripted.answerInput(s("   "));
-    EXPECT_EQ(NewScenario(QString()), -1);
-    EXPECT_EQ(main->ActiveForm(), nullptr);
+    for (const char* blanks : {"   ", "\u200b", "\ufeff \u2060"}) {
+        scripted.answerInput(s(blanks));
+        EXPECT_EQ(NewScenario(QString()), -1);
+        EXPECT_EQ(main->ActiveForm(), nullptr);
+    }
 
     scripted.answerInput(s("  Side C "));
     const int slot = NewScenario(QString());
     ASSERT_GE(slot, 0);
     EXPECT_EQ(LoadedDrawForm(slot)->Caption(), s("Side C"));
+
+    scripted.answerInput(s("\u200bSide D\u200d"));
+    const int other = NewScenario(QString());
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(LoadedDrawForm(other)->Caption(), s("Side D"));
+}
+
+// An older repository holds "Side B" and names apart from it only by the
+// blanks around them. Save As of such a name exactly as it stands finds that
+// scenario first: Yes replaces it, and "Side B" keeps its rows.
+TEST_P(ViewScenariosTest, SaveAsOfAStoredNameAsItStandsReplacesThatScenarioAndNoOther)
+{
+    const int plain = StoreFor(s("u"), s("Side B"));
+    const int richNodes = Count(s("ScenarioNodes"), s("Scenario_ID=?"), {plain});
+    const struct {
+        const char* what;
+        const char* stored;
+    } cases[] = {{"a trailing tab", "Side B\t"},
+                 {"a leading no-break space", "\u00a0Side B"},
+                 {"a trailing ideographic space", "Side B\u3000"}};
+    for (const auto& [what, stored] : cases) {
+        SCOPED_TRACE(what);
+        const int apart = StoreFor(s("u"), s("Other"));
+        connect().exec(s("UPDATE Scenarios SET Scenario_Name=? WHERE Scenario_ID=?"), {s(stored), apart});
+        const QStringList names = StoredNames();
+
+        DrawForm* loaded = LoadThroughDialog(s(stored));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->ScenarioID, apart);
+        loaded->Labels().Add(100, 1500, 6000, 750, s("Added"), TMark::Comment);
+        scripted.clear();
+        scripted.answer(MsgResult::Yes).answer(MsgResult::OK);
+        SaveScenarioAs();
+        TypeName(s(stored));
+        ClickOk();
+        ASSERT_EQ(scripted.calls().size(), 2u);
+        EXPECT_EQ(scripted.calls()[0].text, s("This Scenario Allready Exists.Would You Like To Replace It?"));
+        EXPECT_EQ(scripted.last().text, s("Saved"));
+        EXPECT_EQ(loaded->ScenarioID, apart);
+        EXPECT_EQ(loaded->Caption(), s(stored));
+        EXPECT_EQ(StoredNames(), names);
+        EXPECT_EQ(Count(s("ScenarioNodes"), s("Scenario_ID=?"), {apart}), richNodes + 1);
+        EXPECT_EQ(Count(s("ScenarioNodes"), s("Scenario_ID=?"), {plain}), richNodes) << "Side B as it was";
+        CloseWindow(*loaded);
+    }
 }
 
 // ---- The dialog ----------------------------------------------------------------
@@ -731,7 +784,12 @@ TEST_P(ViewScenariosTest, RenamingInPlaceChangesOnlyTheStoredNameAndARefusedName
         auto* editor = qobject_cast<QLineEdit*>(dialog.focusWidget());
         ASSERT_NE(editor, nullptr) << "an editor on the entry";
         editor->selectAll();
-        QTest::keyClicks(editor, s(typed));
+        for (const QChar c : s(typed)) {
+            if (c.unicode() < 0x7f && c.isPrint())
+                QTest::keyClicks(editor, QString(c));
+            else
+                editor->insert(QString(c)); // as pasted
+        }
         QTest::keyClick(editor, end);
         QApplication::processEvents(); // the view ends the edit a moment later
     };
@@ -745,7 +803,7 @@ TEST_P(ViewScenariosTest, RenamingInPlaceChangesOnlyTheStoredNameAndARefusedName
 
     // A name another scenario has, also apart only by blanks: refused, and
     // the entry as stored.
-    for (const char* taken : {"Renamed", " Renamed "}) {
+    for (const char* taken : {"Renamed", " Renamed ", "Renamed\u200b", "\ufeffRenamed"}) {
         SCOPED_TRACE(taken);
         scripted.clear();
         scripted.answer(MsgResult::OK);
@@ -759,11 +817,13 @@ TEST_P(ViewScenariosTest, RenamingInPlaceChangesOnlyTheStoredNameAndARefusedName
     }
 
     // A name of blanks only is no name: the entry goes back, nothing asked.
-    scripted.clear();
-    rename("Second", "   ", Qt::Key_Return);
-    EXPECT_TRUE(scripted.calls().empty());
-    EXPECT_EQ(ListedNames(), (QStringList{s("Renamed"), s("Second")}));
-    EXPECT_TRUE(StoredIdOf(s("Second")).has_value());
+    for (const char* blanks : {"   ", "\u200b\u2060"}) {
+        scripted.clear();
+        rename("Second", blanks, Qt::Key_Return);
+        EXPECT_TRUE(scripted.calls().empty());
+        EXPECT_EQ(ListedNames(), (QStringList{s("Renamed"), s("Second")}));
+        EXPECT_TRUE(StoredIdOf(s("Second")).has_value());
+    }
 
     // The blanks around a name are left out.
     rename("Second", " Third ", Qt::Key_Return);

@@ -24,6 +24,7 @@
 #include "shell/MenuHandlers.h"
 #include "zoomview/ZoomActivity.h"
 #include "zoomview/FunctionProp.h"
+#include "zoomview/DataTypeProp.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
@@ -374,9 +375,10 @@ TEST_P(ZoomSaveTest, AMemberNeverStoredAndDeletedInTheZoomIsNotKeptByASaveAs)
     }
 }
 
-// A stored member whose key an editor changes in the zoom: the Save As that
-// follows gives the zoom's copies the new scenario's ids by key, so the
-// member keeps the first scenario's id. The editor runs on the zoom's node.
+// A stored member whose key an editor or a dialog changes in the zoom: the
+// Save As that follows gives the zoom's copies the new scenario's ids by key,
+// so the member keeps the first scenario's id. The editor or dialog runs on
+// the zoom's node.
 struct ZoomRename {
     const char* node;
     void (*show)(DrawingWindow& window);
@@ -398,6 +400,22 @@ const ZoomRename kZoomRenames[] = {
          ASSERT_NE(row, nullptr);
          ASSERT_TRUE(editor->RenameItem(*row, s("TITLE2")));
          editor->OKButton().click();
+     },
+     "RS1",
+     [](MemoryScenarioCanvas& c) {
+         return c.RecordOf<RecordSetProperties>(s("RS1"))->RecordSet_Outputs()->Find(s("TITLE2")) != nullptr;
+     },
+     [](MemoryScenarioCanvas& c) {
+         return c.RecordOf<RecordSetProperties>(s("RS1"))->RecordSet_Outputs()->Find(s("TITLE")) != nullptr;
+     }},
+    // The attribute dialog's rename, as the recordset editor's.
+    {"RS1.TITLE", ShowAttributeProperties,
+     [](ScriptedPrompts&) {
+         AttributeProp* dialog = AttributeProp::Loaded();
+         ASSERT_NE(dialog, nullptr);
+         dialog->NameBox().setText(s("TITLE2"));
+         dialog->OK().click();
+         EXPECT_EQ(AttributeProp::Loaded(), nullptr);
      },
      "RS1",
      [](MemoryScenarioCanvas& c) {

@@ -97,8 +97,9 @@ private:
         int position = 0;
         for (const auto& function : *A.Act_Functions()) {
             const QString at = where + QStringLiteral(" FUNCTION %1").arg(++position);
-            fact(at, QStringLiteral("key \"%1\" type %2 source %3 owner \"%4\"")
-                         .arg(function->Function_Key, typeName(FunctionTypeNames, function->Function_Type))
+            fact(at, QStringLiteral("key \"%1\" name \"%2\" type %3 source %4 owner \"%5\"")
+                         .arg(function->Function_Key, function->Function_Name,
+                              typeName(FunctionTypeNames, function->Function_Type))
                          .arg(function->Function_Source)
                          .arg(function->ParentKeyName()));
             id(at, function->FunctionID);
@@ -129,9 +130,8 @@ private:
             const QString at = where + QStringLiteral(" %1").arg(++position);
             QString value = QStringLiteral("key \"%1\"").arg(member->Key);
             if constexpr (requires { member->Attribute_Name; }) {
-                if (member->NodeKind != NodeKindRecordSetOutput)
-                    value += QStringLiteral(" name \"%1\"").arg(member->Attribute_Name);
-                value += QStringLiteral(" type %1").arg(dataType(member->Attribute_Type));
+                value += QStringLiteral(" name \"%1\" type %2")
+                             .arg(member->Attribute_Name, dataType(member->Attribute_Type));
             } else {
                 value += QStringLiteral(" name \"%1\" type %2").arg(member->Parameter_Name, dataType(member->Parameter_Type));
                 if (!member->ParentFunctionActivity.isEmpty())

@@ -15,16 +15,16 @@ struct ScenarioNode;
 // kind, owner), every relationship entry of every member in its list's order
 // (the lists no row stores, which a load makes from the other ends, without
 // their order: an input's lists, a recordset attribute's ProvidedFrom, every
-// RegulatorFor),
-// functions with their parameters, DB2Key texts, comments, LDL texts and
-// edges. Repository ids are facts of their own, which the comparison passes
-// over where the saved scenario held none (a first save gives them).
+// RegulatorFor), functions with their names and parameters, DB2Key texts,
+// comments, LDL texts and edges: every name a window shows, a recordset
+// attribute's and a function's too, which a load makes from their keys.
+// Repository ids are facts of their own, which the comparison passes over
+// where the saved scenario held none (a first save gives them).
 //
 // Left out: the change flags (a save clears them), the zoom's drawing state
-// (edge indexes of entries, node indexes), and what no table stores: a
-// function's Function_Name and a recordset attribute's Attribute_Name, which
-// a load makes from the key, and the Tag of a function's parameter, which a
-// load leaves at 0.
+// (edge indexes of entries, node indexes), a node's readiness (its colour),
+// which no table stores, and the Tag of a function's parameter, which no
+// window shows and a load leaves at 0.
 class ScenarioImage {
 public:
     struct Fact {

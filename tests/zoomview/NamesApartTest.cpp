@@ -34,6 +34,7 @@ const Box NodeNameTaken{"THIS NAME IS USED FOR ANOTHER NODE OF THE GRAPH.\r\nPLE
                         "DUPLICATE NAME!"};
 const Box OutputNameTaken{"THERE IS ALLREADY ONE OTHER ACTIVITY OUTPUT WITH THE SAME NAME!!", "DUPLICATE NAME"};
 const Box AttributeNameTaken{"THERE IS ALLREADY ONE OTHER RECORDSET OUTPUT WITH THE SAME NAME!!", "DUPLICATE NAME"};
+const Box AttributeNamesANode{"A NODE WITH THE SAME NAME ALLREADY EXISTS!!", "DUPLICATE NAME"};
 
 class NamesApart;
 
@@ -194,7 +195,8 @@ protected:
     void NameInEditor(ActivityEditorWindow& editor, const char* name, const char* answer = nullptr)
     {
         editor.txtName().selectAll();
-        QTest::keyClicks(&editor.txtName(), QString::fromLatin1(name));
+        // As pasted: characters that show nothing have no key.
+        editor.txtName().insert(QString::fromUtf8(name));
         if (answer) {
             prompts.answer(MsgResult::OK);
             prompts.answerInput(QString::fromLatin1(answer));
@@ -209,7 +211,7 @@ protected:
         if (!shown)
             throw std::runtime_error(("no zoom node " + node).toStdString());
         Dialog& dialog = OpenOn<Dialog>(show, ZoomForm::Instance(), *shown);
-        dialog.NameBox().setText(QString::fromLatin1(name));
+        dialog.NameBox().setText(QString::fromUtf8(name));
         dialog.OK().click();
     }
     // A node placed with the tool, as a click on the empty canvas places it.
@@ -301,6 +303,9 @@ std::vector<NamingCase> NamesApart::Cases()
              f.NameInDialog<FunctionProp>(ShowFunctionProperties, "F1", "t1 ");
          },
          NodeNameTaken, [](NamesApart&) { CaptionLeftRefused("F1", "t1 "); }},
+        {"ActivityEditorOnTheCanvasAZeroWidthSpace", editorOnCanvas, refuseInEditor("Orders\u200b"), NodeNameTaken, {}},
+        {"ActivityEditorOnTheCanvasAByteOrderMarkAndAWordJoiner", editorOnCanvas,
+         refuseInEditor("\ufeffOrders\u2060"), NodeNameTaken, {}},
         {"ActivityEditorOnTheZoomANameTheZoomShows", editorOnZoom, refuseInEditor("Customers "), NodeNameTaken, {}},
         {"ActivityEditorOnTheZoomANameOnlyTheCanvasHolds", editorOnZoom, refuseInEditor("Orders "), NodeNameTaken,
          {}},
@@ -348,6 +353,15 @@ std::vector<NamingCase> NamesApart::Cases()
              f.NameInDialog<AttributeProp>(ShowAttributeProperties, "T1.OUT.Output12", "Output11 ");
          },
          OutputNameTaken, {}},
+        {"OutputRenamedInPlaceAJoiner",
+         [](NamesApart& f) { f.ActivityEditorOn(*f.canvas, *f.t1).SelectMemberTab(1); },
+         [](NamesApart& f) {
+             ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
+             f.prompts.answer(MsgResult::OK);
+             EXPECT_FALSE(editor.RenameRowInPlace(*editor.AttList(1).Find("Output11"), 1,
+                                                  QString::fromUtf8("cust_id\u200d")));
+         },
+         OutputNameTaken, {}},
         {"RecordSetAttributeRenamedInItsEditor", [](NamesApart& f) { f.RecordSetEditorOn(*f.canvas, *f.customers); },
          [](NamesApart& f) {
              RecordSetProp& editor = *RecordSetProp::Loaded();
@@ -357,6 +371,30 @@ std::vector<NamingCase> NamesApart::Cases()
              EXPECT_FALSE(editor.RenameItem(*row, "Cust_ID "));
          },
          AttributeNameTaken, {}},
+        {"RecordSetAttributeRenamedInItsEditorAZeroWidthSpace",
+         [](NamesApart& f) { f.RecordSetEditorOn(*f.canvas, *f.customers); },
+         [](NamesApart& f) {
+             RecordSetProp& editor = *RecordSetProp::Loaded();
+             MemberRow* row = RecordSetEditorRow("name");
+             ASSERT_NE(row, nullptr);
+             f.prompts.answer(MsgResult::OK);
+             EXPECT_FALSE(editor.RenameItem(*row, QString::fromUtf8("cust_id\u200b")));
+         },
+         AttributeNameTaken, {}},
+        // Renamed on the zoom as its editor renames it, with that rename's boxes.
+        {"RecordSetAttributeRenamedInTheZoomsAttributeDialog", onZoom,
+         [](NamesApart& f) {
+             f.prompts.answer(MsgResult::OK);
+             f.NameInDialog<AttributeProp>(ShowAttributeProperties, "Customers.name", "\u200bCust_ID ");
+         },
+         AttributeNameTaken,
+         [](NamesApart&) { EXPECT_NE(AttributeProp::Loaded(), nullptr) << "the dialog stays open"; }},
+        {"RecordSetAttributeGivenANodesNameInTheZoomsAttributeDialog", onZoom,
+         [](NamesApart& f) {
+             f.prompts.answer(MsgResult::OK);
+             f.NameInDialog<AttributeProp>(ShowAttributeProperties, "Customers.name", "t1");
+         },
+         AttributeNamesANode, {}},
 
         // ---- Names the program gives -------------------------------------------------------
         {"NodePlacedWithTheTool",
@@ -547,11 +585,10 @@ struct BlankCase {
 
 void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.id; }
 
-const char* const Blanks = "   ";
-
 class BlankNames : public NamesScene, public ::testing::WithParamInterface<BlankCase> {
 public:
-    static std::vector<BlankCase> Cases();
+    // The cases, each given the name typed.
+    static std::vector<BlankCase> Cases(const char* blanks);
 
     // The names and keys the canvas and an open zoom show.
     QStringList WindowNames() const
@@ -564,10 +601,10 @@ public:
     }
     // Blanks typed into the activity editor's name box, and the box left:
     // nothing asked, the copy keeps its name and the node is not renamed.
-    void BlanksInEditor(ActivityEditorWindow& editor)
+    void BlanksInEditor(ActivityEditorWindow& editor, const char* blanks)
     {
         editor.txtName().selectAll();
-        QTest::keyClicks(&editor.txtName(), QString::fromLatin1(Blanks));
+        editor.txtName().insert(QString::fromUtf8(blanks));
         editor.txtName_LostFocus();
         EXPECT_TRUE(prompts.calls().empty());
         EXPECT_EQ(editor.ActivityCopy()->Act_Name, "T1") << "the last name that was not empty";
@@ -575,9 +612,12 @@ public:
     }
 };
 
-std::vector<BlankCase> BlankNames::Cases()
+std::vector<BlankCase> BlankNames::Cases(const char* blanks)
 {
-    const auto blanksInEditor = [](BlankNames& f) { f.BlanksInEditor(f.ActivityEditorOn(*f.canvas, *f.t1)); };
+    const QString typed = QString::fromUtf8(blanks);
+    const auto blanksInEditor = [blanks](BlankNames& f) {
+        f.BlanksInEditor(f.ActivityEditorOn(*f.canvas, *f.t1), blanks);
+    };
     const auto t1Unnamed = [](BlankNames& f) {
         EXPECT_EQ(f.t1->Caption(), "T1");
         EXPECT_EQ(ActivityOf(*f.t1).Act_Name, "T1");
@@ -603,9 +643,9 @@ std::vector<BlankCase> BlankNames::Cases()
              EXPECT_NE(ActivityEditorWindow::Loaded(), nullptr) << "the editor stays open";
          }},
         {"RecordSetEditorsOK", [](BlankNames& f) { f.RecordSetEditorOn(*f.canvas, *f.orders); },
-         [](BlankNames& f) {
+         [typed](BlankNames& f) {
              RecordSetProp& editor = *RecordSetProp::Loaded();
-             editor.txtRecordSetName().setText(QString::fromLatin1(Blanks));
+             editor.txtRecordSetName().setText(typed);
              f.prompts.answer(MsgResult::OK);
              editor.OK_Click();
          },
@@ -615,9 +655,9 @@ std::vector<BlankCase> BlankNames::Cases()
              f.Zoom(*f.t1);
              ZoomForm::Instance().Labels().Add(6000, 450, 5000, 450, "C1", TMark::Constant)->setReady(true);
          },
-         [](BlankNames& f) {
+         [blanks](BlankNames& f) {
              f.prompts.answer(MsgResult::OK);
-             f.NameInDialog<ConstantProp>(ShowConstantProperties, "C1", Blanks);
+             f.NameInDialog<ConstantProp>(ShowConstantProperties, "C1", blanks);
          },
          validName, [](BlankNames&) { EXPECT_NE(ConstantProp::Loaded(), nullptr) << "the dialog stays open"; }},
         {"FunctionDialogOnTheZoom",
@@ -626,28 +666,28 @@ std::vector<BlankCase> BlankNames::Cases()
              const auto function = ZoomForm::Instance().Labels().Add(6000, 1050, 5000, 450, "F1", TMark::Function_);
              dynamic_cast<FunctionProperties&>(*function->Properties()).Function_Key = "F1";
          },
-         [](BlankNames& f) {
+         [blanks](BlankNames& f) {
              f.prompts.answer(MsgResult::OK);
-             f.NameInDialog<FunctionProp>(ShowFunctionProperties, "F1", Blanks);
+             f.NameInDialog<FunctionProp>(ShowFunctionProperties, "F1", blanks);
          },
          {PromptCall::Message, "PLEASE GIVE A NAME FOR THIS FUNCTION ", nullptr, MsgIcon::Exclamation},
          [](BlankNames&) { EXPECT_NE(FunctionProp::Loaded(), nullptr) << "the dialog stays open"; }},
         {"NodeCaptionOnTheCanvas", {},
-         [](BlankNames& f) {
+         [typed](BlankNames& f) {
              f.prompts.answer(MsgResult::OK);
-             f.customers->setCaption(QString::fromLatin1(Blanks));
+             f.customers->setCaption(typed);
              EXPECT_TRUE(f.customers->NameRefused());
-             EXPECT_EQ(f.canvas->NamesColl().Item(QString::fromLatin1(Blanks)), -1);
+             EXPECT_EQ(f.canvas->NamesColl().Item(typed), -1);
              f.customers->setCaption("Customers");
          },
          {PromptCall::Message, NodeNameTaken.text, NodeNameTaken.title, MsgIcon::Critical}, {}},
 
         // ---- Members ------------------------------------------------------------------------
         {"OutputRenamedInPlace", [](BlankNames& f) { f.ActivityEditorOn(*f.canvas, *f.t1).SelectMemberTab(1); },
-         [](BlankNames& f) {
+         [typed](BlankNames& f) {
              ActivityEditorWindow& editor = *ActivityEditorWindow::Loaded();
              f.prompts.answer(MsgResult::OK);
-             EXPECT_FALSE(editor.RenameRowInPlace(*editor.AttList(1).Find("Output11"), 1, QString::fromLatin1(Blanks)));
+             EXPECT_FALSE(editor.RenameRowInPlace(*editor.AttList(1).Find("Output11"), 1, typed));
          },
          {PromptCall::Message, "Please,Give A Non Empty Name!", nullptr, MsgIcon::Critical},
          [](BlankNames&) {
@@ -655,18 +695,24 @@ std::vector<BlankCase> BlankNames::Cases()
                        "Output11");
          }},
         {"OutputRenamedInTheZoomsAttributeDialog", [](BlankNames& f) { f.Zoom(*f.t1); },
-         [](BlankNames& f) {
+         [blanks](BlankNames& f) {
              f.prompts.answer(MsgResult::OK);
-             f.NameInDialog<AttributeProp>(ShowAttributeProperties, "T1.OUT.Output12", Blanks);
+             f.NameInDialog<AttributeProp>(ShowAttributeProperties, "T1.OUT.Output12", blanks);
+         },
+         validName, {}},
+        {"RecordSetAttributeRenamedInTheZoomsAttributeDialog", [](BlankNames& f) { f.Zoom(*f.t1); },
+         [blanks](BlankNames& f) {
+             f.prompts.answer(MsgResult::OK);
+             f.NameInDialog<AttributeProp>(ShowAttributeProperties, "Customers.name", blanks);
          },
          validName, {}},
         {"RecordSetAttributeRenamedInItsEditor", [](BlankNames& f) { f.RecordSetEditorOn(*f.canvas, *f.customers); },
-         [](BlankNames& f) {
+         [typed](BlankNames& f) {
              RecordSetProp& editor = *RecordSetProp::Loaded();
              MemberRow* row = RecordSetEditorRow("name");
              ASSERT_NE(row, nullptr);
              f.prompts.answer(MsgResult::OK);
-             EXPECT_FALSE(editor.RenameItem(*row, QString::fromLatin1(Blanks)));
+             EXPECT_FALSE(editor.RenameItem(*row, typed));
              EXPECT_EQ(row->Text(), "name");
          },
          {PromptCall::Message, "A NODE WITH THE SAME NAME ALLREADY EXISTS!!", "DUPLICATE NAME", MsgIcon::Critical},
@@ -705,7 +751,12 @@ TEST_P(BlankNames, ANameOfBlanksOnlyIsRefusedAsAnEmptyName)
     prompts.clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, BlankNames, ::testing::ValuesIn(BlankNames::Cases()),
+// Blanks, and characters that show nothing (zero-width space, the joiners,
+// word joiner, byte-order mark) between blanks.
+INSTANTIATE_TEST_SUITE_P(Blanks, BlankNames, ::testing::ValuesIn(BlankNames::Cases("   ")),
+                         [](const ::testing::TestParamInfo<BlankCase>& info) { return std::string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(ShowingNothing, BlankNames,
+                         ::testing::ValuesIn(BlankNames::Cases("\u200b \u200c\u200d\u2060\ufeff")),
                          [](const ::testing::TestParamInfo<BlankCase>& info) { return std::string(info.param.id); });
 
 } // namespace

@@ -546,6 +546,156 @@ TEST_F(SubNodeDialogs, AnAttributeWithAnEdgeIntoItKeepsItsTypeAndItsKey)
     EXPECT_TRUE(input->Ready());
 }
 
+// RS1 (the attributes X and Y, of the columns SRC.T.X and SRC.T.Y) feeds the
+// zoomed A1's input RS1_X; A2, on the canvas only, takes X as well.
+class RecordSetAttributeOnTheZoom : public SubNodeDialogs {
+protected:
+    void SetUp() override
+    {
+        SubNodeDialogs::SetUp();
+        a1 = Activity("A1", 3000, 1000);
+        rs1 = RecordSet("RS1", 100, 500);
+        a2 = Activity("A2", 3000, 4000);
+        for (const char* key : {"X", "Y"}) {
+            Attribute(*rs1, key)->Attribute_Name = key;
+            RecordSetOf(*rs1).DB2Key()->Add(QStringLiteral("SRC.T.") + key, key);
+        }
+        for (const auto& taker : {a1, a2}) {
+            const auto input = Input(*taker, "RS1_X");
+            input->Tag = SourceKindRecordSet;
+            input->ProvidedFrom()->Add("RS1", SourceKindRecordSet, "RS1.X");
+            RecordSetOf(*rs1).RecordSet_Outputs()->Item("X")->ProviderFor()->Add(
+                taker->KeyName(), SourceKindRecordSet, taker->KeyName() + ".IN.RS1_X");
+        }
+        Feed(*rs1, *a1);
+        canvasBefore = CanvasRecords();
+        zoom = &Zoom(*a1);
+        x = ZoomNode("RS1.X");
+        ASSERT_NE(x, nullptr);
+    }
+
+    QStringList CanvasRecords() const
+    {
+        return DescribeRecord(rs1->Properties().get()) + DescribeRecord(a1->Properties().get()) +
+               DescribeRecord(a2->Properties().get());
+    }
+    // The dialog on X, the name typed, OK.
+    void NameX(const QString& name)
+    {
+        AttributeProp& dialog = Open<AttributeProp>(ShowAttributeProperties, *zoom, *x);
+        EXPECT_FALSE(dialog.TypeListShown()) << "its part-of edge fixes its type";
+        // As pasted: characters that show nothing have no key.
+        dialog.NameBox().setText(name);
+        dialog.OK().click();
+    }
+    static QStringList KeysOf(const RecordSet_Outputs& attributes)
+    {
+        QStringList keys;
+        for (const auto& attribute : attributes)
+            keys << attribute->Key + u'|' + attribute->Attribute_Name;
+        return keys;
+    }
+    static QStringList SourcesOf(const LabelsD& activity)
+    {
+        QStringList keys;
+        for (const auto& entry : *ActivityOf(activity).Act_Inputs()->Item("RS1_X")->ProvidedFrom())
+            keys << entry->Provider_Key;
+        return keys;
+    }
+    void CloseZoom(MsgResult answer)
+    {
+        prompts.answer(answer);
+        ASSERT_TRUE(zoom->CloseWindow());
+        ProcessDeletes();
+    }
+
+    std::shared_ptr<LabelsD> a1, rs1, a2, x;
+    ZoomForm* zoom = nullptr;
+    QStringList canvasBefore;
+};
+
+// A name the rename refuses is refused with its box, before anything changes:
+// another attribute's key, its own key in other letters, a node's name.
+TEST_F(RecordSetAttributeOnTheZoom, ANameTheRecordSetEditorRefusesIsRefusedWithItsBox)
+{
+    const QStringList zoomBefore = DescribeRecord(ZoomNode("RS1")->Properties().get());
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"Y", "THERE IS ALLREADY ONE OTHER RECORDSET OUTPUT WITH THE SAME NAME!!"},
+        {"x", "THERE IS ALLREADY ONE OTHER RECORDSET OUTPUT WITH THE SAME NAME!!"},
+        {"Y\u200b", "THERE IS ALLREADY ONE OTHER RECORDSET OUTPUT WITH THE SAME NAME!!"},
+        {"A1", "A NODE WITH THE SAME NAME ALLREADY EXISTS!!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        prompts.answer(MsgResult::OK);
+        NameX(QString::fromUtf8(c.name));
+        ASSERT_EQ(prompts.calls().size(), 1u);
+        EXPECT_EQ(prompts.last().text, c.text);
+        EXPECT_EQ(prompts.last().title, "DUPLICATE NAME");
+        EXPECT_EQ(prompts.last().icon, MsgIcon::Critical);
+        ASSERT_NE(AttributeProp::Loaded(), nullptr) << "the dialog stays open";
+        AttributeProp::Loaded()->Cancel().click();
+        ProcessDeletes();
+        EXPECT_EQ(x->KeyName(), "RS1.X");
+        EXPECT_EQ(x->Caption(), "X");
+        EXPECT_EQ(DescribeRecord(ZoomNode("RS1")->Properties().get()), zoomBefore);
+    }
+}
+
+// The new name becomes the attribute's key in its place, with its column,
+// as the recordset editor renames it; the entries that name it follow, on
+// the zoom at once and on the canvas, also where no zoom node shows them,
+// when the zoom is applied.
+TEST_F(RecordSetAttributeOnTheZoom, ANewNameBecomesItsKeyAndTheTakersFollowWhenApplied)
+{
+    const int providerEdges = EdgeCount(*zoom, EdgeTypeProvider);
+    NameX("grand");
+    ProcessDeletes();
+    EXPECT_EQ(AttributeProp::Loaded(), nullptr);
+
+    auto& copy = RecordSetOf(*ZoomNode("RS1"));
+    EXPECT_EQ(KeysOf(*copy.RecordSet_Outputs()), QStringList({"grand|grand", "Y|Y"}));
+    const auto grand = copy.RecordSet_Outputs()->Item("grand");
+    EXPECT_EQ(x->Properties(), grand) << "the node shows the collection's record";
+    EXPECT_EQ(grand->LabelIndex, x->Index());
+    EXPECT_TRUE(grand->Changed);
+    EXPECT_EQ(x->KeyName(), "RS1.grand");
+    EXPECT_EQ(x->Caption(), "grand");
+    EXPECT_EQ(x->ToolTipText(), "grand(Integer)");
+    ASSERT_NE(copy.DB2Key()->Find("grand"), nullptr);
+    EXPECT_EQ(*copy.DB2Key()->Find("grand"), "SRC.T.X");
+    EXPECT_EQ(copy.DB2Key()->Find("X"), nullptr);
+    EXPECT_EQ(SourcesOf(*ZoomNode("A1")), QStringList({"RS1.grand"}));
+    // The relationship's edge, drawn again between the same nodes.
+    EXPECT_EQ(EdgeCount(*zoom, EdgeTypeProvider), providerEdges);
+    const auto edge = zoom->Lines().Item(QString::number(grand->ProviderFor()->Item("A1.IN.RS1_X")->LineIndex));
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->FromLabel(), x->Index());
+    EXPECT_EQ(edge->ToLabel(), ZoomNode("A1.IN.RS1_X")->Index());
+    EXPECT_EQ(CanvasRecords(), canvasBefore) << "the canvas waits for the zoom to be applied";
+
+    CloseZoom(MsgResult::Yes);
+    auto& applied = RecordSetOf(*rs1);
+    EXPECT_EQ(KeysOf(*applied.RecordSet_Outputs()), QStringList({"grand|grand", "Y|Y"}));
+    ASSERT_NE(applied.DB2Key()->Find("grand"), nullptr);
+    EXPECT_EQ(*applied.DB2Key()->Find("grand"), "SRC.T.X");
+    EXPECT_EQ(SourcesOf(*a1), QStringList({"RS1.grand"}));
+    EXPECT_EQ(SourcesOf(*a2), QStringList({"RS1.grand"})) << "a taker the zoom did not show";
+}
+
+TEST_F(RecordSetAttributeOnTheZoom, AZoomNotAppliedLeavesTheAttributeAsItWas)
+{
+    NameX("grand");
+    ProcessDeletes();
+    ASSERT_EQ(x->KeyName(), "RS1.grand");
+    CloseZoom(MsgResult::No);
+    EXPECT_EQ(CanvasRecords(), canvasBefore);
+}
+
 TEST_F(SubNodeDialogs, AFreeAttributeOrParameterTakesTypeKeyAndNameAndIsMarkedNotReadyOnlyByClosing)
 {
     ZoomForm& zoom = EmptyZoom();
