@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/DrawingWindow.h"
+#include "repository/ScenarioFingerprint.h"
 
 // The window of one scenario, held in one of the main window's canvas slots;
 // its Tag holds the slot number, its caption is the scenario's name.
@@ -23,6 +24,8 @@ public:
 
     // Repository id of the scenario; 0 while it was never stored.
     int ScenarioID = 0;
+    // The stored scenario as this window read it or last saved it.
+    ScenarioFingerprint StoredFingerprint;
 
     bool IsZoomWindow() const override { return false; }
 

@@ -25,6 +25,13 @@ int DrawFormScenario::ScenarioID() const { return m_form.ScenarioID; }
 
 void DrawFormScenario::SetScenarioID(int scenarioId) { m_form.ScenarioID = scenarioId; }
 
+ScenarioFingerprint DrawFormScenario::StoredFingerprint() const { return m_form.StoredFingerprint; }
+
+void DrawFormScenario::SetStoredFingerprint(const ScenarioFingerprint& fingerprint)
+{
+    m_form.StoredFingerprint = fingerprint;
+}
+
 std::vector<ScenarioNode> DrawFormScenario::Nodes() const
 {
     std::vector<ScenarioNode> nodes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NodeTypes.h"
+#include "repository/ScenarioFingerprint.h"
 
 #include <QString>
 
@@ -60,6 +61,10 @@ public:
     // The repository id of its scenario; 0 while never stored.
     virtual int ScenarioID() const = 0;
     virtual void SetScenarioID(int scenarioId) = 0;
+    // Its stored scenario as the window read it or last saved it; a save
+    // finding it otherwise stores nothing.
+    virtual ScenarioFingerprint StoredFingerprint() const = 0;
+    virtual void SetStoredFingerprint(const ScenarioFingerprint& fingerprint) = 0;
     // The nodes and edges in the order of the window's collections. The
     // records are the window's own, not copies.
     virtual std::vector<ScenarioNode> Nodes() const = 0;

@@ -170,5 +170,6 @@ void ForgetStoredScenario(ScenarioCanvas& canvas)
         if (auto* A = dynamic_cast<ActivityProperties*>(node.Properties.get()))
             A->Act_Inputs()->SetChanged(true);
     canvas.SetScenarioID(0);
+    canvas.SetStoredFingerprint({});
     canvas.DeletedNodes().Clear();
 }

@@ -470,6 +470,9 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
                                 .query({scenarioId, CurrentUser});
     if (names.empty())
         return false;
+    // Before the rows: a save committed while they are read makes the
+    // window's save refuse, never merge.
+    scenario.Fingerprint = ReadScenarioFingerprint(connection, scenarioId);
     scenario.ScenarioID = scenarioId;
     scenario.Name = names.front().text(QStringLiteral("Scenario_Name"));
     const QString owner = QStringLiteral("Scenario ") + quoted(scenario.Name);

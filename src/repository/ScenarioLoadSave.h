@@ -1,6 +1,7 @@
 #pragma once
 
 #include "repository/ScenarioCanvas.h"
+#include "repository/ScenarioFingerprint.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,13 @@ extern QString SavedScenarioCaption;
 // Writes the canvas to the repository: as a new scenario when saveAs is set,
 // when it was never stored or when its stored scenario is gone; otherwise as
 // a rewrite of its stored scenario, which must be CurrentUser's: another
-// user's is refused, and nothing is written. Everything is
-// written in one transaction: "Saved" (titled with the caption) follows the
-// commit, after which DeletedNodes is empty and the records hold their ids.
+// user's is refused, and nothing is written. A rewrite also stores nothing
+// when the stored scenario is no longer as the window read it or last saved
+// it (StoredFingerprint): the conflict box names a node whose rows are gone,
+// or else the scenario, and advises Save As. Everything is written in one
+// transaction, the check included: "Saved" (titled with the caption) follows
+// the commit, after which DeletedNodes is empty, the records hold their ids
+// and StoredFingerprint is the scenario's as stored.
 //
 // A name that one of the user's scenarios already has is settled before
 // anything is written: "This Scenario Allready Exists.Would You Like To
@@ -46,6 +51,8 @@ struct LoadedScenario {
     std::vector<ScenarioEdge> Edges;
     // The rows that could not be read and were left out, one line each.
     QStringList Problems;
+    // The rows read, for the window that shows them to save against.
+    ScenarioFingerprint Fingerprint;
 };
 
 // Reads the user's scenario with that id on one connection, after reloading
@@ -79,6 +86,7 @@ void DeleteScenarioRows(ReposConnection& connection, int scenarioId, bool delete
 void DeleteRemovedNodes(ReposConnection& connection, ScenarioCanvas& canvas, int scenarioId);
 
 // Makes the canvas an unsaved scenario, for a window whose stored scenario
-// was deleted: ScenarioID and every id 0, the inputs of every activity
-// marked changed, DeletedNodes empty. Its next save writes it whole.
+// was deleted: ScenarioID and every id 0, no StoredFingerprint, the inputs
+// of every activity marked changed, DeletedNodes empty. Its next save writes
+// it whole.
 void ForgetStoredScenario(ScenarioCanvas& canvas);

@@ -186,18 +186,29 @@ void requireStoredRows(ReposConnection& connection, int scenarioId, const std::v
     });
 }
 
-// Every row of the canvas, on the connection's open transaction.
-void writeScenario(ReposConnection& connection, ScenarioCanvas& canvas, const SaveTarget& target,
-                   const std::vector<ScenarioNode>& nodes, SaveJournal& journal)
+// Every row of the canvas, on the connection's open transaction; answers the
+// fingerprint of the scenario as stored then.
+ScenarioFingerprint writeScenario(ReposConnection& connection, ScenarioCanvas& canvas, const SaveTarget& target,
+                                  const std::vector<ScenarioNode>& nodes, SaveJournal& journal)
 {
     switch (target.mode) {
-    case SaveMode::Rewrite:
+    case SaveMode::Rewrite: {
+        // Read under the scenario's lock, so no other save comes between
+        // this check and the commit.
         if (!LockUsersScenario(connection, target.scenarioId))
             throw ScenarioConflict(canvas.Caption());
+        const ScenarioFingerprint stored = ReadScenarioFingerprint(connection, target.scenarioId);
         DeleteRemovedNodes(connection, canvas, target.scenarioId);
         requireStoredRows(connection, target.scenarioId, nodes);
+        // Changed since the window read it or last saved it by another
+        // window or program: its rows and the window's would be merged into
+        // a scenario neither shows.
+        if (stored != canvas.StoredFingerprint())
+            throw ScenarioConflict(canvas.Caption());
         break;
+    }
     case SaveMode::Replace:
+        // The overwrite the user confirmed: whatever is stored goes.
         if (!LockUsersScenario(connection, target.scenarioId))
             throw ScenarioConflict(canvas.Caption());
         DeleteScenarioRows(connection, target.scenarioId, false);
@@ -220,6 +231,7 @@ void writeScenario(ReposConnection& connection, ScenarioCanvas& canvas, const Sa
     for (const ScenarioEdge& edge : canvas.Edges())
         writer.WriteLine(edge, scenarioId);
     writer.Flush();
+    return ReadScenarioFingerprint(connection, scenarioId);
 }
 
 bool nameTakenNow(ReposConnection& connection, const QString& name)
@@ -274,9 +286,10 @@ bool SaveScenario(ScenarioCanvas& canvas, bool saveAs)
         }
 
         SaveJournal journal;
+        ScenarioFingerprint stored;
         try {
             ReposTransaction transaction(*connection);
-            writeScenario(*connection, canvas, *target, nodes, journal);
+            stored = writeScenario(*connection, canvas, *target, nodes, journal);
             transaction.commit();
         } catch (const Failure& e) {
             journal.Undo();
@@ -290,6 +303,7 @@ bool SaveScenario(ScenarioCanvas& canvas, bool saveAs)
         }
 
         canvas.DeletedNodes().Clear();
+        canvas.SetStoredFingerprint(stored);
         prompts().message(QStringLiteral("Saved"), canvas.Caption(), MsgIcon::None, MsgButtons::OK);
         return true;
     }

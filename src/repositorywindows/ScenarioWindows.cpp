@@ -130,6 +130,7 @@ int LoadScenario(int scenarioId)
         return -1;
     DrawForm& form = DrawForms(slot);
     form.ScenarioID = scenario->ScenarioID;
+    form.StoredFingerprint = scenario->Fingerprint;
     ShowNodes(form, scenario->Nodes);
     ShowEdges(form, scenario->Edges);
     MirrorRelationships(form);

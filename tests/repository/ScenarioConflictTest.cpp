@@ -1,13 +1,18 @@
 #include "ScenarioStorageFixture.h"
 
+#include "GeneratedScenario.h"
+
 #include "model/FunctionRecords.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
+#include "repository/ReposConnection.h"
+#include "repository/ScenarioFingerprint.h"
 #include "repository/ScenarioLoadSave.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,6 +38,13 @@ void expectConflict(const PromptCall& call, const QString& node)
 std::shared_ptr<ActivityProperties> a1Of(MemoryScenarioCanvas& canvas)
 {
     return canvas.RecordOf<ActivityProperties>(s("A1"));
+}
+
+// The window's own edit before its save.
+void moveA1(MemoryScenarioCanvas& canvas, double left = 7000)
+{
+    canvas.Node(s("A1"))->Left = left;
+    a1Of(canvas)->Changed = true;
 }
 
 void markEverythingChanged(MemoryScenarioCanvas& canvas)
@@ -79,10 +91,10 @@ void clearNodeChangedFlags(MemoryScenarioCanvas& canvas)
 
 class ScenarioConflictTest : public ScenarioStorageTest {
 protected:
-    // Saving the window fails with the box that names the node; the stored
-    // rows stay as they were and name nothing that is gone; the window keeps
-    // its content, ids and flags; and Save As under another name then stores
-    // it whole.
+    // Saving the window fails with the box that names the node (or the
+    // scenario); the stored rows stay as they were and name nothing that is
+    // gone; the window keeps its content, ids and flags; and Save As under
+    // another name then stores it whole.
     void ExpectSaveRefusedAndWorkKept(MemoryScenarioCanvas& window, const QString& node)
     {
         const QStringList stored = StoredRows();
@@ -107,6 +119,14 @@ protected:
         clearNodeChangedFlags(window);
         EXPECT_EQ(Describe(*LoadQuietly(window.ScenarioID())), Describe(window));
         EXPECT_EQ(DanglingRows(), QStringList());
+    }
+
+    // The rich scenario stored under the name; answers its id.
+    int StoreRich(const QString& name)
+    {
+        auto stored = RichScenario(name);
+        SaveAcknowledged(*stored);
+        return stored->ScenarioID();
     }
 };
 INSTANTIATE_REPOSITORY_TEST(ScenarioConflictTest);
@@ -151,6 +171,262 @@ TEST_P(ScenarioConflictTest, TwoWindowsOfOneScenarioTheSecondDeletedWhatTheFirst
             edit.apply(*first);
             ExpectSaveRefusedAndWorkKept(*first, s("A1"));
         }
+}
+
+// What one window of a stored scenario changes and saves while another
+// window shows the scenario too: between them, a row of every table the
+// save writes.
+const WindowEdit kFirstWindowChanges[] = {
+    {"adds a recordset X with an edge to it",
+     [](MemoryScenarioCanvas& c) {
+         auto x = std::make_shared<RecordSetProperties>();
+         x->RecordSet_Name = s("X");
+         x->RecordSet_Outputs()->Add(s("K"), 0, s("K"))->ParentKeyName = s("X");
+         x->DB2Key()->Add(s("DSN.X.K"), s("K"));
+         c.AddNode(StoredNodeRecordSet, s("X"), x, 6000, 200);
+         c.AddEdge(s("A1"), s("X"), 0);
+     }},
+    {"moves RS1",
+     [](MemoryScenarioCanvas& c) {
+         c.Node(s("RS1"))->Top = 3000;
+         c.RecordOf<RecordSetProperties>(s("RS1"))->Changed = true;
+     }},
+    {"describes A1",
+     [](MemoryScenarioCanvas& c) {
+         a1Of(c)->Act_Description = s("told otherwise");
+         a1Of(c)->Changed = true;
+     }},
+    {"retypes A1's output",
+     [](MemoryScenarioCanvas& c) {
+         const auto out1 = a1Of(c)->Act_Outputs()->Item(s("OUT1"));
+         out1->Attribute_Type = 2;
+         out1->Changed = true;
+     }},
+    {"retypes A1's function",
+     [](MemoryScenarioCanvas& c) {
+         const auto f1 = a1Of(c)->Act_Functions()->Item(s("A1.F1"));
+         f1->Function_Type = 1;
+         f1->Changed = true;
+     }},
+    {"renames the function's input",
+     [](MemoryScenarioCanvas& c) {
+         const auto in1 = a1Of(c)->Act_Functions()->Item(s("A1.F1"))->Function_Inputs()->Item(s("In1"));
+         in1->Parameter_Name = s("Renamed");
+         in1->Changed = true;
+     }},
+    {"rewrites RS1's sentence",
+     [](MemoryScenarioCanvas& c) {
+         const auto rs1 = c.RecordOf<RecordSetProperties>(s("RS1"));
+         rs1->RecordSet_SQL = s("SELECT AU_ID FROM T");
+         rs1->Changed = true;
+     }},
+    {"rewrites the comment",
+     [](MemoryScenarioCanvas& c) {
+         const auto note = c.RecordOf<CommentProperties>(s("Note1"));
+         note->Comment = s("another note");
+         note->Changed = true;
+     }},
+    {"draws an edge", [](MemoryScenarioCanvas& c) { c.AddEdge(s("RS2"), s("LOG1"), 4); }},
+    {"gives the parameter a second regulator",
+     [](MemoryScenarioCanvas& c) {
+         a1Of(c)->Act_Parameters()->Item(s("P1"))->RegulatedFrom()->Add(s("RS1"), SourceKindRecordSet, s("RS1.AU_ID"));
+     }},
+};
+
+// Both windows' saves succeeding would store a merge that neither shows.
+TEST_P(ScenarioConflictTest, TwoWindowsOfOneScenarioTheSecondSaveAfterTheFirstStoresNothing)
+{
+    int n = 0;
+    for (const WindowEdit& change : kFirstWindowChanges) {
+        SCOPED_TRACE(change.name);
+        const QString name = QStringLiteral("S%1").arg(++n);
+        const int id = StoreRich(name);
+        auto first = LoadQuietly(id);
+        auto second = LoadQuietly(id);
+
+        change.apply(*first);
+        SaveAcknowledged(*first);
+        clearNodeChangedFlags(*first);
+        const QStringList firstStored = Describe(*first);
+
+        moveA1(*second);
+        ExpectSaveRefusedAndWorkKept(*second, name);
+        EXPECT_EQ(Describe(*LoadQuietly(id)), firstStored) << "what the first window saved";
+    }
+}
+
+// A change made by another program on the same repository (a SQL client)
+// between the window's load and its save, to a row of each table a load
+// reads; each statement takes the scenario's id for every "?", and %1 stands
+// for the scenario's nodes.
+struct OtherProgramChange {
+    const char* table;
+    const char* sql;
+};
+const OtherProgramChange kOtherProgramChanges[] = {
+    {"Scenarios", "UPDATE Scenarios SET Scenario_Name=Scenario_Name || ' renamed' WHERE Scenario_ID=?"},
+    {"ScenarioNodes", "UPDATE ScenarioNodes SET Height=Height+100 WHERE Node_Name='RS2' AND Scenario_ID=?"},
+    {"Activities", "UPDATE Activities SET Activity_Log='/tmp/other.log' WHERE Activity_ID IN %1"},
+    {"ActivitySubNodes", "UPDATE ActivitySubNodes SET SubNode_Tag=NULL WHERE SubNode_Kind=3 AND Activity_ID IN %1"},
+    {"ActivityFunctions", "UPDATE ActivityFunctions SET Function_Type='DateAdd' WHERE Activity_ID IN %1"},
+    {"FunctionSubNodes",
+     "UPDATE FunctionSubNodes SET SubNode_Name='Other' WHERE SubNode_Kind=5 AND Function_ID IN (SELECT Function_ID "
+     "FROM ActivityFunctions WHERE Activity_ID IN %1)"},
+    {"RecordSets", "UPDATE RecordSets SET RecordSet_SQL='' WHERE RecordSet_ID IN %1"},
+    {"RecordSetOutputs", "UPDATE RecordSetOutputs SET DB_Key='DSN.T.OTHER' WHERE Output_Key='TITLE' AND RecordSet_ID "
+                         "IN %1"},
+    {"RelationShips", "UPDATE RelationShips SET From_Name='RS9' WHERE Relationship_Kind=1 AND Node_ID IN %1"},
+    {"RelationShips", "DELETE FROM RelationShips WHERE Relationship_Kind=2 AND Node_ID IN %1"},
+    {"Comments", "UPDATE Comments SET Comment_Text='other' WHERE Comment_ID IN %1"},
+    {"Lines", "UPDATE Lines SET Angle=0 WHERE Edge_Type=5 AND Scenario_ID=?"},
+    {"Lines", "INSERT INTO Lines VALUES (?,'RS2',1,'A1',3,4,0)"},
+    {"Lines", "DELETE FROM Lines WHERE Edge_Type=2 AND Scenario_ID=?"},
+    {"Lines, the same rows in another order",
+     "DELETE FROM Lines WHERE Edge_Type=0 AND From_Label='RS1' AND Scenario_ID=?;"
+     "INSERT INTO Lines VALUES (?,'RS1',2,'A1',4,0,0)"},
+};
+
+// Answers the rows the last statement changed.
+int RunOtherProgramChange(ReposConnection& connection, const char* sql, int scenarioId)
+{
+    int changed = 0;
+    for (QString statement : QString::fromLatin1(sql).split(u';')) {
+        statement.replace(s("%1"), s("(SELECT Node_ID FROM ScenarioNodes WHERE Scenario_ID=?)"));
+        changed = connection.exec(statement, QVariantList(statement.count(u'?'), scenarioId));
+    }
+    return changed;
+}
+
+TEST_P(ScenarioConflictTest, AChangeByAnotherProgramBetweenLoadAndSaveIsCaught)
+{
+    int n = 0;
+    for (const OtherProgramChange& change : kOtherProgramChanges) {
+        SCOPED_TRACE(std::string(change.table) + ": " + change.sql);
+        const QString name = QStringLiteral("S%1").arg(++n);
+        const int id = StoreRich(name);
+        auto window = LoadQuietly(id);
+        ReposConnection c = connect();
+        ASSERT_GT(RunOtherProgramChange(c, change.sql, id), 0) << "the change found its row";
+        c.close();
+
+        moveA1(*window);
+        ExpectSaveRefusedAndWorkKept(*window, name);
+    }
+}
+
+// The database puts a table's rows into one text for the fingerprint: the
+// last row of a large scenario counts as much as the first.
+TEST_P(ScenarioConflictTest, TheFingerprintTakesEveryRowOfALargeScenario)
+{
+    const auto canvas = bench::Generate(300);
+    SaveAcknowledged(*canvas);
+    ReposConnection c = connect();
+    const ScenarioFingerprint stored = ReadScenarioFingerprint(c, canvas->ScenarioID());
+    EXPECT_EQ(stored, canvas->StoredFingerprint());
+    EXPECT_EQ(ReadScenarioFingerprint(c, canvas->ScenarioID()), stored);
+    EXPECT_TRUE(ReadScenarioFingerprint(c, canvas->ScenarioID() + 1000).isNone()) << "no such scenario";
+
+    const ReposRows lines =
+        c.query(s("SELECT From_Label,To_Label FROM Lines WHERE Scenario_ID=?"), {canvas->ScenarioID()});
+    ASSERT_GT(lines.size(), 100u);
+    EXPECT_EQ(c.exec(s("UPDATE Lines SET Angle=3 WHERE Scenario_ID=? AND From_Label=? AND To_Label=?"),
+                     {canvas->ScenarioID(), lines.back().text(s("From_Label")), lines.back().text(s("To_Label"))}),
+              1);
+    EXPECT_NE(ReadScenarioFingerprint(c, canvas->ScenarioID()), stored);
+}
+
+// With no other writer, a window saves as often as its user likes: each
+// save renews what the next one compares with, a Save As into a new row and
+// an overwrite the user confirmed included.
+TEST_P(ScenarioConflictTest, AWindowSavesAgainAndAgainAfterItsOwnSaves)
+{
+    const int first = StoreRich(s("S1"));
+    auto window = LoadQuietly(first);
+    const auto saveMoved = [&](double left) {
+        moveA1(*window, left);
+        SaveAcknowledged(*window);
+        SaveAcknowledged(*window);
+    };
+    for (int round = 1; round <= 3; ++round)
+        saveMoved(1000 * round);
+
+    SavedScenarioCaption = s("S1");
+    window->SetCaption(s("S2"));
+    SaveAcknowledged(*window, true);
+    ASSERT_NE(window->ScenarioID(), first);
+    saveMoved(5000);
+
+    // Save As over the first scenario, the overwrite question answered Yes.
+    SavedScenarioCaption = s("S2");
+    window->SetCaption(s("S1"));
+    scripted.answer(MsgResult::Yes);
+    SaveAcknowledged(*window, true);
+    ASSERT_EQ(window->ScenarioID(), first);
+    saveMoved(6000);
+
+    clearNodeChangedFlags(*window);
+    EXPECT_EQ(Describe(*LoadQuietly(window->ScenarioID())), Describe(*window));
+}
+
+// The other side of a save that another one is running at the same moment:
+// a program of its own (this test program again, run for this test alone by
+// the case below) that changes a row of the scenario in a transaction which
+// holds the scenario as a save holds it, tells that it does, and commits a
+// moment later.
+TEST(OtherSaveProgram, DISABLED_HoldsAChangeOfTheScenarioUncommitted)
+{
+    const QStringList given = qEnvironmentVariable("VELKOR_HELD_CHANGE").split(u'\n');
+    ASSERT_EQ(given.size(), 5) << "run by ScenarioConflictTest.ASaveWaitsForAnotherToCommitAndThenFindsItsChange";
+    qputenv("ODBCINI", given[0].toLocal8Bit());
+    ReposConnection connection(given[1], given[2], qEnvironmentVariable("VELKOR_HELD_CHANGE_PASSWORD"));
+    const int scenarioId = given[3].toInt();
+    connection.begin();
+    if (connection.dialect() == SqlDialect::PostgreSQL)
+        connection.query(s("SELECT Scenario_ID FROM Scenarios WHERE Scenario_ID=? FOR UPDATE"), {scenarioId});
+    ASSERT_GT(RunOtherProgramChange(connection, given[4].toLatin1().constData(), scenarioId), 0);
+    fputs("holding the scenario\n", stdout);
+    fflush(stdout);
+    QThread::msleep(1000);
+    connection.commit();
+}
+
+// The check and the write are one transaction, taken before the check: a
+// save that starts while another is between its check and its commit waits
+// for it, and then finds its change.
+TEST_P(ScenarioConflictTest, ASaveWaitsForAnotherToCommitAndThenFindsItsChange)
+{
+    const int id = StoreRich(s("S1"));
+    auto window = LoadQuietly(id);
+    moveA1(*window);
+
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(s("VELKOR_HELD_CHANGE"),
+                       QStringList{qEnvironmentVariable("ODBCINI"), repository().dataSource(), repository().login(),
+                                   QString::number(id), s("UPDATE Comments SET Comment_Text='held' WHERE Comment_ID IN %1")}
+                           .join(u'\n'));
+    environment.insert(s("VELKOR_HELD_CHANGE_PASSWORD"), repository().password());
+    other.setProcessEnvironment(environment);
+    other.start(QCoreApplication::applicationFilePath(),
+                {s("--gtest_filter=OtherSaveProgram.*"),
+                 s("--gtest_also_run_disabled_tests")});
+    QByteArray output;
+    while (!output.contains("holding the scenario") && other.waitForReadyRead(180000))
+        output += other.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("holding the scenario"))
+        << output.toStdString() << other.readAllStandardError().toStdString();
+    EXPECT_EQ(Count(s("Comments"), s("Comment_Text=?"), {s("held")}), 0) << "not committed yet";
+
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    EXPECT_FALSE(SaveScenario(*window, false));
+    ASSERT_EQ(scripted.calls().size(), 1u) << scripted.last().text.toStdString();
+    expectConflict(scripted.last(), s("S1"));
+    ASSERT_TRUE(other.waitForFinished(180000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAll().toStdString();
+    EXPECT_EQ(Count(s("Comments"), s("Comment_Text=?"), {s("held")}), 1);
+    EXPECT_EQ(Count(s("ScenarioNodes"), s("Node_Name=? AND Left=?"), {s("A1"), 7000.0}), 0)
+        << "the window's move is not stored";
 }
 
 // The second window of the two-program case: this test program again, run

@@ -101,14 +101,13 @@ TEST_P(ScenarioLoadTest, RelationshipRowsGoToTheListTheirMemberKeepsThem)
 // and relationship in the order it was stored.
 TEST_P(ScenarioLoadTest, ScenariosSavedInTurnsLoadApartWithTheirRowsInStoredOrder)
 {
-    auto a = RichScenario(s("A"));
-    SaveAcknowledged(*a);
-    const auto aActivity = a->RecordOf<ActivityProperties>(s("A1"));
+    auto stored = RichScenario(s("A"));
+    SaveAcknowledged(*stored);
     connect().exec(s("INSERT INTO ActivitySubNodes VALUES(?,?,?,?,?,?,?)"),
-                   {aActivity->NodeID, 9000, s("EARLY"), int(NodeKindActivityInput), s("EARLY"), s("VARCHAR"), 0});
-    const auto early = aActivity->Act_Inputs()->Add(s("EARLY"), 0, 0, s("EARLY"));
-    early->SubNode_ID = 9000;
-    early->ParentKeyName = s("A1");
+                   {stored->RecordOf<ActivityProperties>(s("A1"))->NodeID, 9000, s("EARLY"),
+                    int(NodeKindActivityInput), s("EARLY"), s("VARCHAR"), 0});
+    // A window that read it since.
+    auto a = LoadQuietly(stored->ScenarioID());
 
     auto b = RichScenario(s("B"));
     SaveAcknowledged(*b);

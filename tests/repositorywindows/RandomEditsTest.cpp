@@ -28,11 +28,13 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "shell/MDIForm1.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointF>
 #include <QRectF>
@@ -140,6 +142,10 @@ protected:
     // Canvas steps.
     QString PlaceRandomRecordSet();
     QString PlaceRandomActivity();
+    QString MoveRandomNode();
+    // A second window of the scenario, edited; the first edited and saved;
+    // the second's save refused, storing nothing; the second closed.
+    QString InSecondWindow();
 
     std::mt19937 m_random;
     int m_names = 0;
@@ -579,6 +585,64 @@ QString RandomEdits::PlaceRandomActivity()
     return s("places the activity %1 of type %2, %3").arg(name, s(type), taken);
 }
 
+QString RandomEdits::MoveRandomNode()
+{
+    const QStringList nodes = Nodes();
+    if (nodes.isEmpty())
+        return {};
+    const QString name = PickOf(std::vector<QString>(nodes.begin(), nodes.end()));
+    const auto spot = FreeSpot(Canvas(), 1500, 750, 11000);
+    if (!spot)
+        return {};
+    MoveNode(name, spot->x(), spot->y());
+    return s("moves %1 to %2,%3").arg(name).arg(spot->x()).arg(spot->y());
+}
+
+QString RandomEdits::InSecondWindow()
+{
+    DrawForm& first = Canvas();
+    const QString caption = first.Caption();
+    DrawForm* second = LoadThroughDialog(caption);
+    if (!second || second == &first) {
+        ADD_FAILURE() << "no second window of " << caption.toStdString();
+        return {};
+    }
+    second->SubWindow()->setGeometry(0, 0, 1500, 1000);
+    const QString secondMoved = MoveRandomNode();
+
+    // The first window's save changes the stored scenario under the second.
+    main->MdiArea().setActiveSubWindow(first.SubWindow());
+    QString firstMoved = MoveRandomNode();
+    if (const QStringList nodes = Nodes(TMark::Activity) + Nodes(TMark::Recordset);
+        firstMoved.isEmpty() && !nodes.isEmpty()) {
+        ResizeNode(nodes.front(), 300);
+        firstMoved = s("widens ") + nodes.front();
+    }
+    if (firstMoved.isEmpty()) {
+        main->MdiArea().setActiveSubWindow(second->SubWindow());
+        CloseCanvas();
+        return {};
+    }
+    ToolBarSave();
+    const QStringList stored = StoredRows();
+
+    main->MdiArea().setActiveSubWindow(second->SubWindow());
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    main->MenuBarButton(s("Save"))->trigger();
+    if (scripted.calls().size() != 1 ||
+        !scripted.last().text.endsWith(s("\" is no longer stored as this window read it: another window or program "
+                                          "has changed or deleted the scenario since.\r\nSave As under another name "
+                                          "keeps this window's work.\r\nTHE SCENARIO WAS NOT SAVED!")) ||
+        scripted.last().icon != MsgIcon::Critical)
+        ADD_FAILURE() << "the second window's save showed \"" << scripted.last().text.toStdString() << "\"";
+    EXPECT_EQ(StoredRows(), stored) << "the second window's save stored nothing";
+    CloseCanvas();
+    main->MdiArea().setActiveSubWindow(first.SubWindow());
+    return s("a second window %1; the first %2 and saved")
+        .arg(secondMoved.isEmpty() ? s("unchanged") : secondMoved, firstMoved);
+}
+
 std::vector<RandomEdits::Drawn> RandomEdits::Actions()
 {
     return {
@@ -708,18 +772,7 @@ std::vector<RandomEdits::Drawn> RandomEdits::Actions()
         // The canvas.
         {"place a recordset", 2, [this] { return PlaceRandomRecordSet(); }},
         {"place an activity", 3, [this] { return PlaceRandomActivity(); }},
-        {"move a node", 3,
-         [this]() -> QString {
-             const QStringList nodes = Nodes();
-             if (nodes.isEmpty())
-                 return {};
-             const QString name = PickOf(std::vector<QString>(nodes.begin(), nodes.end()));
-             const auto spot = FreeSpot(Canvas(), 1500, 750, 11000);
-             if (!spot)
-                 return {};
-             MoveNode(name, spot->x(), spot->y());
-             return s("moves %1 to %2,%3").arg(name).arg(spot->x()).arg(spot->y());
-         }},
+        {"move a node", 3, [this] { return MoveRandomNode(); }},
         {"resize a node", 1,
          [this]() -> QString {
              const QStringList nodes = Nodes(TMark::Activity) + Nodes(TMark::Recordset);
@@ -798,6 +851,7 @@ std::vector<RandomEdits::Drawn> RandomEdits::Actions()
              RebuildFromCanvas(name, function);
              return s("rebuilds %1 with %2").arg(name, function);
          }},
+        {"a second window", 1, [this] { return InSecondWindow(); }},
     };
 }
 

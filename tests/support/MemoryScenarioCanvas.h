@@ -21,6 +21,7 @@ public:
     {
         auto canvas = std::make_unique<MemoryScenarioCanvas>(loaded.Name);
         canvas->m_scenarioId = loaded.ScenarioID;
+        canvas->m_fingerprint = loaded.Fingerprint;
         canvas->nodes = loaded.Nodes;
         canvas->edges = loaded.Edges;
         return canvas;
@@ -69,6 +70,8 @@ public:
     void SetCaption(const QString& caption) override { m_caption = caption; }
     int ScenarioID() const override { return m_scenarioId; }
     void SetScenarioID(int scenarioId) override { m_scenarioId = scenarioId; }
+    ScenarioFingerprint StoredFingerprint() const override { return m_fingerprint; }
+    void SetStoredFingerprint(const ScenarioFingerprint& fingerprint) override { m_fingerprint = fingerprint; }
     std::vector<ScenarioNode> Nodes() const override { return nodes; }
     std::vector<ScenarioEdge> Edges() const override { return edges; }
     DeletedNodesCollection& DeletedNodes() override { return m_deleted; }
@@ -79,5 +82,6 @@ public:
 private:
     QString m_caption;
     int m_scenarioId = 0;
+    ScenarioFingerprint m_fingerprint;
     DeletedNodesCollection m_deleted;
 };
