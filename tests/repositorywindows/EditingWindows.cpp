@@ -633,12 +633,25 @@ int EditingWindowsTest::AttributeRow(RecordSetProp& editor, const QString& name)
     Missing(s("no attribute row ") + name);
 }
 
+// As a user renames: the row's menu, Edit, the name typed into the box it
+// opens and Return.
 void EditingWindowsTest::RenameAttribute(RecordSetProp& editor, const QString& name, const QString& newName)
 {
     MemberListView& view = editor.AttListView();
     const QModelIndex index = view.Model().index(AttributeRow(editor, name) - 1, 0);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(index).center());
-    EXPECT_TRUE(view.Model().setData(index, newName, Qt::EditRole)) << name.toStdString();
+    const QPoint at = view.visualRect(index).center();
+    QTest::mousePress(view.viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, at);
+    editor.ListItemM().hide();
+    ASSERT_TRUE(editor.ListItemEditM().isVisible() && editor.ListItemEditM().isEnabled()) << name.toStdString();
+    editor.ListItemEditM().trigger();
+    auto* box = view.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr) << "Edit opened no name box on " << name.toStdString();
+    box->selectAll();
+    QTest::keyClicks(box, newName);
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(view.Model().data(index, Qt::DisplayRole).toString(), newName) << name.toStdString();
 }
 
 void EditingWindowsTest::MoveAttribute(RecordSetProp& editor, const QString& name, const char* button)

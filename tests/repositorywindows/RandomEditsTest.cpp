@@ -501,22 +501,16 @@ QString RandomEdits::ZoomStep(ZoomForm& zoom, const QString& activity)
         if (!editor)
             return {};
         ShowSourceDatabase(*editor);
-        QString done;
-        if (Chance(50) && editor->AttList(0).Count() > 1) {
-            const QString name = editor->AttList(0).Item(1 + Pick(editor->AttList(0).Count()))->Text();
-            const QString newName = Fresh("c");
-            RenameAttribute(*editor, name, newName);
-            done = s("renames %1 to %2").arg(name, newName);
-        } else {
-            static const char* const columns[] = {"SRC.ORDERS.note", "SRC.CUSTOMERS.city", "SRC.TOTALS.total"};
-            const QString column = s(columns[Pick(3)]);
-            if (editor->DBView().Find(column)->Checked() && editor->AttList(0).Count() < 2) {
-                editor->close();
-                return {};
-            }
-            ClickSourceColumn(*editor, column);
-            done = s("toggles ") + column;
+        // The editor on the zoom offers no rename (its list menu has no
+        // Edit); the zoom renames in the attribute's dialog (case 10).
+        static const char* const columns[] = {"SRC.ORDERS.note", "SRC.CUSTOMERS.city", "SRC.TOTALS.total"};
+        const QString column = s(columns[Pick(3)]);
+        if (editor->DBView().Find(column)->Checked() && editor->AttList(0).Count() < 2) {
+            editor->close();
+            return {};
         }
+        ClickSourceColumn(*editor, column);
+        const QString done = s("toggles ") + column;
         OkRecordSetEditor(*editor);
         return recordSet + s("'s editor: ") + done;
     }
