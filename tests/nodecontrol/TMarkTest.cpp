@@ -171,6 +171,8 @@ TEST_F(TMarkTest, PressOnCaptionReachesHostShiftedByCaptionsLeftAndTop)
     EXPECT_EQ(down[0][1].toInt(), 0);
     EXPECT_EQ(down[0][2].toFloat(), 105.0f);
     EXPECT_EQ(down[0][3].toFloat(), 107.0f);
+    // Else QTest keeps the button down for the tests after.
+    QTest::mouseRelease(caption(mark), Qt::LeftButton, Qt::NoModifier, QPoint(5, 7));
 }
 
 TEST_F(TMarkTest, PointerEventsCarryButtonShiftAndControlTwipsFromEveryPart)

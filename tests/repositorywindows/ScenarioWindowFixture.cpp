@@ -234,7 +234,10 @@ void ScenarioWindowTest::DoubleClickEntry(const QString& name)
 void ScenarioWindowTest::RightPressEntry(const QString& name)
 {
     QListWidgetItem& entry = Entry(name);
+    // The release too: QTest keeps a button pressed for every later test of
+    // the process, whose moves would then drag.
     QTest::mousePress(entry.listWidget()->viewport(), Qt::RightButton, {}, CentreOf(entry));
+    QTest::mouseRelease(entry.listWidget()->viewport(), Qt::RightButton, {}, CentreOf(entry));
 }
 
 QStringList ScenarioWindowTest::ListedNames()
