@@ -481,6 +481,14 @@ std::vector<EditingPath> EditingPaths::ZoomPaths()
             }
         };
     };
+    // A function of that type placed on the zoom and filed under T1.
+    const auto filesFunction = [](const char* name, const char* type, double left, double top) {
+        return [=](EditingPaths& f) {
+            f.PlaceOnZoom("Function", left, top);
+            f.FillDialog(s(name), s(type));
+            f.DrawZoomEdge("PartOf", s("T1"), s(name));
+        };
+    };
     return {
         {"DrawsAProvider", onZoom("T2", [](EditingPaths& f) {
              f.DrawZoomEdge("Provider", s("T2.OUT.T1_R_cust_id"), s("W.cust_id"));
@@ -528,26 +536,14 @@ std::vector<EditingPath> EditingPaths::ZoomPaths()
              f.DrawZoomEdge("PartOf", s("T1"), s("p2"));
              f.DrawZoomEdge("Regulator", s("rate"), s("T1.PARAM.p2"));
          })},
-        {"AddsAFunction", onZoom("T1", [](EditingPaths& f) {
-             f.PlaceOnZoom("Function", 9000, 6000);
-             f.FillDialog(s("F9"), s("Transform"));
-             f.DrawZoomEdge("PartOf", s("T1"), s("F9"));
-         })},
+        {"AddsAFunction", onZoom("T1", filesFunction("F9", "Transform", 9000, 6000))},
         // F9 stored with its parameters, then F10 beside it: the function
         // list is stored anew, F9's parameters with it.
         {"AddsAFunctionBesideAStoredOne",
-         [onZoom](EditingPaths& f) {
-             onZoom("T1", [](EditingPaths& f) {
-                 f.PlaceOnZoom("Function", 9000, 6000);
-                 f.FillDialog(s("F9"), s("Transform"));
-                 f.DrawZoomEdge("PartOf", s("T1"), s("F9"));
-             })(f);
+         [onZoom, filesFunction](EditingPaths& f) {
+             onZoom("T1", filesFunction("F9", "Transform", 9000, 6000))(f);
              f.ToolBarSave();
-             onZoom("T1", [](EditingPaths& f) {
-                 f.PlaceOnZoom("Function", 12000, 9000);
-                 f.FillDialog(s("F10"), s("Combine"));
-                 f.DrawZoomEdge("PartOf", s("T1"), s("F10"));
-             })(f);
+             onZoom("T1", filesFunction("F10", "Combine", 12000, 9000))(f);
          }},
         {"RenamesAConstant", onZoom("T1", [](EditingPaths& f) { f.NameInDialog(s("10"), s("rate")); })},
         {"DrawsARegulatorFromAnInput", onZoom("T1", [](EditingPaths& f) {
