@@ -29,6 +29,8 @@ public:
     void flush(ReposConnection& connection);
 
     int rows() const { return int(m_values.size() / m_columns); }
+    // The rows held, their values one after another.
+    const QVariantList& values() const { return m_values; }
     const QString& table() const { return m_table; }
 
     // At most 500 rows, and fewer parameters than the database takes:

@@ -145,8 +145,9 @@ bool DeleteScenario(int scenarioId, bool deleteHeader)
     return true;
 }
 
-void DeleteRemovedNodes(ReposConnection& connection, ScenarioCanvas& canvas, int scenarioId)
+bool DeleteRemovedNodes(ReposConnection& connection, ScenarioCanvas& canvas, int scenarioId)
 {
+    bool removed = false;
     const DeletedNodesCollection& deleted = canvas.DeletedNodes();
     if (deleted.Count() > 0) {
         // An entry may name a row that a member put back since still uses.
@@ -157,9 +158,11 @@ void DeleteRemovedNodes(ReposConnection& connection, ScenarioCanvas& canvas, int
                 continue;
             for (const QString& sql : deletes->statements)
                 connection.statement(sql).exec({entry->NodeID, scenarioId});
+            removed = true;
         }
     }
     connection.statement(QStringLiteral("DELETE FROM Lines WHERE Scenario_ID=?")).exec({scenarioId});
+    return removed;
 }
 
 void ForgetStoredScenario(ScenarioCanvas& canvas)

@@ -2,125 +2,488 @@
 
 #include "model/OptionsData.h"
 #include "repository/ReposConnection.h"
+#include "repository/ScenarioStorage_p.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+#include <vector>
 
 namespace {
 
-void appendNumber(QByteArray& out, qint64 number)
-{
-    out.append(reinterpret_cast<const char*>(&number), sizeof number);
-}
+// How a value is written into the text a table's digest is taken of: every
+// value says what it is and, for a text, how many bytes it has, so no two
+// rows run together into the same text.
+enum class ValueKind { Integer, Text, Real };
 
-// The rows of a scenario in one table: its columns, every one the table
-// has; the column that names each row's owner (the scenario, its node or
-// its function); and the condition that keeps the scenario's rows, whose
-// "?" all take the scenario's id.
-struct ScenarioTable {
+struct Column {
     const char* name;
-    const char* columns;
-    const char* owner;
-    const char* where;
+    ValueKind kind;
 };
 
-#define VELKOR_NODES "(SELECT Node_ID FROM ScenarioNodes WHERE Scenario_ID=?)"
-#define VELKOR_FUNCTIONS "(SELECT Function_ID FROM ActivityFunctions WHERE Activity_ID IN " VELKOR_NODES ")"
-
-// A relationship row belongs to the node its Node_ID names, as the save
-// writes and deletes it.
-const ScenarioTable kScenarioTables[] = {
-    {"ScenarioNodes", "Scenario_ID,Node_ID,Node_Name,Node_Type,Left,Top,Width,Height", "Scenario_ID", "Scenario_ID=?"},
-    {"Activities",
-     "Activity_ID,Activity_Descr,Activity_Type,Activity_Log,Activity_SQL,Activity_SchemaNo,Activity_LDL",
-     "Activity_ID", "Activity_ID IN " VELKOR_NODES},
-    {"ActivitySubNodes", "Activity_ID,SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,SubNode_Type,SubNode_Tag",
-     "Activity_ID", "Activity_ID IN " VELKOR_NODES},
-    {"ActivityFunctions", "Activity_ID,Function_ID,Function_Key,Function_Type,Function_Source", "Activity_ID",
-     "Activity_ID IN " VELKOR_NODES},
-    {"FunctionSubNodes", "Function_ID,SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,SubNode_Type", "Function_ID",
-     "Function_ID IN " VELKOR_FUNCTIONS},
-    {"RecordSets", "RecordSet_ID,RecordSet_SQL", "RecordSet_ID", "RecordSet_ID IN " VELKOR_NODES},
-    {"RecordSetOutputs", "RecordSet_ID,Output_ID,Output_Key,DB_Key,Output_Type", "RecordSet_ID",
-     "RecordSet_ID IN " VELKOR_NODES},
-    {"RelationShips", "Node_ID,SubNode_ID,Relationship_Kind,From_Key,From_Name,From_Type", "Node_ID",
-     "Node_ID IN " VELKOR_NODES},
-    {"Comments", "Comment_ID,Comment_Text", "Comment_ID", "Comment_ID IN " VELKOR_NODES},
-    {"Lines", "Scenario_ID,From_Label,From_Grab_Point,To_Label,To_Grab_Point,Edge_Type,Angle", "Scenario_ID",
-     "Scenario_ID=?"},
+// A table's columns in its own order (the order rows are inserted in), the
+// column that names each row's owner (the scenario, its node, member or
+// function), and which rows a load reads: those of the scenario's nodes, or
+// of the scenario itself.
+struct TableOfScenario {
+    ScenarioTable table;
+    const char* name;
+    std::vector<Column> columns;
+    int owner; // index into columns
+    enum Scope { OfScenario, OfNodes, OfFunctions, OfMembers } scope;
 };
 
-#undef VELKOR_FUNCTIONS
-#undef VELKOR_NODES
+constexpr ValueKind I = ValueKind::Integer;
+constexpr ValueKind T = ValueKind::Text;
+constexpr ValueKind R = ValueKind::Real;
 
-// The select of a table's rows for the fingerprint: the owners in the order
-// of their ids, each owner's rows in stored order, the order a load gives
-// them in. SQLite visits them so through the index on the owner column, and
-// writes them as one JSON array of arrays, which tells every value apart;
-// it hands that over as bytes, since its driver hands a long text over at a
-// cost that grows with the square of its length. PostgreSQL gives the MD5
-// of the rows' texts.
-QString tableSelect(SqlDialect dialect, const ScenarioTable& table)
+// A relationship row belongs to the member its SubNode_ID names, whichever
+// node its Node_ID names: the load reads it so.
+const TableOfScenario kTables[kScenarioTableCount] = {
+    {ScenarioTable::ScenarioNodes,
+     "ScenarioNodes",
+     {{"Scenario_ID", I}, {"Node_ID", I}, {"Node_Name", T}, {"Node_Type", I},
+      {"Left", R}, {"Top", R}, {"Width", R}, {"Height", R}},
+     0,
+     TableOfScenario::OfScenario},
+    {ScenarioTable::Activities,
+     "Activities",
+     {{"Activity_ID", I}, {"Activity_Descr", T}, {"Activity_Type", T}, {"Activity_Log", T}, {"Activity_SQL", T},
+      {"Activity_SchemaNo", I}, {"Activity_LDL", T}},
+     0,
+     TableOfScenario::OfNodes},
+    {ScenarioTable::ActivitySubNodes,
+     "ActivitySubNodes",
+     {{"Activity_ID", I}, {"SubNode_ID", I}, {"SubNode_Key", T}, {"SubNode_Kind", I}, {"SubNode_Name", T},
+      {"SubNode_Type", T}, {"SubNode_Tag", I}},
+     0,
+     TableOfScenario::OfNodes},
+    {ScenarioTable::ActivityFunctions,
+     "ActivityFunctions",
+     {{"Activity_ID", I}, {"Function_ID", I}, {"Function_Key", T}, {"Function_Type", T}, {"Function_Source", I}},
+     0,
+     TableOfScenario::OfNodes},
+    {ScenarioTable::FunctionSubNodes,
+     "FunctionSubNodes",
+     {{"Function_ID", I}, {"SubNode_ID", I}, {"SubNode_Key", T}, {"SubNode_Kind", I}, {"SubNode_Name", T},
+      {"SubNode_Type", T}},
+     0,
+     TableOfScenario::OfFunctions},
+    {ScenarioTable::RecordSets, "RecordSets", {{"RecordSet_ID", I}, {"RecordSet_SQL", T}}, 0, TableOfScenario::OfNodes},
+    {ScenarioTable::RecordSetOutputs,
+     "RecordSetOutputs",
+     {{"RecordSet_ID", I}, {"Output_ID", I}, {"Output_Key", T}, {"DB_Key", T}, {"Output_Type", T}},
+     0,
+     TableOfScenario::OfNodes},
+    {ScenarioTable::RelationShips,
+     "RelationShips",
+     {{"Node_ID", I}, {"SubNode_ID", I}, {"Relationship_Kind", I}, {"From_Key", T}, {"From_Name", T},
+      {"From_Type", I}},
+     1,
+     TableOfScenario::OfMembers},
+    {ScenarioTable::Comments, "Comments", {{"Comment_ID", I}, {"Comment_Text", T}}, 0, TableOfScenario::OfNodes},
+    {ScenarioTable::Lines,
+     "Lines",
+     {{"Scenario_ID", I}, {"From_Label", T}, {"From_Grab_Point", I}, {"To_Label", T}, {"To_Grab_Point", I},
+      {"Edge_Type", I}, {"Angle", I}},
+     0,
+     TableOfScenario::OfScenario},
+};
+
+const TableOfScenario& tableOf(ScenarioTable table) { return kTables[std::size_t(table)]; }
+
+QByteArray md5(const QByteArray& text) { return QCryptographicHash::hash(text, QCryptographicHash::Md5); }
+
+// The text of a table's rows whose MD5 is the table's digest, as the
+// database makes it (see digestColumnSql) and as the program writes it for
+// rows it bound itself. SQLite's is its own JSON of the rows, an array of
+// arrays, which its JSON functions make fastest. PostgreSQL's (and what the
+// program writes for Oracle's rows) is ours: a null "N", a whole number
+// "I<digits>,", a text "T<bytes>:<text>" in UTF-8, a real "R<exact>,".
+// Either way each value says where it ends, so no two rows run together.
+class RowsText {
+public:
+    explicit RowsText(SqlDialect dialect) : m_json(dialect == SqlDialect::SQLite)
+    {
+        if (m_json)
+            m_text += '[';
+    }
+
+    void beginRow()
+    {
+        if (m_json)
+            m_text += m_rows > 0 ? ",[" : "[";
+        ++m_rows;
+        m_values = 0;
+    }
+    void endRow()
+    {
+        if (m_json)
+            m_text += ']';
+    }
+
+    void null()
+    {
+        separate();
+        m_text += m_json ? "null" : "N";
+    }
+    void integer(qlonglong value)
+    {
+        separate();
+        if (!m_json)
+            m_text += 'I';
+        appendNumber(value);
+        if (!m_json)
+            m_text += ',';
+    }
+    void text(const QString& value)
+    {
+        separate();
+        const QByteArray bytes = value.toUtf8();
+        if (m_json) {
+            appendJsonString(bytes);
+            return;
+        }
+        m_text += 'T';
+        appendNumber(bytes.size());
+        m_text += ':';
+        m_text += bytes;
+    }
+    // Oracle's only: the program never writes a real for the other two.
+    void real(double value)
+    {
+        separate();
+        m_text += 'R';
+        m_text += QByteArray::number(value, 'g', 17);
+        m_text += ',';
+    }
+
+    QByteArray digest()
+    {
+        if (m_json)
+            m_text += ']';
+        return md5(m_text);
+    }
+
+private:
+    void separate()
+    {
+        if (m_json && m_values > 0)
+            m_text += ',';
+        ++m_values;
+    }
+    void appendNumber(qlonglong value)
+    {
+        char digits[24];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+        m_text.append(digits, end - digits);
+    }
+    // As SQLite's JSON writes a text: the quote and the backslash escaped, a
+    // control character by its short escape or as \u00xx, the rest as it is.
+    void appendJsonString(const QByteArray& bytes)
+    {
+        static const char shortEscape[32] = {0, 0, 0, 0, 0, 0, 0, 0, 'b', 't', 'n', 0, 'f', 'r', 0, 0,
+                                             0, 0, 0, 0, 0, 0, 0, 0, 0,   0,   0,   0, 0,   0,   0, 0};
+        m_text += '"';
+        for (const char ch : bytes) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c == '"' || c == '\\') {
+                m_text += '\\';
+                m_text += char(c);
+            } else if (c <= 0x1f && shortEscape[c]) {
+                m_text += '\\';
+                m_text += shortEscape[c];
+            } else if (c <= 0x1f) {
+                m_text += "\\u00";
+                m_text += char('0' + (c >> 4));
+                m_text += "0123456789abcdef"[c & 0xf];
+            } else {
+                m_text += char(c);
+            }
+        }
+        m_text += '"';
+    }
+
+    bool m_json;
+    QByteArray m_text;
+    int m_rows = 0;
+    int m_values = 0;
+};
+
+// A value in PostgreSQL's text of the rows, in SQL.
+QString postgresValueSql(const Column& column)
 {
-    const QString columns = QString::fromLatin1(table.columns);
-    const QString owner = QString::fromLatin1(table.owner);
-    const QString where = QString::fromLatin1(table.where);
-    const QString name = QString::fromLatin1(table.name);
-    switch (dialect) {
-    case SqlDialect::SQLite:
-        // An ORDER BY would cost a third more; a plan that visits the rows
-        // otherwise can only make a save refuse, never merge.
-        return QStringLiteral("SELECT CAST(json_group_array(json_array(%1)) AS BLOB) AS rows_json FROM %2 WHERE %3")
-            .arg(columns, name, where);
-    case SqlDialect::PostgreSQL:
-        return QStringLiteral("SELECT md5(string_agg(x::text, ';' ORDER BY x.%1,x.Row_Order)) AS rows_md5 FROM %2 x "
-                              "WHERE %3")
-            .arg(owner, name, where);
-    case SqlDialect::Oracle:
+    const QString name = QString::fromLatin1(column.name);
+    QString value;
+    switch (column.kind) {
+    case ValueKind::Integer:
+        value = QStringLiteral("'I' || CAST(%1 AS BIGINT) || ','");
+        break;
+    case ValueKind::Text:
+        value = QStringLiteral("'T' || octet_length(CAST(%1 AS TEXT)) || ':' || CAST(%1 AS TEXT)");
+        break;
+    case ValueKind::Real:
+        // Exactly, by its bits.
+        value = QStringLiteral("'R' || encode(float8send(CAST(%1 AS DOUBLE PRECISION)), 'hex') || ','");
         break;
     }
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4,ROWID").arg(columns, name, where, owner);
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN 'N' ELSE %2 END").arg(name, value.arg(name));
+}
+
+// A value in SQLite's JSON of the rows: a real exactly, as SQLite quotes it
+// (its JSON would round it to 15 digits).
+QString sqliteValueSql(const Column& column)
+{
+    const QString name = QString::fromLatin1(column.name);
+    return column.kind == ValueKind::Real ? QStringLiteral("quote(%1)").arg(name) : name;
+}
+
+// The owners first, each owner's rows in the order they were stored.
+QString orderSql(const TableOfScenario& table)
+{
+    return QStringLiteral("%1,ROWID").arg(QString::fromLatin1(table.columns[std::size_t(table.owner)].name));
+}
+
+QString fromSql(const TableOfScenario& table)
+{
+    return QString::fromLatin1(table.name) + ScenarioRowsWhere(table.table, kNodesOfScenario);
+}
+
+// One column of a select of every table asked: the digest of its rows on
+// PostgreSQL, their text on SQLite (as bytes: its driver hands a long text
+// over at a cost that grows with the square of its length).
+QString digestColumnSql(SqlDialect dialect, const TableOfScenario& table)
+{
+    QStringList values;
+    for (const Column& column : table.columns)
+        values << (dialect == SqlDialect::PostgreSQL ? postgresValueSql(column) : sqliteValueSql(column));
+    if (dialect == SqlDialect::PostgreSQL)
+        return QStringLiteral("(SELECT md5(coalesce(string_agg(%1, '' ORDER BY %2), '')) FROM %3)")
+            .arg(values.join(QStringLiteral(" || ")), orderSql(table), fromSql(table));
+    // An aggregate over a subquery with an order of its own takes its rows in
+    // that order.
+    QStringList columns;
+    for (const Column& column : table.columns)
+        columns << QString::fromLatin1(column.name);
+    return QStringLiteral("(SELECT CAST(json_group_array(json_array(%1)) AS BLOB) FROM (SELECT %2 FROM %3 ORDER BY %4))")
+        .arg(values.join(u','), columns.join(u','), fromSql(table), orderSql(table));
+}
+
+// Oracle gathers no such text: the rows come one by one, and the program
+// writes their text.
+QByteArray digestOfReadRows(const TableOfScenario& table, const ReposRows& rows)
+{
+    RowsText text(SqlDialect::Oracle);
+    for (const ReposRow& row : rows) {
+        text.beginRow();
+        for (int i = 0; i < int(table.columns.size()); ++i) {
+            const QVariant value = row.value(i);
+            if (value.isNull()) {
+                text.null();
+                continue;
+            }
+            switch (table.columns[std::size_t(i)].kind) {
+            case ValueKind::Integer:
+                text.integer(value.toLongLong());
+                break;
+            case ValueKind::Text:
+                text.text(value.toString());
+                break;
+            case ValueKind::Real:
+                text.real(value.toDouble());
+                break;
+            }
+        }
+        text.endRow();
+    }
+    return text.digest();
+}
+
+// The digests of the tables as stored now.
+void readDigests(ReposConnection& connection, int scenarioId, const std::vector<ScenarioTable>& tables,
+                 ScenarioFingerprint& into)
+{
+    if (tables.empty())
+        return;
+    const SqlDialect dialect = connection.dialect();
+    if (dialect == SqlDialect::Oracle) {
+        for (const ScenarioTable table : tables) {
+            const TableOfScenario& t = tableOf(table);
+            QStringList names;
+            for (const Column& column : t.columns)
+                names << QString::fromLatin1(column.name);
+            const QString sql =
+                QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(names.join(u','), fromSql(t), orderSql(t));
+            into.setDigest(table, digestOfReadRows(t, connection.query(sql, QVariantList(sql.count(u'?'), scenarioId))));
+        }
+        return;
+    }
+    QStringList columns;
+    for (const ScenarioTable table : tables)
+        columns << digestColumnSql(dialect, tableOf(table));
+    const QString sql = QStringLiteral("SELECT ") + columns.join(u',');
+    const ReposRows rows = connection.query(sql, QVariantList(sql.count(u'?'), scenarioId));
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const QVariant value = rows.front().value(int(i));
+        into.setDigest(tables[i], dialect == SqlDialect::PostgreSQL ? QByteArray::fromHex(value.toString().toLatin1())
+                                                                    : md5(value.toByteArray()));
+    }
+}
+
+// How many rows of each table a load would read now.
+std::vector<int> countRows(ReposConnection& connection, int scenarioId, const std::vector<ScenarioTable>& tables)
+{
+    QStringList columns;
+    for (const ScenarioTable table : tables)
+        columns << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(fromSql(tableOf(table)));
+    // Oracle's select needs a table.
+    const QString sql = QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM dual");
+    const ReposRows rows = connection.query(sql, QVariantList(sql.count(u'?'), scenarioId));
+    std::vector<int> counts;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        counts.push_back(rows.front().integer(int(i)));
+    return counts;
+}
+
+std::vector<ScenarioTable> allTables()
+{
+    std::vector<ScenarioTable> tables;
+    for (const TableOfScenario& table : kTables)
+        tables.push_back(table.table);
+    return tables;
 }
 
 } // namespace
 
-ScenarioFingerprint::Builder::Builder() : m_hash(QCryptographicHash::Sha256) {}
+const QString kNodesOfScenario = QStringLiteral("(SELECT Node_ID FROM ScenarioNodes WHERE Scenario_ID=?)");
 
-void ScenarioFingerprint::Builder::add(const ReposRows& rows)
+QString ScenarioRowsWhere(ScenarioTable table, const QString& nodes)
 {
-    // Every count and length is written, so no two reads run together into
-    // the same bytes: a result's rows, a row's values, a value's text, and -1
-    // for a null, which differs from the empty text.
-    QByteArray bytes;
-    appendNumber(bytes, qint64(rows.size()));
-    for (const ReposRow& row : rows) {
-        appendNumber(bytes, row.columnCount());
-        for (int i = 0; i < row.columnCount(); ++i) {
-            const QVariant value = row.value(i);
-            if (value.isNull()) {
-                appendNumber(bytes, -1);
-                continue;
-            }
-            const QByteArray text = value.toString().toUtf8();
-            appendNumber(bytes, text.size());
-            bytes.append(text);
-        }
+    const TableOfScenario& t = tableOf(table);
+    const QString functions = QStringLiteral("(SELECT Function_ID FROM ActivityFunctions WHERE Activity_ID IN %1)").arg(nodes);
+    switch (t.scope) {
+    case TableOfScenario::OfScenario:
+        return QStringLiteral(" WHERE Scenario_ID=?");
+    case TableOfScenario::OfNodes:
+        return QStringLiteral(" WHERE %1 IN %2").arg(QString::fromLatin1(t.columns[0].name), nodes);
+    case TableOfScenario::OfFunctions:
+        return QStringLiteral(" WHERE Function_ID IN %1").arg(functions);
+    case TableOfScenario::OfMembers:
+        break;
     }
-    m_hash.addData(bytes);
+    return QStringLiteral(" WHERE SubNode_ID IN (SELECT SubNode_ID FROM ActivitySubNodes WHERE Activity_ID IN %1 "
+                          "UNION ALL SELECT SubNode_ID FROM FunctionSubNodes WHERE Function_ID IN %2 "
+                          "UNION ALL SELECT Output_ID FROM RecordSetOutputs WHERE RecordSet_ID IN %1)")
+        .arg(nodes, functions);
 }
 
-ScenarioFingerprint ScenarioFingerprint::Builder::result() const { return ScenarioFingerprint(m_hash.result()); }
+std::optional<ScenarioTable> ScenarioTableNamed(const QString& name)
+{
+    for (const TableOfScenario& table : kTables)
+        if (name.compare(QLatin1String(table.name), Qt::CaseInsensitive) == 0)
+            return table.table;
+    return std::nullopt;
+}
+
+bool ScenarioFingerprint::isNone() const
+{
+    return std::all_of(m_digests.begin(), m_digests.end(), [](const QByteArray& d) { return d.isEmpty(); });
+}
 
 ScenarioFingerprint ReadScenarioFingerprint(ReposConnection& connection, int scenarioId)
 {
-    const ReposRows scenario =
-        connection.statement(QStringLiteral("SELECT Scenario_Name,Scenario_ID,User_Name FROM Scenarios WHERE "
-                                            "Scenario_ID=? AND User_Name=?"))
-            .query({scenarioId, CurrentUser});
-    if (scenario.empty())
+    if (!IsCurrentUsersScenario(connection, scenarioId))
         return {};
-    ScenarioFingerprint::Builder digest;
-    digest.add(scenario);
-    for (const ScenarioTable& table : kScenarioTables) {
-        const QString sql = tableSelect(connection.dialect(), table);
-        digest.add(connection.statement(sql).query(QVariantList(sql.count(u'?'), scenarioId)));
+    ScenarioFingerprint fingerprint;
+    readDigests(connection, scenarioId, allTables(), fingerprint);
+    return fingerprint;
+}
+
+std::optional<QByteArray> DigestOfInsertedRows(SqlDialect dialect, ScenarioTable table, const QVariantList& values)
+{
+    const TableOfScenario& t = tableOf(table);
+    if (dialect == SqlDialect::Oracle)
+        return std::nullopt;
+    const auto columns = qsizetype(t.columns.size());
+    for (const Column& column : t.columns)
+        if (column.kind == ValueKind::Real)
+            return std::nullopt;
+    if (values.size() % columns != 0)
+        return std::nullopt;
+
+    // The database gives an owner's rows in the order they were inserted.
+    const auto rows = values.size() / columns;
+    std::vector<qlonglong> owners(static_cast<std::size_t>(rows), 0);
+    for (qsizetype r = 0; r < rows; ++r) {
+        bool ok = false;
+        owners[std::size_t(r)] = values.at(r * columns + t.owner).toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
     }
-    return digest.result();
+    std::vector<qsizetype> order(static_cast<std::size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return owners[std::size_t(a)] < owners[std::size_t(b)]; });
+
+    RowsText text(dialect);
+    for (const qsizetype r : order) {
+        text.beginRow();
+        for (qsizetype c = 0; c < columns; ++c) {
+            // As ReposConnection binds it: an invalid value is NULL, a null
+            // text the empty one.
+            const QVariant& value = values.at(r * columns + c);
+            const int type = value.typeId();
+            if (!value.isValid()) {
+                text.null();
+            } else if (t.columns[std::size_t(c)].kind == ValueKind::Text) {
+                text.text(type == QMetaType::QString ? *static_cast<const QString*>(value.constData())
+                                                     : value.toString());
+            } else if (type == QMetaType::Int) {
+                text.integer(*static_cast<const int*>(value.constData()));
+            } else {
+                bool ok = false;
+                const qlonglong number = value.toLongLong(&ok);
+                // A value the database would have to convert itself.
+                if (!ok || type == QMetaType::QString)
+                    return std::nullopt;
+                text.integer(number);
+            }
+        }
+        text.endRow();
+    }
+    return text.digest();
+}
+
+ScenarioFingerprint FingerprintAfterWrites(ReposConnection& connection, int scenarioId,
+                                           const ScenarioFingerprint& before, const ScenarioWrites& writes)
+{
+    ScenarioFingerprint after;
+    std::vector<ScenarioTable> counted;
+    std::vector<ScenarioTable> read;
+    for (const ScenarioTable table : allTables()) {
+        const auto t = std::size_t(table);
+        if (!before.isNone() && !writes.changed[t])
+            after.setDigest(table, before.digest(table));
+        else if (writes.insertedDigest[t])
+            counted.push_back(table);
+        else
+            read.push_back(table);
+    }
+    // Rows the save did not insert are still there (or another's, which the
+    // lock keeps out, or stored where no save of this program would): such a
+    // table is read.
+    if (!counted.empty()) {
+        const std::vector<int> counts = countRows(connection, scenarioId, counted);
+        for (std::size_t i = 0; i < counted.size(); ++i) {
+            const auto t = std::size_t(counted[i]);
+            if (counts[i] == writes.inserted[t])
+                after.setDigest(counted[i], *writes.insertedDigest[t]);
+            else
+                read.push_back(counted[i]);
+        }
+    }
+    readDigests(connection, scenarioId, read, after);
+    return after;
 }

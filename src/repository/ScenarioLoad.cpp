@@ -42,33 +42,22 @@ struct RecordSetRows {
 
 // The nodes whose rows a read takes: every node of a scenario, or one node.
 // Each table is read with one statement for all of them, so a load costs a
-// round trip per table rather than per node and member.
+// round trip per table rather than per node and member. The rows are those
+// the scenario's fingerprint takes.
 class RowScope {
 public:
-    static RowScope Scenario(int scenarioId) { return RowScope(true, scenarioId); }
-    static RowScope Node(int nodeId) { return RowScope(false, nodeId); }
+    static RowScope Scenario(int scenarioId) { return RowScope(kNodesOfScenario, scenarioId); }
+    static RowScope Node(int nodeId) { return RowScope(QStringLiteral("(?)"), nodeId); }
 
-    // The condition that keeps the rows whose column nodeColumn names a node
-    // in scope, with one parameter, bound().
-    QString where(const QString& nodeColumn) const
-    {
-        return m_wholeScenario ? QStringLiteral(" WHERE %1 IN (SELECT Node_ID FROM ScenarioNodes WHERE Scenario_ID=?)")
-                                     .arg(nodeColumn)
-                               : QStringLiteral(" WHERE %1=?").arg(nodeColumn);
-    }
-    // Of the rows whose column functionColumn names a function of an
-    // activity in scope.
-    QString whereFunction(const QString& functionColumn) const
-    {
-        return QStringLiteral(" WHERE %1 IN (SELECT Function_ID FROM ActivityFunctions").arg(functionColumn) +
-               where(QStringLiteral("Activity_ID")) + u')';
-    }
-    int bound() const { return m_id; }
+    // The condition that keeps the table's rows of the nodes in scope.
+    QString where(ScenarioTable table) const { return ScenarioRowsWhere(table, m_nodes); }
+    // Its parameters: every "?" takes the scope's id.
+    QVariantList bound(const QString& where) const { return QVariantList(where.count(u'?'), m_id); }
 
 private:
-    RowScope(bool wholeScenario, int id) : m_wholeScenario(wholeScenario), m_id(id) {}
+    RowScope(QString nodes, int id) : m_nodes(std::move(nodes)), m_id(id) {}
 
-    bool m_wholeScenario;
+    QString m_nodes;
     int m_id;
 };
 
@@ -83,57 +72,49 @@ public:
     void readActivities(ReposConnection& connection, const RowScope& scope)
     {
         const QString activity = QStringLiteral("Activity_ID");
-        m_activities = readOfNodes(connection, scope,
-                                   QStringLiteral("SELECT Activity_ID,Activity_Descr,Activity_Type,Activity_Log,"
-                                                  "Activity_SQL,Activity_LDL,Activity_SchemaNo FROM Activities"),
-                                   activity);
-        m_subNodes = readOfNodes(connection, scope,
-                                 QStringLiteral("SELECT Activity_ID,SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,"
-                                                "SubNode_Type,SubNode_Tag FROM ActivitySubNodes"),
-                                 activity);
-        m_functions = readOfNodes(connection, scope,
-                                  QStringLiteral("SELECT Activity_ID,Function_ID,Function_Key,Function_Source,"
-                                                 "Function_Type FROM ActivityFunctions"),
-                                  activity);
-        const QString function = QStringLiteral("Function_ID");
-        m_functionParameters = read(connection,
+        m_activities = read(connection, scope, ScenarioTable::Activities,
+                            QStringLiteral("SELECT Activity_ID,Activity_Descr,Activity_Type,Activity_Log,"
+                                           "Activity_SQL,Activity_LDL,Activity_SchemaNo FROM Activities"),
+                            activity);
+        m_subNodes = read(connection, scope, ScenarioTable::ActivitySubNodes,
+                          QStringLiteral("SELECT Activity_ID,SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,"
+                                         "SubNode_Type,SubNode_Tag FROM ActivitySubNodes"),
+                          activity);
+        m_functions = read(connection, scope, ScenarioTable::ActivityFunctions,
+                           QStringLiteral("SELECT Activity_ID,Function_ID,Function_Key,Function_Source,"
+                                          "Function_Type FROM ActivityFunctions"),
+                           activity);
+        m_functionParameters = read(connection, scope, ScenarioTable::FunctionSubNodes,
                                     QStringLiteral("SELECT Function_ID,SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,"
-                                                   "SubNode_Type FROM FunctionSubNodes") +
-                                        scope.whereFunction(function),
-                                    {scope.bound()}, function);
+                                                   "SubNode_Type FROM FunctionSubNodes"),
+                                    QStringLiteral("Function_ID"));
     }
 
     void readRecordSets(ReposConnection& connection, const RowScope& scope)
     {
         const QString recordSet = QStringLiteral("RecordSet_ID");
-        m_recordSets = readOfNodes(connection, scope,
-                                   QStringLiteral("SELECT RecordSet_ID,RecordSet_SQL FROM RecordSets"), recordSet);
-        m_outputs = readOfNodes(
-            connection, scope,
-            QStringLiteral("SELECT RecordSet_ID,Output_ID,Output_Key,DB_Key,Output_Type FROM RecordSetOutputs"),
-            recordSet);
+        m_recordSets = read(connection, scope, ScenarioTable::RecordSets,
+                            QStringLiteral("SELECT RecordSet_ID,RecordSet_SQL FROM RecordSets"), recordSet);
+        m_outputs = read(connection, scope, ScenarioTable::RecordSetOutputs,
+                         QStringLiteral("SELECT RecordSet_ID,Output_ID,Output_Key,DB_Key,Output_Type FROM "
+                                        "RecordSetOutputs"),
+                         recordSet);
     }
 
     void readComments(ReposConnection& connection, const RowScope& scope)
     {
-        m_comments = readOfNodes(connection, scope, QStringLiteral("SELECT Comment_ID,Comment_Text FROM Comments"),
-                                 QStringLiteral("Comment_ID"));
+        m_comments = read(connection, scope, ScenarioTable::Comments,
+                          QStringLiteral("SELECT Comment_ID,Comment_Text FROM Comments"), QStringLiteral("Comment_ID"));
     }
 
     // The rows stored for any member in scope, by the member's id: a row
     // belongs to the member its SubNode_ID names, whichever node it names.
     void readRelationships(ReposConnection& connection, const RowScope& scope)
     {
-        m_relationships = read(
-            connection,
-            QStringLiteral("SELECT SubNode_ID,Relationship_Kind,From_Key,From_Type,From_Name FROM RelationShips WHERE "
-                           "SubNode_ID IN (SELECT SubNode_ID FROM ActivitySubNodes") +
-                scope.where(QStringLiteral("Activity_ID")) +
-                QStringLiteral(" UNION ALL SELECT SubNode_ID FROM FunctionSubNodes") +
-                scope.whereFunction(QStringLiteral("Function_ID")) +
-                QStringLiteral(" UNION ALL SELECT Output_ID FROM RecordSetOutputs") +
-                scope.where(QStringLiteral("RecordSet_ID")) + u')',
-            {scope.bound(), scope.bound(), scope.bound()}, QStringLiteral("SubNode_ID"));
+        m_relationships =
+            read(connection, scope, ScenarioTable::RelationShips,
+                 QStringLiteral("SELECT SubNode_ID,Relationship_Kind,From_Key,From_Type,From_Name FROM RelationShips"),
+                 QStringLiteral("SubNode_ID"));
     }
 
     ActivityRows activity(int nodeId) const
@@ -178,23 +159,17 @@ public:
     const ReposRows& comment(int nodeId) const { return group(m_comments, nodeId); }
 
 private:
-    // The rows of a select of one table, grouped by ownerColumn, in the
-    // order they were stored.
-    static RowGroups read(ReposConnection& connection, const QString& sql, const QVariantList& params,
-                          const QString& ownerColumn)
+    // The rows of the table that the select reads for the nodes in scope,
+    // grouped by ownerColumn, in the order they were stored.
+    static RowGroups read(ReposConnection& connection, const RowScope& scope, ScenarioTable table,
+                          const QString& select, const QString& ownerColumn)
     {
+        const QString where = scope.where(table);
         RowGroups groups;
-        for (ReposRow& row : connection.statement(sql + QStringLiteral(" ORDER BY ROWID")).query(params))
+        for (ReposRow& row : connection.statement(select + where + QStringLiteral(" ORDER BY ROWID")).query(scope.bound(where)))
             if (const std::optional<int> owner = OptionalInteger(row, ownerColumn))
                 groups[*owner].push_back(std::move(row));
         return groups;
-    }
-
-    // Of a table whose column nodeColumn names the node a row belongs to.
-    static RowGroups readOfNodes(ReposConnection& connection, const RowScope& scope, const QString& select,
-                                 const QString& nodeColumn)
-    {
-        return read(connection, select + scope.where(nodeColumn), {scope.bound()}, nodeColumn);
     }
 
     static const ReposRows& group(const RowGroups& groups, int ownerId)
@@ -588,6 +563,7 @@ std::optional<LoadedScenario> ReadScenario(int scenarioId)
         else if (auto* rows = std::get_if<RecordSetRows>(&pending[i]))
             filler.recordSet(static_cast<RecordSetProperties&>(*record), *rows);
     }
+    NoteHeldRows(scenario.Nodes, scenario.Fingerprint);
     if (!scenario.Problems.isEmpty())
         showProblems(scenario);
     return scenario;

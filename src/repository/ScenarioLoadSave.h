@@ -23,13 +23,16 @@ extern QString SavedScenarioCaption;
 // Writes the canvas to the repository: as a new scenario when saveAs is set,
 // when it was never stored or when its stored scenario is gone; otherwise as
 // a rewrite of its stored scenario, which must be CurrentUser's: another
-// user's is refused, and nothing is written. A rewrite also stores nothing
-// when the stored scenario is no longer as the window read it or last saved
-// it (StoredFingerprint): the conflict box names a node whose rows are gone,
-// or else the scenario, and advises Save As. Everything is written in one
-// transaction, the check included: "Saved" (titled with the caption) follows
-// the commit, after which DeletedNodes is empty, the records hold their ids
-// and StoredFingerprint is the scenario's as stored.
+// user's is refused, and nothing is written. A rewrite leaves the Scenarios
+// row as it is (the name the scenario dialog gave it stays), and stores
+// nothing when the stored scenario is no longer as the window read it or
+// last saved it (StoredFingerprint): the conflict box names a node whose
+// rows are gone, or else the scenario, and ends with keepWork, how the
+// window's work is kept from where the user stands. Everything is written
+// in one transaction, the check included, which keeps every other writer of
+// the scenario tables waiting: "Saved" (titled with the caption) follows the
+// commit, after which DeletedNodes is empty, the records hold their ids and
+// StoredFingerprint is the scenario's as stored.
 //
 // A name that one of the user's scenarios already has is settled before
 // anything is written: "This Scenario Allready Exists.Would You Like To
@@ -40,7 +43,10 @@ extern QString SavedScenarioCaption;
 //
 // Any failure rolls back, shows its description, and leaves the canvas as it
 // was before the save: ids, flags and caption. Answers whether it saved.
-bool SaveScenario(ScenarioCanvas& canvas, bool saveAs);
+extern const QString kSaveAsKeepsWork;
+// From a zoom on the canvas, whose menu has no Save As.
+extern const QString kCloseZoomingKeepsWork;
+bool SaveScenario(ScenarioCanvas& canvas, bool saveAs, const QString& keepWork = kSaveAsKeepsWork);
 
 // A stored scenario read whole, for a new canvas window to show: the nodes
 // with their filled records and the edges, in stored order.
@@ -82,8 +88,9 @@ void DeleteScenarioRows(ReposConnection& connection, int scenarioId, bool delete
 // lists, by their DeletedKindCode, and then every Lines row of the scenario,
 // on the caller's connection. An entry naming a row of another scenario
 // deletes nothing; rows of nodes, members and functions the canvas still
-// holds are kept. The list is left as it is.
-void DeleteRemovedNodes(ReposConnection& connection, ScenarioCanvas& canvas, int scenarioId);
+// holds are kept. The list is left as it is. Answers whether an entry
+// deleted anything.
+bool DeleteRemovedNodes(ReposConnection& connection, ScenarioCanvas& canvas, int scenarioId);
 
 // Makes the canvas an unsaved scenario, for a window whose stored scenario
 // was deleted: ScenarioID and every id 0, no StoredFingerprint, the inputs

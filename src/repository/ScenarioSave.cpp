@@ -95,8 +95,7 @@ std::optional<SaveTarget> settleTarget(ReposConnection& connection, ScenarioCanv
         if (IsCurrentUsersScenario(connection, canvas.ScenarioID()))
             return SaveTarget{SaveMode::Rewrite, canvas.ScenarioID()};
         if (isStoredScenario(connection, canvas.ScenarioID()))
-            throw ReposError(ReposErrorKind::Conflict,
-                             NotTheUsersScenarioText(canvas.ScenarioID()) + QStringLiteral("\r\n") + kSaveAsKeepsWork);
+            throw ReposError(ReposErrorKind::Conflict, NotTheUsersScenarioText(canvas.ScenarioID()));
     }
     for (;;) {
         const std::optional<NameHolder> holder = scenarioNamed(connection, canvas.Caption());
@@ -154,9 +153,17 @@ QSet<int> storedIds(ReposConnection& connection, const QString& sql, int scenari
     return ids;
 }
 
-// A rewrite stands on the stored rows of the nodes and members the window
-// read: another window or program may have deleted them since, and rows
-// written for them would name nothing.
+std::vector<ScenarioNode> writtenNodes(const std::vector<ScenarioNode>& nodes)
+{
+    std::vector<ScenarioNode> written;
+    for (const ScenarioNode& node : nodes)
+        if (ScenarioWriter::Writes(node))
+            written.push_back(node);
+    return written;
+}
+
+// Of a rewrite refused: the first node whose stored rows another window or
+// program deleted since the window read them, which the conflict box names.
 void requireStoredRows(ReposConnection& connection, int scenarioId, const std::vector<ScenarioNode>& nodes)
 {
     const QString scenarioNodes = QStringLiteral("SELECT Node_ID FROM ScenarioNodes WHERE Scenario_ID=?");
@@ -176,11 +183,7 @@ void requireStoredRows(ReposConnection& connection, int scenarioId, const std::v
     for (const auto& [table, sql] : tables)
         stored[table] = storedIds(connection, sql, scenarioId);
 
-    std::vector<ScenarioNode> written;
-    for (const ScenarioNode& node : nodes)
-        if (ScenarioWriter::Writes(node))
-            written.push_back(node);
-    ForEachStoredRow(written, [&](int& id, StoredTable table, const ScenarioNode& node) {
+    ForEachStoredRow(writtenNodes(nodes), [&](int& id, StoredTable table, const ScenarioNode& node) {
         if (id != 0 && !stored[table].contains(id))
             throw ScenarioConflict(node.Caption);
     });
@@ -191,20 +194,33 @@ void requireStoredRows(ReposConnection& connection, int scenarioId, const std::v
 ScenarioFingerprint writeScenario(ReposConnection& connection, ScenarioCanvas& canvas, const SaveTarget& target,
                                   const std::vector<ScenarioNode>& nodes, SaveJournal& journal)
 {
+    ScenarioWrites writes;
+    ScenarioFingerprint before;
     switch (target.mode) {
     case SaveMode::Rewrite: {
-        // Read under the scenario's lock, so no other save comes between
-        // this check and the commit.
+        // Read under the lock, so no other writer comes between this check
+        // and the commit.
         if (!LockUsersScenario(connection, target.scenarioId))
             throw ScenarioConflict(canvas.Caption());
-        const ScenarioFingerprint stored = ReadScenarioFingerprint(connection, target.scenarioId);
-        DeleteRemovedNodes(connection, canvas, target.scenarioId);
-        requireStoredRows(connection, target.scenarioId, nodes);
+        before = ReadScenarioFingerprint(connection, target.scenarioId);
         // Changed since the window read it or last saved it by another
         // window or program: its rows and the window's would be merged into
         // a scenario neither shows.
-        if (stored != canvas.StoredFingerprint())
+        if (before != canvas.StoredFingerprint()) {
+            requireStoredRows(connection, target.scenarioId, nodes);
             throw ScenarioConflict(canvas.Caption());
+        }
+        // As stored, then: a record holding an id beyond the rows the window
+        // read or saved holds another scenario's (a zoom's copy from before
+        // a Save As), which the save would overwrite.
+        const ScenarioFingerprint known = canvas.StoredFingerprint();
+        ForEachStoredRow(writtenNodes(nodes), [&](int& id, StoredTable table, const ScenarioNode& node) {
+            if (id != 0 && !known.heldRow(int(table), id))
+                throw ScenarioConflict(node.Caption);
+        });
+        if (DeleteRemovedNodes(connection, canvas, target.scenarioId))
+            writes.setAllChanged();
+        writes.setChanged(ScenarioTable::Lines);
         break;
     }
     case SaveMode::Replace:
@@ -226,12 +242,23 @@ ScenarioFingerprint writeScenario(ReposConnection& connection, ScenarioCanvas& c
     }
 
     const int scenarioId = canvas.ScenarioID();
-    ScenarioWriter writer(connection, journal, target.mode != SaveMode::Rewrite);
+    ScenarioWriter writer(connection, journal, target.mode != SaveMode::Rewrite, writes);
     writer.WriteNodes(nodes, scenarioId);
     for (const ScenarioEdge& edge : canvas.Edges())
         writer.WriteLine(edge, scenarioId);
     writer.Flush();
-    return ReadScenarioFingerprint(connection, scenarioId);
+    ScenarioFingerprint after = FingerprintAfterWrites(connection, scenarioId, before, writes);
+    NoteHeldRows(nodes, after);
+    return after;
+}
+
+// A refusal because the stored scenario changed says how the work is kept.
+QString failureText(const Failure& failure, const QString& keepWork)
+{
+    const auto* repos = dynamic_cast<const ReposError*>(&failure);
+    if (repos && repos->kind() == ReposErrorKind::Conflict)
+        return failure.failureText() + QStringLiteral("\r\n") + keepWork;
+    return failure.failureText();
 }
 
 bool nameTakenNow(ReposConnection& connection, const QString& name)
@@ -245,7 +272,7 @@ bool nameTakenNow(ReposConnection& connection, const QString& name)
 
 } // namespace
 
-bool SaveScenario(ScenarioCanvas& canvas, bool saveAs)
+bool SaveScenario(ScenarioCanvas& canvas, bool saveAs, const QString& keepWork)
 {
     const QString captionAtStart = canvas.Caption();
     // A save that does not complete leaves the caption as it was before the
@@ -273,7 +300,7 @@ bool SaveScenario(ScenarioCanvas& canvas, bool saveAs)
                 connection.emplace(ReposConnection::OpenRepository());
             target = settleTarget(*connection, canvas, saveAs);
         } catch (const ReposError& e) {
-            ShowStorageFailure(e.message() + kNotSaved, true);
+            ShowStorageFailure(failureText(e, keepWork) + kNotSaved, true);
             return giveUp();
         }
         if (!target)
@@ -298,7 +325,7 @@ bool SaveScenario(ScenarioCanvas& canvas, bool saveAs)
             if (repos && repos->statementRejected() && target->mode == SaveMode::Insert &&
                 nameTakenNow(*connection, canvas.Caption()))
                 continue;
-            ShowStorageFailure(e.failureText() + kNotSaved, repos != nullptr);
+            ShowStorageFailure(failureText(e, keepWork) + kNotSaved, repos != nullptr);
             return giveUp();
         }
 

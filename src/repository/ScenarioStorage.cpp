@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "repository/ReposConnection.h"
 #include "repository/ScenarioCanvas.h"
+#include "repository/ScenarioLoadSave.h"
 
 void ShowStorageFailure(const QString& description, bool fromRepository)
 {
@@ -25,6 +26,8 @@ std::optional<int> OptionalInteger(const ReposRow& row, const QString& column)
 }
 
 const QString kSaveAsKeepsWork = QStringLiteral("Save As under another name keeps this window's work.");
+const QString kCloseZoomingKeepsWork =
+    QStringLiteral("Close Zooming, then Save Scenario As under another name keeps this window's work.");
 
 namespace {
 const QString kUsersScenario = QStringLiteral("SELECT Scenario_ID FROM Scenarios WHERE Scenario_ID=? AND User_Name=?");
@@ -39,6 +42,10 @@ bool LockUsersScenario(ReposConnection& connection, int scenarioId)
 {
     if (connection.dialect() == SqlDialect::SQLite)
         return IsCurrentUsersScenario(connection, scenarioId);
+    // Share row exclusive: readers go on, every writer waits, this one too.
+    connection.exec(QStringLiteral("LOCK TABLE ScenarioNodes,Activities,ActivitySubNodes,ActivityFunctions,"
+                                   "FunctionSubNodes,RecordSets,RecordSetOutputs,RelationShips,Comments,Lines IN "
+                                   "SHARE ROW EXCLUSIVE MODE"));
     const QString locking = kUsersScenario + QStringLiteral(" FOR UPDATE");
     return !connection.statement(locking).query({scenarioId, CurrentUser}).empty();
 }
@@ -54,9 +61,8 @@ ReposError ScenarioConflict(const QString& nodeCaption)
 {
     return ReposError(ReposErrorKind::Conflict,
                       QStringLiteral("\"%1\" is no longer stored as this window read it: another window or program "
-                                     "has changed or deleted the scenario since.\r\n")
-                              .arg(nodeCaption) +
-                          kSaveAsKeepsWork);
+                                     "has changed or deleted the scenario since.")
+                          .arg(nodeCaption));
 }
 
 namespace {
@@ -95,6 +101,14 @@ void ForEachStoredRow(const std::vector<ScenarioNode>& nodes, const RowVisit& vi
             visit(L->NodeID, StoredTable::ScenarioNodes, node);
         }
     }
+}
+
+void NoteHeldRows(const std::vector<ScenarioNode>& nodes, ScenarioFingerprint& fingerprint)
+{
+    ForEachStoredRow(nodes, [&](int& id, StoredTable table, const ScenarioNode&) {
+        if (id != 0)
+            fingerprint.addHeldRow(int(table), id);
+    });
 }
 
 void ForEachStoredId(const std::vector<ScenarioNode>& nodes, const std::function<void(int& id, IdSpace space)>& visit)

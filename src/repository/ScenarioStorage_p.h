@@ -10,6 +10,7 @@ class ReposConnection;
 class ReposError;
 class ReposRow;
 struct ScenarioNode;
+enum class ScenarioTable : int;
 
 // Helpers shared by the scenario save, load, deletion and list.
 
@@ -26,18 +27,26 @@ bool IsCurrentUsersScenario(ReposConnection& connection, int scenarioId);
 // Told when a scenario asked for is not one of CurrentUser's.
 QString NotTheUsersScenarioText(int scenarioId);
 
-// IsCurrentUsersScenario that also holds the scenario's row until the
-// transaction ends, so that two saves, or a save and a deletion, of one
-// scenario run one after the other. (SQLite's transactions hold the whole
-// database's write lock already.)
+// IsCurrentUsersScenario that also keeps every other writer out of the
+// scenario tables (and holds the scenario's row) until the transaction ends,
+// so that two saves, or a save and a deletion, run one after the other, and
+// no program's change comes between a save's check and its commit. (SQLite's
+// transactions hold the whole database's write lock already.) The tables go
+// before the row, in every writer that takes both.
 bool LockUsersScenario(ReposConnection& connection, int scenarioId);
 
-// Told when a save that cannot write the window's scenario refuses.
-extern const QString kSaveAsKeepsWork;
+// The nodes of the scenario whose id is the "?", for ScenarioRowsWhere.
+extern const QString kNodesOfScenario;
+// The condition (" WHERE ...") of the rows of a table that a load reads for
+// the nodes that `nodes` gives ("(?)" for one node, kNodesOfScenario for a
+// whole scenario); each "?" takes the id. The rows of a scenario's own
+// (its nodes, its edges) are those of Scenario_ID=?.
+QString ScenarioRowsWhere(ScenarioTable table, const QString& nodes);
 
 // The failure of a save that finds the stored scenario no longer as the window
 // read it: the node's rows are gone or were changed by another window or
-// program since.
+// program since. Its kind is Conflict; the save adds how the window's work
+// is kept.
 ReposError ScenarioConflict(const QString& nodeCaption);
 
 // Which list of its member a stored relationship row belongs to.
@@ -59,6 +68,10 @@ enum class StoredTable { ScenarioNodes, ActivitySubNodes, ActivityFunctions, Fun
 // the node that holds it.
 void ForEachStoredRow(const std::vector<ScenarioNode>& nodes,
                       const std::function<void(int& id, StoredTable table, const ScenarioNode& node)>& visit);
+// Notes the ids the nodes' records hold in the fingerprint, as its rows
+// the window holds.
+class ScenarioFingerprint;
+void NoteHeldRows(const std::vector<ScenarioNode>& nodes, ScenarioFingerprint& fingerprint);
 // The same by id space.
 void ForEachStoredId(const std::vector<ScenarioNode>& nodes, const std::function<void(int& id, IdSpace space)>& visit);
 

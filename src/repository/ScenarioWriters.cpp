@@ -37,6 +37,19 @@ const char* const kStoredRowDeletes[] = {
     "DELETE FROM RecordSetOutputs WHERE RecordSet_ID IN (%1)",
     "DELETE FROM Relationships WHERE Node_ID IN (%1)",
 };
+// The table each of those deletes from.
+const ScenarioTable kStoredRowTables[] = {
+    ScenarioTable::FunctionSubNodes, ScenarioTable::FunctionSubNodes, ScenarioTable::ActivityFunctions,
+    ScenarioTable::ActivitySubNodes, ScenarioTable::RecordSetOutputs, ScenarioTable::RelationShips,
+};
+static_assert(std::size(kStoredRowTables) == std::size(kStoredRowDeletes));
+
+ScenarioTable scenarioTableOf(const ReposRowBuffer& rows)
+{
+    const std::optional<ScenarioTable> table = ScenarioTableNamed(rows.table());
+    Q_ASSERT(table);
+    return *table;
+}
 
 // The stored name of a type: the catalog's name at the record's index.
 // owner() names the record for the failure; a type the catalog lost since
@@ -88,8 +101,9 @@ Record& recordOf(const ScenarioNode& node)
 
 } // namespace
 
-ScenarioWriter::ScenarioWriter(ReposConnection& connection, SaveJournal& journal, bool insertAll)
-    : m_connection(connection), m_journal(journal), m_insertAll(insertAll)
+ScenarioWriter::ScenarioWriter(ReposConnection& connection, SaveJournal& journal, bool insertAll,
+                               ScenarioWrites& writes)
+    : m_connection(connection), m_journal(journal), m_insertAll(insertAll), m_writes(writes)
 {
     for (const auto& [table, columns] : kNewRowTables)
         m_newRows.emplace_back(QLatin1String(table), columns);
@@ -135,20 +149,32 @@ void ScenarioWriter::Flush()
         }
         ids.clear();
     }
-    for (ReposRowBuffer& rows : m_newRows)
+    for (ReposRowBuffer& rows : m_newRows) {
+        const ScenarioTable table = scenarioTableOf(rows);
+        const auto t = std::size_t(table);
+        m_writes.inserted[t] = rows.rows();
+        m_writes.insertedDigest[t] = DigestOfInsertedRows(m_connection.dialect(), table, rows.values());
+        if (rows.rows() > 0)
+            m_writes.setChanged(table);
         rows.flush(m_connection);
+    }
 }
 
 void ScenarioWriter::deleteStored(StoredRows rows, int ownerId)
 {
-    if (m_pass == Pass::Write)
-        m_deletes[std::size_t(rows)].append(ownerId);
+    if (m_pass != Pass::Write)
+        return;
+    m_deletes[std::size_t(rows)].append(ownerId);
+    m_writes.setChanged(kStoredRowTables[std::size_t(rows)]);
 }
 
-void ScenarioWriter::update(const QString& sql, const QVariantList& params)
+void ScenarioWriter::update(ScenarioTable table, const QString& sql, const QVariantList& params)
 {
+    if (m_pass != Pass::Write)
+        return;
+    m_writes.setChanged(table);
     // -1: the driver cannot tell.
-    if (m_pass == Pass::Write && m_connection.statement(sql).exec(params) == 0)
+    if (m_connection.statement(sql).exec(params) == 0)
         throw ScenarioConflict(m_node ? m_node->Caption : QString());
 }
 
@@ -344,7 +370,7 @@ bool ScenarioWriter::writeScenarioNode(const ScenarioNode& node, const QString& 
         return true;
     }
     if (changed)
-        update(kUpdateScenarioNode, QVariantList{name} + geometry(node) + QVariantList{id});
+        update(ScenarioTable::ScenarioNodes, kUpdateScenarioNode, QVariantList{name} + geometry(node) + QVariantList{id});
     return false;
 }
 
@@ -355,7 +381,7 @@ void ScenarioWriter::WriteRecordSetNode(RecordSetProperties& R, const ScenarioNo
         return;
     }
     if (R.Changed)
-        update(QStringLiteral("UPDATE RecordSets SET RecordSet_SQL=? WHERE RecordSet_ID=?"),
+        update(ScenarioTable::RecordSets, QStringLiteral("UPDATE RecordSets SET RecordSet_SQL=? WHERE RecordSet_ID=?"),
                {R.RecordSet_SQL, R.NodeID});
     deleteStored(StoredRows::Relationships, R.NodeID);
 }
@@ -368,7 +394,7 @@ void ScenarioWriter::WriteActivityNode(ActivityProperties& A, const ScenarioNode
         return;
     }
     if (A.Changed)
-        update(QStringLiteral("UPDATE Activities SET Activity_Descr=?,Activity_Type=?,Activity_Log=?,Activity_SQL=?,"
+        update(ScenarioTable::Activities, QStringLiteral("UPDATE Activities SET Activity_Descr=?,Activity_Type=?,Activity_Log=?,Activity_SQL=?,"
                               "Activity_LDL=?,Activity_SchemaNo=? WHERE Activity_ID=?"),
                {A.Act_Description, type, A.Act_Log, A.Act_SQL, A.Act_LDL, A.Act_SchemaNo, A.NodeID});
     deleteStored(StoredRows::Relationships, A.NodeID);
@@ -379,7 +405,7 @@ void ScenarioWriter::WriteCommentNode(CommentProperties& C, const ScenarioNode& 
     if (writeScenarioNode(node, node.Caption, StoredNodeComment, scenarioId, C.NodeID, C.Changed))
         insert(NewRows::Comments, {C.NodeID, C.Comment});
     else if (C.Changed)
-        update(QStringLiteral("UPDATE Comments SET Comment_Text=? WHERE Comment_ID=?"), {C.Comment, C.NodeID});
+        update(ScenarioTable::Comments, QStringLiteral("UPDATE Comments SET Comment_Text=? WHERE Comment_ID=?"), {C.Comment, C.NodeID});
 }
 
 void ScenarioWriter::WriteLogNode(LogRecord& L, const ScenarioNode& node, int scenarioId)
@@ -389,7 +415,7 @@ void ScenarioWriter::WriteLogNode(LogRecord& L, const ScenarioNode& node, int sc
         insertNew(NewRows::ScenarioNodes, Sequence::Node, L.NodeID,
                   QVariantList{scenarioId, node.Caption, int(StoredNodeLog)} + geometry(node));
     else
-        update(QStringLiteral("UPDATE ScenarioNodes SET Left=?,Top=?,Width=?,Height=? WHERE Node_ID=?"),
+        update(ScenarioTable::ScenarioNodes, QStringLiteral("UPDATE ScenarioNodes SET Left=?,Top=?,Width=?,Height=? WHERE Node_ID=?"),
                geometry(node) + QVariantList{L.NodeID});
 }
 
@@ -404,7 +430,7 @@ void ScenarioWriter::WriteRecordSetOutput(AttributeProperties& attribute, Record
         insertRow(NewRows::RecordSetOutputs, Sequence::SubNode, attribute.SubNode_ID,
                   {R.NodeID, attribute.Key, *column, dataTypeName(attribute, attribute.Attribute_Type)});
     } else if (attribute.Changed) {
-        update(QStringLiteral("UPDATE RecordSetOutputs SET Output_Key=? WHERE Output_ID=? "),
+        update(ScenarioTable::RecordSetOutputs, QStringLiteral("UPDATE RecordSetOutputs SET Output_Key=? WHERE Output_ID=? "),
                {attribute.Key, attribute.SubNode_ID});
     }
 }
@@ -417,7 +443,7 @@ void ScenarioWriter::writeActivityMember(MemberRecord& member, const QString& na
         insertRow(NewRows::ActivitySubNodes, Sequence::SubNode, member.SubNode_ID,
                   {activityId, member.Key, member.NodeKind, name, typeName, member.Tag});
     else if (member.Changed)
-        update(updateSql, {member.Key, name, typeName, member.SubNode_ID});
+        update(ScenarioTable::ActivitySubNodes, updateSql, {member.Key, name, typeName, member.SubNode_ID});
 }
 
 void ScenarioWriter::WriteActivityAttribute(AttributeProperties& attribute, int activityId)
@@ -441,7 +467,7 @@ void ScenarioWriter::WriteActivityFunction(FunctionProperties& function, int act
         insertRow(NewRows::ActivityFunctions, Sequence::Function, function.FunctionID,
                   {activityId, function.Function_Key, type, function.Function_Source});
     else if (function.Changed)
-        update(QStringLiteral("UPDATE ActivityFunctions SET Function_Key=?,Function_Type=? WHERE Function_ID=?"),
+        update(ScenarioTable::ActivityFunctions, QStringLiteral("UPDATE ActivityFunctions SET Function_Key=?,Function_Type=? WHERE Function_ID=?"),
                {function.Function_Key, type, function.FunctionID});
 }
 
@@ -452,7 +478,7 @@ void ScenarioWriter::WriteFunctionParameter(ParameterProperties& parameter, int 
         insertRow(NewRows::FunctionSubNodes, Sequence::SubNode, parameter.SubNode_ID,
                   {functionId, parameter.Key, parameter.NodeKind, parameter.Parameter_Name, type});
     else if (parameter.Changed)
-        update(QStringLiteral(
+        update(ScenarioTable::FunctionSubNodes, QStringLiteral(
                    "UPDATE FunctionSubNodes SET SubNode_Key=?,SubNode_Name=?,SubNode_Type=? WHERE SubNode_ID=? "),
                {parameter.Key, parameter.Parameter_Name, type, parameter.SubNode_ID});
 }

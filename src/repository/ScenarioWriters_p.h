@@ -1,6 +1,7 @@
 #pragma once
 
 #include "repository/ReposRowBuffer.h"
+#include "repository/ScenarioFingerprint.h"
 
 #include <QString>
 #include <QVariant>
@@ -40,10 +41,11 @@ struct ScenarioNode;
 // node's relationship rows, a list stored anew) are deleted at Flush, many
 // owners a statement; then the new rows are written by multi-row statements,
 // owners' tables first, each table's rows in the order written; their ids are
-// drawn beforehand, a block per sequence (see WriteNodes).
+// drawn beforehand, a block per sequence (see WriteNodes). What the save does
+// to each table is told in writes.
 class ScenarioWriter {
 public:
-    ScenarioWriter(ReposConnection& connection, SaveJournal& journal, bool insertAll);
+    ScenarioWriter(ReposConnection& connection, SaveJournal& journal, bool insertAll, ScenarioWrites& writes);
 
     // Every node in order, with all its members, functions and stored
     // relationship ends. Two walks of the same writers: the first only counts
@@ -116,9 +118,10 @@ private:
     // Deleted at Flush, before any new row is written; noted in the
     // writing walk.
     void deleteStored(StoredRows rows, int ownerId);
-    // Runs the update of a stored row, which must find it: a row another
-    // window or program deleted since this one read it fails the save.
-    void update(const QString& sql, const QVariantList& params);
+    // Runs the update of a stored row of the table, which must find it: a
+    // row another window or program deleted since this one read it fails the
+    // save.
+    void update(ScenarioTable table, const QString& sql, const QVariantList& params);
     // Collects a new row, in the writing walk.
     void insert(NewRows table, const QVariantList& row);
     // A new row whose id (its second column) the sequence gives: counted in
@@ -141,6 +144,7 @@ private:
     ReposConnection& m_connection;
     SaveJournal& m_journal;
     bool m_insertAll;
+    ScenarioWrites& m_writes;
     Pass m_pass = Pass::Write;
     std::vector<ReposRowBuffer> m_newRows;
     std::array<QVariantList, 6> m_deletes;

@@ -55,8 +55,9 @@ void MirrorRelationships(DrawForm& form)
 }
 
 // A zoom on the canvas works on copies: they, and the deletions pending in
-// it, take the ids that change gives the canvas's rows.
-bool ChangeStoredIds(DrawForm& canvas, const std::function<bool(ScenarioCanvas&)>& change)
+// it, take the ids that change gives the canvas's rows. change is told
+// whether such a zoom is open.
+bool ChangeStoredIds(DrawForm& canvas, const std::function<bool(ScenarioCanvas&, bool zoomed)>& change)
 {
     QPointer<ZoomForm> zoom = ZoomForm::Loaded();
     if (zoom && zoom->ParForm() != &canvas)
@@ -64,13 +65,13 @@ bool ChangeStoredIds(DrawForm& canvas, const std::function<bool(ScenarioCanvas&)
     if (zoom)
         zoom->NotePendingDeletions();
     DrawFormScenario scenario(canvas);
-    const bool changed = change(scenario);
+    const bool changed = change(scenario, zoom != nullptr);
     if (zoom)
         zoom->UpdateZoomSubNodeIDs();
     return changed;
 }
 
-bool forgetStoredScenario(ScenarioCanvas& canvas)
+bool forgetStoredScenario(ScenarioCanvas& canvas, bool)
 {
     ForgetStoredScenario(canvas);
     return true;
@@ -81,7 +82,11 @@ bool forgetStoredScenario(ScenarioCanvas& canvas)
 bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)
 {
     const bool saved =
-        ChangeStoredIds(canvas, [saveAs](ScenarioCanvas& scenario) { return SaveScenario(scenario, saveAs); });
+        ChangeStoredIds(canvas, [saveAs](ScenarioCanvas& scenario, bool zoomed) {
+            // The zoom's menu has no Save As: from there the way to it
+            // passes through Close Zooming.
+            return SaveScenario(scenario, saveAs, zoomed ? kCloseZoomingKeepsWork : kSaveAsKeepsWork);
+        });
     if (!saved)
         return false;
     // A completed save empties the deleted-node list: nothing is left to undo.

@@ -6,15 +6,19 @@
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
+#include "platform/BusyIndicator.h"
 #include "repository/ReposConnection.h"
 #include "repository/ScenarioFingerprint.h"
 #include "repository/ScenarioLoadSave.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 // Saving a window whose stored scenario another window or program has
@@ -92,12 +96,14 @@ void clearNodeChangedFlags(MemoryScenarioCanvas& canvas)
 class ScenarioConflictTest : public ScenarioStorageTest {
 protected:
     // Saving the window fails with the box that names the node (or the
-    // scenario); the stored rows stay as they were and name nothing that is
-    // gone; the window keeps its content, ids and flags; and Save As under
+    // scenario); the stored rows stay as they were and name nothing more
+    // that is gone; the window keeps its content, ids and flags; and Save As under
     // another name then stores it whole.
     void ExpectSaveRefusedAndWorkKept(MemoryScenarioCanvas& window, const QString& node)
     {
         const QStringList stored = StoredRows();
+        // Another program's, if any.
+        const QStringList dangling = DanglingRows();
         const QStringList content = Describe(window);
         const std::vector<int> ids = IdsOf(window);
         const QString caption = window.Caption();
@@ -108,7 +114,7 @@ protected:
         ASSERT_EQ(scripted.calls().size(), 1u);
         expectConflict(scripted.last(), node);
         EXPECT_EQ(StoredRows(), stored);
-        EXPECT_EQ(DanglingRows(), QStringList());
+        EXPECT_EQ(DanglingRows(), dangling);
         EXPECT_EQ(Describe(window), content);
         EXPECT_EQ(IdsOf(window), ids);
         EXPECT_EQ(window.Caption(), caption);
@@ -118,7 +124,24 @@ protected:
         SaveAcknowledged(window, true);
         clearNodeChangedFlags(window);
         EXPECT_EQ(Describe(*LoadQuietly(window.ScenarioID())), Describe(window));
-        EXPECT_EQ(DanglingRows(), QStringList());
+        EXPECT_EQ(DanglingRows(), dangling);
+    }
+
+    // Starts this test program again for the disabled tests the filter
+    // names, handing them this test's repository and what is given, in the
+    // variable (its lines: the ODBC set-up, data source, login, then given)
+    // and the password in the variable ending in _PASSWORD.
+    void StartThisProgram(QProcess& process, const char* variable, const char* filter, const QStringList& given)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(s(variable),
+                           (QStringList{qEnvironmentVariable("ODBCINI"), repository().dataSource(), repository().login()} +
+                            given)
+                               .join(u'\n'));
+        environment.insert(s(variable) + s("_PASSWORD"), repository().password());
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {s("--gtest_filter=") + s(filter), s("--gtest_also_run_disabled_tests")});
     }
 
     // The rich scenario stored under the name; answers its id.
@@ -264,7 +287,6 @@ struct OtherProgramChange {
     const char* sql;
 };
 const OtherProgramChange kOtherProgramChanges[] = {
-    {"Scenarios", "UPDATE Scenarios SET Scenario_Name=Scenario_Name || ' renamed' WHERE Scenario_ID=?"},
     {"ScenarioNodes", "UPDATE ScenarioNodes SET Height=Height+100 WHERE Node_Name='RS2' AND Scenario_ID=?"},
     {"Activities", "UPDATE Activities SET Activity_Log='/tmp/other.log' WHERE Activity_ID IN %1"},
     {"ActivitySubNodes", "UPDATE ActivitySubNodes SET SubNode_Tag=NULL WHERE SubNode_Kind=3 AND Activity_ID IN %1"},
@@ -277,6 +299,11 @@ const OtherProgramChange kOtherProgramChanges[] = {
                          "IN %1"},
     {"RelationShips", "UPDATE RelationShips SET From_Name='RS9' WHERE Relationship_Kind=1 AND Node_ID IN %1"},
     {"RelationShips", "DELETE FROM RelationShips WHERE Relationship_Kind=2 AND Node_ID IN %1"},
+    // Filed under a node of no scenario, for one of its members: a load
+    // reads it as an entry of that member.
+    {"RelationShips",
+     "INSERT INTO RelationShips SELECT 99999,MIN(Output_ID),3,'X.IN.I','X',2 FROM RecordSetOutputs WHERE "
+     "RecordSet_ID IN %1"},
     {"Comments", "UPDATE Comments SET Comment_Text='other' WHERE Comment_ID IN %1"},
     {"Lines", "UPDATE Lines SET Angle=0 WHERE Edge_Type=5 AND Scenario_ID=?"},
     {"Lines", "INSERT INTO Lines VALUES (?,'RS2',1,'A1',3,4,0)"},
@@ -311,6 +338,56 @@ TEST_P(ScenarioConflictTest, AChangeByAnotherProgramBetweenLoadAndSaveIsCaught)
 
         moveA1(*window);
         ExpectSaveRefusedAndWorkKept(*window, name);
+    }
+}
+
+// A save never writes the Scenarios row back: a name given by another
+// program stays, and the window's work is stored under it.
+TEST_P(ScenarioConflictTest, ARenameByAnotherProgramStaysAndTheWindowStillSaves)
+{
+    const int id = StoreRich(s("Night"));
+    auto window = LoadQuietly(id);
+    ReposConnection c = connect();
+    ASSERT_EQ(c.exec(s("UPDATE Scenarios SET Scenario_Name='Night B' WHERE Scenario_ID=?"), {id}), 1);
+    c.close();
+
+    moveA1(*window);
+    SaveAcknowledged(*window);
+    EXPECT_EQ(window->Caption(), s("Night"));
+    EXPECT_EQ(Count(s("Scenarios"), s("Scenario_Name=?"), {s("Night B")}), 1);
+    EXPECT_EQ(Count(s("Scenarios")), 1);
+    clearNodeChangedFlags(*window);
+    const auto loaded = LoadQuietly(id);
+    EXPECT_EQ(loaded->Caption(), s("Night B"));
+    EXPECT_EQ(Describe(*loaded), Describe(*window));
+}
+
+// The order a database visits a table's rows in is no change: its upkeep
+// (new statistics, a rebuilt file or index) refuses no save, also of a
+// scenario whose recordsets' attributes no longer stand together in storage.
+TEST_P(ScenarioConflictTest, TheDatabasesUpkeepRefusesNoSave)
+{
+    const int id = StoreRich(s("S1"));
+    auto window = LoadQuietly(id);
+    // An attribute added to RS1 once RS2's were stored.
+    const auto rs1 = window->RecordOf<RecordSetProperties>(s("RS1"));
+    rs1->RecordSet_Outputs()->Add(s("LATE"), 0, s("LATE"))->ParentKeyName = s("RS1");
+    rs1->DB2Key()->Add(s("DSN.T.LATE"), s("LATE"));
+    SaveAcknowledged(*window);
+
+    const std::vector<const char*> upkeep = GetParam() == TestDatabase::SQLite
+                                                ? std::vector<const char*>{"ANALYZE", "REINDEX", "VACUUM",
+                                                                           "PRAGMA optimize"}
+                                                : std::vector<const char*>{"ANALYZE", "VACUUM FULL",
+                                                                           "REINDEX TABLE RecordSetOutputs",
+                                                                           "REINDEX TABLE RelationShips", "ANALYZE"};
+    for (const char* statement : upkeep) {
+        SCOPED_TRACE(statement);
+        ReposConnection c = connect();
+        c.exec(s(statement));
+        c.close();
+        moveA1(*window, 5000 + 100 * double(std::strlen(statement)));
+        SaveAcknowledged(*window);
     }
 }
 
@@ -368,11 +445,14 @@ TEST_P(ScenarioConflictTest, AWindowSavesAgainAndAgainAfterItsOwnSaves)
     EXPECT_EQ(Describe(*LoadQuietly(window->ScenarioID())), Describe(*window));
 }
 
-// The other side of a save that another one is running at the same moment:
-// a program of its own (this test program again, run for this test alone by
-// the case below) that changes a row of the scenario in a transaction which
-// holds the scenario as a save holds it, tells that it does, and commits a
-// moment later.
+// The other side of a save that another program's change holds up: a
+// program of its own (this test program again, run for this test alone by
+// the case below) that changes a row of the scenario in a transaction
+// without taking the scenario's row, says so, and holds the change until it
+// is told that the save has begun and then, on PostgreSQL, sees the save
+// wait for it; on SQLite, whose writers queue on the database, half a second
+// later (well within the data source's busy timeout). Then it commits and
+// says when.
 TEST(OtherSaveProgram, DISABLED_HoldsAChangeOfTheScenarioUncommitted)
 {
     const QStringList given = qEnvironmentVariable("VELKOR_HELD_CHANGE").split(u'\n');
@@ -381,18 +461,37 @@ TEST(OtherSaveProgram, DISABLED_HoldsAChangeOfTheScenarioUncommitted)
     ReposConnection connection(given[1], given[2], qEnvironmentVariable("VELKOR_HELD_CHANGE_PASSWORD"));
     const int scenarioId = given[3].toInt();
     connection.begin();
-    if (connection.dialect() == SqlDialect::PostgreSQL)
-        connection.query(s("SELECT Scenario_ID FROM Scenarios WHERE Scenario_ID=? FOR UPDATE"), {scenarioId});
     ASSERT_GT(RunOtherProgramChange(connection, given[4].toLatin1().constData(), scenarioId), 0);
     fputs("holding the scenario\n", stdout);
     fflush(stdout);
-    QThread::msleep(1000);
+
+    char told[100] = {};
+    ASSERT_NE(fgets(told, sizeof told, stdin), nullptr);
+    ASSERT_STREQ(told, "the save has begun\n");
+    if (connection.dialect() == SqlDialect::PostgreSQL) {
+        ReposConnection watcher(given[1], given[2], qEnvironmentVariable("VELKOR_HELD_CHANGE_PASSWORD"));
+        QElapsedTimer waited;
+        waited.start();
+        while (watcher.query(s("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).front().integer(0) == 0) {
+            if (waited.elapsed() > 20000) {
+                fputs("nobody waited\n", stdout);
+                break;
+            }
+            QThread::msleep(20);
+        }
+    } else {
+        QThread::msleep(500);
+    }
+    const qint64 committed = QDateTime::currentMSecsSinceEpoch();
     connection.commit();
+    fprintf(stdout, "committed at %lld\n", committed);
+    fflush(stdout);
 }
 
-// The check and the write are one transaction, taken before the check: a
-// save that starts while another is between its check and its commit waits
-// for it, and then finds its change.
+// The check and the write are one transaction, whose lock comes before the
+// check: a save that begins while another program holds a change of the
+// scenario (without taking the scenario's row) waits for it to commit, and
+// then finds its change.
 TEST_P(ScenarioConflictTest, ASaveWaitsForAnotherToCommitAndThenFindsItsChange)
 {
     const int id = StoreRich(s("S1"));
@@ -400,16 +499,8 @@ TEST_P(ScenarioConflictTest, ASaveWaitsForAnotherToCommitAndThenFindsItsChange)
     moveA1(*window);
 
     QProcess other;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(s("VELKOR_HELD_CHANGE"),
-                       QStringList{qEnvironmentVariable("ODBCINI"), repository().dataSource(), repository().login(),
-                                   QString::number(id), s("UPDATE Comments SET Comment_Text='held' WHERE Comment_ID IN %1")}
-                           .join(u'\n'));
-    environment.insert(s("VELKOR_HELD_CHANGE_PASSWORD"), repository().password());
-    other.setProcessEnvironment(environment);
-    other.start(QCoreApplication::applicationFilePath(),
-                {s("--gtest_filter=OtherSaveProgram.*"),
-                 s("--gtest_also_run_disabled_tests")});
+    StartThisProgram(other, "VELKOR_HELD_CHANGE", "OtherSaveProgram.*",
+                     {QString::number(id), s("UPDATE Comments SET Comment_Text='held' WHERE Comment_ID IN %1")});
     QByteArray output;
     while (!output.contains("holding the scenario") && other.waitForReadyRead(180000))
         output += other.readAllStandardOutput();
@@ -417,16 +508,108 @@ TEST_P(ScenarioConflictTest, ASaveWaitsForAnotherToCommitAndThenFindsItsChange)
         << output.toStdString() << other.readAllStandardError().toStdString();
     EXPECT_EQ(Count(s("Comments"), s("Comment_Text=?"), {s("held")}), 0) << "not committed yet";
 
+    // The save's connection opening is its beginning.
+    bool told = false;
+    SetBusyIndicator([&](bool busy) {
+        if (!busy || told)
+            return;
+        told = true;
+        other.write("the save has begun\n");
+        other.waitForBytesWritten(10000);
+    });
     scripted.clear();
     scripted.answer(MsgResult::OK);
-    EXPECT_FALSE(SaveScenario(*window, false));
+    const bool saved = SaveScenario(*window, false);
+    const qint64 returned = QDateTime::currentMSecsSinceEpoch();
+    SetBusyIndicator({});
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(saved);
     ASSERT_EQ(scripted.calls().size(), 1u) << scripted.last().text.toStdString();
     expectConflict(scripted.last(), s("S1"));
+
     ASSERT_TRUE(other.waitForFinished(180000));
-    EXPECT_EQ(other.exitCode(), 0) << other.readAll().toStdString();
+    output += other.readAllStandardOutput();
+    EXPECT_EQ(other.exitCode(), 0) << output.toStdString() << other.readAllStandardError().toStdString();
+    EXPECT_FALSE(output.contains("nobody waited")) << "the save waited for the held change";
+    const qsizetype at = output.indexOf("committed at ");
+    ASSERT_GE(at, 0) << output.toStdString();
+    const qint64 committed = output.mid(at + 13).trimmed().toLongLong();
+    EXPECT_LE(committed, returned) << "the save ended only once the other program had committed";
     EXPECT_EQ(Count(s("Comments"), s("Comment_Text=?"), {s("held")}), 1);
     EXPECT_EQ(Count(s("ScenarioNodes"), s("Node_Name=? AND Left=?"), {s("A1"), 7000.0}), 0)
         << "the window's move is not stored";
+}
+
+// A program that writes the scenario's rows while a save runs (one that
+// takes no lock of its own) waits for the save to commit; its change then
+// refuses the window's next save, and is never taken for the window's own.
+// On SQLite no write comes during a save: its writers queue on the database.
+TEST_P(ScenarioConflictTest, AChangeMadeWhileTheSaveRunsLandsAfterItAndRefusesTheNextSave)
+{
+    if (GetParam() == TestDatabase::SQLite)
+        GTEST_SKIP() << "SQLite's writers queue on the whole database";
+    const int id = StoreRich(s("S1"));
+    auto window = LoadQuietly(id);
+    moveA1(*window);
+
+    QProcess other;
+    StartThisProgram(other, "VELKOR_WRITE_DURING_SAVE", "WriterDuringSave.*", {QString::number(id)});
+    QByteArray output;
+    while (!output.contains("connected") && other.waitForReadyRead(180000))
+        output += other.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("connected")) << output.toStdString() << other.readAllStandardError().toStdString();
+
+    // Told as the save begins, it writes once the save holds its lock.
+    SetBusyIndicator([&](bool busy) {
+        if (!busy)
+            return;
+        other.write("write\n");
+        other.waitForBytesWritten(10000);
+    });
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    const bool saved = SaveScenario(*window, false);
+    SetBusyIndicator({});
+    EXPECT_TRUE(saved) << scripted.last().text.toStdString();
+    ASSERT_TRUE(other.waitForFinished(180000));
+    output += other.readAllStandardOutput();
+    EXPECT_EQ(other.exitCode(), 0) << output.toStdString() << other.readAllStandardError().toStdString();
+    EXPECT_FALSE(output.contains("no lock seen")) << "the save held the scenario's tables";
+    EXPECT_EQ(Count(s("Comments"), s("Comment_Text=?"), {s("written during the save")}), 1);
+
+    moveA1(*window, 8000);
+    ExpectSaveRefusedAndWorkKept(*window, s("S1"));
+}
+
+// The other program of the case above: told that the save has begun, it
+// changes a comment of the scenario, in a statement of its own, as soon as
+// it sees the save's lock of the tables.
+TEST(WriterDuringSave, DISABLED_ChangesACommentWhenTold)
+{
+    const QStringList given = qEnvironmentVariable("VELKOR_WRITE_DURING_SAVE").split(u'\n');
+    ASSERT_EQ(given.size(), 4) << "run by ScenarioConflictTest.AChangeMadeWhileTheSaveRunsLandsAfterItAndRefusesTheNextSave";
+    qputenv("ODBCINI", given[0].toLocal8Bit());
+    ReposConnection connection(given[1], given[2], qEnvironmentVariable("VELKOR_WRITE_DURING_SAVE_PASSWORD"));
+    fputs("connected\n", stdout);
+    fflush(stdout);
+    char told[100] = {};
+    ASSERT_NE(fgets(told, sizeof told, stdin), nullptr);
+    ASSERT_STREQ(told, "write\n");
+    QElapsedTimer waited;
+    waited.start();
+    while (connection.query(s("SELECT COUNT(*) FROM pg_locks WHERE mode='ShareRowExclusiveLock' AND granted"))
+               .front()
+               .integer(0) == 0) {
+        if (waited.elapsed() > 20000) {
+            fputs("no lock seen\n", stdout);
+            break;
+        }
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(RunOtherProgramChange(connection,
+                                    "UPDATE Comments SET Comment_Text='written during the save' WHERE Comment_ID IN %1",
+                                    given[3].toInt()),
+              1);
 }
 
 // The second window of the two-program case: this test program again, run
@@ -460,16 +643,9 @@ TEST_P(ScenarioConflictTest, AnotherProgramDeletedANodeTheWindowStillHolds)
     SaveAcknowledged(*window);
 
     QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(s("VELKOR_SECOND_WINDOW"),
-                       QStringList{qEnvironmentVariable("ODBCINI"), repository().dataSource(), repository().login(),
-                                   QString::number(window->ScenarioID()), s("A1")}
-                           .join(u'\n'));
-    environment.insert(s("VELKOR_SECOND_WINDOW_PASSWORD"), repository().password());
-    second.setProcessEnvironment(environment);
     second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(QCoreApplication::applicationFilePath(),
-                 {s("--gtest_filter=SecondWindowProgram.*"), s("--gtest_also_run_disabled_tests")});
+    StartThisProgram(second, "VELKOR_SECOND_WINDOW", "SecondWindowProgram.*",
+                     {QString::number(window->ScenarioID()), s("A1")});
     ASSERT_TRUE(second.waitForFinished(180000));
     const QString output = QString::fromLocal8Bit(second.readAll());
     ASSERT_EQ(second.exitCode(), 0) << output.toStdString();

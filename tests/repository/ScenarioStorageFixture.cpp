@@ -214,6 +214,9 @@ void ScenarioStorageTest::SaveAcknowledged(MemoryScenarioCanvas& canvas, bool sa
     EXPECT_EQ(scripted.last().title, canvas.Caption());
     EXPECT_EQ(scripted.last().icon, MsgIcon::None);
     EXPECT_EQ(scripted.last().buttons, MsgButtons::OK);
+    // What the save worked out is what the next one reads.
+    ReposConnection c = ReposConnection::OpenRepository();
+    EXPECT_EQ(canvas.StoredFingerprint(), ReadScenarioFingerprint(c, canvas.ScenarioID()));
 }
 
 std::unique_ptr<MemoryScenarioCanvas> ScenarioStorageTest::LoadQuietly(int scenarioId)

@@ -240,10 +240,14 @@ void EditingWindowsTest::ToolBarSave(const QString& newName)
     } else {
         EXPECT_TRUE(stored) << "a new scenario is named first";
     }
-    if (scripted.calls().empty())
+    if (scripted.calls().empty()) {
         ADD_FAILURE() << "nothing was saved";
-    else
-        EXPECT_EQ(scripted.last().text, s("Saved"));
+        return;
+    }
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    // What the save worked out is what the next one reads.
+    ReposConnection c = ReposConnection::OpenRepository();
+    EXPECT_EQ(Canvas().StoredFingerprint, ReadScenarioFingerprint(c, Canvas().ScenarioID));
 }
 
 void EditingWindowsTest::CloseCanvas()

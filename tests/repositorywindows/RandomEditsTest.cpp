@@ -28,6 +28,7 @@
 #include "model/CanvasBookkeeping.h"
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
+#include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
 #include "zoomview/ZoomForm.h"
 
@@ -146,6 +147,10 @@ protected:
     // A second window of the scenario, edited; the first edited and saved;
     // the second's save refused, storing nothing; the second closed.
     QString InSecondWindow();
+    // The scenario renamed in the scenario dialog while its window is open;
+    // the window edited and saved, which the rename must not refuse; the
+    // stored name put back.
+    QString RenameInScenarioDialog();
 
     std::mt19937 m_random;
     int m_names = 0;
@@ -592,6 +597,30 @@ QString RandomEdits::MoveRandomNode()
     return s("moves %1 to %2,%3").arg(name).arg(spot->x()).arg(spot->y());
 }
 
+QString RandomEdits::RenameInScenarioDialog()
+{
+    const QString caption = Canvas().Caption();
+    const QString name = Fresh("Renamed");
+    const auto rename = [&](const QString& from, const QString& to) {
+        main->MenuBarButton(s("Load"))->trigger();
+        RenameEntry(from, to);
+        OpenedDialog().close();
+        ProcessDeletes();
+    };
+    rename(caption, name);
+    QString moved = MoveRandomNode();
+    if (moved.isEmpty()) {
+        const QStringList nodes = Nodes(TMark::Activity) + Nodes(TMark::Recordset);
+        if (!nodes.isEmpty()) {
+            ResizeNode(nodes.front(), 300);
+            moved = s("widens ") + nodes.front();
+        }
+    }
+    ToolBarSave();
+    rename(name, caption);
+    return s("renamed to %1 in the scenario dialog, %2 and saved").arg(name, moved.isEmpty() ? s("unchanged") : moved);
+}
+
 QString RandomEdits::InSecondWindow()
 {
     DrawForm& first = Canvas();
@@ -846,6 +875,7 @@ std::vector<RandomEdits::Drawn> RandomEdits::Actions()
              return s("rebuilds %1 with %2").arg(name, function);
          }},
         {"a second window", 1, [this] { return InSecondWindow(); }},
+        {"a rename in the scenario dialog", 1, [this] { return RenameInScenarioDialog(); }},
     };
 }
 

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -238,6 +239,25 @@ void ScenarioWindowTest::RightPressEntry(const QString& name)
     // the process, whose moves would then drag.
     QTest::mousePress(entry.listWidget()->viewport(), Qt::RightButton, {}, CentreOf(entry));
     QTest::mouseRelease(entry.listWidget()->viewport(), Qt::RightButton, {}, CentreOf(entry));
+}
+
+void ScenarioWindowTest::RenameEntry(const QString& entry, const QString& typed, Qt::Key end)
+{
+    ViewScenarios& dialog = OpenedDialog();
+    RightPressEntry(entry);
+    dialog.ScenarioViewM().hide();
+    dialog.ScenarioViewRenameM().trigger();
+    auto* editor = qobject_cast<QLineEdit*>(dialog.focusWidget());
+    ASSERT_NE(editor, nullptr) << "an editor on the entry";
+    editor->selectAll();
+    for (const QChar c : typed) {
+        if (c.unicode() < 0x7f && c.isPrint())
+            QTest::keyClicks(editor, QString(c));
+        else
+            editor->insert(QString(c)); // as pasted
+    }
+    QTest::keyClick(editor, end);
+    QApplication::processEvents(); // the view ends the edit a moment later
 }
 
 QStringList ScenarioWindowTest::ListedNames()

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 class DrawForm;
 class MDIForm1;
@@ -53,6 +54,9 @@ protected:
     void DoubleClickEntry(const QString& name);
     // A right press on the entry, which shows the pop-up.
     void RightPressEntry(const QString& name);
+    // Renames the entry in place through its pop-up's Rename: the text typed,
+    // then the key that ends the edit (Return keeps it, Escape gives it up).
+    void RenameEntry(const QString& entry, const QString& typed, Qt::Key end = Qt::Key_Return);
     QStringList ListedNames();
     void ClickOk();
     // Types the name into the name box.

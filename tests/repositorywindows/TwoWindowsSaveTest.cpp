@@ -1,12 +1,19 @@
 // One stored scenario open in two canvas windows, each edited and saved
 // through the real windows: the second save finds the scenario changed by
-// the first and stores nothing; Save As keeps its work.
+// the first and stores nothing; Save As keeps its work. What changes no row
+// of the scenario (a save that changed nothing, a rename in the scenario
+// dialog) refuses no save.
 
 #include "EditingWindows.h"
 
 #include "canvas/DrawForm.h"
+#include "canvas/DrawFormScenario.h"
 #include "editors/ActivityEditorWindow.h"
+#include "repository/ScenarioList.h"
+#include "repositorywindows/ScenarioWindows.h"
+#include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
+#include "zoomview/ZoomForm.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -22,6 +29,18 @@ class TwoWindowsOfOneScenario : public EditingWindowsTest {
 protected:
     void Activate(DrawForm& form) { main->MdiArea().setActiveSubWindow(form.SubWindow()); }
 
+    // A second window of the stored scenario the first shows, loaded
+    // through the scenario dialog and made small beside it.
+    DrawForm* SecondWindow(DrawForm& first)
+    {
+        DrawForm* second = LoadThroughDialog(first.Caption());
+        EXPECT_NE(second, nullptr);
+        EXPECT_NE(second, &first) << "a Load of an open scenario opens a second window";
+        if (second && second != &first)
+            second->SubWindow()->setGeometry(0, 0, 1500, 1000);
+        return second == &first ? nullptr : second;
+    }
+
     // The tool bar's Save, answering the one box it shows.
     PromptCall SaveShowingOneBox()
     {
@@ -31,16 +50,22 @@ protected:
         EXPECT_EQ(scripted.calls().size(), 1u);
         return scripted.calls().empty() ? PromptCall() : scripted.last();
     }
+
+    static QStringList StoredNames()
+    {
+        QStringList names;
+        for (const StoredScenario& scenario : CurrentUserScenarios().value_or(std::vector<StoredScenario>()))
+            names << scenario.Name;
+        return names;
+    }
 };
 INSTANTIATE_REPOSITORY_TEST(TwoWindowsOfOneScenario);
 
 TEST_P(TwoWindowsOfOneScenario, TheSecondSaveMeetsTheConflictBoxStoresNothingAndSaveAsKeepsItsWork)
 {
     DrawForm& first = StoredBase(s("Twice"));
-    DrawForm* second = LoadThroughDialog(s("Twice"));
+    DrawForm* second = SecondWindow(first);
     ASSERT_NE(second, nullptr);
-    ASSERT_NE(second, &first) << "a Load of an open scenario opens a second window";
-    second->SubWindow()->setGeometry(0, 0, 1500, 1000);
     EXPECT_EQ(second->ScenarioID, first.ScenarioID);
 
     Activate(first);
@@ -90,6 +115,99 @@ TEST_P(TwoWindowsOfOneScenario, TheSecondSaveMeetsTheConflictBoxStoresNothingAnd
     Activate(first);
     MoveNode(s("X"), 4500, 7000);
     EXPECT_EQ(SaveShowingOneBox().text, s("Saved"));
+}
+
+TEST_P(TwoWindowsOfOneScenario, ASaveThatChangedNothingRefusesNoSaveOfTheOther)
+{
+    DrawForm& first = StoredBase(s("Twice"));
+    DrawForm* second = SecondWindow(first);
+    ASSERT_NE(second, nullptr);
+
+    // Every save writes a node's relationships and the edges again, alike.
+    Activate(first);
+    EXPECT_EQ(SaveShowingOneBox().text, s("Saved"));
+    Activate(*second);
+    MoveNode(s("T2"), 7500, 3000);
+    const Kept kept = Keep();
+    EXPECT_EQ(SaveShowingOneBox().text, s("Saved"));
+    CloseCanvas();
+    CloseCanvas();
+    ASSERT_NE(LoadThroughDialog(s("Twice")), nullptr);
+    EXPECT_EQ(FirstDifference(kept.image, Keep().image), QString());
+}
+
+// The scenario dialog renames only the stored name, and the window open on
+// the scenario keeps its caption and its saves; they leave the name as the
+// dialog gave it.
+TEST_P(TwoWindowsOfOneScenario, ARenameInTheScenarioDialogRefusesNoSaveOfAWindowOpenOnIt)
+{
+    DrawForm& window = StoredBase(s("Night"));
+    MoveNode(s("T1"), 4500, 3000);
+
+    main->MenuBarButton(s("Load"))->trigger();
+    ASSERT_TRUE(DialogOpen());
+    RenameEntry(s("Night"), s("Night B"));
+    EXPECT_EQ(ListedNames(), QStringList{s("Night B")});
+    OpenedDialog().close();
+    ProcessDeletes();
+    ASSERT_FALSE(DialogOpen());
+    EXPECT_EQ(window.Caption(), s("Night"));
+
+    EXPECT_EQ(SaveShowingOneBox().text, s("Saved"));
+    MoveNode(s("T2"), 7500, 3000);
+    const PromptCall again = SaveShowingOneBox();
+    EXPECT_EQ(again.text, s("Saved"));
+    EXPECT_EQ(again.title, s("Night"));
+    EXPECT_EQ(StoredNames(), QStringList{s("Night B")});
+
+    const ScenarioImage saved = ScenarioImage::Of(s("Night B"), window.ScenarioID, DrawFormScenario(window).Nodes(),
+                                                  DrawFormScenario(window).Edges());
+    const QString program = Keep().program;
+    CloseCanvas();
+    ASSERT_NE(LoadThroughDialog(s("Night B")), nullptr);
+    EXPECT_EQ(FirstDifference(saved, Keep().image), QString());
+    EXPECT_EQ(Keep().program, program);
+}
+
+// The zoom's File menu has no Save As: its conflict box says the way that
+// keeps the work from there.
+TEST_P(TwoWindowsOfOneScenario, TheConflictMetFromTheZoomSaysToCloseItAndSaveAs)
+{
+    DrawForm& first = StoredBase(s("Twice"));
+    DrawForm* second = SecondWindow(first);
+    ASSERT_NE(second, nullptr);
+    Activate(first);
+    MoveNode(s("T1"), 4500, 3000);
+    ToolBarSave();
+    const QStringList stored = StoredRows();
+
+    Activate(*second);
+    OpenZoom(s("T1"));
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    ZoomForm::Loaded()->MenuItem(s("SaveChangesM"))->trigger();
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_EQ(scripted.last().text,
+              s("\"Twice\" is no longer stored as this window read it: another window or program has changed or "
+                "deleted the scenario since.\r\nClose Zooming, then Save Scenario As under another name keeps this "
+                "window's work.\r\nTHE SCENARIO WAS NOT SAVED!"));
+    EXPECT_EQ(scripted.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(StoredRows(), stored);
+
+    // The same from the tool bar's Save while the zoom is active.
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    main->MenuBarButton(s("Save"))->trigger();
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_TRUE(scripted.last().text.contains(s("\r\nClose Zooming, then Save Scenario As"))) << scripted.last().text.toStdString();
+
+    // And that way keeps it.
+    CloseZoom(true);
+    second->MenuItem(s("SaveScenarioAsM"))->trigger();
+    TypeName(s("Twice kept"));
+    scripted.answer(MsgResult::OK);
+    ClickOk();
+    EXPECT_EQ(scripted.last().text, s("Saved"));
 }
 
 } // namespace

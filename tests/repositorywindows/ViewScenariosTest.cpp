@@ -776,23 +776,7 @@ TEST_P(ViewScenariosTest, RenamingInPlaceChangesOnlyTheStoredNameAndARefusedName
     ASSERT_NE(open, nullptr);
 
     ChooseScenarioToLoad();
-    ViewScenarios& dialog = OpenedDialog();
-    const auto rename = [&](const char* entry, const char* typed, Qt::Key end) {
-        RightPressEntry(s(entry));
-        dialog.ScenarioViewM().hide();
-        dialog.ScenarioViewRenameM().trigger();
-        auto* editor = qobject_cast<QLineEdit*>(dialog.focusWidget());
-        ASSERT_NE(editor, nullptr) << "an editor on the entry";
-        editor->selectAll();
-        for (const QChar c : s(typed)) {
-            if (c.unicode() < 0x7f && c.isPrint())
-                QTest::keyClicks(editor, QString(c));
-            else
-                editor->insert(QString(c)); // as pasted
-        }
-        QTest::keyClick(editor, end);
-        QApplication::processEvents(); // the view ends the edit a moment later
-    };
+    const auto rename = [&](const char* entry, const char* typed, Qt::Key end) { RenameEntry(s(entry), s(typed), end); };
 
     rename("First", "Renamed", Qt::Key_Return);
     EXPECT_EQ(ListedNames(), (QStringList{s("Renamed"), s("Second")}));

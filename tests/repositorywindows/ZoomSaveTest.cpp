@@ -472,8 +472,8 @@ TEST_P(ZoomSaveTest, AKeyRenamedInTheZoomBeforeASaveAsNeverWritesTheFirstScenari
         zoom.MenuItem(s("SaveChangesM"))->trigger();
         EXPECT_EQ(scripted.last().text,
                   QStringLiteral("\"%1\" is no longer stored as this window read it: another window or program has "
-                                 "changed or deleted the scenario since.\r\nSave As under another name keeps this "
-                                 "window's work.\r\nTHE SCENARIO WAS NOT SAVED!")
+                                 "changed or deleted the scenario since.\r\nClose Zooming, then Save Scenario As under "
+                                 "another name keeps this window's work.\r\nTHE SCENARIO WAS NOT SAVED!")
                       .arg(s(rename.refusedNode)));
         EXPECT_EQ(Describe(*LoadQuietly(stored.first)), stored.firstStored) << "the first scenario's rows stay";
         EXPECT_EQ(Describe(*LoadQuietly(second)), secondStored) << "the refused save wrote nothing";

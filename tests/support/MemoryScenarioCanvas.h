@@ -8,7 +8,19 @@
 #include <QString>
 
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// A fingerprint in a failure message: the start of each table's digest.
+inline void PrintTo(const ScenarioFingerprint& fingerprint, std::ostream* os)
+{
+    if (fingerprint.isNone()) {
+        *os << "none";
+        return;
+    }
+    for (int t = 0; t < kScenarioTableCount; ++t)
+        *os << (t ? " " : "") << fingerprint.digest(ScenarioTable(t)).toHex().left(8).toStdString();
+}
 
 // A scenario canvas without a window: its nodes and edges in two vectors,
 // edges naming their nodes by caption.
