@@ -26,6 +26,9 @@ public:
 
     int columnCount() const;
     bool hasColumn(const QString& column) const;
+    // The place of the column in the row; a column the result lacks throws
+    // ReposError (BadValue).
+    int indexOf(const QString& column) const;
 
 private:
     friend class ReposConnection;
@@ -35,7 +38,6 @@ private:
         QHash<QString, int> byFoldedName;
     };
     ReposRow(std::shared_ptr<const Columns> columns, QVariantList values);
-    int indexOf(const QString& column) const;
 
     std::shared_ptr<const Columns> columns_;
     QVariantList values_;

@@ -98,11 +98,11 @@ QByteArray md5(const QByteArray& text) { return QCryptographicHash::hash(text, Q
 
 // The text of a table's rows whose MD5 is the table's digest, as the
 // database makes it (see digestColumnSql) and as the program writes it for
-// rows it bound itself. SQLite's is its own JSON of the rows, an array of
-// arrays, which its JSON functions make fastest. PostgreSQL's (and what the
-// program writes for Oracle's rows) is ours: a null "N", a whole number
-// "I<digits>,", a text "T<bytes>:<text>" in UTF-8, a real "R<exact>,".
-// Either way each value says where it ends, so no two rows run together.
+// rows it bound itself: what each database makes fastest. SQLite's is its
+// JSON of the rows, an array of arrays; PostgreSQL's the text of each row as
+// a record, "(value,value)", one after another, in UTF-8 (the program writes
+// Oracle's rows so too). Either way each value says where it ends, and a
+// null is told from the empty text.
 class RowsText {
 public:
     explicit RowsText(SqlDialect dialect) : m_json(dialect == SqlDialect::SQLite)
@@ -113,51 +113,41 @@ public:
 
     void beginRow()
     {
-        if (m_json)
-            m_text += m_rows > 0 ? ",[" : "[";
+        if (m_json && m_rows > 0)
+            m_text += ',';
+        m_text += m_json ? '[' : '(';
         ++m_rows;
         m_values = 0;
     }
-    void endRow()
-    {
-        if (m_json)
-            m_text += ']';
-    }
+    void endRow() { m_text += m_json ? ']' : ')'; }
 
     void null()
     {
         separate();
-        m_text += m_json ? "null" : "N";
+        if (m_json)
+            m_text += "null";
     }
     void integer(qlonglong value)
     {
         separate();
-        if (!m_json)
-            m_text += 'I';
-        appendNumber(value);
-        if (!m_json)
-            m_text += ',';
+        char digits[24];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+        m_text.append(digits, end - digits);
     }
     void text(const QString& value)
     {
         separate();
         const QByteArray bytes = value.toUtf8();
-        if (m_json) {
+        if (m_json)
             appendJsonString(bytes);
-            return;
-        }
-        m_text += 'T';
-        appendNumber(bytes.size());
-        m_text += ':';
-        m_text += bytes;
+        else
+            appendRecordValue(bytes);
     }
     // Oracle's only: the program never writes a real for the other two.
     void real(double value)
     {
         separate();
-        m_text += 'R';
         m_text += QByteArray::number(value, 'g', 17);
-        m_text += ',';
     }
 
     QByteArray digest()
@@ -170,15 +160,9 @@ public:
 private:
     void separate()
     {
-        if (m_json && m_values > 0)
+        if (m_values > 0)
             m_text += ',';
         ++m_values;
-    }
-    void appendNumber(qlonglong value)
-    {
-        char digits[24];
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-        m_text.append(digits, end - digits);
     }
     // As SQLite's JSON writes a text: the quote and the backslash escaped, a
     // control character by its short escape or as \u00xx, the rest as it is.
@@ -205,6 +189,25 @@ private:
         }
         m_text += '"';
     }
+    // As PostgreSQL writes a text in a record: in double quotes when empty
+    // or holding a quote, a backslash, a parenthesis, a comma or a blank,
+    // with the quote and the backslash doubled.
+    void appendRecordValue(const QByteArray& bytes)
+    {
+        bool quoted = bytes.isEmpty();
+        for (const char ch : bytes)
+            if (ch == '"' || ch == '\\' || ch == '(' || ch == ')' || ch == ',' || ch == ' ' || (ch >= '\t' && ch <= '\r'))
+                quoted = true;
+        if (quoted)
+            m_text += '"';
+        for (const char ch : bytes) {
+            if (ch == '"' || ch == '\\')
+                m_text += ch;
+            m_text += ch;
+        }
+        if (quoted)
+            m_text += '"';
+    }
 
     bool m_json;
     QByteArray m_text;
@@ -212,32 +215,17 @@ private:
     int m_values = 0;
 };
 
-// A value in PostgreSQL's text of the rows, in SQL.
-QString postgresValueSql(const Column& column)
+// A column in the row the database writes the text of: a real exactly, by
+// its bits on PostgreSQL, as SQLite quotes it (its JSON would round it to 15
+// digits).
+QString valueSql(SqlDialect dialect, const Column& column)
 {
     const QString name = QString::fromLatin1(column.name);
-    QString value;
-    switch (column.kind) {
-    case ValueKind::Integer:
-        value = QStringLiteral("'I' || CAST(%1 AS BIGINT) || ','");
-        break;
-    case ValueKind::Text:
-        value = QStringLiteral("'T' || octet_length(CAST(%1 AS TEXT)) || ':' || CAST(%1 AS TEXT)");
-        break;
-    case ValueKind::Real:
-        // Exactly, by its bits.
-        value = QStringLiteral("'R' || encode(float8send(CAST(%1 AS DOUBLE PRECISION)), 'hex') || ','");
-        break;
-    }
-    return QStringLiteral("CASE WHEN %1 IS NULL THEN 'N' ELSE %2 END").arg(name, value.arg(name));
-}
-
-// A value in SQLite's JSON of the rows: a real exactly, as SQLite quotes it
-// (its JSON would round it to 15 digits).
-QString sqliteValueSql(const Column& column)
-{
-    const QString name = QString::fromLatin1(column.name);
-    return column.kind == ValueKind::Real ? QStringLiteral("quote(%1)").arg(name) : name;
+    if (column.kind != ValueKind::Real)
+        return name;
+    return dialect == SqlDialect::PostgreSQL
+               ? QStringLiteral("encode(float8send(CAST(%1 AS DOUBLE PRECISION)),'hex')").arg(name)
+               : QStringLiteral("quote(%1)").arg(name);
 }
 
 // The owners first, each owner's rows in the order they were stored.
@@ -257,48 +245,107 @@ QString fromSql(const TableOfScenario& table)
 QString digestColumnSql(SqlDialect dialect, const TableOfScenario& table)
 {
     QStringList values;
-    for (const Column& column : table.columns)
-        values << (dialect == SqlDialect::PostgreSQL ? postgresValueSql(column) : sqliteValueSql(column));
+    QStringList columns;
+    for (const Column& column : table.columns) {
+        values << valueSql(dialect, column);
+        columns << QString::fromLatin1(column.name);
+    }
     if (dialect == SqlDialect::PostgreSQL)
-        return QStringLiteral("(SELECT md5(coalesce(string_agg(%1, '' ORDER BY %2), '')) FROM %3)")
-            .arg(values.join(QStringLiteral(" || ")), orderSql(table), fromSql(table));
+        return QStringLiteral("(SELECT md5(convert_to(coalesce(string_agg(ROW(%1)::text,'' ORDER BY %2),''),'UTF8')) "
+                              "FROM %3)")
+            .arg(values.join(u','), orderSql(table), fromSql(table));
     // An aggregate over a subquery with an order of its own takes its rows in
     // that order.
-    QStringList columns;
-    for (const Column& column : table.columns)
-        columns << QString::fromLatin1(column.name);
     return QStringLiteral("(SELECT CAST(json_group_array(json_array(%1)) AS BLOB) FROM (SELECT %2 FROM %3 ORDER BY %4))")
         .arg(values.join(u','), columns.join(u','), fromSql(table), orderSql(table));
 }
 
-// Oracle gathers no such text: the rows come one by one, and the program
-// writes their text.
-QByteArray digestOfReadRows(const TableOfScenario& table, const ReposRows& rows)
+// Where a value comes from: the database's rows as read, or the values a
+// save binds, which the database converts as it stores them.
+enum class Source { Read, Bound };
+
+// Writes one value of a column as the database writes it; false for a
+// value the program cannot tell the database's text of.
+bool appendValue(RowsText& text, ValueKind kind, const QVariant& value, Source source)
 {
-    RowsText text(SqlDialect::Oracle);
-    for (const ReposRow& row : rows) {
+    // As ReposConnection binds it: an invalid value is NULL, a null text the
+    // empty one.
+    if (source == Source::Read ? value.isNull() : !value.isValid()) {
+        text.null();
+        return true;
+    }
+    const int type = value.typeId();
+    switch (kind) {
+    case ValueKind::Text:
+        text.text(type == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : value.toString());
+        return true;
+    case ValueKind::Integer: {
+        if (type == QMetaType::Int) {
+            text.integer(*static_cast<const int*>(value.constData()));
+            return true;
+        }
+        // A text bound for a number is the database's to convert.
+        if (source == Source::Bound && type == QMetaType::QString)
+            return false;
+        bool ok = false;
+        const qlonglong number = value.toLongLong(&ok);
+        if (ok)
+            text.integer(number);
+        return ok;
+    }
+    case ValueKind::Real:
+        break;
+    }
+    return false;
+}
+
+// The digest of a table's rows, row r's value of column c given by value(r,
+// c) in the table's column order, taken owner by owner and each owner's rows
+// in the order given; nothing when a value cannot be written.
+template <typename Value>
+std::optional<QByteArray> rowsDigest(SqlDialect dialect, const TableOfScenario& table, qsizetype rows, Source source,
+                                     Value value)
+{
+    std::vector<qlonglong> owners(static_cast<std::size_t>(rows), 0);
+    for (qsizetype r = 0; r < rows; ++r) {
+        bool ok = false;
+        owners[std::size_t(r)] = value(r, table.owner).toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    std::vector<qsizetype> order(static_cast<std::size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return owners[std::size_t(a)] < owners[std::size_t(b)]; });
+
+    RowsText text(dialect);
+    const auto columns = int(table.columns.size());
+    for (const qsizetype r : order) {
         text.beginRow();
-        for (int i = 0; i < int(table.columns.size()); ++i) {
-            const QVariant value = row.value(i);
-            if (value.isNull()) {
-                text.null();
-                continue;
-            }
-            switch (table.columns[std::size_t(i)].kind) {
-            case ValueKind::Integer:
-                text.integer(value.toLongLong());
-                break;
-            case ValueKind::Text:
-                text.text(value.toString());
-                break;
-            case ValueKind::Real:
-                text.real(value.toDouble());
-                break;
-            }
+        for (int c = 0; c < columns; ++c) {
+            const ValueKind kind = table.columns[std::size_t(c)].kind;
+            const QVariant v = value(r, c);
+            // Oracle's reals are the program's to write; the others' never.
+            if (kind == ValueKind::Real && dialect == SqlDialect::Oracle && source == Source::Read && !v.isNull())
+                text.real(v.toDouble());
+            else if (!appendValue(text, kind, v, source))
+                return std::nullopt;
         }
         text.endRow();
     }
     return text.digest();
+}
+
+// The digest of rows read, each holding the table's columns by name.
+std::optional<QByteArray> digestOfReadRows(SqlDialect dialect, const TableOfScenario& table,
+                                           const std::vector<const ReposRow*>& rows)
+{
+    std::vector<int> indexes;
+    if (!rows.empty())
+        for (const Column& column : table.columns)
+            indexes.push_back(rows.front()->indexOf(QString::fromLatin1(column.name)));
+    return rowsDigest(dialect, table, qsizetype(rows.size()), Source::Read,
+                      [&](qsizetype r, int c) { return rows[std::size_t(r)]->value(indexes[std::size_t(c)]); });
 }
 
 // The digests of the tables as stored now.
@@ -316,7 +363,11 @@ void readDigests(ReposConnection& connection, int scenarioId, const std::vector<
                 names << QString::fromLatin1(column.name);
             const QString sql =
                 QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(names.join(u','), fromSql(t), orderSql(t));
-            into.setDigest(table, digestOfReadRows(t, connection.query(sql, QVariantList(sql.count(u'?'), scenarioId))));
+            const ReposRows rows = connection.query(sql, QVariantList(sql.count(u'?'), scenarioId));
+            std::vector<const ReposRow*> read;
+            for (const ReposRow& row : rows)
+                read.push_back(&row);
+            into.setDigest(table, digestOfReadRows(dialect, t, read).value_or(QByteArray("unreadable")));
         }
         return;
     }
@@ -404,56 +455,32 @@ ScenarioFingerprint ReadScenarioFingerprint(ReposConnection& connection, int sce
 std::optional<QByteArray> DigestOfInsertedRows(SqlDialect dialect, ScenarioTable table, const QVariantList& values)
 {
     const TableOfScenario& t = tableOf(table);
-    if (dialect == SqlDialect::Oracle)
-        return std::nullopt;
     const auto columns = qsizetype(t.columns.size());
+    if (dialect == SqlDialect::Oracle || values.size() % columns != 0)
+        return std::nullopt;
     for (const Column& column : t.columns)
         if (column.kind == ValueKind::Real)
             return std::nullopt;
-    if (values.size() % columns != 0)
-        return std::nullopt;
-
     // The database gives an owner's rows in the order they were inserted.
-    const auto rows = values.size() / columns;
-    std::vector<qlonglong> owners(static_cast<std::size_t>(rows), 0);
-    for (qsizetype r = 0; r < rows; ++r) {
-        bool ok = false;
-        owners[std::size_t(r)] = values.at(r * columns + t.owner).toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    std::vector<qsizetype> order(static_cast<std::size_t>(rows));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return owners[std::size_t(a)] < owners[std::size_t(b)]; });
+    return rowsDigest(dialect, t, values.size() / columns, Source::Bound,
+                      [&](qsizetype r, int c) -> const QVariant& { return values.at(r * columns + c); });
+}
 
-    RowsText text(dialect);
-    for (const qsizetype r : order) {
-        text.beginRow();
-        for (qsizetype c = 0; c < columns; ++c) {
-            // As ReposConnection binds it: an invalid value is NULL, a null
-            // text the empty one.
-            const QVariant& value = values.at(r * columns + c);
-            const int type = value.typeId();
-            if (!value.isValid()) {
-                text.null();
-            } else if (t.columns[std::size_t(c)].kind == ValueKind::Text) {
-                text.text(type == QMetaType::QString ? *static_cast<const QString*>(value.constData())
-                                                     : value.toString());
-            } else if (type == QMetaType::Int) {
-                text.integer(*static_cast<const int*>(value.constData()));
-            } else {
-                bool ok = false;
-                const qlonglong number = value.toLongLong(&ok);
-                // A value the database would have to convert itself.
-                if (!ok || type == QMetaType::QString)
-                    return std::nullopt;
-                text.integer(number);
-            }
-        }
-        text.endRow();
-    }
-    return text.digest();
+std::optional<QByteArray> DigestOfReadRows(SqlDialect dialect, ScenarioTable table,
+                                           const std::vector<const ReposRow*>& rows)
+{
+    const TableOfScenario& t = tableOf(table);
+    if (dialect != SqlDialect::Oracle)
+        for (const Column& column : t.columns)
+            if (column.kind == ValueKind::Real)
+                return std::nullopt;
+    return digestOfReadRows(dialect, t, rows);
+}
+
+void ReadTableDigests(ReposConnection& connection, int scenarioId, const std::vector<ScenarioTable>& tables,
+                      ScenarioFingerprint& fingerprint)
+{
+    readDigests(connection, scenarioId, tables, fingerprint);
 }
 
 ScenarioFingerprint FingerprintAfterWrites(ReposConnection& connection, int scenarioId,
@@ -473,8 +500,9 @@ ScenarioFingerprint FingerprintAfterWrites(ReposConnection& connection, int scen
     }
     // Rows the save did not insert are still there (or another's, which the
     // lock keeps out, or stored where no save of this program would): such a
-    // table is read.
-    if (!counted.empty()) {
+    // table is read. A scenario written whole has only rows of ids drawn by
+    // this save.
+    if (!counted.empty() && !before.isNone()) {
         const std::vector<int> counts = countRows(connection, scenarioId, counted);
         for (std::size_t i = 0; i < counted.size(); ++i) {
             const auto t = std::size_t(counted[i]);
@@ -483,6 +511,9 @@ ScenarioFingerprint FingerprintAfterWrites(ReposConnection& connection, int scen
             else
                 read.push_back(counted[i]);
         }
+    } else {
+        for (const ScenarioTable table : counted)
+            after.setDigest(table, *writes.insertedDigest[std::size_t(table)]);
     }
     readDigests(connection, scenarioId, read, after);
     return after;

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class ReposConnection;
+class ReposRow;
 
 // The tables whose rows a load of a scenario reads, in the fingerprint's
 // order. The Scenarios row is not among them: a save never writes it back,
@@ -79,6 +81,17 @@ ScenarioFingerprint ReadScenarioFingerprint(ReposConnection& connection, int sce
 // the program cannot write the values as the database does: on Oracle, and
 // for the nodes' geometry, which is real.
 std::optional<QByteArray> DigestOfInsertedRows(SqlDialect dialect, ScenarioTable table, const QVariantList& values);
+
+// The same from the rows a load read of the table, each with the table's
+// columns by name, each owner's rows in stored order; nothing, as above, for
+// the geometry, and for a value read that the program cannot tell the
+// database's text of. On Oracle, whose digests the program takes of the
+// rows itself, the same as the database's.
+std::optional<QByteArray> DigestOfReadRows(SqlDialect dialect, ScenarioTable table,
+                                           const std::vector<const ReposRow*>& rows);
+// Reads the digests of those tables as stored now into the fingerprint.
+void ReadTableDigests(ReposConnection& connection, int scenarioId, const std::vector<ScenarioTable>& tables,
+                      ScenarioFingerprint& fingerprint);
 
 // What one save did to the scenario's tables, so that the fingerprint after
 // it need not be read whole: per table, whether any statement of the save

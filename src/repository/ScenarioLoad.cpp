@@ -113,7 +113,8 @@ public:
     {
         m_relationships =
             read(connection, scope, ScenarioTable::RelationShips,
-                 QStringLiteral("SELECT SubNode_ID,Relationship_Kind,From_Key,From_Type,From_Name FROM RelationShips"),
+                 QStringLiteral("SELECT Node_ID,SubNode_ID,Relationship_Kind,From_Key,From_Type,From_Name FROM "
+                                "RelationShips"),
                  QStringLiteral("SubNode_ID"));
     }
 
@@ -157,6 +158,29 @@ public:
     }
 
     const ReposRows& comment(int nodeId) const { return group(m_comments, nodeId); }
+
+    // Every row read of the table, each owner's rows in stored order.
+    std::vector<const ReposRow*> rowsOf(ScenarioTable table) const
+    {
+        const RowGroups* groups = nullptr;
+        switch (table) {
+        case ScenarioTable::Activities: groups = &m_activities; break;
+        case ScenarioTable::ActivitySubNodes: groups = &m_subNodes; break;
+        case ScenarioTable::ActivityFunctions: groups = &m_functions; break;
+        case ScenarioTable::FunctionSubNodes: groups = &m_functionParameters; break;
+        case ScenarioTable::RecordSets: groups = &m_recordSets; break;
+        case ScenarioTable::RecordSetOutputs: groups = &m_outputs; break;
+        case ScenarioTable::RelationShips: groups = &m_relationships; break;
+        case ScenarioTable::Comments: groups = &m_comments; break;
+        case ScenarioTable::ScenarioNodes:
+        case ScenarioTable::Lines: return {};
+        }
+        std::vector<const ReposRow*> rows;
+        for (const auto& [owner, group] : *groups)
+            for (const ReposRow& row : group)
+                rows.push_back(&row);
+        return rows;
+    }
 
 private:
     // The rows of the table that the select reads for the nodes in scope,
@@ -445,9 +469,6 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
                                 .query({scenarioId, CurrentUser});
     if (names.empty())
         return false;
-    // Before the rows: a save committed while they are read makes the
-    // window's save refuse, never merge.
-    scenario.Fingerprint = ReadScenarioFingerprint(connection, scenarioId);
     scenario.ScenarioID = scenarioId;
     scenario.Name = names.front().text(QStringLiteral("Scenario_Name"));
     const QString owner = QStringLiteral("Scenario ") + quoted(scenario.Name);
@@ -455,6 +476,12 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
     const ReposRows nodes = connection.query(QStringLiteral("SELECT Node_ID,Node_Name,Node_Type,Left,Top,Width,Height "
                                                             "FROM ScenarioNodes WHERE Scenario_ID=?"),
                                              {scenarioId});
+    // The nodes' digest is the database's to give (their geometry is real),
+    // read as their rows were; the other tables' are taken of the rows read.
+    // Reads of several statements may see a save's commit between them:
+    // such a fingerprint matches nothing stored, so the window's next save
+    // refuses rather than merges.
+    ReadTableDigests(connection, scenarioId, {ScenarioTable::ScenarioNodes}, scenario.Fingerprint);
     const RowScope scope = RowScope::Scenario(scenarioId);
     StoredRows stored;
     stored.readActivities(connection, scope);
@@ -515,10 +542,29 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
         pending.push_back(std::move(rows));
     }
 
-    for (const ReposRow& row : connection.query(QStringLiteral("SELECT From_Label,From_Grab_Point,To_Label,"
-                                                               "To_Grab_Point,Edge_Type,Angle FROM Lines WHERE "
-                                                               "Scenario_ID=?"),
-                                                {scenarioId})) {
+    const ReposRows lines = connection.query(QStringLiteral("SELECT Scenario_ID,From_Label,From_Grab_Point,To_Label,"
+                                                            "To_Grab_Point,Edge_Type,Angle FROM Lines WHERE "
+                                                            "Scenario_ID=?"),
+                                             {scenarioId});
+    std::vector<ScenarioTable> unreadable;
+    const auto takeDigest = [&](ScenarioTable table, const std::vector<const ReposRow*>& rows) {
+        if (const std::optional<QByteArray> digest = DigestOfReadRows(connection.dialect(), table, rows))
+            scenario.Fingerprint.setDigest(table, *digest);
+        else
+            unreadable.push_back(table);
+    };
+    for (const ScenarioTable table :
+         {ScenarioTable::Activities, ScenarioTable::ActivitySubNodes, ScenarioTable::ActivityFunctions,
+          ScenarioTable::FunctionSubNodes, ScenarioTable::RecordSets, ScenarioTable::RecordSetOutputs,
+          ScenarioTable::RelationShips, ScenarioTable::Comments})
+        takeDigest(table, stored.rowsOf(table));
+    std::vector<const ReposRow*> lineRows;
+    for (const ReposRow& row : lines)
+        lineRows.push_back(&row);
+    takeDigest(ScenarioTable::Lines, lineRows);
+    ReadTableDigests(connection, scenarioId, unreadable, scenario.Fingerprint);
+
+    for (const ReposRow& row : lines) {
         try {
             ScenarioEdge edge;
             edge.FromLabel = row.text(QStringLiteral("From_Label"));

@@ -445,6 +445,9 @@ TEST_P(ScenarioConflictTest, AWindowSavesAgainAndAgainAfterItsOwnSaves)
     EXPECT_EQ(Describe(*LoadQuietly(window->ScenarioID())), Describe(*window));
 }
 
+// The locks of this test's database: the cluster runs other tests' too.
+const QString kThisDatabase = QStringLiteral("database=(SELECT oid FROM pg_database WHERE datname=current_database())");
+
 // The other side of a save that another program's change holds up: a
 // program of its own (this test program again, run for this test alone by
 // the case below) that changes a row of the scenario in a transaction
@@ -472,7 +475,7 @@ TEST(OtherSaveProgram, DISABLED_HoldsAChangeOfTheScenarioUncommitted)
         ReposConnection watcher(given[1], given[2], qEnvironmentVariable("VELKOR_HELD_CHANGE_PASSWORD"));
         QElapsedTimer waited;
         waited.start();
-        while (watcher.query(s("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).front().integer(0) == 0) {
+        while (watcher.query(s("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND ") + kThisDatabase).front().integer(0) == 0) {
             if (waited.elapsed() > 20000) {
                 fputs("nobody waited\n", stdout);
                 break;
@@ -597,7 +600,8 @@ TEST(WriterDuringSave, DISABLED_ChangesACommentWhenTold)
     ASSERT_STREQ(told, "write\n");
     QElapsedTimer waited;
     waited.start();
-    while (connection.query(s("SELECT COUNT(*) FROM pg_locks WHERE mode='ShareRowExclusiveLock' AND granted"))
+    while (connection.query(s("SELECT COUNT(*) FROM pg_locks WHERE mode='ShareRowExclusiveLock' AND granted AND ") +
+                            kThisDatabase)
                .front()
                .integer(0) == 0) {
         if (waited.elapsed() > 20000) {

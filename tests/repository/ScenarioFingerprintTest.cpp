@@ -4,6 +4,7 @@
 #include "repository/ReposConnection.h"
 #include "repository/ReposRowBuffer.h"
 #include "repository/ScenarioFingerprint.h"
+#include "repository/ScenarioLoadSave.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ std::vector<TableRows> RowsOf(const StoredScenario& sc)
          "Activities",
          7,
          {{sc.activity1(), QString(), s("Filter"), s("C:\\logs\\a1.log"), s("SELECT 1\r\nFROM T"), 3, s("T1:x,I2,")},
-          {sc.activity2(), s(""), s("Filter"), none, none, none, s("é𝄞")}}},
+          {sc.activity2(), s(""), s("Filter"), s("f(a, b)"), none, none, s("é𝄞\u00a0x\u2028")}}},
         // The members of the two activities interleaved, as after a member
         // was added to the first when the second was stored already.
         {ScenarioTable::ActivitySubNodes,
@@ -152,6 +153,13 @@ TEST_P(ScenarioFingerprintTest, TheProgramTakesTheDigestTheDatabaseGivesOfTheRow
     EXPECT_EQ(DigestOfInsertedRows(c.dialect(), ScenarioTable::Lines, {sc.id, s("RS"), s("1"), s("A1"), 3, 0, 0}),
               std::nullopt)
         << "a text for a number is the database's to convert";
+
+    // A load takes them of the rows it reads, odd rows and all.
+    scripted.passOver([](const PromptCall&) { return true; });
+    const std::optional<LoadedScenario> loaded = ReadScenario(sc.id);
+    scripted.passOver({});
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->Fingerprint, stored);
     EXPECT_TRUE(ReadScenarioFingerprint(c, sc.id + 1).isNone()) << "no such scenario";
 }
 

@@ -229,6 +229,9 @@ std::unique_ptr<MemoryScenarioCanvas> ScenarioStorageTest::LoadQuietly(int scena
         return std::make_unique<MemoryScenarioCanvas>();
     }
     EXPECT_TRUE(loaded->Problems.isEmpty()) << loaded->Problems.join(u'\n').toStdString();
+    // What the load worked out is what the next save reads.
+    ReposConnection c = ReposConnection::OpenRepository();
+    EXPECT_EQ(loaded->Fingerprint, ReadScenarioFingerprint(c, scenarioId));
     return MemoryScenarioCanvas::FromLoaded(*loaded);
 }
 

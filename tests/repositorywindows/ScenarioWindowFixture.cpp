@@ -12,6 +12,7 @@
 #include "model/MemberKinds.h"
 #include "model/NodeRecords.h"
 #include "model/OptionsData.h"
+#include "repository/ReposConnection.h"
 #include "repositorywindows/ScenarioWindows.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
@@ -195,7 +196,13 @@ DrawForm* ScenarioWindowTest::LoadThroughDialog(const QString& name)
     ClickEntry(name);
     ClickOk();
     EXPECT_FALSE(DialogOpen());
-    return qobject_cast<DrawForm*>(main->ActiveForm());
+    auto* loaded = qobject_cast<DrawForm*>(main->ActiveForm());
+    // What the load worked out is what the next save reads.
+    if (loaded) {
+        ReposConnection c = ReposConnection::OpenRepository();
+        EXPECT_EQ(loaded->StoredFingerprint, ReadScenarioFingerprint(c, loaded->ScenarioID));
+    }
+    return loaded;
 }
 
 std::vector<int> ScenarioWindowTest::WindowIds(DrawForm& form)
