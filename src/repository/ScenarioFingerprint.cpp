@@ -196,7 +196,8 @@ private:
     {
         bool quoted = bytes.isEmpty();
         for (const char ch : bytes)
-            if (ch == '"' || ch == '\\' || ch == '(' || ch == ')' || ch == ',' || ch == ' ' || (ch >= '\t' && ch <= '\r'))
+            if (ch == '"' || ch == '\\' || ch == '(' || ch == ')' || ch == ',' || ch == ' ' ||
+                (ch >= '\t' && ch <= '\r'))
                 quoted = true;
         if (quoted)
             m_text += '"';
@@ -256,7 +257,8 @@ QString digestColumnSql(SqlDialect dialect, const TableOfScenario& table)
             .arg(values.join(u','), orderSql(table), fromSql(table));
     // An aggregate over a subquery with an order of its own takes its rows in
     // that order.
-    return QStringLiteral("(SELECT CAST(json_group_array(json_array(%1)) AS BLOB) FROM (SELECT %2 FROM %3 ORDER BY %4))")
+    return QStringLiteral("(SELECT CAST(json_group_array(json_array(%1)) AS BLOB) FROM (SELECT %2 FROM %3 "
+                          "ORDER BY %4))")
         .arg(values.join(u','), columns.join(u','), fromSql(table), orderSql(table));
 }
 
@@ -413,7 +415,8 @@ const QString kNodesOfScenario = QStringLiteral("(SELECT Node_ID FROM ScenarioNo
 QString ScenarioRowsWhere(ScenarioTable table, const QString& nodes)
 {
     const TableOfScenario& t = tableOf(table);
-    const QString functions = QStringLiteral("(SELECT Function_ID FROM ActivityFunctions WHERE Activity_ID IN %1)").arg(nodes);
+    const QString functions =
+        QStringLiteral("(SELECT Function_ID FROM ActivityFunctions WHERE Activity_ID IN %1)").arg(nodes);
     switch (t.scope) {
     case TableOfScenario::OfScenario:
         return QStringLiteral(" WHERE Scenario_ID=?");

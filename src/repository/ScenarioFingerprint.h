@@ -41,8 +41,8 @@ std::optional<ScenarioTable> ScenarioTableNamed(const QString& name);
 // database visits them: its maintenance changes no fingerprint. Two reads
 // give the same fingerprint only when they find the same values in the same
 // order, so a save that finds another fingerprint than its window's knows
-// that someone else has changed the scenario since. SQLite and PostgreSQL
-// give the same fingerprint for the same values.
+// that someone else has changed the scenario since. Every database takes
+// the same values, each in the text it writes fastest.
 class ScenarioFingerprint {
 public:
     // None: a window that never read its scenario.

@@ -84,10 +84,11 @@ public:
                            QStringLiteral("SELECT Activity_ID,Function_ID,Function_Key,Function_Source,"
                                           "Function_Type FROM ActivityFunctions"),
                            activity);
-        m_functionParameters = read(connection, scope, ScenarioTable::FunctionSubNodes,
-                                    QStringLiteral("SELECT Function_ID,SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,"
-                                                   "SubNode_Type FROM FunctionSubNodes"),
-                                    QStringLiteral("Function_ID"));
+        m_functionParameters =
+            read(connection, scope, ScenarioTable::FunctionSubNodes,
+                 QStringLiteral("SELECT Function_ID,SubNode_ID,SubNode_Key,SubNode_Kind,SubNode_Name,"
+                                "SubNode_Type FROM FunctionSubNodes"),
+                 QStringLiteral("Function_ID"));
     }
 
     void readRecordSets(ReposConnection& connection, const RowScope& scope)
@@ -190,7 +191,8 @@ private:
     {
         const QString where = scope.where(table);
         RowGroups groups;
-        for (ReposRow& row : connection.statement(select + where + QStringLiteral(" ORDER BY ROWID")).query(scope.bound(where)))
+        for (ReposRow& row :
+             connection.statement(select + where + QStringLiteral(" ORDER BY ROWID")).query(scope.bound(where)))
             if (const std::optional<int> owner = OptionalInteger(row, ownerColumn))
                 groups[*owner].push_back(std::move(row));
         return groups;

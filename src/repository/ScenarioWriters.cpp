@@ -370,7 +370,8 @@ bool ScenarioWriter::writeScenarioNode(const ScenarioNode& node, const QString& 
         return true;
     }
     if (changed)
-        update(ScenarioTable::ScenarioNodes, kUpdateScenarioNode, QVariantList{name} + geometry(node) + QVariantList{id});
+        update(ScenarioTable::ScenarioNodes, kUpdateScenarioNode,
+               QVariantList{name} + geometry(node) + QVariantList{id});
     return false;
 }
 
@@ -394,7 +395,8 @@ void ScenarioWriter::WriteActivityNode(ActivityProperties& A, const ScenarioNode
         return;
     }
     if (A.Changed)
-        update(ScenarioTable::Activities, QStringLiteral("UPDATE Activities SET Activity_Descr=?,Activity_Type=?,Activity_Log=?,Activity_SQL=?,"
+        update(ScenarioTable::Activities,
+               QStringLiteral("UPDATE Activities SET Activity_Descr=?,Activity_Type=?,Activity_Log=?,Activity_SQL=?,"
                               "Activity_LDL=?,Activity_SchemaNo=? WHERE Activity_ID=?"),
                {A.Act_Description, type, A.Act_Log, A.Act_SQL, A.Act_LDL, A.Act_SchemaNo, A.NodeID});
     deleteStored(StoredRows::Relationships, A.NodeID);
@@ -405,7 +407,8 @@ void ScenarioWriter::WriteCommentNode(CommentProperties& C, const ScenarioNode& 
     if (writeScenarioNode(node, node.Caption, StoredNodeComment, scenarioId, C.NodeID, C.Changed))
         insert(NewRows::Comments, {C.NodeID, C.Comment});
     else if (C.Changed)
-        update(ScenarioTable::Comments, QStringLiteral("UPDATE Comments SET Comment_Text=? WHERE Comment_ID=?"), {C.Comment, C.NodeID});
+        update(ScenarioTable::Comments, QStringLiteral("UPDATE Comments SET Comment_Text=? WHERE Comment_ID=?"),
+               {C.Comment, C.NodeID});
 }
 
 void ScenarioWriter::WriteLogNode(LogRecord& L, const ScenarioNode& node, int scenarioId)
@@ -415,7 +418,8 @@ void ScenarioWriter::WriteLogNode(LogRecord& L, const ScenarioNode& node, int sc
         insertNew(NewRows::ScenarioNodes, Sequence::Node, L.NodeID,
                   QVariantList{scenarioId, node.Caption, int(StoredNodeLog)} + geometry(node));
     else
-        update(ScenarioTable::ScenarioNodes, QStringLiteral("UPDATE ScenarioNodes SET Left=?,Top=?,Width=?,Height=? WHERE Node_ID=?"),
+        update(ScenarioTable::ScenarioNodes,
+               QStringLiteral("UPDATE ScenarioNodes SET Left=?,Top=?,Width=?,Height=? WHERE Node_ID=?"),
                geometry(node) + QVariantList{L.NodeID});
 }
 
@@ -430,7 +434,8 @@ void ScenarioWriter::WriteRecordSetOutput(AttributeProperties& attribute, Record
         insertRow(NewRows::RecordSetOutputs, Sequence::SubNode, attribute.SubNode_ID,
                   {R.NodeID, attribute.Key, *column, dataTypeName(attribute, attribute.Attribute_Type)});
     } else if (attribute.Changed) {
-        update(ScenarioTable::RecordSetOutputs, QStringLiteral("UPDATE RecordSetOutputs SET Output_Key=? WHERE Output_ID=? "),
+        update(ScenarioTable::RecordSetOutputs,
+               QStringLiteral("UPDATE RecordSetOutputs SET Output_Key=? WHERE Output_ID=? "),
                {attribute.Key, attribute.SubNode_ID});
     }
 }
@@ -467,7 +472,8 @@ void ScenarioWriter::WriteActivityFunction(FunctionProperties& function, int act
         insertRow(NewRows::ActivityFunctions, Sequence::Function, function.FunctionID,
                   {activityId, function.Function_Key, type, function.Function_Source});
     else if (function.Changed)
-        update(ScenarioTable::ActivityFunctions, QStringLiteral("UPDATE ActivityFunctions SET Function_Key=?,Function_Type=? WHERE Function_ID=?"),
+        update(ScenarioTable::ActivityFunctions,
+               QStringLiteral("UPDATE ActivityFunctions SET Function_Key=?,Function_Type=? WHERE Function_ID=?"),
                {function.Function_Key, type, function.FunctionID});
 }
 
@@ -478,7 +484,8 @@ void ScenarioWriter::WriteFunctionParameter(ParameterProperties& parameter, int 
         insertRow(NewRows::FunctionSubNodes, Sequence::SubNode, parameter.SubNode_ID,
                   {functionId, parameter.Key, parameter.NodeKind, parameter.Parameter_Name, type});
     else if (parameter.Changed)
-        update(ScenarioTable::FunctionSubNodes, QStringLiteral(
+        update(ScenarioTable::FunctionSubNodes,
+               QStringLiteral(
                    "UPDATE FunctionSubNodes SET SubNode_Key=?,SubNode_Name=?,SubNode_Type=? WHERE SubNode_ID=? "),
                {parameter.Key, parameter.Parameter_Name, type, parameter.SubNode_ID});
 }

@@ -81,12 +81,11 @@ bool forgetStoredScenario(ScenarioCanvas& canvas, bool)
 
 bool SaveCanvasScenario(DrawForm& canvas, bool saveAs)
 {
-    const bool saved =
-        ChangeStoredIds(canvas, [saveAs](ScenarioCanvas& scenario, bool zoomed) {
-            // The zoom's menu has no Save As: from there the way to it
-            // passes through Close Zooming.
-            return SaveScenario(scenario, saveAs, zoomed ? kCloseZoomingKeepsWork : kSaveAsKeepsWork);
-        });
+    const bool saved = ChangeStoredIds(canvas, [saveAs](ScenarioCanvas& scenario, bool zoomed) {
+        // The zoom's menu has no Save As: from there the way to it
+        // passes through Close Zooming.
+        return SaveScenario(scenario, saveAs, zoomed ? kCloseZoomingKeepsWork : kSaveAsKeepsWork);
+    });
     if (!saved)
         return false;
     // A completed save empties the deleted-node list: nothing is left to undo.

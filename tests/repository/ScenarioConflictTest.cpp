@@ -134,10 +134,10 @@ protected:
     void StartThisProgram(QProcess& process, const char* variable, const char* filter, const QStringList& given)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(s(variable),
-                           (QStringList{qEnvironmentVariable("ODBCINI"), repository().dataSource(), repository().login()} +
-                            given)
-                               .join(u'\n'));
+        environment.insert(
+            s(variable),
+            (QStringList{qEnvironmentVariable("ODBCINI"), repository().dataSource(), repository().login()} + given)
+                .join(u'\n'));
         environment.insert(s(variable) + s("_PASSWORD"), repository().password());
         process.setProcessEnvironment(environment);
         process.start(QCoreApplication::applicationFilePath(),
@@ -375,12 +375,11 @@ TEST_P(ScenarioConflictTest, TheDatabasesUpkeepRefusesNoSave)
     rs1->DB2Key()->Add(s("DSN.T.LATE"), s("LATE"));
     SaveAcknowledged(*window);
 
-    const std::vector<const char*> upkeep = GetParam() == TestDatabase::SQLite
-                                                ? std::vector<const char*>{"ANALYZE", "REINDEX", "VACUUM",
-                                                                           "PRAGMA optimize"}
-                                                : std::vector<const char*>{"ANALYZE", "VACUUM FULL",
-                                                                           "REINDEX TABLE RecordSetOutputs",
-                                                                           "REINDEX TABLE RelationShips", "ANALYZE"};
+    const std::vector<const char*> upkeep =
+        GetParam() == TestDatabase::SQLite
+            ? std::vector<const char*>{"ANALYZE", "REINDEX", "VACUUM", "PRAGMA optimize"}
+            : std::vector<const char*>{"ANALYZE", "VACUUM FULL", "REINDEX TABLE RecordSetOutputs",
+                                       "REINDEX TABLE RelationShips", "ANALYZE"};
     for (const char* statement : upkeep) {
         SCOPED_TRACE(statement);
         ReposConnection c = connect();
@@ -475,7 +474,9 @@ TEST(OtherSaveProgram, DISABLED_HoldsAChangeOfTheScenarioUncommitted)
         ReposConnection watcher(given[1], given[2], qEnvironmentVariable("VELKOR_HELD_CHANGE_PASSWORD"));
         QElapsedTimer waited;
         waited.start();
-        while (watcher.query(s("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND ") + kThisDatabase).front().integer(0) == 0) {
+        while (watcher.query(s("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND ") + kThisDatabase)
+                   .front()
+                   .integer(0) == 0) {
             if (waited.elapsed() > 20000) {
                 fputs("nobody waited\n", stdout);
                 break;
@@ -590,7 +591,8 @@ TEST_P(ScenarioConflictTest, AChangeMadeWhileTheSaveRunsLandsAfterItAndRefusesTh
 TEST(WriterDuringSave, DISABLED_ChangesACommentWhenTold)
 {
     const QStringList given = qEnvironmentVariable("VELKOR_WRITE_DURING_SAVE").split(u'\n');
-    ASSERT_EQ(given.size(), 4) << "run by ScenarioConflictTest.AChangeMadeWhileTheSaveRunsLandsAfterItAndRefusesTheNextSave";
+    ASSERT_EQ(given.size(), 4)
+        << "run by ScenarioConflictTest.AChangeMadeWhileTheSaveRunsLandsAfterItAndRefusesTheNextSave";
     qputenv("ODBCINI", given[0].toLocal8Bit());
     ReposConnection connection(given[1], given[2], qEnvironmentVariable("VELKOR_WRITE_DURING_SAVE_PASSWORD"));
     fputs("connected\n", stdout);
@@ -600,8 +602,9 @@ TEST(WriterDuringSave, DISABLED_ChangesACommentWhenTold)
     ASSERT_STREQ(told, "write\n");
     QElapsedTimer waited;
     waited.start();
-    while (connection.query(s("SELECT COUNT(*) FROM pg_locks WHERE mode='ShareRowExclusiveLock' AND granted AND ") +
-                            kThisDatabase)
+    while (connection
+               .query(s("SELECT COUNT(*) FROM pg_locks WHERE mode='ShareRowExclusiveLock' AND granted AND ") +
+                      kThisDatabase)
                .front()
                .integer(0) == 0) {
         if (waited.elapsed() > 20000) {

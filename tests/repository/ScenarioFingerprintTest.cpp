@@ -233,7 +233,11 @@ TEST_P(ScenarioFingerprintTest, ItChangesWithWhatALoadReadsAndOnlyWithThat)
             c.dialect() == SqlDialect::PostgreSQL && !change.postgres.empty() ? change.postgres : change.sqlite;
         for (const char* statement : statements) {
             QString sql = s(statement);
-            sql.replace(s("%N"), QStringLiteral("(%1,%2,%3,%4)").arg(sc.activity1()).arg(sc.activity2()).arg(sc.recordSet()).arg(sc.comment()));
+            sql.replace(s("%N"), QStringLiteral("(%1,%2,%3,%4)")
+                                     .arg(sc.activity1())
+                                     .arg(sc.activity2())
+                                     .arg(sc.recordSet())
+                                     .arg(sc.comment()));
             sql.replace(s("%A1"), QString::number(sc.activity1()));
             sql.replace(s("%A2"), QString::number(sc.activity2()));
             sql.replace(s("%RS"), QString::number(sc.recordSet()));

@@ -199,7 +199,8 @@ TEST_P(TwoWindowsOfOneScenario, TheConflictMetFromTheZoomSaysToCloseItAndSaveAs)
     scripted.answer(MsgResult::OK);
     main->MenuBarButton(s("Save"))->trigger();
     ASSERT_EQ(scripted.calls().size(), 1u);
-    EXPECT_TRUE(scripted.last().text.contains(s("\r\nClose Zooming, then Save Scenario As"))) << scripted.last().text.toStdString();
+    EXPECT_TRUE(scripted.last().text.contains(s("\r\nClose Zooming, then Save Scenario As")))
+        << scripted.last().text.toStdString();
 
     // And that way keeps it.
     CloseZoom(true);

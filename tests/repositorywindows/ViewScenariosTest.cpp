@@ -776,7 +776,9 @@ TEST_P(ViewScenariosTest, RenamingInPlaceChangesOnlyTheStoredNameAndARefusedName
     ASSERT_NE(open, nullptr);
 
     ChooseScenarioToLoad();
-    const auto rename = [&](const char* entry, const char* typed, Qt::Key end) { RenameEntry(s(entry), s(typed), end); };
+    const auto rename = [&](const char* entry, const char* typed, Qt::Key end) {
+        RenameEntry(s(entry), s(typed), end);
+    };
 
     rename("First", "Renamed", Qt::Key_Return);
     EXPECT_EQ(ListedNames(), (QStringList{s("Renamed"), s("Second")}));
