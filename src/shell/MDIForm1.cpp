@@ -16,6 +16,7 @@
 #include "repositorywindows/LoginGate.h"
 #include "repositorywindows/ScenarioWindows.h"
 #include "shell/AboutForm.h"
+#include "shell/MDIClientArea.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MainWindowHost.h"
 #include "shell/MenuHandlers.h"
@@ -180,13 +181,11 @@ MDIForm1::MDIForm1()
     setWindowIcon(ToolIcon(QStringLiteral("VelkorII")));
     // A failure deep in the program that must end it still asks every canvas.
     SetMainWindowClose([this] { return close(); });
-    m_mdiArea = new QMdiArea(this);
+    m_mdiArea = new MDIClientArea(this);
     // When the active child closes, the area itself goes back to the one
     // active before it, not to the next one opened.
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
-    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->viewport()->setMouseTracking(true);
     m_mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(m_mdiArea);
