@@ -3,6 +3,7 @@
 #include "platform/HelpFile.h"
 #include "platform/Prompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QUrl>
 #include <QWidget>
@@ -43,4 +44,13 @@ void SetTopMost(QWidget& window)
     window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (shown)
         window.show();
+}
+
+void OpenAboveAll(QWidget& window)
+{
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other->isVisible() && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
 }

@@ -1,6 +1,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/BusyIndicator.h"
 #include "platform/QtPrompts.h"
+#include "platform/WindowHelpers.h"
 
 #include "ScriptedPrompts.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -161,6 +163,59 @@ TEST(QtPrompts, MarkupInATextShowsAsTheTextItIs)
         dialog->reject();
     });
     EXPECT_EQ(qt.input("Name:", "", "x"), QString()) << "cancel answers the empty text";
+}
+
+// A box stays with the window that asks, and is kept on top while a window
+// of the program is (the window system would stack it beneath that one), and
+// only then: it never covers other programs' windows for nothing.
+TEST(QtPrompts, ABoxIsKeptOnTopWhileAWindowOfTheProgramIs)
+{
+    QtPrompts qt;
+    QWidget asking;
+    asking.setObjectName("Asking");
+    asking.resize(200, 100);
+    asking.show();
+    asking.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
+
+    struct Seen {
+        QString owner;
+        bool keptOnTop = false;
+    };
+    const auto answerOnShow = [](Seen& seen) {
+        QTimer::singleShot(0, [&seen] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen.owner = box->parentWidget() ? box->parentWidget()->objectName() : "(none)";
+            seen.keptOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            box->reject();
+        });
+    };
+
+    QWidget kept;
+    kept.setObjectName("Kept");
+    kept.resize(120, 60);
+    for (const bool keptShown : {false, true}) {
+        SCOPED_TRACE(keptShown ? "a window kept on top shown" : "none kept on top");
+        if (keptShown) {
+            SetTopMost(kept);
+            kept.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&kept));
+            // The user goes back to the window beside it.
+            asking.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
+        }
+        Seen message;
+        answerOnShow(message);
+        qt.message("SAVED?", "", MsgIcon::None, MsgButtons::OK);
+        EXPECT_EQ(message.owner, "Asking");
+        EXPECT_EQ(message.keptOnTop, keptShown);
+        Seen input;
+        answerOnShow(input);
+        qt.input("Name:", "", "x");
+        EXPECT_EQ(input.owner, "Asking");
+        EXPECT_EQ(input.keptOnTop, keptShown);
+    }
 }
 
 TEST(ScriptedPrompts, ReplaysAnswersAndRecordsCalls)
