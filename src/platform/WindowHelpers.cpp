@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -37,11 +38,42 @@ void KeepAbove(QWidget& window, QWidget& owner)
     window.windowHandle()->setTransientParent(top->windowHandle());
 }
 
+namespace {
+
+// While a modal window (a box, the wizard) blocks a window kept on top, that
+// window stands among the ordinary ones, and is back on top once the modal
+// window closes: the window system raises a window clicked above the others
+// of its layer, and would hide the box, which holds the input, beneath the
+// dialog the user clicked.
+class StepDownWhileBlocked final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::WindowBlocked && type != QEvent::WindowUnblocked)
+            return false;
+        if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle())
+            handle->setFlag(Qt::WindowStaysOnTopHint, type == QEvent::WindowUnblocked);
+        return false;
+    }
+};
+
+} // namespace
+
 void SetTopMost(QWidget& window)
 {
     // Changing a window's flags hides it; it comes back where it was.
     const bool shown = window.isVisible();
     window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const QString stepDown = QStringLiteral("StepDownWhileBlocked");
+    if (!window.findChild<QObject*>(stepDown, Qt::FindDirectChildrenOnly)) {
+        auto* filter = new StepDownWhileBlocked(&window);
+        filter->setObjectName(stepDown);
+        window.installEventFilter(filter);
+    }
     if (shown)
         window.show();
 }

@@ -1,7 +1,8 @@
 // Every message box, input box, file and print dialog and the LDL wizard
 // opens above every window of the program, the dialogs kept on top and the
 // tool palettes included, while the user works in another window beside such
-// a dialog; the dialogs kept on top stay above the other windows. The boxes
+// a dialog, and stays above them when the user clicks them; the dialogs kept
+// on top stay above the other windows. The boxes
 // are the real ones, answered as they come up. These also run on a real X
 // server under a window manager (see CMakeLists.txt), which stacks the
 // windows; offscreen only the boxes and their order are checked.
@@ -346,7 +347,8 @@ TEST_P(BoxesAbove, EachBoxAndTheWizardOpenAboveTheWindowsKeptOnTop)
     {
         setPrompts(&real);
         const auto scripted = qScopeGuard([this] { setPrompts(&prompts); });
-        const BoxAnswerer answerer(asking.inputs);
+        // The user clicks the windows kept on top, which the box blocks.
+        const BoxAnswerer answerer(asking.inputs, {onTop.begin(), onTop.end()});
         Ask(c, editor);
         seen = answerer.seen();
     }

@@ -50,11 +50,14 @@ struct BoxSeen {
 
 // Answers every modal dialog as it comes up, after noting where it stands: a
 // message box with OK (or its first button), an input box with the next text
-// given (Cancel when none is left), any other dialog with its cancel. It runs
-// on a timer, so it leaves nothing open whatever it found.
+// given (Cancel when none is left), any other dialog with its cancel. Under
+// a window manager, the stacking is read as the box comes up and again after
+// the given clicks on other windows (each raises one). It runs on a timer, so
+// it leaves nothing open whatever it found.
 class BoxAnswerer {
 public:
-    explicit BoxAnswerer(std::deque<QString> inputs = {}) : m_inputs(std::move(inputs))
+    explicit BoxAnswerer(std::deque<QString> inputs = {}, std::vector<QPointer<QWidget>> clicked = {})
+        : m_inputs(std::move(inputs)), m_clicked(std::move(clicked))
     {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answerShownBox(); });
@@ -83,6 +86,15 @@ private:
         if (QTest::qWaitForWindowExposed(box) && !ManagedStacking().isEmpty()) {
             QTest::qWait(300); // the window manager stacks in its own time
             seen.beneath = ShownAbove(*box);
+            if (!m_clicked.empty()) {
+                for (const QPointer<QWidget>& window : m_clicked)
+                    if (window && window->isVisible())
+                        window->raise();
+                QTest::qWait(300);
+                for (const QString& above : ShownAbove(*box))
+                    if (!seen.beneath.contains(above))
+                        seen.beneath << above + QStringLiteral(" (clicked)");
+            }
         }
         m_seen.push_back(seen);
         if (message) {
@@ -99,6 +111,7 @@ private:
     }
 
     std::deque<QString> m_inputs;
+    std::vector<QPointer<QWidget>> m_clicked;
     QTimer m_timer;
     QPointer<QDialog> m_answering;
     std::vector<BoxSeen> m_seen;
