@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 void LockRedraw(QWidget& form, bool lock)
 {
@@ -38,51 +41,58 @@ void KeepAbove(QWidget& window, QWidget& owner)
     window.windowHandle()->setTransientParent(top->windowHandle());
 }
 
-namespace {
-
-// While a modal window (a box, the wizard) blocks a window kept on top, that
-// window stands among the ordinary ones, and is back on top once the modal
-// window closes: the window system raises a window clicked above the others
-// of its layer, and would hide the box, which holds the input, beneath the
-// dialog the user clicked.
-class StepDownWhileBlocked final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::WindowBlocked && type != QEvent::WindowUnblocked)
-            return false;
-        if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle())
-            handle->setFlag(Qt::WindowStaysOnTopHint, type == QEvent::WindowUnblocked);
-        return false;
-    }
-};
-
-} // namespace
-
 void SetTopMost(QWidget& window)
 {
     // Changing a window's flags hides it; it comes back where it was.
     const bool shown = window.isVisible();
     window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    const QString stepDown = QStringLiteral("StepDownWhileBlocked");
-    if (!window.findChild<QObject*>(stepDown, Qt::FindDirectChildrenOnly)) {
-        auto* filter = new StepDownWhileBlocked(&window);
-        filter->setObjectName(stepDown);
-        window.installEventFilter(filter);
-    }
     if (shown)
         window.show();
 }
 
-void OpenAboveAll(QWidget& window)
+namespace {
+
+// Gives the activation back to the window a box belongs to as the box
+// closes: the window system, told that the box stands by itself, would give
+// it to the window on top.
+class HandBackOnClose final : public QObject {
+public:
+    HandBackOnClose(QWidget& box, QWidget& owner) : QObject(&box), m_owner(&owner) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // A box minimised stays the one the user answers.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && m_owner && m_owner->isVisible())
+            m_owner->activateWindow();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace
+
+bool OpenAboveAll(QWidget& window, QWidget* owner)
 {
-    for (const QWidget* other : QApplication::topLevelWidgets())
-        if (other != &window && other->isVisible() && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-            window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-            return;
-        }
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    const auto keptOnTop = [](const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+    if (std::none_of(windows.begin(), windows.end(),
+                     [&](const QWidget* other) { return other != &window && other->isVisible() && keptOnTop(other); }))
+        return false;
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The window system raises a dialog together with the window it belongs
+    // to, at that window's height: a box that belongs to an ordinary window
+    // would stay beneath a window kept on top that the user clicked, even as
+    // the focus goes back to the box.
+    if (!owner)
+        owner = window.parentWidget();
+    if (!owner || !keptOnTop(owner->window())) {
+        window.winId();
+        window.windowHandle()->setTransientParent(nullptr);
+        if (owner)
+            new HandBackOnClose(window, *owner->window());
+    }
+    return true;
 }

@@ -30,7 +30,7 @@ class RepositoryBoxes : public ::testing::Test, protected LoginDialogsFixture {}
 // dialog tests an empty database, creates the repository, tests again; back
 // in the login dialog the login is refused without a name. Each box belongs
 // to the dialog in use, and under a window manager stacks above it and
-// every other window of the program.
+// every other window of the program, a click on either dialog included.
 TEST_F(RepositoryBoxes, EachBoxOpensAboveTheDialogItAnswers)
 {
     TestRepository empty(TestDatabase::SQLite);
@@ -53,7 +53,8 @@ TEST_F(RepositoryBoxes, EachBoxOpensAboveTheDialogItAnswers)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     UserActivates(*form);
 
-    BoxAnswerer answerer;
+    // The user also clicks both dialogs while each box is open.
+    BoxAnswerer answerer({}, {&login, form});
     form->DSNNames().setCurrentIndex(form->DSNNames().findText(s("(None)")));
     UserPress(form->TestConn());
     const int at = form->DSNNames().findText(empty.dataSource());
@@ -84,6 +85,7 @@ TEST_F(RepositoryBoxes, EachBoxOpensAboveTheDialogItAnswers)
         EXPECT_EQ(seen[i].title.toStdString(), expected[i].title);
         EXPECT_EQ(seen[i].owner.toStdString(), expected[i].owner) << expected[i].title;
         EXPECT_EQ(seen[i].beneath.join(u' ').toStdString(), "") << expected[i].title << " is kept beneath these";
+        EXPECT_EQ(seen[i].onTopBeneath.join(u' ').toStdString(), "") << "while " << expected[i].title << " is open";
     }
     login.txtUser().setText(s("u"));
     UserPress(login.Login());

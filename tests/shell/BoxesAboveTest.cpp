@@ -1,11 +1,13 @@
 // Every message box, input box, file and print dialog and the LDL wizard
 // opens above every window of the program, the dialogs kept on top and the
 // tool palettes included, while the user works in another window beside such
-// a dialog, and stays above them when the user clicks them; the dialogs kept
-// on top stay above the other windows. The boxes
-// are the real ones, answered as they come up. These also run on a real X
-// server under a window manager (see CMakeLists.txt), which stacks the
-// windows; offscreen only the boxes and their order are checked.
+// a dialog, and stays above them when the user clicks them (the window
+// manager raises a window clicked); meanwhile the dialogs kept on top stay
+// above the other windows, and once the boxes are answered the windows stand
+// as they stood. The boxes are the real ones, answered as they come up. These
+// also run on a real X server under a window manager (see CMakeLists.txt),
+// which stacks the windows; offscreen only the boxes, their order and the
+// windows they belong to are checked.
 
 #include "MainWindowFixture.h"
 #include "NodeEditorsClosed.h"
@@ -50,12 +52,6 @@
 namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
-
-QString NameOf(const QWidget& window)
-{
-    return window.objectName().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
-                                         : window.objectName();
-}
 
 // The window kept on top that is open beside the window the user works in.
 enum class OnTop { ScenarioDialog, TypedMemberDialog, ZoomNodeDialog, Login, RepositoryDialog, ToolPalette };
@@ -304,21 +300,6 @@ protected:
         }
     }
 
-    // Where a window manager stacks the windows, each window kept on top
-    // stands above the windows that are not.
-    static void ExpectKeptOnTop(const std::vector<QWidget*>& onTop, const std::vector<QWidget*>& others)
-    {
-        const QList<WId> stacking = ManagedStacking();
-        if (stacking.isEmpty())
-            return;
-        for (QWidget* top : onTop)
-            for (QWidget* other : others)
-                if (top && other && other->isVisible()) {
-                    EXPECT_GT(stacking.indexOf(top->winId()), stacking.indexOf(other->winId()))
-                        << NameOf(*top).toStdString() << " above " << NameOf(*other).toStdString();
-                }
-    }
-
     QPointer<DrawForm> canvas;
     QString userBefore;
 };
@@ -336,19 +317,20 @@ TEST_P(BoxesAbove, EachBoxAndTheWizardOpenAboveTheWindowsKeptOnTop)
     const std::vector<QWidget*> onTop = OpenOnTop(c.onTop);
     ASSERT_FALSE(onTop.empty());
     for (QWidget* window : onTop)
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << NameOf(*window).toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << WindowName(*window).toStdString();
     // The user goes back to the window beside it.
     QWidget& asker = editor ? static_cast<QWidget&>(*editor) : *main;
     UserActivates(asker);
     QTest::qWait(ManagedStacking().isEmpty() ? 0 : 300);
-    ExpectKeptOnTop(onTop, {main, &asker});
+    const std::vector<QPointer<QWidget>> keptOnTop(onTop.begin(), onTop.end());
+    EXPECT_EQ(KeptOnTopBeneathOthers(keptOnTop).join(u' ').toStdString(), "");
+    const QStringList stackingBefore = ProgramStacking();
 
     std::vector<BoxSeen> seen;
     {
         setPrompts(&real);
         const auto scripted = qScopeGuard([this] { setPrompts(&prompts); });
-        // The user clicks the windows kept on top, which the box blocks.
-        const BoxAnswerer answerer(asking.inputs, {onTop.begin(), onTop.end()});
+        const BoxAnswerer answerer(asking.inputs, keptOnTop);
         Ask(c, editor);
         seen = answerer.seen();
     }
@@ -356,14 +338,27 @@ TEST_P(BoxesAbove, EachBoxAndTheWizardOpenAboveTheWindowsKeptOnTop)
     QStringList boxes;
     for (const BoxSeen& box : seen) {
         boxes << box.kind + u' ' + box.title + (box.text.isEmpty() ? QString() : s(": ") + box.text);
+        // The wizard belongs to no window; it is kept above the one that opened it.
+        if (box.kind != s("LDLForm")) {
+            EXPECT_EQ(box.owner.toStdString(), asker.metaObject()->className())
+                << box.kind.toStdString() << " \"" << box.title.toStdString() << "\" belongs to the window that asks";
+        }
         EXPECT_EQ(box.beneath.join(u' ').toStdString(), "")
             << box.kind.toStdString() << " \"" << box.title.toStdString() << "\" is kept beneath these";
+        EXPECT_EQ(box.onTopBeneath.join(u' ').toStdString(), "")
+            << "while " << box.kind.toStdString() << " \"" << box.title.toStdString() << "\" is open";
     }
     EXPECT_EQ(boxes.join(u'\n').toStdString(), asking.boxes.join(u'\n').toStdString());
-    QTest::qWait(ManagedStacking().isEmpty() ? 0 : 300);
     for (QWidget* window : onTop)
-        EXPECT_TRUE(window->isVisible()) << NameOf(*window).toStdString() << " stays open";
-    ExpectKeptOnTop(onTop, {main, &asker});
+        EXPECT_TRUE(window->isVisible()) << WindowName(*window).toStdString() << " stays open";
+    // Once the boxes are answered, the windows stand as they stood before,
+    // and the user is back in the window that asked.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&asker, 2000))
+        << "active: " << (QApplication::activeWindow() ? WindowName(*QApplication::activeWindow()).toStdString() : "none");
+    if (!stackingBefore.isEmpty())
+        (void)QTest::qWaitFor([&] { return ProgramStacking() == stackingBefore; }, 2000);
+    EXPECT_EQ(ProgramStacking().join(u' ').toStdString(), stackingBefore.join(u' ').toStdString());
+    EXPECT_EQ(KeptOnTopBeneathOthers(keptOnTop).join(u' ').toStdString(), "");
 }
 
 std::vector<BoxCase> AllCases()
