@@ -246,7 +246,7 @@ void LDLForm::Open(const std::shared_ptr<ActivityProperties>& activity, bool rai
         m_canvas->Hold(*this);
     else if (m_opener && raised)
         m_opener->setEnabled(false);
-    if (m_opener && !isVisible())
+    if (!isVisible() && !OpenAboveAll(*this, m_opener) && m_opener)
         KeepAbove(*this, *m_opener);
     if (m_canvas) {
         m_sync = std::make_unique<DrawingWindowSync>(*m_canvas, ZoomForm::Loaded());

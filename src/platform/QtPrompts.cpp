@@ -1,5 +1,7 @@
 #include "platform/QtPrompts.h"
 
+#include "platform/WindowHelpers.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -174,6 +176,7 @@ MsgResult QtPrompts::message(const QString& text, const QString& title, MsgIcon 
     QMessageBox box(boxIcon(icon), titleOr(title), QString(), standardButtons(buttons), owner());
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));
+    OpenAboveAll(box);
     return result(box.exec(), buttons);
 }
 
@@ -187,28 +190,36 @@ QString QtPrompts::input(const QString& prompt, const QString& title, const QStr
     for (QLabel* label : dialog.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(defaultText);
+    OpenAboveAll(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QString QtPrompts::openFile(const QString& title, const QString& folder, const QString& filter)
 {
     const PointerWhileAsking pointer;
-    return QFileDialog::getOpenFileName(owner(), titleOr(title), folder, filter);
+    QFileDialog dialog(owner(), titleOr(title), folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    OpenAboveAll(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString QtPrompts::saveFile(const QString& title, const QString& folder, const QString& filter)
 {
     const PointerWhileAsking pointer;
-    return QFileDialog::getSaveFileName(owner(), titleOr(title), folder, filter);
+    QFileDialog dialog(owner(), titleOr(title), folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    OpenAboveAll(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 bool QtPrompts::chooseColor(quint32& color)
 {
     const PointerWhileAsking pointer;
-    const QColor initial(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(initial, owner());
-    if (!chosen.isValid())
+    QColorDialog dialog(QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)), owner());
+    OpenAboveAll(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return false;
+    const QColor chosen = dialog.selectedColor();
     color = quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);
     return true;
 }
@@ -217,6 +228,7 @@ bool QtPrompts::choosePrinter(QPrinter* printer)
 {
     const PointerWhileAsking pointer;
     QPrintDialog dialog(printer, owner());
+    OpenAboveAll(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -5,7 +5,8 @@
 class QWidget;
 
 // The real dialogs, for the running program. Each opens above the window it
-// answers (BoxOwner), whatever was active a moment before.
+// answers (BoxOwner), whatever was active a moment before, and above the
+// windows kept on top (OpenAboveAll).
 class QtPrompts final : public Prompts {
 public:
     // Starts following which window the user works in.

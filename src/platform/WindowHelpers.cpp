@@ -3,10 +3,15 @@
 #include "platform/HelpFile.h"
 #include "platform/Prompts.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 void LockRedraw(QWidget& form, bool lock)
 {
@@ -43,4 +48,51 @@ void SetTopMost(QWidget& window)
     window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (shown)
         window.show();
+}
+
+namespace {
+
+// Gives the activation back to the window a box belongs to as the box
+// closes: the window system, told that the box stands by itself, would give
+// it to the window on top.
+class HandBackOnClose final : public QObject {
+public:
+    HandBackOnClose(QWidget& box, QWidget& owner) : QObject(&box), m_owner(&owner) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // A box minimised stays the one the user answers.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && m_owner && m_owner->isVisible())
+            m_owner->activateWindow();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace
+
+bool OpenAboveAll(QWidget& window, QWidget* owner)
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    const auto keptOnTop = [](const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+    if (std::none_of(windows.begin(), windows.end(),
+                     [&](const QWidget* other) { return other != &window && other->isVisible() && keptOnTop(other); }))
+        return false;
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The window system raises a dialog together with the window it belongs
+    // to, at that window's height: a box that belongs to an ordinary window
+    // would stay beneath a window kept on top that the user clicked, even as
+    // the focus goes back to the box.
+    if (!owner)
+        owner = window.parentWidget();
+    if (!owner || !keptOnTop(owner->window())) {
+        window.winId();
+        window.windowHandle()->setTransientParent(nullptr);
+        if (owner)
+            new HandBackOnClose(window, *owner->window());
+    }
+    return true;
 }

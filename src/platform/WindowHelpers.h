@@ -16,6 +16,15 @@ void ShowHelp();
 // place and size.
 void SetTopMost(QWidget& window);
 
+// Readies a modal window (a box, an input box, the wizard) before it is
+// first shown to open above every window of the program. The window system
+// stacks the windows kept on top above all others, whatever window a box
+// belongs to: while one of the program's is shown, the box is kept on top
+// as well, and stands by itself rather than with an ordinary window it
+// belongs to (owner, else its parent), which gets the activation back as the
+// box closes. It answers whether the box is kept on top.
+bool OpenAboveAll(QWidget& window, QWidget* owner = nullptr);
+
 // Makes the window, before it is first shown, one the window system keeps
 // above the owner's window, as a dialog above the window it belongs to: a
 // click on the owner never hides it. It stays a window of its own, neither

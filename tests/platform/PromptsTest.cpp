@@ -1,6 +1,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/BusyIndicator.h"
 #include "platform/QtPrompts.h"
+#include "platform/WindowHelpers.h"
 
 #include "ScriptedPrompts.h"
 
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -161,6 +164,79 @@ TEST(QtPrompts, MarkupInATextShowsAsTheTextItIs)
         dialog->reject();
     });
     EXPECT_EQ(qt.input("Name:", "", "x"), QString()) << "cancel answers the empty text";
+}
+
+// A box stays with the window that asks, and is kept on top while a window
+// of the program is (the window system would stack it beneath that one), and
+// only then: it never covers other programs' windows for nothing. Kept on
+// top, it stands by itself for the window system unless the window that asks
+// is kept on top too: raised with an ordinary window, it would go beneath a
+// window kept on top that the user clicked.
+TEST(QtPrompts, ABoxIsKeptOnTopWhileAWindowOfTheProgramIs)
+{
+    QtPrompts qt;
+    QWidget asking;
+    asking.setObjectName("Asking");
+    asking.resize(200, 100);
+    asking.show();
+    QWidget kept;
+    kept.setObjectName("Kept");
+    kept.resize(120, 60);
+
+    struct Seen {
+        QString owner;
+        bool keptOnTop = false;
+        QString standsWith;
+    };
+    const auto answerOnShow = [](Seen& seen) {
+        QTimer::singleShot(0, [&seen] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen.owner = box->parentWidget() ? box->parentWidget()->objectName() : "(none)";
+            seen.keptOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            seen.standsWith = "(none)";
+            for (const QWidget* window : QApplication::topLevelWidgets())
+                if (window != box && window->windowHandle()
+                    && window->windowHandle() == box->windowHandle()->transientParent())
+                    seen.standsWith = window->objectName();
+            box->reject();
+        });
+    };
+
+    const struct {
+        const char* name;
+        bool keptShown;
+        QWidget* asker;
+        const char* standsWith;
+    } rows[] = {
+        {"none kept on top", false, &asking, "Asking"},
+        {"a window kept on top shown", true, &asking, "(none)"},
+        {"asked by the window kept on top", true, &kept, "Kept"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.keptShown && !kept.isVisible()) {
+            SetTopMost(kept);
+            kept.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&kept));
+        }
+        // The user goes to the window that asks.
+        row.asker->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(row.asker));
+        const QString owner = row.asker->objectName();
+        Seen message;
+        answerOnShow(message);
+        qt.message("SAVED?", "", MsgIcon::None, MsgButtons::OK);
+        EXPECT_EQ(message.owner.toStdString(), owner.toStdString());
+        EXPECT_EQ(message.keptOnTop, row.keptShown);
+        EXPECT_EQ(message.standsWith.toStdString(), row.standsWith);
+        Seen input;
+        answerOnShow(input);
+        qt.input("Name:", "", "x");
+        EXPECT_EQ(input.owner.toStdString(), owner.toStdString());
+        EXPECT_EQ(input.keptOnTop, row.keptShown);
+        EXPECT_EQ(input.standsWith.toStdString(), row.standsWith);
+    }
 }
 
 TEST(ScriptedPrompts, ReplaysAnswersAndRecordsCalls)

@@ -5,21 +5,17 @@
 // read back.
 
 #include "LoginDialogsFixture.h"
+#include "RealBoxes.h"
 #include "TestRepository.h"
 #include "WindowSystem.h"
 
 #include "platform/QtPrompts.h"
 #include "repositorywindows/LoginGate.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
-#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -28,66 +24,13 @@ namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-// What a real box showed as it came up: its title, the window it belongs
-// to, and, under a window manager, the windows of the program it was kept
-// beneath.
-struct BoxSeen {
-    QString title;
-    QString owner;
-    QStringList beneath;
-};
-
-// Answers every real box as it comes up with OK (or its first button),
-// after noting where it stands. It never leaves a box open, whatever it saw.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(std::vector<QPointer<QWidget>> windows) : m_windows(std::move(windows))
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerShownBox(); });
-        m_timer.start();
-    }
-
-    const std::vector<BoxSeen>& seen() const { return m_seen; }
-
-private:
-    void answerShownBox()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == m_answering)
-            return;
-        m_answering = box;
-        BoxSeen seen;
-        seen.title = box->windowTitle();
-        const QWidget* owner = box->parentWidget();
-        seen.owner = owner ? QString::fromLatin1(owner->metaObject()->className()) : s("(none)");
-        if (QTest::qWaitForWindowExposed(box) && !ManagedStacking().isEmpty()) {
-            QTest::qWait(300); // the window manager stacks in its own time
-            const QList<WId> stacking = ManagedStacking();
-            const qsizetype boxAt = stacking.indexOf(box->winId());
-            for (const QPointer<QWidget>& window : m_windows)
-                if (window && window->isVisible() && stacking.indexOf(window->winId()) > boxAt)
-                    seen.beneath << QString::fromLatin1(window->metaObject()->className());
-        }
-        m_seen.push_back(seen);
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        (ok ? ok : box->buttons().value(0))->click();
-        m_answering = nullptr;
-    }
-
-    std::vector<QPointer<QWidget>> m_windows;
-    QTimer m_timer;
-    QPointer<QMessageBox> m_answering;
-    std::vector<BoxSeen> m_seen;
-};
-
 class RepositoryBoxes : public ::testing::Test, protected LoginDialogsFixture {};
 
 // The user's way to a new repository from the login dialog: the connection
 // dialog tests an empty database, creates the repository, tests again; back
 // in the login dialog the login is refused without a name. Each box belongs
 // to the dialog in use, and under a window manager stacks above it and
-// every other window of the program.
+// every other window of the program, a click on either dialog included.
 TEST_F(RepositoryBoxes, EachBoxOpensAboveTheDialogItAnswers)
 {
     TestRepository empty(TestDatabase::SQLite);
@@ -110,7 +53,8 @@ TEST_F(RepositoryBoxes, EachBoxOpensAboveTheDialogItAnswers)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     UserActivates(*form);
 
-    BoxAnswerer answerer({&main, &login, form});
+    // The user also clicks both dialogs while each box is open.
+    BoxAnswerer answerer({}, {&login, form});
     form->DSNNames().setCurrentIndex(form->DSNNames().findText(s("(None)")));
     UserPress(form->TestConn());
     const int at = form->DSNNames().findText(empty.dataSource());
@@ -141,6 +85,7 @@ TEST_F(RepositoryBoxes, EachBoxOpensAboveTheDialogItAnswers)
         EXPECT_EQ(seen[i].title.toStdString(), expected[i].title);
         EXPECT_EQ(seen[i].owner.toStdString(), expected[i].owner) << expected[i].title;
         EXPECT_EQ(seen[i].beneath.join(u' ').toStdString(), "") << expected[i].title << " is kept beneath these";
+        EXPECT_EQ(seen[i].onTopBeneath.join(u' ').toStdString(), "") << "while " << expected[i].title << " is open";
     }
     login.txtUser().setText(s("u"));
     UserPress(login.Login());
