@@ -132,8 +132,10 @@ public:
     // of its nodes, the LDL wizard, the zoom on the canvas): it holds it.
     // A held window is disabled, frame and all, so that it cannot be closed
     // under that window; the items of its menus are off (CommandsOffWhileHeld:
-    // whoever follows HeldChanged turns them off and on); and it takes no
-    // input (TakesInput), so no editor opens on it.
+    // whoever follows HeldChanged turns them off and on, and with them what
+    // of its frame lies outside its sub-window, as a maximised child's
+    // buttons in the main window's menu bar); and it takes no input
+    // (TakesInput), so no editor opens on it.
     // Each holder holds it apart: it stays held until every holder has let
     // go, a holder lets go of its own hold only, and a holder destroyed lets
     // go as it goes. Holding twice is holding once.

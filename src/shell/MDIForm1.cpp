@@ -16,6 +16,7 @@
 #include "repositorywindows/LoginGate.h"
 #include "repositorywindows/ScenarioWindows.h"
 #include "shell/AboutForm.h"
+#include "shell/ChildFrame.h"
 #include "shell/MDIClientArea.h"
 #include "shell/MainVerticalMenu.h"
 #include "shell/MainWindowHost.h"
@@ -399,9 +400,12 @@ void MDIForm1::KeepFocusWithActiveChild()
 void MDIForm1::CommandsFollowActiveChild()
 {
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
-        if (const auto* window = qobject_cast<const DrawingWindow*>(sub->widget()))
+        if (const auto* window = qobject_cast<const DrawingWindow*>(sub->widget())) {
             for (QAction* command : window->CommandsOffWhileHeld())
                 command->setEnabled(!window->IsHeld());
+            if (ChildFrame* frame = ChildFrame::Of(*sub))
+                frame->SetOn(!window->IsHeld());
+        }
     ToolsFollowActiveWindow();
     VerticalMenuFollowsActiveChild();
     if (MetricsForm* metrics = MetricsForm::Loaded())
@@ -729,6 +733,16 @@ QMdiSubWindow* MDIForm1::AddChildWindow(DrawingWindow* window)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &DrawingWindow::HeldChanged, this, &MDIForm1::FollowActiveChild);
     connect(window, &DrawingWindow::Unloaded, this, &MDIForm1::FollowActiveChild);
+    new ChildFrame(*sub);
+    // Minimising, maximising or restoring a child hides its sub-window for a
+    // moment, while the focus may land where the commands follow another
+    // child; and its buttons come to the menu bar or leave it. The commands
+    // look again once it is shown in its new state. Only they: the child's
+    // activation may still be under way.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if ((before ^ now) & (Qt::WindowMinimized | Qt::WindowMaximized))
+            CatchModelErrors([this] { CommandsFollowActiveChild(); });
+    });
     sub->setWindowIcon(ToolIcon(QStringLiteral("VelkorII")));
     const QSize area = m_mdiArea->viewport()->size();
     sub->resize(std::max(area.width() * 3 / 4, 400), std::max(area.height() * 3 / 4, 300));

@@ -123,8 +123,8 @@ public:
     // takes no activation), the open child active last. Null when no child
     // is open.
     DrawingWindow* ActiveForm() const;
-    // Puts the window in a sub-window of its own, hidden; the sub-window
-    // goes when the window closes. It takes three quarters of the workspace,
+    // Puts the window in a sub-window of its own, hidden, with its frame
+    // (ChildFrame); the sub-window goes when the window closes. It takes three quarters of the workspace,
     // and the next cascade step from the active child, wrapping to the top
     // left where the whole frame would not fit: every new window is seen
     // whole, title bar and close box included.
@@ -182,8 +182,10 @@ private:
     // The one place where the active child and its hold decide, run
     // whenever either may change (a child activated or closed, a hold
     // started or ended, the window activated again or enabled again after
-    // a window over it closed): a child is active while one is open, the
-    // window's focus is in it, and the menus and every command follow it.
+    // a window over it closed; the commands also after a child was
+    // minimised, maximised or restored): a child is active while one is
+    // open, the window's focus is in it, and the menus and every command
+    // follow it.
     void FollowActiveChild();
     // While a child is open one is active: when the active one went, the
     // one active before it.
@@ -197,9 +199,10 @@ private:
     void MenusFollowActiveChild();
     // Every command that reads or changes a child is off while it is held:
     // the items of its menus (all but the few that touch no held window,
-    // DrawingWindow::ItemsOnWhileHeld), the tool bar's buttons and the
-    // vertical menu's items that stand for the active child's, and the
-    // metrics window's entries.
+    // DrawingWindow::ItemsOnWhileHeld), its frame's (ChildFrame: the system
+    // menu, its keys, and the buttons a maximised child has in the menu
+    // bar), the tool bar's buttons and the vertical menu's items that stand
+    // for the active child's, and the metrics window's entries.
     void CommandsFollowActiveChild();
     void VerticalMenuFollowsActiveChild();
     QToolBar* addBand(const QString& key, bool newRow, QSize iconSize, void (MDIForm1::*click)(const QString&));

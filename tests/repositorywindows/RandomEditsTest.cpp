@@ -6,14 +6,24 @@
 // loaded must be what was in memory before the Save, LDL program included;
 // the loaded canvas carries on.
 //
+// Between the edits the user works the windows' frames: a child's system
+// menu items and the buttons a maximised child has in the menu bar, Ctrl+F6
+// to the next child and Ctrl+F4 to close one (a second canvas stands beside
+// the scenario's for them), and the tool palettes docked; after each, the
+// tool bar's commands must agree with the active child's own.
+//
 // Three fixed seeds run in the suite on both databases, one test each. For
 // more, or longer runs:
-//   VELKOR_RANDOM_EDITS_SEEDS    seeds to run instead of the fixed ones, "7,8,9"
-//   VELKOR_RANDOM_EDITS_ACTIONS  actions per seed (default 300)
-//   VELKOR_RANDOM_EDITS_EVERY    actions between two round trips (default 30)
+//   VELKOR_RANDOM_EDITS_SEEDS       seeds to run instead of the fixed ones, "7,8,9"
+//   VELKOR_RANDOM_EDITS_ACTIONS     actions per seed (default 300)
+//   VELKOR_RANDOM_EDITS_EVERY       actions between two round trips (default 30)
+//   VELKOR_RANDOM_EDITS_STEP_LIMIT  seconds one action (or round trip) may take
+//                                   before the run is taken for hung (default 120)
 // A failure names the seed, the action and every action taken before it; the
-// same seed takes the same actions again.
+// same seed takes the same actions again. An action that does not return
+// within the limit ends the process with a failure, naming the same.
 
+#include "ChildFrameInput.h"
 #include "EditingWindows.h"
 
 #include "canvas/DrawForm.h"
@@ -30,6 +40,8 @@
 #include "model/NodeRecords.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
+#include "shell/ToolBarEnableFunctions.h"
+#include "shell/ToolPalettes.h"
 #include "zoomview/ZoomForm.h"
 
 #include "TMark.h"
@@ -37,14 +49,25 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -57,11 +80,14 @@ struct RandomRun {
     std::vector<unsigned> seeds; // from the environment; none: the fixed ones
     int actions = 300;
     int every = 30;
+    std::chrono::seconds stepLimit{120};
 };
 
 RandomRun RunFromEnvironment()
 {
     RandomRun run;
+    if (const int limit = qEnvironmentVariableIntValue("VELKOR_RANDOM_EDITS_STEP_LIMIT"); limit > 0)
+        run.stepLimit = std::chrono::seconds(limit);
     for (const QString& seed : qEnvironmentVariable("VELKOR_RANDOM_EDITS_SEEDS").split(u',', Qt::SkipEmptyParts))
         run.seeds.push_back(seed.trimmed().toUInt());
     if (const int actions = qEnvironmentVariableIntValue("VELKOR_RANDOM_EDITS_ACTIONS"); actions > 0)
@@ -70,6 +96,73 @@ RandomRun RunFromEnvironment()
         run.every = every;
     return run;
 }
+
+// Ends the process when a step of the run does not return within the
+// limit: a step whose handling never returns (a layout that never settles,
+// a loop) fails the run, naming the seed and the steps before it, instead of
+// blocking the suite. It waits aside while the steps return.
+class StepWatchdog {
+public:
+    explicit StepWatchdog(std::chrono::seconds limit) : m_limit(limit), m_thread([this] { Watch(); }) {}
+    ~StepWatchdog()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    StepWatchdog(const StepWatchdog&) = delete;
+    StepWatchdog& operator=(const StepWatchdog&) = delete;
+
+    // The step under way and what tells of it; the steps before it are read
+    // only if it hangs, while the run is stuck in it.
+    void Begin(std::string step, const QStringList& before)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_step = std::move(step);
+            m_before = &before;
+            m_deadline = std::chrono::steady_clock::now() + m_limit;
+        }
+        m_changed.notify_all();
+    }
+    void End()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_deadline.reset();
+    }
+
+private:
+    void Watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopped) {
+            if (!m_deadline) {
+                m_changed.wait(lock);
+                continue;
+            }
+            const auto deadline = *m_deadline;
+            if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout && m_deadline == deadline) {
+                std::fprintf(stderr, "%s did not return within %lld s; the actions before it:\n%s\n",
+                             m_step.c_str(), static_cast<long long>(m_limit.count()),
+                             m_before->join(u'\n').toLocal8Bit().constData());
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        }
+    }
+
+    const std::chrono::seconds m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
+    std::string m_step;
+    const QStringList* m_before = nullptr;
+    bool m_stopped = false;
+    std::thread m_thread; // last: it starts watching once the rest is there
+};
 
 // The boxes a user's edit may bring whichever target it chose: the windows
 // refusing what does not fit, and telling of inputs left without a provider.
@@ -100,7 +193,7 @@ protected:
         Action act; // what it did, or empty when it found nothing to do
     };
 
-    void Run(unsigned seed, int actions, int every);
+    void Run(unsigned seed, int actions, int every, std::chrono::seconds stepLimit);
 
     // ---- Random choices --------------------------------------------------------------
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
@@ -152,8 +245,43 @@ protected:
     // stored name put back.
     QString RenameInScenarioDialog();
 
+    // ---- The windows' frames, the keys between children and the palettes ----------
+    // Each leaves the scenario's canvas the child worked on again, normal and
+    // where the editing steps want it, as the user brings it back.
+    // An item its frame offers as it stands, chosen at random: one of its
+    // system menu's (Move and Size with the arrow keys, then Return or
+    // Escape; Stay on Top on and off again) or a button the maximised child
+    // has in the menu bar. Answers what it did; empty when none is offered.
+    QString FrameItem(QMdiSubWindow& sub);
+    // A frame item of the scenario's canvas or of the other canvas.
+    QString FrameAction();
+    // Ctrl+F6 from child to child until the scenario's canvas is active again.
+    QString CycleChildren();
+    // Ctrl+F4 on the other canvas, or on the scenario's: its question kept
+    // it, or it closed and is loaded again, its last stored state.
+    QString CloseChildWithKeys();
+    // The activity editor open on an activity of the canvas, maximised or
+    // not: the canvas's buttons in the menu bar, its icon and its keys
+    // pressed meanwhile reach it no more than its own frame does; the other
+    // canvas's frame items work meanwhile.
+    QString FramesUnderEditor();
+    // A tool palette, floated out of its band where it is not, docked left,
+    // right, down or up (back into the bar) from its Docking menu.
+    QString DockPalette();
+    // The canvas beside the scenario's, opened when first wanted.
+    DrawForm& Aside();
+    // The canvas made the active child again, as the user chooses it, and
+    // shown normal at the place the editing steps expect.
+    void BackTo(DrawForm& canvas);
+    // Keys typed in the main window, where the active child owns the focus.
+    void TypeKeys(QKeyCombination keys);
+    // The tool bar's Save and Print are on exactly when the active child's
+    // own Save and Print are; the menu bar shows that child's menus.
+    void ExpectToolBarAgrees(const QString& after);
+
     std::mt19937 m_random;
     int m_names = 0;
+    QPointer<DrawForm> m_aside;
 };
 
 QStringList RandomEdits::Nodes(int nodeType)
@@ -666,6 +794,269 @@ QString RandomEdits::InSecondWindow()
         .arg(secondMoved.isEmpty() ? s("unchanged") : secondMoved, firstMoved);
 }
 
+// ---- The windows' frames -------------------------------------------------------------------
+
+DrawForm& RandomEdits::Aside()
+{
+    if (!m_aside || m_aside->IsUnloaded())
+        m_aside = &NewCanvas(Fresh("Aside"));
+    return *m_aside;
+}
+
+void RandomEdits::BackTo(DrawForm& canvas)
+{
+    QMdiSubWindow* sub = canvas.SubWindow();
+    main->MdiArea().setActiveSubWindow(sub);
+    if (sub->isMinimized() || sub->isMaximized())
+        ChildFrameInput::ChooseFromSystemMenu(*main, *sub, "Restore");
+    sub->setGeometry(0, 0, 1500, 1000);
+    // Above the other canvas, which has the same place: Stay on Top turned
+    // off lowers the child below the others, active as it stays.
+    sub->raise();
+    if (main->ActiveForm() != &canvas)
+        ADD_FAILURE() << canvas.Caption().toStdString() << " is not the child worked on again";
+}
+
+void RandomEdits::TypeKeys(QKeyCombination keys)
+{
+    ChildFrameInput::ActivateForPress(*main);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : main, keys.key(), keys.keyboardModifiers());
+    QCoreApplication::processEvents();
+    ProcessDeletes();
+}
+
+void RandomEdits::ExpectToolBarAgrees(const QString& after)
+{
+    const DrawingWindow* active = main->ActiveForm();
+    const auto own = [active](const char* canvasItem, const char* zoomItem) {
+        const QAction* item = active ? active->MenuItem(s(active->IsZoomWindow() ? zoomItem : canvasItem)) : nullptr;
+        return item && item->isEnabled();
+    };
+    const bool save = main->MenuBarButton(s("Save"))->isEnabled();
+    const bool print = main->MenuBarButton(s("Print"))->isEnabled();
+    const bool ownSave = own("SaveScenarioM", "SaveChangesM");
+    const bool ownPrint = own("PrintScenarioM", "PrintZoomM");
+    const std::string whose = active ? active->Caption().toStdString() : "(no child)";
+    if (save != ownSave || print != ownPrint)
+        ADD_FAILURE() << "after " << after.toStdString() << ": the tool bar's Save is " << (save ? "on" : "off")
+                      << " and Print " << (print ? "on" : "off") << ", the Save " << (ownSave ? "on" : "off")
+                      << " and Print " << (ownPrint ? "on" : "off") << " of the active child " << whose;
+    if (!active)
+        return;
+    QList<QAction*> menus;
+    for (const QMenu* menu : active->MenuBarMenus())
+        menus << menu->menuAction();
+    if (main->menuBar()->actions() != menus)
+        ADD_FAILURE() << "after " << after.toStdString() << ": the menu bar shows the menus of another than " << whose;
+}
+
+QString RandomEdits::FrameItem(QMdiSubWindow& sub)
+{
+    using namespace ChildFrameInput;
+    std::vector<QString> offered;
+    if (sub.isMaximized())
+        offered = {s("menu bar Minimize"), s("menu bar Restore")};
+    for (const char* text : {"Restore", "Move", "Size", "Minimize", "Maximize", "Stay on Top"})
+        if (const QAction* item = SystemMenuItem(sub, text); item && item->isEnabled())
+            offered.emplace_back(s(text));
+    if (offered.empty())
+        return {};
+    const QString chosen = PickOf(offered);
+    QString what = chosen;
+    if (chosen == s("menu bar Minimize")) {
+        ClickMenuBarButton(*main, QStyle::SC_MdiMinButton);
+    } else if (chosen == s("menu bar Restore")) {
+        ClickMenuBarButton(*main, QStyle::SC_MdiNormalButton);
+    } else {
+        ChooseFromSystemMenu(*main, sub, chosen.toLatin1().constData());
+        if (chosen == s("Move") || chosen == s("Size")) {
+            // The arrow keys of the keyboard's move or size, then Return, or Escape.
+            const Qt::Key arrows[] = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up};
+            const int steps = 1 + Pick(3);
+            for (int step = 0; step < steps; ++step)
+                QTest::keyClick(&sub, arrows[Pick(4)]);
+            const bool escape = Chance(30);
+            QTest::keyClick(&sub, escape ? Qt::Key_Escape : Qt::Key_Return);
+            what += s(", %1 steps, %2").arg(steps).arg(escape ? s("Escape") : s("Return"));
+        } else if (chosen == s("Stay on Top")) {
+            QCoreApplication::processEvents();
+            ExpectToolBarAgrees(what);
+            ChooseFromSystemMenu(*main, sub, "Stay on Top");
+            what += s(", on and off");
+        }
+    }
+    QCoreApplication::processEvents();
+    ExpectToolBarAgrees(what);
+    return what;
+}
+
+QString RandomEdits::FrameAction()
+{
+    DrawForm& worked = Canvas();
+    const bool aside = Chance(50);
+    QMdiSubWindow* sub = (aside ? Aside() : worked).SubWindow();
+    main->MdiArea().setActiveSubWindow(sub);
+    const QString done = FrameItem(*sub);
+    BackTo(worked);
+    return done.isEmpty() ? QString() : (aside ? s("the other canvas's ") : s("the scenario canvas's ")) + done;
+}
+
+QString RandomEdits::CycleChildren()
+{
+    QPointer<DrawForm> worked = &Canvas();
+    Aside();
+    BackTo(*worked);
+    QStringList reached;
+    for (int press = 0; press < 4; ++press) {
+        TypeKeys(Qt::CTRL | Qt::Key_F6);
+        const DrawingWindow* active = main->ActiveForm();
+        reached << (active ? active->Caption() : s("(none)"));
+        ExpectToolBarAgrees(s("Ctrl+F6 to ") + reached.back());
+        if (active == worked)
+            break;
+    }
+    if (main->ActiveForm() != worked)
+        ADD_FAILURE() << "Ctrl+F6 did not come back to " << worked->Caption().toStdString() << " but went to "
+                      << reached.join(s(", ")).toStdString();
+    BackTo(*worked);
+    return s("Ctrl+F6 to ") + reached.join(s(", then "));
+}
+
+QString RandomEdits::CloseChildWithKeys()
+{
+    QPointer<DrawForm> worked = &Canvas();
+    if (m_aside && !m_aside->IsUnloaded() && Chance(50)) {
+        main->MdiArea().setActiveSubWindow(m_aside->SubWindow());
+        scripted.answer(MsgResult::OK);
+        TypeKeys(Qt::CTRL | Qt::Key_F4);
+        if (scripted.pending() > 0)
+            ADD_FAILURE() << "Ctrl+F4 did not ask to close the other canvas";
+        else if (m_aside && !m_aside->IsUnloaded())
+            ADD_FAILURE() << "Ctrl+F4 left the other canvas open";
+        ExpectToolBarAgrees(s("Ctrl+F4 on the other canvas"));
+        BackTo(*worked);
+        return s("Ctrl+F4 on the other canvas, OK");
+    }
+    const QString caption = worked->Caption();
+    const bool keep = Chance(50);
+    scripted.answer(keep ? MsgResult::Cancel : MsgResult::OK);
+    TypeKeys(Qt::CTRL | Qt::Key_F4);
+    if (scripted.pending() > 0) {
+        ADD_FAILURE() << "Ctrl+F4 did not ask to close " << caption.toStdString();
+        return {};
+    }
+    if (keep) {
+        if (!worked || worked->IsUnloaded())
+            ADD_FAILURE() << "Cancel did not keep " << caption.toStdString();
+        ExpectToolBarAgrees(s("Ctrl+F4 on the scenario canvas, Cancel"));
+        return s("Ctrl+F4 on the scenario canvas, Cancel");
+    }
+    if (worked && !worked->IsUnloaded())
+        ADD_FAILURE() << "Ctrl+F4 and OK left " << caption.toStdString() << " open";
+    ExpectToolBarAgrees(s("Ctrl+F4 on the scenario canvas, OK"));
+    DrawForm* loaded = LoadThroughDialog(caption);
+    if (!loaded) {
+        ADD_FAILURE() << caption.toStdString() << " did not load again";
+        return {};
+    }
+    BackTo(*loaded);
+    return s("Ctrl+F4 on the scenario canvas, OK, loaded again");
+}
+
+QString RandomEdits::FramesUnderEditor()
+{
+    using namespace ChildFrameInput;
+    const QStringList activities = TypedActivities();
+    if (activities.isEmpty())
+        return {};
+    const QString name = PickOf(std::vector<QString>(activities.begin(), activities.end()));
+    DrawForm& worked = Canvas();
+    QMdiSubWindow* sub = worked.SubWindow();
+    QMdiSubWindow* aside = Aside().SubWindow();
+    BackTo(worked);
+    QStringList done;
+    if (Chance(60)) {
+        ChooseFromSystemMenu(*main, *sub, "Maximize");
+        done << s("maximised");
+    }
+    const Qt::WindowStates state = sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized);
+    EditActivity(name, [&](ActivityEditorWindow&) {
+        const int presses = 1 + Pick(3);
+        for (int press = 0; press < presses; ++press) {
+            const int choice = Pick(8);
+            switch (choice) {
+            case 0:
+                ClickMenuBarButton(*main, QStyle::SC_MdiCloseButton);
+                done << s("the menu bar's Close");
+                break;
+            case 1:
+                ClickMenuBarButton(*main, QStyle::SC_MdiMinButton);
+                done << s("the menu bar's Minimize");
+                break;
+            case 2:
+                ClickMenuBarButton(*main, QStyle::SC_MdiNormalButton);
+                done << s("the menu bar's Restore");
+                break;
+            case 3:
+                ClickMenuBarIcon(*main, true);
+                done << s("a double click on the menu bar's icon");
+                break;
+            case 4:
+                TypeKeys(Qt::CTRL | Qt::Key_F4);
+                done << s("Ctrl+F4");
+                break;
+            case 5:
+                TypeKeys(Qt::CTRL | Qt::Key_F6);
+                done << s("Ctrl+F6");
+                break;
+            default: {
+                // The user goes to the other canvas and works its frame; the
+                // held canvas takes no activation to come back to, and gives
+                // its maximised state to the canvas chosen, as the area does.
+                main->MdiArea().setActiveSubWindow(aside);
+                const QString item = FrameItem(*aside);
+                done << s("the other canvas's ") + (item.isEmpty() ? s("nothing") : item);
+                break;
+            }
+            }
+            QCoreApplication::processEvents();
+            ProcessDeletes();
+            const bool chosenAside = choice >= 6;
+            if (!ActivityEditorWindow::Loaded() || worked.IsUnloaded() || !worked.IsHeld() ||
+                (!chosenAside && (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state))
+                ADD_FAILURE() << done.back().toStdString() << " reached the canvas under the editor";
+            ExpectToolBarAgrees(done.back() + s(" under the editor"));
+            if (chosenAside)
+                break;
+        }
+    });
+    BackTo(worked);
+    return s("%1's editor open: %2").arg(name, done.join(s(", ")));
+}
+
+QString RandomEdits::DockPalette()
+{
+    const bool edges = Chance(50);
+    ToolPalette& palette = edges ? static_cast<ToolPalette&>(EdgeForm::Instance()) : NodeForm::Instance();
+    const QString name = edges ? s("Edges") : s("Nodes");
+    if (!palette.isVisible()) {
+        // Dragged out of its band, as the user floats it.
+        main->MoveBand = main->MainBarBand(edges ? s("Edge") : s("Node"));
+        main->ToolChange = true;
+        main->EndBandDrag(main->mapToGlobal(QPoint(300 + Pick(400), 300 + Pick(300))));
+    }
+    static const std::pair<DockCode, const char*> docks[] = {
+        {DockLeft, "left"}, {DockRight, "right"}, {DockDown, "down"}, {DockUp, "up"}};
+    const auto& [code, where] = docks[Pick(4)];
+    if (QAction* item = palette.DockItem(code))
+        item->trigger();
+    ProcessDeletes();
+    const QString what = s("docks the %1 palette %2").arg(name, s(where));
+    ExpectToolBarAgrees(what);
+    return what;
+}
+
 std::vector<RandomEdits::Drawn> RandomEdits::Actions()
 {
     return {
@@ -876,14 +1267,26 @@ std::vector<RandomEdits::Drawn> RandomEdits::Actions()
          }},
         {"a second window", 1, [this] { return InSecondWindow(); }},
         {"a rename in the scenario dialog", 1, [this] { return RenameInScenarioDialog(); }},
+        // The windows' frames, the keys between children and the palettes.
+        {"a frame action", 4, [this] { return FrameAction(); }},
+        {"frames under the editor", 2, [this] { return FramesUnderEditor(); }},
+        {"Ctrl+F6", 2, [this] { return CycleChildren(); }},
+        {"Ctrl+F4", 1, [this] { return CloseChildWithKeys(); }},
+        {"dock a palette", 1, [this] { return DockPalette(); }},
     };
 }
 
-void RandomEdits::Run(unsigned seed, int actions, int every)
+void RandomEdits::Run(unsigned seed, int actions, int every, std::chrono::seconds stepLimit)
 {
     m_random.seed(seed);
     m_names = 0;
     QStringList history;
+    StepWatchdog watchdog(stepLimit);
+    const auto watched = [&](int action, const char* step) {
+        watchdog.Begin("seed " + std::to_string(seed) + ", action " + std::to_string(action) + " of " +
+                           std::to_string(actions) + " (" + step + ")",
+                       history);
+    };
     const auto report = [&](int action) {
         ADD_FAILURE() << "seed " << seed << ", action " << action << " of " << actions << "; the actions:\n"
                       << history.join(u'\n').toStdString();
@@ -899,6 +1302,7 @@ void RandomEdits::Run(unsigned seed, int actions, int every)
         return difference.isEmpty() && after.program == before.program;
     };
 
+    m_aside = nullptr;
     StoredBase(s("Seed%1").arg(seed));
     ToolBarSave();
     scripted.passOver(RefusalOrNotice);
@@ -918,11 +1322,13 @@ void RandomEdits::Run(unsigned seed, int actions, int every)
                 }
                 ticket -= d.weight;
             }
+            watched(action, chosen->name);
             try {
                 done = chosen->act();
             } catch (const std::exception& e) {
                 ADD_FAILURE() << chosen->name << ": " << e.what();
             }
+            watchdog.End();
         }
         QStringList boxes;
         for (const PromptCall& call : scripted.calls())
@@ -932,14 +1338,25 @@ void RandomEdits::Run(unsigned seed, int actions, int every)
         history << s("%1 %2").arg(action).arg(done) + (boxes.isEmpty() ? QString() : s(" [") + boxes.join(s(" | ")) + s("]"));
         if (ActivityEditorWindow::Loaded() || RecordSetProp::Loaded() || ZoomForm::Loaded())
             ADD_FAILURE() << "a window stayed open";
+        ExpectToolBarAgrees(s("action %1").arg(action));
         if (HasFailure()) {
             report(action);
             return;
         }
-        if ((action % every == 0 || action == actions) && (!roundTrip(action) || HasFailure())) {
-            report(action);
-            return;
+        if (action % every == 0 || action == actions) {
+            watched(action, "save, close and load");
+            const bool same = roundTrip(action);
+            watchdog.End();
+            if (!same || HasFailure()) {
+                report(action);
+                return;
+            }
         }
+    }
+    if (m_aside && !m_aside->IsUnloaded()) {
+        scripted.answer(MsgResult::OK);
+        m_aside->CloseWindow();
+        ProcessDeletes();
     }
     scripted.passOver({});
 }
@@ -959,7 +1376,7 @@ protected:
         }
         for (const unsigned seed : seeds) {
             SCOPED_TRACE(testing::Message() << "seed " << seed);
-            Run(seed, run.actions, run.every);
+            Run(seed, run.actions, run.every, run.stepLimit);
             CloseWhatIsOpen();
             CloseCanvas();
             if (HasFailure())

@@ -175,11 +175,27 @@ protected:
         return holder ? &(holder->*cancelButton)() : nullptr;
     }
 
+    // What a test does around the hold: `beforeHold` arranges the window as
+    // the user does before opening the window that holds it; `released`
+    // looks at it once it is let go, before a zoom held closes.
+    struct AroundHold {
+        std::function<void(DrawingWindow&)> beforeHold;
+        std::function<void(DrawingWindow&)> released;
+    };
+
     // The window held the case's way while `check` runs, with the window
     // that holds it, released after.
     using HeldCheck = std::function<void(DrawingWindow& held, QWidget& holder)>;
-    void WhileHeld(const HoldCase& c, const HeldCheck& check)
+    void WhileHeld(const HoldCase& c, const HeldCheck& check, const AroundHold& around = {})
     {
+        const auto arrange = [&](DrawingWindow& window) {
+            if (around.beforeHold)
+                around.beforeHold(window);
+        };
+        const auto released = [&](DrawingWindow& window) {
+            if (around.released && !window.IsHeld())
+                around.released(window);
+        };
         if (c.holder == Holder::LDLWizard) {
             bool ran = false;
             LDLForm::UseModalRunner([&](LDLForm& wizard) {
@@ -188,12 +204,15 @@ protected:
                 check(*canvas, wizard);
                 wizard.Click(WizardControl::cmdCancel);
             });
+            arrange(*canvas);
             canvas->CurrentNode = a1->Index();
             canvas->MenuItem(s("CreateFromLDLM"))->trigger();
             EXPECT_TRUE(ran) << "the wizard opened";
+            released(*canvas);
             return;
         }
         if (c.holder == Holder::LoginDialog) {
+            arrange(*canvas);
             // The canvas kept through the question, as the user keeps it.
             prompts.answer(MsgResult::OK).answer(MsgResult::Cancel);
             main->VerticalMenu_ItemClick(MainMenuGroup::General, 3);
@@ -206,20 +225,24 @@ protected:
             login->Login().click();
             ProcessDeletes();
             EXPECT_TRUE(main->isEnabled()) << "logged in";
+            released(*canvas);
             return;
         }
         if (c.held == Held::Canvas && c.holder == Holder::ZoomOverIt) {
+            arrange(*canvas);
             ZoomForm& zoom = Zoom(*a1);
             check(*canvas, zoom);
             prompts.answer(MsgResult::No);
             EXPECT_TRUE(zoom.CloseWindow());
             ProcessDeletes();
+            released(*canvas);
             return;
         }
         DrawingWindow* window = canvas;
         ZoomForm* zoom = nullptr;
         if (c.held == Held::Zoom)
             window = zoom = &Zoom(*a1);
+        arrange(*window);
         const auto onNode = [&](const std::shared_ptr<LabelsD>& node) {
             if (!node)
                 throw std::runtime_error("no node to open the holder on");
@@ -266,6 +289,7 @@ protected:
         cancel->click();
         ProcessDeletes();
         EXPECT_FALSE(held->IsHeld()) << "released";
+        released(*held);
         if (zoom) {
             prompts.answer(MsgResult::No);
             EXPECT_TRUE(zoom->CloseWindow());
