@@ -326,7 +326,7 @@ std::optional<QByteArray> rowsDigest(SqlDialect dialect, const TableOfScenario& 
         text.beginRow();
         for (int c = 0; c < columns; ++c) {
             const ValueKind kind = table.columns[std::size_t(c)].kind;
-            const QVariant v = value(r, c);
+            const QVariant& v = value(r, c);
             // Oracle's reals are the program's to write; the others' never.
             if (kind == ValueKind::Real && dialect == SqlDialect::Oracle && source == Source::Read && !v.isNull())
                 text.real(v.toDouble());
