@@ -13,9 +13,8 @@
 
 namespace {
 
-// How a value is written into the text a table's digest is taken of: every
-// value says what it is and, for a text, how many bytes it has, so no two
-// rows run together into the same text.
+// What a column holds, which decides how its values are written into the
+// text a table's digest is taken of (RowsText).
 enum class ValueKind { Integer, Text, Real };
 
 struct Column {
@@ -439,6 +438,14 @@ std::optional<ScenarioTable> ScenarioTableNamed(const QString& name)
         if (name.compare(QLatin1String(table.name), Qt::CaseInsensitive) == 0)
             return table.table;
     return std::nullopt;
+}
+
+QString ScenarioTableNames()
+{
+    QStringList names;
+    for (const TableOfScenario& table : kTables)
+        names << QLatin1String(table.name);
+    return names.join(u',');
 }
 
 bool ScenarioFingerprint::isNone() const

@@ -32,6 +32,8 @@ constexpr int kScenarioTableCount = 10;
 
 // The table of that name (any letter case), or nothing.
 std::optional<ScenarioTable> ScenarioTableNamed(const QString& name);
+// Every table's name, in the fingerprint's order, comma-separated.
+QString ScenarioTableNames();
 
 // What a stored scenario was when a window read it or last saved it: for
 // each table, a digest of the values of every row a load reads, the rows of

@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "repository/ReposConnection.h"
 #include "repository/ScenarioCanvas.h"
+#include "repository/ScenarioFingerprint.h"
 #include "repository/ScenarioLoadSave.h"
 
 void ShowStorageFailure(const QString& description, bool fromRepository)
@@ -43,9 +44,8 @@ bool LockUsersScenario(ReposConnection& connection, int scenarioId)
     if (connection.dialect() == SqlDialect::SQLite)
         return IsCurrentUsersScenario(connection, scenarioId);
     // Share row exclusive: readers go on, every writer waits, this one too.
-    connection.exec(QStringLiteral("LOCK TABLE ScenarioNodes,Activities,ActivitySubNodes,ActivityFunctions,"
-                                   "FunctionSubNodes,RecordSets,RecordSetOutputs,RelationShips,Comments,Lines IN "
-                                   "SHARE ROW EXCLUSIVE MODE"));
+    // The tables whose rows the fingerprint takes.
+    connection.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(ScenarioTableNames()));
     const QString locking = kUsersScenario + QStringLiteral(" FOR UPDATE");
     return !connection.statement(locking).query({scenarioId, CurrentUser}).empty();
 }

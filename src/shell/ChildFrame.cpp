@@ -52,8 +52,6 @@ void ChildFrame::SetOn(bool on)
         m_sub.systemMenu()->hide();
 }
 
-bool ChildFrame::IsOn() const { return m_items->isEnabled(); }
-
 void ChildFrame::ActivateNext()
 {
     QMdiArea* area = m_sub.mdiArea();

@@ -28,7 +28,6 @@ public:
     // Off also closes the system menu where it is open. On gives each item
     // back the state Qt keeps for it (Maximize stays off on a maximised child).
     void SetOn(bool on);
-    bool IsOn() const;
 
 private:
     // The next child in the area's order that takes the activation: shown
