@@ -5,6 +5,7 @@
 #include "repository/OdbcDataSources.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -102,6 +103,22 @@ constexpr FailureRule kConnectionFailures[] = {
 
 std::atomic<int> connectionCounter{0};
 
+std::function<void(const QString&)>& statementHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void callStatementHook(const QString& sql)
+{
+    static bool inHook = false;
+    if (inHook || !statementHook())
+        return;
+    inHook = true;
+    const auto reset = qScopeGuard([] { inHook = false; });
+    statementHook()(sql);
+}
+
 // The data source name QODBC connects with, for a source database. The SQLite
 // driver's own attributes, given after the name, win over the data source's:
 // a missing file is not made, and the statements the driver runs while
@@ -116,6 +133,8 @@ QString SourceConnectionName(const QString& dataSource)
 }
 
 } // namespace
+
+void SetStatementHook(std::function<void(const QString& sql)> hook) { statementHook() = std::move(hook); }
 
 QString CheckDataSourceName(const QString& dataSource)
 {
@@ -357,13 +376,31 @@ struct ReposConnection::Impl {
 
     ReposStatement& prepared(const QString& sql);
 
-    void begin()
+    void begin(Transaction kind)
     {
-        if (dialect == SqlDialect::SQLite)
-            run(QStringLiteral("BEGIN IMMEDIATE"), {});
-        else if (!db.transaction())
+        const bool snapshot = kind == Transaction::Snapshot;
+        if (dialect == SqlDialect::SQLite) {
+            // A deferred transaction reads one state of the database from
+            // its first read on; only a writer needs the lock at once.
+            run(snapshot ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {});
+            inTransaction = true;
+            return;
+        }
+        if (!db.transaction())
             throw connectionError(db.lastError());
         inTransaction = true;
+        if (!snapshot)
+            return;
+        // The first statement of the transaction, before any read.
+        try {
+            run(dialect == SqlDialect::PostgreSQL
+                    ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")
+                    : QStringLiteral("SET TRANSACTION READ ONLY"),
+                {});
+        } catch (const ReposError&) {
+            rollbackQuietly();
+            throw;
+        }
     }
 
     void commit()
@@ -474,6 +511,7 @@ struct ReposConnection::Impl {
 
 struct ReposStatement::Impl {
     ReposConnection::Impl& connection;
+    QString text; // as the caller wrote it
     QSqlQuery query;
     std::vector<SequenceParameter> sequences;
     // SQLite's "SELECT seq.CURRVAL FROM dual": the value is the connection's
@@ -509,7 +547,7 @@ ReposStatement& ReposConnection::Impl::prepared(const QString& sql)
         return *it->second;
     const PreparedText translated = TranslateForPrepare(dialect, sql);
     auto impl = std::unique_ptr<ReposStatement::Impl>(
-        new ReposStatement::Impl{*this, QSqlQuery(db), translated.sequences});
+        new ReposStatement::Impl{*this, sql, QSqlQuery(db), translated.sequences});
     impl->sequenceOnly =
         translated.sequences.size() == 1 && translated.text.simplified() == QLatin1String("SELECT ?");
     impl->query.setForwardOnly(true);
@@ -524,6 +562,7 @@ ReposStatement::~ReposStatement() = default;
 
 int ReposStatement::exec(const QVariantList& params)
 {
+    callStatementHook(d->text);
     if (d->sequenceOnly) {
         d->withSequences(params);
         return -1;
@@ -536,6 +575,7 @@ int ReposStatement::exec(const QVariantList& params)
 
 ReposRows ReposStatement::query(const QVariantList& params)
 {
+    callStatementHook(d->text);
     if (d->sequenceOnly) {
         static const auto column = std::make_shared<const ReposRow::Columns>(
             ReposRow::Columns{{QStringLiteral("value")}, {{QStringLiteral("value"), 0}}});
@@ -627,6 +667,7 @@ QString ReposConnection::dataSource() const { return open(d).dataSource; }
 int ReposConnection::exec(const QString& sql, const QVariantList& params)
 {
     Impl& impl = open(d);
+    callStatementHook(sql);
     QSqlQuery query = impl.run(impl.translate(sql), params);
     return query.numRowsAffected();
 }
@@ -634,6 +675,7 @@ int ReposConnection::exec(const QString& sql, const QVariantList& params)
 ReposRows ReposConnection::query(const QString& sql, const QVariantList& params)
 {
     Impl& impl = open(d);
+    callStatementHook(sql);
     QSqlQuery query = impl.run(impl.translate(sql), params);
     return impl.readRows(query);
 }
@@ -652,12 +694,12 @@ std::vector<int> ReposConnection::nextIds(const QString& sequence, int count)
     return open(d).sequenceValues(sequence, count);
 }
 
-void ReposConnection::begin()
+void ReposConnection::begin(Transaction kind)
 {
     Impl& impl = open(d);
     if (impl.inTransaction)
         throw std::logic_error("a repository transaction is already open on this connection");
-    impl.begin();
+    impl.begin(kind);
 }
 
 void ReposConnection::commit()
@@ -681,7 +723,11 @@ void ReposConnection::close() { d.reset(); }
 
 bool ReposConnection::isOpen() const { return d != nullptr; }
 
-ReposTransaction::ReposTransaction(ReposConnection& connection) : connection_(connection) { connection_.begin(); }
+ReposTransaction::ReposTransaction(ReposConnection& connection, ReposConnection::Transaction kind)
+    : connection_(connection)
+{
+    connection_.begin(kind);
+}
 
 ReposTransaction::~ReposTransaction()
 {

@@ -217,15 +217,19 @@ private:
 
 // A column in the row the database writes the text of: a real exactly, by
 // its bits on PostgreSQL, as SQLite quotes it (its JSON would round it to 15
-// digits).
+// digits). Any SQLite column may hold a blob another program stored, which
+// its JSON cannot take: such a value goes in as an array of its hex digits,
+// which no text or number is.
 QString valueSql(SqlDialect dialect, const Column& column)
 {
     const QString name = QString::fromLatin1(column.name);
-    if (column.kind != ValueKind::Real)
-        return name;
-    return dialect == SqlDialect::PostgreSQL
-               ? QStringLiteral("encode(float8send(CAST(%1 AS DOUBLE PRECISION)),'hex')").arg(name)
-               : QStringLiteral("quote(%1)").arg(name);
+    if (column.kind == ValueKind::Real)
+        return dialect == SqlDialect::PostgreSQL
+                   ? QStringLiteral("encode(float8send(CAST(%1 AS DOUBLE PRECISION)),'hex')").arg(name)
+                   : QStringLiteral("quote(%1)").arg(name);
+    if (dialect == SqlDialect::SQLite)
+        return QStringLiteral("CASE WHEN typeof(%1)='blob' THEN json_array(hex(%1)) ELSE %1 END").arg(name);
+    return name;
 }
 
 // The owners first, each owner's rows in the order they were stored.
@@ -479,6 +483,13 @@ std::optional<QByteArray> DigestOfInsertedRows(SqlDialect dialect, ScenarioTable
 std::optional<QByteArray> DigestOfReadRows(SqlDialect dialect, ScenarioTable table,
                                            const std::vector<const ReposRow*>& rows)
 {
+    // SQLite keeps whatever another program stores, and its driver hands
+    // such a value over converted: an integer in 32 bits, a real or a word in
+    // an integer column as a number, a blob as its literal, a text cut at a
+    // NUL or without its bytes that are not UTF-8. Only the database can
+    // tell what it holds.
+    if (dialect == SqlDialect::SQLite)
+        return std::nullopt;
     const TableOfScenario& t = tableOf(table);
     if (dialect != SqlDialect::Oracle)
         for (const Column& column : t.columns)

@@ -357,6 +357,43 @@ TEST_P(ReposConnectionTest, OneConnectionWritesWhileAnotherReads)
     EXPECT_EQ(reader.query(QStringLiteral("SELECT datatype_name FROM datatypes")).size(), 2u);
 }
 
+// A load reads in a snapshot: what another connection commits meanwhile is
+// not seen until the snapshot ends, and the writer does not wait for it.
+TEST_P(ReposConnectionTest, ASnapshotReadsOneStateWhileAnotherConnectionCommits)
+{
+    repository().create();
+    ReposConnection writer = repository().connect();
+    writer.exec(QStringLiteral("INSERT INTO DATATYPES VALUES (?)"), {QStringLiteral("VARCHAR")});
+    const auto count = [](ReposConnection& c) {
+        return c.query(QStringLiteral("SELECT COUNT(*) FROM datatypes")).front().integer(0);
+    };
+
+    ReposConnection reader = repository().connect();
+    {
+        ReposTransaction snapshot(reader, ReposConnection::Transaction::Snapshot);
+        EXPECT_EQ(count(reader), 1);
+        {
+            ReposTransaction write(writer);
+            writer.exec(QStringLiteral("INSERT INTO DATATYPES VALUES (?)"), {QStringLiteral("NUMBER")});
+            write.commit();
+        }
+        writer.exec(QStringLiteral("DELETE FROM DATATYPES WHERE datatype_name=?"), {QStringLiteral("VARCHAR")});
+        EXPECT_EQ(count(reader), 1);
+        EXPECT_EQ(reader.query(QStringLiteral("SELECT datatype_name FROM datatypes")).front().value(0).toString(),
+                  QStringLiteral("VARCHAR"));
+        snapshot.commit();
+    }
+    EXPECT_EQ(reader.query(QStringLiteral("SELECT datatype_name FROM datatypes")).front().value(0).toString(),
+              QStringLiteral("NUMBER"));
+
+    // Only reads: a server refuses a write in it.
+    if (GetParam() == TestDatabase::PostgreSQL) {
+        ReposTransaction snapshot(reader, ReposConnection::Transaction::Snapshot);
+        EXPECT_EQ(kindOf([&] { reader.exec(QStringLiteral("INSERT INTO DATATYPES VALUES ('DATE')")); }),
+                  ReposErrorKind::StatementRejected);
+    }
+}
+
 TEST_P(ReposConnectionTest, SequencesGiveNextAndCurrentValues)
 {
     repository().create();
