@@ -14,6 +14,9 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlucode.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -102,20 +105,114 @@ constexpr FailureRule kConnectionFailures[] = {
 
 std::atomic<int> connectionCounter{0};
 
-// The data source name QODBC connects with, for a source database. The SQLite
-// driver's own attributes, given after the name, win over the data source's:
-// a missing file is not made, and the statements the driver runs while
-// opening give up at once on a lock instead of waiting the data source's
-// Timeout; the wait of the reads is set once open. The driver has no
-// read-only attribute. The name holds no ";" or "=" (CheckDataSourceName).
-QString SourceConnectionName(const QString& dataSource)
+bool holdsLettersOutsideAscii(const QString& text)
 {
-    if (DataSourceDialect(dataSource) != SqlDialect::SQLite)
-        return dataSource;
-    return dataSource + QStringLiteral(";NoCreat=1;Timeout=1");
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
+}
+
+// What QODBC is given as the database name; it connects with "DSN=" and that,
+// or with that alone when it holds "DRIVER=".
+//
+// unixODBC looks a data source up, when it is asked through its wide entry
+// point (the only one QODBC uses), by the low byte of each letter, so it never
+// finds a name with letters outside ASCII. Such a name goes with its driver,
+// which the driver manager then loads without looking the name up; the driver
+// looks the name up itself. The name holds no ";", "{", "}" or "="
+// (CheckDataSourceName), nor may the driver's.
+//
+// For a source database on SQLite, the driver's own attributes, given after
+// the name, win over the data source's: a missing file is not made, and the
+// statements the driver runs while opening give up at once on a lock instead
+// of waiting the data source's Timeout; the wait of the reads is set once
+// open. The driver has no read-only attribute.
+QString ConnectionName(const QString& dataSource, ReposConnection::SetUp setUp)
+{
+    QString name = dataSource;
+    if (holdsLettersOutsideAscii(dataSource)) {
+        const QString driver = DataSourceDriver(dataSource, NameMatch::AsConnected);
+        if (holdsConnectionStringSyntax(driver) || driver.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+            throw ReposError(ReposErrorKind::ConnectionFailure,
+                             QStringLiteral("THE DRIVER OF THIS DATA SOURCE (\"%1\") HAS \";\", \"{\", \"}\", \"=\" "
+                                            "OR \".dsn\" IN ITS NAME: A DATA SOURCE NAMED WITH LETTERS OUTSIDE ASCII "
+                                            "CANNOT BE OPENED THROUGH IT!")
+                                 .arg(driver));
+        if (!driver.isEmpty())
+            name = QStringLiteral("DRIVER={%1};DSN=%2").arg(driver, dataSource);
+    }
+    if (setUp == ReposConnection::SetUp::ReadOnlySource && DataSourceDialect(dataSource) == SqlDialect::SQLite)
+        name += QStringLiteral(";NoCreat=1;Timeout=1");
+    return name;
+}
+
+// Set while this thread opens a data source named with letters outside ASCII.
+thread_local bool connectingNarrow = false;
+
+class NarrowConnect {
+public:
+    explicit NarrowConnect(bool narrow) : saved_(connectingNarrow) { connectingNarrow = narrow; }
+    ~NarrowConnect() { connectingNarrow = saved_; }
+    NarrowConnect(const NarrowConnect&) = delete;
+    NarrowConnect& operator=(const NarrowConnect&) = delete;
+
+private:
+    bool saved_;
+};
+
+using WideConnect = SQLRETURN(SQL_API*)(SQLHDBC, SQLHWND, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                         SQLSMALLINT*, SQLUSMALLINT);
+
+// Whether the driver of the open connection has a wide connect. unixODBC
+// answers the driver's library as libltdl loaded it.
+bool driverConnectsWide(SQLHDBC hdbc)
+{
+    using Symbol = void* (*)(void*, const char*);
+    static const auto symbol = reinterpret_cast<Symbol>(dlsym(RTLD_DEFAULT, "lt_dlsym"));
+    SQLULEN library = 0;
+    if (!symbol || !SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DRIVER_HLIB, &library, sizeof library, nullptr)) || !library)
+        return false;
+    return symbol(reinterpret_cast<void*>(library), "SQLDriverConnectW") != nullptr;
 }
 
 } // namespace
+
+// The driver manager's wide connect, which QODBC calls: the program exports
+// this one in its place (see src/repository/CMakeLists.txt). unixODBC hands a
+// driver without wide entry points (the SQLite driver) the connection string
+// converted into a buffer as long as the wide string, and cut to the wide
+// length: a letter outside ASCII cuts the string short, or turns all of it
+// into the low bytes of its letters. While a data source named with such
+// letters opens, the string goes through the narrow connect in UTF-8, as the
+// ODBC files hold the names, and reaches a narrow driver as it stands. A
+// driver with a wide connect serves a narrow one as for an application that
+// is not wide (psqlODBC then answers even the DBMS name wrongly): it is
+// connected again through the wide connect, which hands it the string as it
+// stands.
+extern "C" SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* in, SQLSMALLINT inLength,
+                                                SQLWCHAR* out, SQLSMALLINT outMax, SQLSMALLINT* outLength,
+                                                SQLUSMALLINT completion)
+{
+    static const auto wide = reinterpret_cast<WideConnect>(dlsym(RTLD_NEXT, "SQLDriverConnectW"));
+    if (!wide)
+        return SQL_ERROR;
+    if (!connectingNarrow || !in || (inLength < 0 && inLength != SQL_NTS))
+        return wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion);
+
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+    const auto* letters = reinterpret_cast<const char16_t*>(in);
+    QByteArray text = (inLength == SQL_NTS ? QStringView(letters) : QStringView(letters, inLength)).toUtf8();
+    const SQLRETURN rc = SQLDriverConnect(hdbc, hwnd, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                          nullptr, completion);
+    text.fill('\0'); // it holds the password
+    if (SQL_SUCCEEDED(rc) && driverConnectsWide(hdbc)) {
+        SQLDisconnect(hdbc);
+        return wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion);
+    }
+    if (out && outMax > 0)
+        out[0] = 0;
+    if (outLength)
+        *outLength = 0;
+    return rc;
+}
 
 QString CheckDataSourceName(const QString& dataSource)
 {
@@ -562,12 +659,13 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
     impl->dataSource = dataSource;
     impl->password = password;
     impl->db = QSqlDatabase::addDatabase(kQodbc, impl->name);
-    impl->db.setDatabaseName(setUp == SetUp::ReadOnlySource ? SourceConnectionName(dataSource) : dataSource);
+    impl->db.setDatabaseName(ConnectionName(dataSource, setUp));
     impl->db.setUserName(login);
     impl->db.setPassword(QuoteConnectionPassword(password));
     // A server that takes the connection and never answers would hold the
     // program for good.
     impl->db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(RepositoryTimeouts.loginSeconds));
+    const NarrowConnect narrow(holdsLettersOutsideAscii(dataSource));
     if (!impl->db.open())
         throw impl->connectionError(impl->db.lastError());
 
