@@ -16,12 +16,15 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <odbcinst.h>
+
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 
 ReposError::ReposError(ReposErrorKind kind, const QString& message, const QString& sqlState, int nativeCode)
@@ -125,26 +128,98 @@ bool holdsLettersOutsideAscii(const QString& text)
 // statements the driver runs while opening give up at once on a lock instead
 // of waiting the data source's Timeout; the wait of the reads is set once
 // open. The driver has no read-only attribute.
-QString ConnectionName(const QString& dataSource, ReposConnection::SetUp setUp)
+QString ConnectionName(const QString& dataSource, const QString& driver, ReposConnection::SetUp setUp)
 {
-    QString name = dataSource;
-    if (holdsLettersOutsideAscii(dataSource)) {
-        const QString driver = DataSourceDriver(dataSource, NameMatch::AsConnected);
-        if (holdsConnectionStringSyntax(driver) || driver.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
-            throw ReposError(ReposErrorKind::ConnectionFailure,
-                             QStringLiteral("THE DRIVER OF THIS DATA SOURCE (\"%1\") HAS \";\", \"{\", \"}\", \"=\" "
-                                            "OR \".dsn\" IN ITS NAME: A DATA SOURCE NAMED WITH LETTERS OUTSIDE ASCII "
-                                            "CANNOT BE OPENED THROUGH IT!")
-                                 .arg(driver));
-        if (!driver.isEmpty())
-            name = QStringLiteral("DRIVER={%1};DSN=%2").arg(driver, dataSource);
-    }
+    if (holdsConnectionStringSyntax(driver) || driver.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        throw ReposError(ReposErrorKind::ConnectionFailure,
+                         QStringLiteral("THE DRIVER OF THIS DATA SOURCE (\"%1\") HAS \";\", \"{\", \"}\", \"=\" "
+                                        "OR \".dsn\" IN ITS NAME: A DATA SOURCE NAMED WITH LETTERS OUTSIDE ASCII "
+                                        "CANNOT BE OPENED THROUGH IT!")
+                             .arg(driver));
+    QString name = driver.isEmpty() ? dataSource : QStringLiteral("DRIVER={%1};DSN=%2").arg(driver, dataSource);
     if (setUp == ReposConnection::SetUp::ReadOnlySource && DataSourceDialect(dataSource) == SqlDialect::SQLite)
         name += QStringLiteral(";NoCreat=1;Timeout=1");
     return name;
 }
 
-// Set while this thread opens a data source named with letters outside ASCII.
+using WideConnect = SQLRETURN(SQL_API*)(SQLHDBC, SQLHWND, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                         SQLSMALLINT*, SQLUSMALLINT);
+
+// The driver manager's own wide connect, behind the program's (below).
+WideConnect managersWideConnect()
+{
+    static const auto connect = reinterpret_cast<WideConnect>(dlsym(RTLD_NEXT, "SQLDriverConnectW"));
+    return connect;
+}
+
+// A driver's library as the driver manager names it: the driver's "Driver64"
+// (on a 64-bit system), else its "Driver", else the description itself.
+QByteArray driverLibrary(const QString& driver)
+{
+    const QByteArray section = driver.toUtf8();
+    for (const char* key : {sizeof(long) == 8 ? "Driver64" : "Driver", "Driver"}) {
+        char value[1024] = {};
+        SQLGetPrivateProfileString(section.constData(), key, "", value, sizeof value, "ODBCINST.INI");
+        if (value[0])
+            return value;
+    }
+    return section;
+}
+
+// Opens a driver's library where libltdl, with which the driver manager loads
+// it, looks: a path as it stands; a bare file name first in the driver
+// manager's folder of drivers, then in the folders of LTDL_LIBRARY_PATH, then
+// as the system's loader finds it. The driver manager tells nobody its folder:
+// Debian's keeps it as "odbc" beside its own library (elsewhere drivers are
+// registered with their paths).
+void* openDriverLibrary(const QByteArray& library)
+{
+    QByteArrayList tries;
+    if (!library.contains('/')) {
+        QByteArrayList folders = qgetenv("LTDL_LIBRARY_PATH").split(':');
+        Dl_info manager{};
+        if (dladdr(reinterpret_cast<void*>(managersWideConnect()), &manager) && manager.dli_fname) {
+            const QByteArray file(manager.dli_fname);
+            folders.prepend(file.left(file.lastIndexOf('/') + 1) + "odbc");
+        }
+        for (const QByteArray& folder : std::as_const(folders))
+            if (!folder.isEmpty())
+                tries << folder + '/' + library;
+    }
+    tries << library;
+    for (const QByteArray& path : std::as_const(tries))
+        if (void* handle = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL))
+            return handle;
+    return nullptr;
+}
+
+// Whether the driver of that description has a wide connect, which the driver
+// manager hands the connection string as it stands; asked of its library
+// before connecting, so that the connect goes the right way at once. None when
+// the library cannot be found or opened. Kept for each library for the
+// program's life.
+std::optional<bool> driverConnectsWide(const QString& driver)
+{
+    static std::mutex mutex;
+    static std::map<QByteArray, bool> known;
+    const QByteArray library = driverLibrary(driver);
+    const std::lock_guard lock(mutex);
+    if (const auto it = known.find(library); it != known.end())
+        return it->second;
+    void* handle = openDriverLibrary(library);
+    if (!handle)
+        return std::nullopt;
+    void* connect = dlsym(handle, "SQLDriverConnectW");
+    // A driver that links the driver manager finds the manager's own, which
+    // the manager disregards.
+    const bool wide = connect && connect != reinterpret_cast<void*>(managersWideConnect());
+    dlclose(handle);
+    known.emplace(library, wide);
+    return wide;
+}
+
+// Set while this thread opens a data source named with letters outside ASCII
+// through a driver that has no wide connect.
 thread_local bool connectingNarrow = false;
 
 class NarrowConnect {
@@ -158,55 +233,31 @@ private:
     bool saved_;
 };
 
-using WideConnect = SQLRETURN(SQL_API*)(SQLHDBC, SQLHWND, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                         SQLSMALLINT*, SQLUSMALLINT);
-
-// Whether the driver of the open connection has a wide connect. unixODBC
-// answers the driver's library as libltdl loaded it.
-bool driverConnectsWide(SQLHDBC hdbc)
-{
-    using Symbol = void* (*)(void*, const char*);
-    static const auto symbol = reinterpret_cast<Symbol>(dlsym(RTLD_DEFAULT, "lt_dlsym"));
-    SQLULEN library = 0;
-    if (!symbol || !SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DRIVER_HLIB, &library, sizeof library, nullptr)) || !library)
-        return false;
-    return symbol(reinterpret_cast<void*>(library), "SQLDriverConnectW") != nullptr;
-}
-
 } // namespace
 
 // The driver manager's wide connect, which QODBC calls: the program exports
 // this one in its place (see src/repository/CMakeLists.txt). unixODBC hands a
-// driver without wide entry points (the SQLite driver) the connection string
+// driver without a wide connect (the SQLite driver) the connection string
 // converted into a buffer as long as the wide string, and cut to the wide
 // length: a letter outside ASCII cuts the string short, or turns all of it
 // into the low bytes of its letters. While a data source named with such
-// letters opens, the string goes through the narrow connect in UTF-8, as the
-// ODBC files hold the names, and reaches a narrow driver as it stands. A
-// driver with a wide connect serves a narrow one as for an application that
-// is not wide (psqlODBC then answers even the DBMS name wrongly): it is
-// connected again through the wide connect, which hands it the string as it
-// stands.
+// letters opens through such a driver, the string goes through the narrow
+// connect in UTF-8, as the ODBC files hold the names, and reaches the driver
+// as it stands. Every other connect passes on untouched.
 extern "C" SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* in, SQLSMALLINT inLength,
                                                 SQLWCHAR* out, SQLSMALLINT outMax, SQLSMALLINT* outLength,
                                                 SQLUSMALLINT completion)
 {
-    static const auto wide = reinterpret_cast<WideConnect>(dlsym(RTLD_NEXT, "SQLDriverConnectW"));
-    if (!wide)
-        return SQL_ERROR;
-    if (!connectingNarrow || !in || (inLength < 0 && inLength != SQL_NTS))
-        return wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion);
-
+    if (!connectingNarrow || !in || (inLength < 0 && inLength != SQL_NTS)) {
+        const WideConnect wide = managersWideConnect();
+        return wide ? wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion) : SQL_ERROR;
+    }
     static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
     const auto* letters = reinterpret_cast<const char16_t*>(in);
     QByteArray text = (inLength == SQL_NTS ? QStringView(letters) : QStringView(letters, inLength)).toUtf8();
     const SQLRETURN rc = SQLDriverConnect(hdbc, hwnd, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
                                           nullptr, completion);
     text.fill('\0'); // it holds the password
-    if (SQL_SUCCEEDED(rc) && driverConnectsWide(hdbc)) {
-        SQLDisconnect(hdbc);
-        return wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion);
-    }
     if (out && outMax > 0)
         out[0] = 0;
     if (outLength)
@@ -659,13 +710,21 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
     impl->dataSource = dataSource;
     impl->password = password;
     impl->db = QSqlDatabase::addDatabase(kQodbc, impl->name);
-    impl->db.setDatabaseName(ConnectionName(dataSource, setUp));
+    const bool outsideAscii = holdsLettersOutsideAscii(dataSource);
+    const QString driver = outsideAscii ? DataSourceDriver(dataSource, NameMatch::AsConnected) : QString();
+    impl->db.setDatabaseName(ConnectionName(dataSource, driver, setUp));
     impl->db.setUserName(login);
     impl->db.setPassword(QuoteConnectionPassword(password));
     // A server that takes the connection and never answers would hold the
     // program for good.
     impl->db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(RepositoryTimeouts.loginSeconds));
-    const NarrowConnect narrow(holdsLettersOutsideAscii(dataSource));
+    // A name outside ASCII connects narrow (see SQLDriverConnectW) unless its
+    // driver has a wide connect: driven narrow, such a driver serves the
+    // program as one that is not wide (psqlODBC then answers even the DBMS
+    // name wrongly). A library that cannot be found goes narrow too, where the
+    // driver manager says so in its own words.
+    const bool wide = !driver.isEmpty() && driverConnectsWide(driver) == true;
+    const NarrowConnect narrow(outsideAscii && !wide);
     if (!impl->db.open())
         throw impl->connectionError(impl->db.lastError());
 

@@ -264,7 +264,8 @@ TEST_P(ReposConnectionTest, ADataSourceNamedWithLettersOutsideAsciiOpensAsReposi
 // The driver manager finds a name with its letters of ASCII in any case and
 // every other letter as it stands, as isql does: a name it does not find is
 // refused, never opened as another database. A driver whose name would add
-// attributes is refused at once.
+// attributes is refused at once; one whose library is missing fails in the
+// driver manager's own words.
 TEST_P(ReposConnectionTest, ANameOutsideAsciiOpensAsTheDriverManagerFindsIt)
 {
     ReposConnection own = repository().connect();
@@ -275,8 +276,10 @@ TEST_P(ReposConnectionTest, ANameOutsideAsciiOpensAsTheDriverManagerFindsIt)
     const QString name = QStringLiteral("Fracht 'Süd' Quelle ") + database;
     TestOdbc::DataSource badDriver = repository().sourceNamed(QStringLiteral("Böse Quelle ") + database);
     badDriver.driver += QStringLiteral("};Database=elsewhere");
-    const TestOdbc::ScopedUserDataSources scoped(
-        {repository().sourceNamed(repository().dataSource()), repository().sourceNamed(name), badDriver});
+    TestOdbc::DataSource missingDriver = repository().sourceNamed(QStringLiteral("Verwaiste Quelle ") + database);
+    missingDriver.driver = QStringLiteral("/nonexistent/libvelkor-missing-driver.so");
+    const TestOdbc::ScopedUserDataSources scoped({repository().sourceNamed(repository().dataSource()),
+                                                  repository().sourceNamed(name), badDriver, missingDriver});
     for (const auto setUp : {ReposConnection::SetUp::Repository, ReposConnection::SetUp::ReadOnlySource}) {
         ReposConnection c(name.toLower(), repository().login(),
                           repository().password(), setUp);
@@ -294,7 +297,33 @@ TEST_P(ReposConnectionTest, ANameOutsideAsciiOpensAsTheDriverManagerFindsIt)
         } catch (const ReposError& e) {
             EXPECT_TRUE(e.message().startsWith(QLatin1String("THE DRIVER OF THIS DATA SOURCE"))) << e.message().toStdString();
         }
+        try {
+            ReposConnection(missingDriver.name, repository().login(), repository().password(), setUp);
+            ADD_FAILURE() << "opened " << missingDriver.name.toStdString();
+        } catch (const ReposError& e) {
+            EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
+            EXPECT_TRUE(e.message().contains(QLatin1String("Can't open lib '/nonexistent/libvelkor-missing-driver.so'")))
+                << e.message().toStdString();
+        }
     }
+}
+
+// The server counts a database's sessions before it answers a login: in a
+// database nobody else has entered, the connection's own is the only one. A
+// data source named outside ASCII on a driver with a wide connect logs in
+// once, as every other does.
+class PostgreSQLLogins : public RepositoryTest {};
+INSTANTIATE_TEST_SUITE_P(Databases, PostgreSQLLogins, ::testing::Values(TestDatabase::PostgreSQL), TestDatabaseName);
+
+TEST_P(PostgreSQLLogins, ADataSourceNamedWithLettersOutsideAsciiLogsInOnce)
+{
+    const TestOdbc::DataSource source = repository().sourceNamed(QStringLiteral("Repo Ω Anmeldung"));
+    const TestOdbc::ScopedUserDataSources scoped({source});
+    ReposConnection c(source.name, repository().login(), repository().password());
+    EXPECT_EQ(c.query(QStringLiteral("SELECT sessions FROM pg_stat_database WHERE datname = current_database()"))
+                  .at(0)
+                  .integer(QStringLiteral("sessions")),
+              1);
 }
 
 // PostgreSQL: a wrong password. SQLite, which has none: a file that cannot be opened.
