@@ -16,8 +16,6 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include <odbcinst.h>
-
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -152,86 +150,62 @@ WideConnect managersWideConnect()
     return connect;
 }
 
-// A driver's library as the driver manager names it: the driver's "Driver64"
-// (on a 64-bit system), else its "Driver", else the description itself.
-QByteArray driverLibrary(const QString& driver)
-{
-    const QByteArray section = driver.toUtf8();
-    for (const char* key : {sizeof(long) == 8 ? "Driver64" : "Driver", "Driver"}) {
-        char value[1024] = {};
-        SQLGetPrivateProfileString(section.constData(), key, "", value, sizeof value, "ODBCINST.INI");
-        if (value[0])
-            return value;
-    }
-    return section;
-}
+// How the program's wide connect (below) connects for this thread: passed on
+// to the driver manager's, through its narrow connect, or through the narrow
+// connect and then, when the driver turns out to have a wide connect, again
+// through the wide one.
+enum class ConnectRoute { Wide, Narrow, Learn };
+thread_local ConnectRoute connectRoute = ConnectRoute::Wide;
+// What the last connect of the Learn route found.
+thread_local bool learnedWide = false;
 
-// Opens a driver's library where libltdl, with which the driver manager loads
-// it, looks: a path as it stands; a bare file name first in the driver
-// manager's folder of drivers, then in the folders of LTDL_LIBRARY_PATH, then
-// as the system's loader finds it. The driver manager tells nobody its folder:
-// Debian's keeps it as "odbc" beside its own library (elsewhere drivers are
-// registered with their paths).
-void* openDriverLibrary(const QByteArray& library)
-{
-    QByteArrayList tries;
-    if (!library.contains('/')) {
-        QByteArrayList folders = qgetenv("LTDL_LIBRARY_PATH").split(':');
-        Dl_info manager{};
-        if (dladdr(reinterpret_cast<void*>(managersWideConnect()), &manager) && manager.dli_fname) {
-            const QByteArray file(manager.dli_fname);
-            folders.prepend(file.left(file.lastIndexOf('/') + 1) + "odbc");
-        }
-        for (const QByteArray& folder : std::as_const(folders))
-            if (!folder.isEmpty())
-                tries << folder + '/' + library;
-    }
-    tries << library;
-    for (const QByteArray& path : std::as_const(tries))
-        if (void* handle = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL))
-            return handle;
-    return nullptr;
-}
-
-// Whether the driver of that description has a wide connect, which the driver
-// manager hands the connection string as it stands; asked of its library
-// before connecting, so that the connect goes the right way at once. None when
-// the library cannot be found or opened. Kept for each library for the
-// program's life.
-std::optional<bool> driverConnectsWide(const QString& driver)
-{
-    static std::mutex mutex;
-    static std::map<QByteArray, bool> known;
-    const QByteArray library = driverLibrary(driver);
-    const std::lock_guard lock(mutex);
-    if (const auto it = known.find(library); it != known.end())
-        return it->second;
-    void* handle = openDriverLibrary(library);
-    if (!handle)
-        return std::nullopt;
-    void* connect = dlsym(handle, "SQLDriverConnectW");
-    // A driver that links the driver manager finds the manager's own, which
-    // the manager disregards.
-    const bool wide = connect && connect != reinterpret_cast<void*>(managersWideConnect());
-    dlclose(handle);
-    known.emplace(library, wide);
-    return wide;
-}
-
-// Set while this thread opens a data source named with letters outside ASCII
-// through a driver that has no wide connect.
-thread_local bool connectingNarrow = false;
-
-class NarrowConnect {
+class RouteConnect {
 public:
-    explicit NarrowConnect(bool narrow) : saved_(connectingNarrow) { connectingNarrow = narrow; }
-    ~NarrowConnect() { connectingNarrow = saved_; }
-    NarrowConnect(const NarrowConnect&) = delete;
-    NarrowConnect& operator=(const NarrowConnect&) = delete;
+    explicit RouteConnect(ConnectRoute route) : saved_(connectRoute) { connectRoute = route; }
+    ~RouteConnect() { connectRoute = saved_; }
+    RouteConnect(const RouteConnect&) = delete;
+    RouteConnect& operator=(const RouteConnect&) = delete;
 
 private:
-    bool saved_;
+    ConnectRoute saved_;
 };
+
+// Whether the driver of the open connection has a wide connect. unixODBC
+// answers the driver's library as libltdl loaded it; a driver that links the
+// driver manager finds the manager's own there, which the manager disregards.
+bool driverConnectsWide(SQLHDBC hdbc)
+{
+    using Symbol = void* (*)(void*, const char*);
+    static const auto symbol = reinterpret_cast<Symbol>(dlsym(RTLD_DEFAULT, "lt_dlsym"));
+    SQLULEN library = 0;
+    if (!symbol || !SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DRIVER_HLIB, &library, sizeof library, nullptr)) || !library)
+        return false;
+    void* connect = symbol(reinterpret_cast<void*>(library), "SQLDriverConnectW");
+    return connect && connect != reinterpret_cast<void*>(managersWideConnect());
+}
+
+// Whether each driver (by its description) has a wide connect, as its first
+// connection in this program found: every later one goes the right way at
+// once, with one login.
+class DriverKinds {
+public:
+    std::optional<bool> wide(const QString& driver)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto it = known_.find(driver);
+        return it == known_.end() ? std::nullopt : std::optional<bool>(it->second);
+    }
+    void learn(const QString& driver, bool wide)
+    {
+        const std::lock_guard lock(mutex_);
+        known_[driver] = wide;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<QString, bool> known_;
+};
+DriverKinds driverKinds;
 
 } // namespace
 
@@ -243,21 +217,33 @@ private:
 // into the low bytes of its letters. While a data source named with such
 // letters opens through such a driver, the string goes through the narrow
 // connect in UTF-8, as the ODBC files hold the names, and reaches the driver
-// as it stands. Every other connect passes on untouched.
+// as it stands. A driver with a wide connect, driven narrow, serves the
+// program as one that is not wide (psqlODBC then answers even the DBMS name
+// wrongly): learning that on its first connection, it is connected again
+// through the wide connect, which hands it the string as it stands. Every
+// other connect passes on untouched.
 extern "C" SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* in, SQLSMALLINT inLength,
                                                 SQLWCHAR* out, SQLSMALLINT outMax, SQLSMALLINT* outLength,
                                                 SQLUSMALLINT completion)
 {
-    if (!connectingNarrow || !in || (inLength < 0 && inLength != SQL_NTS)) {
-        const WideConnect wide = managersWideConnect();
-        return wide ? wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion) : SQL_ERROR;
-    }
+    const WideConnect wide = managersWideConnect();
+    if (!wide)
+        return SQL_ERROR;
+    if (connectRoute == ConnectRoute::Wide || !in || (inLength < 0 && inLength != SQL_NTS))
+        return wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion);
     static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
     const auto* letters = reinterpret_cast<const char16_t*>(in);
     QByteArray text = (inLength == SQL_NTS ? QStringView(letters) : QStringView(letters, inLength)).toUtf8();
     const SQLRETURN rc = SQLDriverConnect(hdbc, hwnd, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
                                           nullptr, completion);
     text.fill('\0'); // it holds the password
+    if (connectRoute == ConnectRoute::Learn && SQL_SUCCEEDED(rc)) {
+        learnedWide = driverConnectsWide(hdbc);
+        if (learnedWide) {
+            SQLDisconnect(hdbc);
+            return wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion);
+        }
+    }
     if (out && outMax > 0)
         out[0] = 0;
     if (outLength)
@@ -719,14 +705,21 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
     // program for good.
     impl->db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(RepositoryTimeouts.loginSeconds));
     // A name outside ASCII connects narrow (see SQLDriverConnectW) unless its
-    // driver has a wide connect: driven narrow, such a driver serves the
-    // program as one that is not wide (psqlODBC then answers even the DBMS
-    // name wrongly). A library that cannot be found goes narrow too, where the
-    // driver manager says so in its own words.
-    const bool wide = !driver.isEmpty() && driverConnectsWide(driver) == true;
-    const NarrowConnect narrow(outsideAscii && !wide);
-    if (!impl->db.open())
-        throw impl->connectionError(impl->db.lastError());
+    // driver has a wide connect; a name no data source has goes narrow too,
+    // where the driver manager says so in its own words.
+    const std::optional<bool> wide = driver.isEmpty() ? std::optional<bool>(false) : driverKinds.wide(driver);
+    const ConnectRoute route = !outsideAscii ? ConnectRoute::Wide
+                               : !wide       ? ConnectRoute::Learn
+                               : *wide       ? ConnectRoute::Wide
+                                             : ConnectRoute::Narrow;
+    learnedWide = false;
+    {
+        const RouteConnect routed(route);
+        if (!impl->db.open())
+            throw impl->connectionError(impl->db.lastError());
+    }
+    if (route == ConnectRoute::Learn)
+        driverKinds.learn(driver, learnedWide);
 
     impl->dbmsName = impl->readDbmsName();
     impl->dialect = DialectFromDbmsName(impl->dbmsName);
