@@ -50,7 +50,9 @@ public:
 
     // Opens the data source with the login and password. Throws ReposError
     // (ConnectionFailure) when it cannot, or when the data source name or the
-    // login holds a character that would add connection attributes.
+    // login holds a character that would add connection attributes (or, for a
+    // name with letters outside ASCII, which goes with its driver's name, the
+    // driver's name does).
     ReposConnection(const QString& dataSource, const QString& login, const QString& password,
                     SetUp setUp = SetUp::Repository);
     ReposConnection(ReposConnection&&) noexcept;
