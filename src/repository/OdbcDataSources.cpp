@@ -81,11 +81,30 @@ QStringList GetDSNsAndDrivers()
     return names;
 }
 
-QString DataSourceDriver(const QString& dataSource)
+namespace {
+
+bool sameName(const QString& listed, const QString& name, NameMatch match)
+{
+    if (match == NameMatch::AnyCase)
+        return listed.compare(name, Qt::CaseInsensitive) == 0;
+    if (listed.size() != name.size())
+        return false;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const char16_t a = listed.at(i).unicode();
+        const char16_t b = name.at(i).unicode();
+        if (a != b && (a > 0x7F || b > 0x7F || QChar::toLower(a) != QChar::toLower(b)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString DataSourceDriver(const QString& dataSource, NameMatch match)
 {
     QString found;
     forEachDataSource([&](const QString& dsn, const QString& driver) {
-        if (dsn.compare(dataSource, Qt::CaseInsensitive) != 0)
+        if (!sameName(dsn, dataSource, match))
             return true;
         found = driver;
         return false;

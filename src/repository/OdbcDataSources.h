@@ -16,9 +16,15 @@ QStringList GetDSNsAndDrivers();
 // Whether a data source of this driver description is listed.
 bool IsRepositoryDriver(const QString& driverDescription);
 
-// The driver description of the data source of that name (in any letter
-// case, as the driver manager finds it), or empty when none is listed.
-QString DataSourceDriver(const QString& dataSource);
+// How a name is compared with the listed ones: in any letter case (as a
+// recordset's source key holds it, in upper case), or as the driver manager
+// and the driver compare it when they connect: letters of ASCII in any case,
+// every other character as it stands.
+enum class NameMatch { AnyCase, AsConnected };
+
+// The driver description of the data source of that name, or empty when none
+// is listed.
+QString DataSourceDriver(const QString& dataSource, NameMatch match = NameMatch::AnyCase);
 
 // The database of the data source of that name, as its driver description
 // names it (as the listing above reads it); none when no such data source is

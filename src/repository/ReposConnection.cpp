@@ -5,6 +5,7 @@
 #include "repository/OdbcDataSources.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -14,11 +15,15 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlucode.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 
 ReposError::ReposError(ReposErrorKind kind, const QString& message, const QString& sqlState, int nativeCode)
@@ -102,20 +107,168 @@ constexpr FailureRule kConnectionFailures[] = {
 
 std::atomic<int> connectionCounter{0};
 
-// The data source name QODBC connects with, for a source database. The SQLite
-// driver's own attributes, given after the name, win over the data source's:
-// a missing file is not made, and the statements the driver runs while
-// opening give up at once on a lock instead of waiting the data source's
-// Timeout; the wait of the reads is set once open. The driver has no
-// read-only attribute. The name holds no ";" or "=" (CheckDataSourceName).
-QString SourceConnectionName(const QString& dataSource)
+std::function<void(const QString&)>& statementHook()
 {
-    if (DataSourceDialect(dataSource) != SqlDialect::SQLite)
-        return dataSource;
-    return dataSource + QStringLiteral(";NoCreat=1;Timeout=1");
+    static std::function<void(const QString&)> hook;
+    return hook;
 }
 
+void callStatementHook(const QString& sql)
+{
+    static bool inHook = false;
+    if (inHook || !statementHook())
+        return;
+    inHook = true;
+    const auto reset = qScopeGuard([] { inHook = false; });
+    statementHook()(sql);
+}
+
+bool holdsLettersOutsideAscii(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
+}
+
+// What QODBC is given as the database name; it connects with "DSN=" and that,
+// or with that alone when it holds "DRIVER=".
+//
+// unixODBC looks a data source up, when it is asked through its wide entry
+// point (the only one QODBC uses), by the low byte of each letter, so it never
+// finds a name with letters outside ASCII. Such a name goes with its driver,
+// which the driver manager then loads without looking the name up; the driver
+// looks the name up itself. The name holds no ";", "{", "}" or "="
+// (CheckDataSourceName), nor may the driver's.
+//
+// For a source database on SQLite, the driver's own attributes, given after
+// the name, win over the data source's: a missing file is not made, and the
+// statements the driver runs while opening give up at once on a lock instead
+// of waiting the data source's Timeout; the wait of the reads is set once
+// open. The driver has no read-only attribute.
+QString ConnectionName(const QString& dataSource, const QString& driver, ReposConnection::SetUp setUp)
+{
+    if (holdsConnectionStringSyntax(driver) || driver.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        throw ReposError(ReposErrorKind::ConnectionFailure,
+                         QStringLiteral("THE DRIVER OF THIS DATA SOURCE (\"%1\") HAS \";\", \"{\", \"}\", \"=\" "
+                                        "OR \".dsn\" IN ITS NAME: A DATA SOURCE NAMED WITH LETTERS OUTSIDE ASCII "
+                                        "CANNOT BE OPENED THROUGH IT!")
+                             .arg(driver));
+    QString name = driver.isEmpty() ? dataSource : QStringLiteral("DRIVER={%1};DSN=%2").arg(driver, dataSource);
+    if (setUp == ReposConnection::SetUp::ReadOnlySource && DataSourceDialect(dataSource) == SqlDialect::SQLite)
+        name += QStringLiteral(";NoCreat=1;Timeout=1");
+    return name;
+}
+
+using WideConnect = SQLRETURN(SQL_API*)(SQLHDBC, SQLHWND, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                         SQLSMALLINT*, SQLUSMALLINT);
+
+// The driver manager's own wide connect, behind the program's (below).
+WideConnect managersWideConnect()
+{
+    static const auto connect = reinterpret_cast<WideConnect>(dlsym(RTLD_NEXT, "SQLDriverConnectW"));
+    return connect;
+}
+
+// How the program's wide connect (below) connects for this thread: passed on
+// to the driver manager's, through its narrow connect, or through the narrow
+// connect and then, when the driver turns out to have a wide connect, again
+// through the wide one.
+enum class ConnectRoute { Wide, Narrow, Learn };
+thread_local ConnectRoute connectRoute = ConnectRoute::Wide;
+// What the last connect of the Learn route found.
+thread_local bool learnedWide = false;
+
+class RouteConnect {
+public:
+    explicit RouteConnect(ConnectRoute route) : saved_(connectRoute) { connectRoute = route; }
+    ~RouteConnect() { connectRoute = saved_; }
+    RouteConnect(const RouteConnect&) = delete;
+    RouteConnect& operator=(const RouteConnect&) = delete;
+
+private:
+    ConnectRoute saved_;
+};
+
+// Whether the driver of the open connection has a wide connect. unixODBC
+// answers the driver's library as libltdl loaded it; a driver that links the
+// driver manager finds the manager's own there, which the manager disregards.
+bool driverConnectsWide(SQLHDBC hdbc)
+{
+    using Symbol = void* (*)(void*, const char*);
+    static const auto symbol = reinterpret_cast<Symbol>(dlsym(RTLD_DEFAULT, "lt_dlsym"));
+    SQLULEN library = 0;
+    if (!symbol || !SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DRIVER_HLIB, &library, sizeof library, nullptr)) || !library)
+        return false;
+    void* connect = symbol(reinterpret_cast<void*>(library), "SQLDriverConnectW");
+    return connect && connect != reinterpret_cast<void*>(managersWideConnect());
+}
+
+// Whether each driver (by its description) has a wide connect, as its first
+// connection in this program found: every later one goes the right way at
+// once, with one login.
+class DriverKinds {
+public:
+    std::optional<bool> wide(const QString& driver)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto it = known_.find(driver);
+        return it == known_.end() ? std::nullopt : std::optional<bool>(it->second);
+    }
+    void learn(const QString& driver, bool wide)
+    {
+        const std::lock_guard lock(mutex_);
+        known_[driver] = wide;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<QString, bool> known_;
+};
+DriverKinds driverKinds;
+
 } // namespace
+
+void SetStatementHook(std::function<void(const QString& sql)> hook) { statementHook() = std::move(hook); }
+
+// The driver manager's wide connect, which QODBC calls: the program exports
+// this one in its place (see src/repository/CMakeLists.txt). unixODBC hands a
+// driver without a wide connect (the SQLite driver) the connection string
+// converted into a buffer as long as the wide string, and cut to the wide
+// length: a letter outside ASCII cuts the string short, or turns all of it
+// into the low bytes of its letters. While a data source named with such
+// letters opens through such a driver, the string goes through the narrow
+// connect in UTF-8, as the ODBC files hold the names, and reaches the driver
+// as it stands. A driver with a wide connect, driven narrow, serves the
+// program as one that is not wide (psqlODBC then answers even the DBMS name
+// wrongly): learning that on its first connection, it is connected again
+// through the wide connect, which hands it the string as it stands. Every
+// other connect passes on untouched.
+extern "C" SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* in, SQLSMALLINT inLength,
+                                                SQLWCHAR* out, SQLSMALLINT outMax, SQLSMALLINT* outLength,
+                                                SQLUSMALLINT completion)
+{
+    const WideConnect wide = managersWideConnect();
+    if (!wide)
+        return SQL_ERROR;
+    if (connectRoute == ConnectRoute::Wide || !in || (inLength < 0 && inLength != SQL_NTS))
+        return wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion);
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+    const auto* letters = reinterpret_cast<const char16_t*>(in);
+    QByteArray text = (inLength == SQL_NTS ? QStringView(letters) : QStringView(letters, inLength)).toUtf8();
+    const SQLRETURN rc = SQLDriverConnect(hdbc, hwnd, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                          nullptr, completion);
+    text.fill('\0'); // it holds the password
+    if (connectRoute == ConnectRoute::Learn && SQL_SUCCEEDED(rc)) {
+        learnedWide = driverConnectsWide(hdbc);
+        if (learnedWide) {
+            SQLDisconnect(hdbc);
+            return wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion);
+        }
+    }
+    if (out && outMax > 0)
+        out[0] = 0;
+    if (outLength)
+        *outLength = 0;
+    return rc;
+}
 
 QString CheckDataSourceName(const QString& dataSource)
 {
@@ -357,13 +510,31 @@ struct ReposConnection::Impl {
 
     ReposStatement& prepared(const QString& sql);
 
-    void begin()
+    void begin(Transaction kind)
     {
-        if (dialect == SqlDialect::SQLite)
-            run(QStringLiteral("BEGIN IMMEDIATE"), {});
-        else if (!db.transaction())
+        const bool snapshot = kind == Transaction::Snapshot;
+        if (dialect == SqlDialect::SQLite) {
+            // A deferred transaction reads one state of the database from
+            // its first read on; only a writer needs the lock at once.
+            run(snapshot ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {});
+            inTransaction = true;
+            return;
+        }
+        if (!db.transaction())
             throw connectionError(db.lastError());
         inTransaction = true;
+        if (!snapshot)
+            return;
+        // The first statement of the transaction, before any read.
+        try {
+            run(dialect == SqlDialect::PostgreSQL
+                    ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")
+                    : QStringLiteral("SET TRANSACTION READ ONLY"),
+                {});
+        } catch (const ReposError&) {
+            rollbackQuietly();
+            throw;
+        }
     }
 
     void commit()
@@ -474,6 +645,7 @@ struct ReposConnection::Impl {
 
 struct ReposStatement::Impl {
     ReposConnection::Impl& connection;
+    QString text; // as the caller wrote it
     QSqlQuery query;
     std::vector<SequenceParameter> sequences;
     // SQLite's "SELECT seq.CURRVAL FROM dual": the value is the connection's
@@ -509,7 +681,7 @@ ReposStatement& ReposConnection::Impl::prepared(const QString& sql)
         return *it->second;
     const PreparedText translated = TranslateForPrepare(dialect, sql);
     auto impl = std::unique_ptr<ReposStatement::Impl>(
-        new ReposStatement::Impl{*this, QSqlQuery(db), translated.sequences});
+        new ReposStatement::Impl{*this, sql, QSqlQuery(db), translated.sequences});
     impl->sequenceOnly =
         translated.sequences.size() == 1 && translated.text.simplified() == QLatin1String("SELECT ?");
     impl->query.setForwardOnly(true);
@@ -524,6 +696,7 @@ ReposStatement::~ReposStatement() = default;
 
 int ReposStatement::exec(const QVariantList& params)
 {
+    callStatementHook(d->text);
     if (d->sequenceOnly) {
         d->withSequences(params);
         return -1;
@@ -536,6 +709,7 @@ int ReposStatement::exec(const QVariantList& params)
 
 ReposRows ReposStatement::query(const QVariantList& params)
 {
+    callStatementHook(d->text);
     if (d->sequenceOnly) {
         static const auto column = std::make_shared<const ReposRow::Columns>(
             ReposRow::Columns{{QStringLiteral("value")}, {{QStringLiteral("value"), 0}}});
@@ -562,14 +736,30 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
     impl->dataSource = dataSource;
     impl->password = password;
     impl->db = QSqlDatabase::addDatabase(kQodbc, impl->name);
-    impl->db.setDatabaseName(setUp == SetUp::ReadOnlySource ? SourceConnectionName(dataSource) : dataSource);
+    const bool outsideAscii = holdsLettersOutsideAscii(dataSource);
+    const QString driver = outsideAscii ? DataSourceDriver(dataSource, NameMatch::AsConnected) : QString();
+    impl->db.setDatabaseName(ConnectionName(dataSource, driver, setUp));
     impl->db.setUserName(login);
     impl->db.setPassword(QuoteConnectionPassword(password));
     // A server that takes the connection and never answers would hold the
     // program for good.
     impl->db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(RepositoryTimeouts.loginSeconds));
-    if (!impl->db.open())
-        throw impl->connectionError(impl->db.lastError());
+    // A name outside ASCII connects narrow (see SQLDriverConnectW) unless its
+    // driver has a wide connect; a name no data source has goes narrow too,
+    // where the driver manager says so in its own words.
+    const std::optional<bool> wide = driver.isEmpty() ? std::optional<bool>(false) : driverKinds.wide(driver);
+    const ConnectRoute route = !outsideAscii ? ConnectRoute::Wide
+                               : !wide       ? ConnectRoute::Learn
+                               : *wide       ? ConnectRoute::Wide
+                                             : ConnectRoute::Narrow;
+    learnedWide = false;
+    {
+        const RouteConnect routed(route);
+        if (!impl->db.open())
+            throw impl->connectionError(impl->db.lastError());
+    }
+    if (route == ConnectRoute::Learn)
+        driverKinds.learn(driver, learnedWide);
 
     impl->dbmsName = impl->readDbmsName();
     impl->dialect = DialectFromDbmsName(impl->dbmsName);
@@ -627,6 +817,7 @@ QString ReposConnection::dataSource() const { return open(d).dataSource; }
 int ReposConnection::exec(const QString& sql, const QVariantList& params)
 {
     Impl& impl = open(d);
+    callStatementHook(sql);
     QSqlQuery query = impl.run(impl.translate(sql), params);
     return query.numRowsAffected();
 }
@@ -634,6 +825,7 @@ int ReposConnection::exec(const QString& sql, const QVariantList& params)
 ReposRows ReposConnection::query(const QString& sql, const QVariantList& params)
 {
     Impl& impl = open(d);
+    callStatementHook(sql);
     QSqlQuery query = impl.run(impl.translate(sql), params);
     return impl.readRows(query);
 }
@@ -652,12 +844,12 @@ std::vector<int> ReposConnection::nextIds(const QString& sequence, int count)
     return open(d).sequenceValues(sequence, count);
 }
 
-void ReposConnection::begin()
+void ReposConnection::begin(Transaction kind)
 {
     Impl& impl = open(d);
     if (impl.inTransaction)
         throw std::logic_error("a repository transaction is already open on this connection");
-    impl.begin();
+    impl.begin(kind);
 }
 
 void ReposConnection::commit()
@@ -681,7 +873,11 @@ void ReposConnection::close() { d.reset(); }
 
 bool ReposConnection::isOpen() const { return d != nullptr; }
 
-ReposTransaction::ReposTransaction(ReposConnection& connection) : connection_(connection) { connection_.begin(); }
+ReposTransaction::ReposTransaction(ReposConnection& connection, ReposConnection::Transaction kind)
+    : connection_(connection)
+{
+    connection_.begin(kind);
+}
 
 ReposTransaction::~ReposTransaction()
 {

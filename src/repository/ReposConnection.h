@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,7 +50,9 @@ public:
 
     // Opens the data source with the login and password. Throws ReposError
     // (ConnectionFailure) when it cannot, or when the data source name or the
-    // login holds a character that would add connection attributes.
+    // login holds a character that would add connection attributes (or, for a
+    // name with letters outside ASCII, which goes with its driver's name, the
+    // driver's name does).
     ReposConnection(const QString& dataSource, const QString& login, const QString& password,
                     SetUp setUp = SetUp::Repository);
     ReposConnection(ReposConnection&&) noexcept;
@@ -82,9 +85,16 @@ public:
     // (Oracle: one a value); currentId then gives the last of them.
     std::vector<int> nextIds(const QString& sequence, int count);
 
-    // One transaction at a time. On SQLite it takes the write lock at once,
-    // so two writers queue instead of failing half way.
-    void begin();
+    // What a transaction is for. Write: on SQLite it takes the write lock at
+    // once, so two writers queue instead of failing half way. Snapshot: it
+    // only reads, and every statement in it sees the repository as it was at
+    // its first read, whatever other connections commit meanwhile; it keeps
+    // no writer waiting (SQLite's WAL reader, PostgreSQL's repeatable read,
+    // Oracle's read-only transaction).
+    enum class Transaction { Write, Snapshot };
+
+    // One transaction at a time.
+    void begin(Transaction kind = Transaction::Write);
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -119,7 +129,8 @@ private:
 // Commits only when told; leaving the scope any other way rolls back.
 class ReposTransaction {
 public:
-    explicit ReposTransaction(ReposConnection& connection);
+    explicit ReposTransaction(ReposConnection& connection,
+                              ReposConnection::Transaction kind = ReposConnection::Transaction::Write);
     ~ReposTransaction();
     ReposTransaction(const ReposTransaction&) = delete;
     ReposTransaction& operator=(const ReposTransaction&) = delete;
@@ -130,6 +141,12 @@ private:
     ReposConnection& connection_;
     bool done_ = false;
 };
+
+// Called with the text of each statement (as the caller wrote it) just
+// before it runs on any repository connection, never from inside itself:
+// where a test comes between two statements of one operation. An empty
+// function, the default, does nothing.
+void SetStatementHook(std::function<void(const QString& sql)> hook);
 
 // Why a data source name or login cannot be used, or empty when it can.
 // Braces, ";" and "=" would add attributes to the connection string; a name

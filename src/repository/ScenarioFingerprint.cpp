@@ -215,17 +215,25 @@ private:
     int m_values = 0;
 };
 
+// Whether a select of SQLite's digests writes blobs (see valueSql).
+enum class Blobs { Refused, Written };
+
 // A column in the row the database writes the text of: a real exactly, by
 // its bits on PostgreSQL, as SQLite quotes it (its JSON would round it to 15
-// digits).
-QString valueSql(SqlDialect dialect, const Column& column)
+// digits). Any SQLite column may hold a blob another program stored, which
+// its JSON refuses; written, such a value goes in as an array of its hex
+// digits, which no text or number is, and every other value as it would
+// anyway.
+QString valueSql(SqlDialect dialect, const Column& column, Blobs blobs)
 {
     const QString name = QString::fromLatin1(column.name);
-    if (column.kind != ValueKind::Real)
-        return name;
-    return dialect == SqlDialect::PostgreSQL
-               ? QStringLiteral("encode(float8send(CAST(%1 AS DOUBLE PRECISION)),'hex')").arg(name)
-               : QStringLiteral("quote(%1)").arg(name);
+    if (column.kind == ValueKind::Real)
+        return dialect == SqlDialect::PostgreSQL
+                   ? QStringLiteral("encode(float8send(CAST(%1 AS DOUBLE PRECISION)),'hex')").arg(name)
+                   : QStringLiteral("quote(%1)").arg(name);
+    if (blobs == Blobs::Written)
+        return QStringLiteral("CASE WHEN typeof(%1)='blob' THEN json_array(hex(%1)) ELSE %1 END").arg(name);
+    return name;
 }
 
 // The owners first, each owner's rows in the order they were stored.
@@ -242,12 +250,12 @@ QString fromSql(const TableOfScenario& table)
 // One column of a select of every table asked: the digest of its rows on
 // PostgreSQL, their text on SQLite (as bytes: its driver hands a long text
 // over at a cost that grows with the square of its length).
-QString digestColumnSql(SqlDialect dialect, const TableOfScenario& table)
+QString digestColumnSql(SqlDialect dialect, const TableOfScenario& table, Blobs blobs)
 {
     QStringList values;
     QStringList columns;
     for (const Column& column : table.columns) {
-        values << valueSql(dialect, column);
+        values << valueSql(dialect, column, blobs);
         columns << QString::fromLatin1(column.name);
     }
     if (dialect == SqlDialect::PostgreSQL)
@@ -372,11 +380,23 @@ void readDigests(ReposConnection& connection, int scenarioId, const std::vector<
         }
         return;
     }
-    QStringList columns;
-    for (const ScenarioTable table : tables)
-        columns << digestColumnSql(dialect, tableOf(table));
-    const QString sql = QStringLiteral("SELECT ") + columns.join(u',');
-    const ReposRows rows = connection.query(sql, QVariantList(sql.count(u'?'), scenarioId));
+    const auto digests = [&](Blobs blobs) {
+        QStringList columns;
+        for (const ScenarioTable table : tables)
+            columns << digestColumnSql(dialect, tableOf(table), blobs);
+        const QString sql = QStringLiteral("SELECT ") + columns.join(u',');
+        return connection.query(sql, QVariantList(sql.count(u'?'), scenarioId));
+    };
+    const ReposRows rows = [&] {
+        try {
+            return digests(Blobs::Refused);
+        } catch (const ReposError& e) {
+            // Writing blobs costs every value a test: only once one is there.
+            if (dialect != SqlDialect::SQLite || !e.statementRejected())
+                throw;
+            return digests(Blobs::Written);
+        }
+    }();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const QVariant value = rows.front().value(int(i));
         into.setDigest(tables[i], dialect == SqlDialect::PostgreSQL ? QByteArray::fromHex(value.toString().toLatin1())
@@ -479,6 +499,13 @@ std::optional<QByteArray> DigestOfInsertedRows(SqlDialect dialect, ScenarioTable
 std::optional<QByteArray> DigestOfReadRows(SqlDialect dialect, ScenarioTable table,
                                            const std::vector<const ReposRow*>& rows)
 {
+    // SQLite keeps whatever another program stores, and its driver hands
+    // such a value over converted: an integer in 32 bits, a real or a word in
+    // an integer column as a number, a blob as its literal, a text cut at a
+    // NUL or without its bytes that are not UTF-8. Only the database can
+    // tell what it holds.
+    if (dialect == SqlDialect::SQLite)
+        return std::nullopt;
     const TableOfScenario& t = tableOf(table);
     if (dialect != SqlDialect::Oracle)
         for (const Column& column : t.columns)

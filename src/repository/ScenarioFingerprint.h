@@ -86,9 +86,10 @@ std::optional<QByteArray> DigestOfInsertedRows(SqlDialect dialect, ScenarioTable
 
 // The same from the rows a load read of the table, each with the table's
 // columns by name, each owner's rows in stored order; nothing, as above, for
-// the geometry, and for a value read that the program cannot tell the
-// database's text of. On Oracle, whose digests the program takes of the
-// rows itself, the same as the database's.
+// the geometry, for a value read that the program cannot tell the
+// database's text of, and on SQLite, whose driver does not hand every value
+// over as stored. On Oracle, whose digests the program takes of the rows
+// itself, the same as the database's.
 std::optional<QByteArray> DigestOfReadRows(SqlDialect dialect, ScenarioTable table,
                                            const std::vector<const ReposRow*>& rows);
 // Reads the digests of those tables as stored now into the fingerprint.

@@ -466,6 +466,10 @@ void showProblems(const LoadedScenario& scenario)
 bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingRows>& pending)
 {
     ReposConnection connection = ReposConnection::OpenRepository();
+    // The rows and the fingerprint of one state of the repository: a save
+    // that commits while the load reads is shown whole or not at all, so the
+    // window never holds the fingerprint of rows it does not show.
+    ReposTransaction snapshot(connection, ReposConnection::Transaction::Snapshot);
     const ReposRows names = connection.statement(QStringLiteral("SELECT Scenario_Name FROM Scenarios WHERE "
                                                                 "Scenario_ID=? AND User_Name=?"))
                                 .query({scenarioId, CurrentUser});
@@ -478,12 +482,6 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
     const ReposRows nodes = connection.query(QStringLiteral("SELECT Node_ID,Node_Name,Node_Type,Left,Top,Width,Height "
                                                             "FROM ScenarioNodes WHERE Scenario_ID=?"),
                                              {scenarioId});
-    // The nodes' digest is the database's to give (their geometry is real),
-    // read as their rows were; the other tables' are taken of the rows read.
-    // Reads of several statements may see a save's commit between them:
-    // such a fingerprint matches nothing stored, so the window's next save
-    // refuses rather than merges.
-    ReadTableDigests(connection, scenarioId, {ScenarioTable::ScenarioNodes}, scenario.Fingerprint);
     const RowScope scope = RowScope::Scenario(scenarioId);
     StoredRows stored;
     stored.readActivities(connection, scope);
@@ -548,7 +546,11 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
                                                             "To_Grab_Point,Edge_Type,Angle FROM Lines WHERE "
                                                             "Scenario_ID=?"),
                                              {scenarioId});
-    std::vector<ScenarioTable> unreadable;
+    // Each table's digest is taken of the rows read where the program can
+    // write their values as the database does; the others' the database
+    // gives, in the same state. The nodes' geometry is real, which only the
+    // database writes as it does.
+    std::vector<ScenarioTable> unreadable{ScenarioTable::ScenarioNodes};
     const auto takeDigest = [&](ScenarioTable table, const std::vector<const ReposRow*>& rows) {
         if (const std::optional<QByteArray> digest = DigestOfReadRows(connection.dialect(), table, rows))
             scenario.Fingerprint.setDigest(table, *digest);
@@ -565,6 +567,7 @@ bool readScenario(int scenarioId, LoadedScenario& scenario, std::vector<PendingR
         lineRows.push_back(&row);
     takeDigest(ScenarioTable::Lines, lineRows);
     ReadTableDigests(connection, scenarioId, unreadable, scenario.Fingerprint);
+    snapshot.commit();
 
     for (const ReposRow& row : lines) {
         try {

@@ -117,6 +117,26 @@ TEST_F(SourceSchemaTest, ASQLiteSourceGivesItsTablesAndTypedColumns)
     EXPECT_EQ(editor.DBView().Count(), 6) << "nothing read again";
 }
 
+// Loaded under its name in upper case, as any source.
+TEST_F(SourceSchemaTest, ASourceNamedWithLettersOutsideAsciiLoads)
+{
+    const QString name = QStringLiteral("Fracht 'Süd' Quelle");
+    static const bool registered = [this, &name] {
+        TestOdbc::AddDataSource({name, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), sourceFile}}});
+        return true;
+    }();
+    (void)registered;
+    Open();
+    prompts.answer(MsgResult::Cancel);
+    ASSERT_TRUE(editor.LoadSourceDatabase(name, "", "")) << prompts.last().text.toStdString();
+    EXPECT_EQ(editor.DBView().Root(0)->Text(), "FRACHT 'SÜD' QUELLE");
+    EXPECT_NE(Node("FRACHT 'SÜD' QUELLE.orders.placed"), nullptr);
+    EXPECT_EQ(editor.ConnectionString, name);
+    prompts.answer(MsgResult::OK);
+    EXPECT_FALSE(editor.LoadSourceDatabase("fracht 'süd' quelle", "", ""));
+    EXPECT_EQ(prompts.last().text, "This Database Is Allready Loaded");
+}
+
 TEST_F(SourceSchemaTest, ListedColumnsShowCheckedWhenTheirDatabaseLoads)
 {
     rs1->RecordSet_Outputs()->Add("id", 6, "id");
@@ -362,6 +382,20 @@ TEST_F(PostgreSQLSourceTest, OnlyTheLoginsVisibleTablesAndTheirLiveColumns)
     EXPECT_EQ(upper->Child(2)->Tag(), added);
     EXPECT_NE(Node(db + ".orders.id"), nullptr);
     EXPECT_EQ(editor.Password, pg->password());
+}
+
+TEST_F(PostgreSQLSourceTest, ASourceNamedWithLettersOutsideAsciiLoads)
+{
+    const QString name = QStringLiteral("Repo Ω PG");
+    TestOdbc::AddDataSource(pg->sourceNamed(name));
+    Open();
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK);
+    ASSERT_TRUE(editor.LoadSourceDatabase(name, pg->login(), pg->password()))
+        << (prompts.calls().empty() ? std::string() : prompts.last().text.toStdString());
+    TreeNode* root = Node("REPO Ω PG");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->ChildCount(), 2) << "\"Orders\" and orders";
+    EXPECT_NE(Node("REPO Ω PG.Orders.title"), nullptr);
 }
 
 TEST_F(PostgreSQLSourceTest, ASourceSessionOnlyReadsAndWaitsForLocksAsTheRepositoryDoes)

@@ -38,6 +38,36 @@ TEST(OdbcDataSourcesTest, ADataSourcesDriverIsFoundByItsNameInAnyCase)
     EXPECT_EQ(DataSourceDriver(QStringLiteral("(None)")), QString());
 }
 
+// Connecting, the driver manager and the driver find a name with its letters
+// of ASCII in any case and every other letter as it stands; a recordset's
+// source key holds the name in upper case, which finds it too.
+TEST(OdbcDataSourcesTest, ANameOutsideAsciiIsFoundAsItIsConnectedOrInAnyCase)
+{
+    const TestOdbc::ScopedUserDataSources sources({
+        {QStringLiteral("Fracht 'Süd' Quelle"), QStringLiteral("SQLite3"), {}},
+        {QStringLiteral("Repo Ω PG"), QStringLiteral("PostgreSQL Unicode"), {}},
+    });
+    EXPECT_EQ(GetDSNsAndDrivers(),
+              (QStringList{QStringLiteral("(None)"), QStringLiteral("Fracht 'Süd' Quelle"), QStringLiteral("Repo Ω PG")}));
+    const struct {
+        const char* name;
+        const char* connected;
+        const char* anyCase;
+    } cases[] = {
+        {"Fracht 'Süd' Quelle", "SQLite3", "SQLite3"},
+        {"fRACHT 'Süd' qUELLE", "SQLite3", "SQLite3"},
+        {"FRACHT 'SÜD' QUELLE", "", "SQLite3"},
+        {"Fracht 'Sud' Quelle", "", ""},
+        {"Repo Ω PG", "PostgreSQL Unicode", "PostgreSQL Unicode"},
+        {"repo ω pg", "", "PostgreSQL Unicode"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(DataSourceDriver(name, NameMatch::AsConnected), QString::fromUtf8(c.connected)) << c.name;
+        EXPECT_EQ(DataSourceDriver(name, NameMatch::AnyCase), QString::fromUtf8(c.anyCase)) << c.name;
+    }
+}
+
 // The database a data source reaches, as its driver names it: what a source
 // database's sentence is written for.
 TEST(OdbcDataSourcesTest, ADataSourcesDatabaseIsTheOneItsDriverNames)

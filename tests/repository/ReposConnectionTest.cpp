@@ -223,6 +223,115 @@ TEST_P(ReposConnectionTest, ConnectsWithAPasswordHoldingConnectionStringSyntax)
     EXPECT_EQ(c.query(QStringLiteral("SELECT 1 AS One")).at(0).integer(QStringLiteral("one")), 1);
 }
 
+// Names as a user gives them, with a quote and blanks: a letter of Latin-1, one
+// beyond it, one beyond the first 65536 characters, and a name of such letters
+// only. Each reaches the test's own database, as a repository and as a source.
+// (The driver manager keeps a name's driver in memory for a while: each
+// database has names of its own.)
+TEST_P(ReposConnectionTest, ADataSourceNamedWithLettersOutsideAsciiOpensAsRepositoryAndAsSource)
+{
+    ReposConnection own = repository().connect();
+    own.exec(QStringLiteral("CREATE TABLE Probe (k TEXT)"));
+    own.exec(QStringLiteral("INSERT INTO Probe VALUES (?)"), {QStringLiteral("reached")});
+    own.close();
+    const QString database = GetParam() == TestDatabase::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PG");
+    QList<TestOdbc::DataSource> sources{repository().sourceNamed(repository().dataSource())};
+    for (const char* name : {"Fracht 'Süd' Quelle", "Repo Ω", "Lager 🚚 Nord", "倉庫"})
+        sources << repository().sourceNamed(QString::fromUtf8(name) + u' ' + database);
+    const TestOdbc::ScopedUserDataSources scoped(sources);
+    for (const TestOdbc::DataSource& source : sources) {
+        SCOPED_TRACE(source.name.toStdString());
+        try {
+            ReposConnection c(source.name, repository().login(), repository().password());
+            EXPECT_EQ(c.dataSource(), source.name);
+            EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe")).at(0).text(QStringLiteral("k")), "reached");
+            c.exec(QStringLiteral("INSERT INTO Probe VALUES (?)"), {source.name});
+            EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe WHERE k = ?"), {source.name}).size(), 1u);
+        } catch (const ReposError& e) {
+            ADD_FAILURE() << "as a repository: " << e.message().toStdString();
+        }
+        try {
+            ReposConnection c(source.name, repository().login(), repository().password(),
+                              ReposConnection::SetUp::ReadOnlySource);
+            EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe WHERE k = ?"), {source.name}).size(), 1u);
+            EXPECT_THROW(c.exec(QStringLiteral("INSERT INTO Probe VALUES ('written')")), ReposError);
+        } catch (const ReposError& e) {
+            ADD_FAILURE() << "as a source: " << e.message().toStdString();
+        }
+    }
+}
+
+// The driver manager finds a name with its letters of ASCII in any case and
+// every other letter as it stands, as isql does: a name it does not find is
+// refused, never opened as another database. A driver whose name would add
+// attributes is refused at once; one whose library is missing fails in the
+// driver manager's own words.
+TEST_P(ReposConnectionTest, ANameOutsideAsciiOpensAsTheDriverManagerFindsIt)
+{
+    ReposConnection own = repository().connect();
+    own.exec(QStringLiteral("CREATE TABLE Probe (k TEXT)"));
+    own.exec(QStringLiteral("INSERT INTO Probe VALUES ('reached')"));
+    own.close();
+    const QString database = GetParam() == TestDatabase::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PG");
+    const QString name = QStringLiteral("Fracht 'Süd' Quelle ") + database;
+    TestOdbc::DataSource badDriver = repository().sourceNamed(QStringLiteral("Böse Quelle ") + database);
+    badDriver.driver += QStringLiteral("};Database=elsewhere");
+    TestOdbc::DataSource missingDriver = repository().sourceNamed(QStringLiteral("Verwaiste Quelle ") + database);
+    missingDriver.driver = QStringLiteral("/nonexistent/libvelkor-missing-driver.so");
+    const TestOdbc::ScopedUserDataSources scoped({repository().sourceNamed(repository().dataSource()),
+                                                  repository().sourceNamed(name), badDriver, missingDriver});
+    for (const auto setUp : {ReposConnection::SetUp::Repository, ReposConnection::SetUp::ReadOnlySource}) {
+        ReposConnection c(name.toLower(), repository().login(),
+                          repository().password(), setUp);
+        EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe")).at(0).text(QStringLiteral("k")), "reached");
+        try {
+            ReposConnection(name.toUpper(), repository().login(), repository().password(), setUp);
+            ADD_FAILURE() << "opened " << name.toUpper().toStdString();
+        } catch (const ReposError& e) {
+            EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
+            EXPECT_TRUE(e.message().contains(QLatin1String("Data source name not found"))) << e.message().toStdString();
+        }
+        try {
+            ReposConnection(badDriver.name, repository().login(), repository().password(), setUp);
+            ADD_FAILURE() << "opened " << badDriver.name.toStdString();
+        } catch (const ReposError& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String("THE DRIVER OF THIS DATA SOURCE"))) << e.message().toStdString();
+        }
+        try {
+            ReposConnection(missingDriver.name, repository().login(), repository().password(), setUp);
+            ADD_FAILURE() << "opened " << missingDriver.name.toStdString();
+        } catch (const ReposError& e) {
+            EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
+            EXPECT_TRUE(e.message().contains(QLatin1String("Can't open lib '/nonexistent/libvelkor-missing-driver.so'")))
+                << e.message().toStdString();
+        }
+    }
+}
+
+// PostgreSQL counts a database's sessions before it answers a login. A data
+// source named outside ASCII on a driver with a wide connect logs in twice
+// only while the program learns that of the driver, on its first
+// connection; every later one logs in once, as every other does.
+class PostgreSQLLogins : public RepositoryTest {};
+INSTANTIATE_TEST_SUITE_P(Databases, PostgreSQLLogins, ::testing::Values(TestDatabase::PostgreSQL), TestDatabaseName);
+
+TEST_P(PostgreSQLLogins, ADataSourceNamedWithLettersOutsideAsciiLogsInOnceTheDriverKnown)
+{
+    const TestOdbc::DataSource source = repository().sourceNamed(QStringLiteral("Repo Ω Anmeldung"));
+    const TestOdbc::ScopedUserDataSources scoped({source});
+    const auto sessions = [](ReposConnection& c) {
+        return c.query(QStringLiteral("SELECT sessions FROM pg_stat_database WHERE datname = current_database()"))
+            .at(0)
+            .integer(QStringLiteral("sessions"));
+    };
+    ReposConnection first(source.name, repository().login(), repository().password());
+    const int before = sessions(first);
+    for (int n = 1; n <= 3; ++n) {
+        ReposConnection next(source.name, repository().login(), repository().password());
+        EXPECT_EQ(sessions(next), before + n);
+    }
+}
+
 // PostgreSQL: a wrong password. SQLite, which has none: a file that cannot be opened.
 TEST_P(ReposConnectionTest, FailedOpenIsAConnectionFailureThatDoesNotShowThePassword)
 {
@@ -355,6 +464,43 @@ TEST_P(ReposConnectionTest, OneConnectionWritesWhileAnotherReads)
               GetParam() == TestDatabase::SQLite ? 1u : 2u); // SQLite reads one snapshot per transaction
     reader.exec(QStringLiteral("COMMIT"));
     EXPECT_EQ(reader.query(QStringLiteral("SELECT datatype_name FROM datatypes")).size(), 2u);
+}
+
+// A load reads in a snapshot: what another connection commits meanwhile is
+// not seen until the snapshot ends, and the writer does not wait for it.
+TEST_P(ReposConnectionTest, ASnapshotReadsOneStateWhileAnotherConnectionCommits)
+{
+    repository().create();
+    ReposConnection writer = repository().connect();
+    writer.exec(QStringLiteral("INSERT INTO DATATYPES VALUES (?)"), {QStringLiteral("VARCHAR")});
+    const auto count = [](ReposConnection& c) {
+        return c.query(QStringLiteral("SELECT COUNT(*) FROM datatypes")).front().integer(0);
+    };
+
+    ReposConnection reader = repository().connect();
+    {
+        ReposTransaction snapshot(reader, ReposConnection::Transaction::Snapshot);
+        EXPECT_EQ(count(reader), 1);
+        {
+            ReposTransaction write(writer);
+            writer.exec(QStringLiteral("INSERT INTO DATATYPES VALUES (?)"), {QStringLiteral("NUMBER")});
+            write.commit();
+        }
+        writer.exec(QStringLiteral("DELETE FROM DATATYPES WHERE datatype_name=?"), {QStringLiteral("VARCHAR")});
+        EXPECT_EQ(count(reader), 1);
+        EXPECT_EQ(reader.query(QStringLiteral("SELECT datatype_name FROM datatypes")).front().value(0).toString(),
+                  QStringLiteral("VARCHAR"));
+        snapshot.commit();
+    }
+    EXPECT_EQ(reader.query(QStringLiteral("SELECT datatype_name FROM datatypes")).front().value(0).toString(),
+              QStringLiteral("NUMBER"));
+
+    // Only reads: a server refuses a write in it.
+    if (GetParam() == TestDatabase::PostgreSQL) {
+        ReposTransaction snapshot(reader, ReposConnection::Transaction::Snapshot);
+        EXPECT_EQ(kindOf([&] { reader.exec(QStringLiteral("INSERT INTO DATATYPES VALUES ('DATE')")); }),
+                  ReposErrorKind::StatementRejected);
+    }
 }
 
 TEST_P(ReposConnectionTest, SequencesGiveNextAndCurrentValues)

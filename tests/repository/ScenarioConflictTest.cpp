@@ -18,8 +18,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 // Saving a window whose stored scenario another window or program has
 // changed since the window read it.
@@ -444,6 +446,24 @@ TEST_P(ScenarioConflictTest, AWindowSavesAgainAndAgainAfterItsOwnSaves)
     EXPECT_EQ(Describe(*LoadQuietly(window->ScenarioID())), Describe(*window));
 }
 
+// In this test program started again by StartThisProgram to play a window
+// of another VelkorII: makes the starting test's repository and user the
+// program's, and answers what the test gave beyond them.
+QStringList TakeOverTheRepository(const char* variable)
+{
+    const QStringList given = qEnvironmentVariable(variable).split(u'\n');
+    if (given.size() < 3)
+        return {};
+    // The data source is the first program's.
+    qputenv("ODBCINI", given[0].toLocal8Bit());
+    ReposConnStr = given[1];
+    ReposUser = given[2];
+    ReposPassword = qEnvironmentVariable((QByteArray(variable) + "_PASSWORD").constData());
+    CurrentUser = s("u");
+    InitKeySeparators();
+    return given.mid(3);
+}
+
 // The locks of this test's database: the cluster runs other tests' too.
 const QString kThisDatabase = QStringLiteral("database=(SELECT oid FROM pg_database WHERE datname=current_database())");
 
@@ -457,13 +477,12 @@ const QString kThisDatabase = QStringLiteral("database=(SELECT oid FROM pg_datab
 // says when.
 TEST(OtherSaveProgram, DISABLED_HoldsAChangeOfTheScenarioUncommitted)
 {
-    const QStringList given = qEnvironmentVariable("VELKOR_HELD_CHANGE").split(u'\n');
-    ASSERT_EQ(given.size(), 5) << "run by ScenarioConflictTest.ASaveWaitsForAnotherToCommitAndThenFindsItsChange";
-    qputenv("ODBCINI", given[0].toLocal8Bit());
-    ReposConnection connection(given[1], given[2], qEnvironmentVariable("VELKOR_HELD_CHANGE_PASSWORD"));
-    const int scenarioId = given[3].toInt();
+    const QStringList given = TakeOverTheRepository("VELKOR_HELD_CHANGE");
+    ASSERT_EQ(given.size(), 2) << "run by ScenarioConflictTest.ASaveWaitsForAnotherToCommitAndThenFindsItsChange";
+    ReposConnection connection = ReposConnection::OpenRepository();
+    const int scenarioId = given[0].toInt();
     connection.begin();
-    ASSERT_GT(RunOtherProgramChange(connection, given[4].toLatin1().constData(), scenarioId), 0);
+    ASSERT_GT(RunOtherProgramChange(connection, given[1].toLatin1().constData(), scenarioId), 0);
     fputs("holding the scenario\n", stdout);
     fflush(stdout);
 
@@ -471,7 +490,7 @@ TEST(OtherSaveProgram, DISABLED_HoldsAChangeOfTheScenarioUncommitted)
     ASSERT_NE(fgets(told, sizeof told, stdin), nullptr);
     ASSERT_STREQ(told, "the save has begun\n");
     if (connection.dialect() == SqlDialect::PostgreSQL) {
-        ReposConnection watcher(given[1], given[2], qEnvironmentVariable("VELKOR_HELD_CHANGE_PASSWORD"));
+        ReposConnection watcher = ReposConnection::OpenRepository();
         QElapsedTimer waited;
         waited.start();
         while (watcher.query(s("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND ") + kThisDatabase)
@@ -590,11 +609,10 @@ TEST_P(ScenarioConflictTest, AChangeMadeWhileTheSaveRunsLandsAfterItAndRefusesTh
 // it sees the save's lock of the tables.
 TEST(WriterDuringSave, DISABLED_ChangesACommentWhenTold)
 {
-    const QStringList given = qEnvironmentVariable("VELKOR_WRITE_DURING_SAVE").split(u'\n');
-    ASSERT_EQ(given.size(), 4)
+    const QStringList given = TakeOverTheRepository("VELKOR_WRITE_DURING_SAVE");
+    ASSERT_EQ(given.size(), 1)
         << "run by ScenarioConflictTest.AChangeMadeWhileTheSaveRunsLandsAfterItAndRefusesTheNextSave";
-    qputenv("ODBCINI", given[0].toLocal8Bit());
-    ReposConnection connection(given[1], given[2], qEnvironmentVariable("VELKOR_WRITE_DURING_SAVE_PASSWORD"));
+    ReposConnection connection = ReposConnection::OpenRepository();
     fputs("connected\n", stdout);
     fflush(stdout);
     char told[100] = {};
@@ -615,7 +633,7 @@ TEST(WriterDuringSave, DISABLED_ChangesACommentWhenTold)
     }
     EXPECT_EQ(RunOtherProgramChange(connection,
                                     "UPDATE Comments SET Comment_Text='written during the save' WHERE Comment_ID IN %1",
-                                    given[3].toInt()),
+                                    given[0].toInt()),
               1);
 }
 
@@ -624,21 +642,13 @@ TEST(WriterDuringSave, DISABLED_ChangesACommentWhenTold)
 // what to delete.
 TEST(SecondWindowProgram, DISABLED_DeletesANodeAndSaves)
 {
-    const QStringList given = qEnvironmentVariable("VELKOR_SECOND_WINDOW").split(u'\n');
-    ASSERT_EQ(given.size(), 5) << "run by ScenarioConflictTest.AnotherProgramDeletedANodeTheWindowStillHolds";
-    // The data source is the first program's.
-    qputenv("ODBCINI", given[0].toLocal8Bit());
-    ReposConnStr = given[1];
-    ReposUser = given[2];
-    ReposPassword = qEnvironmentVariable("VELKOR_SECOND_WINDOW_PASSWORD");
-    CurrentUser = s("u");
-    InitKeySeparators();
-
+    const QStringList given = TakeOverTheRepository("VELKOR_SECOND_WINDOW");
+    ASSERT_EQ(given.size(), 2) << "run by ScenarioConflictTest.AnotherProgramDeletedANodeTheWindowStillHolds";
     ScriptedPrompts scripted;
-    const std::optional<LoadedScenario> loaded = ReadScenario(given[3].toInt());
+    const std::optional<LoadedScenario> loaded = ReadScenario(given[0].toInt());
     ASSERT_TRUE(loaded.has_value());
     auto window = MemoryScenarioCanvas::FromLoaded(*loaded);
-    window->DeletedNodes().Add(RemoveNode(*window, given[4]), DeletedKindActivity);
+    window->DeletedNodes().Add(RemoveNode(*window, given[1]), DeletedKindActivity);
     scripted.answer(MsgResult::OK);
     EXPECT_TRUE(SaveScenario(*window, false));
     EXPECT_EQ(scripted.last().text, s("Saved"));
@@ -662,6 +672,417 @@ TEST_P(ScenarioConflictTest, AnotherProgramDeletedANodeTheWindowStillHolds)
     window->Node(s("A1"))->Top = 4000;
     a1Of(*window)->Changed = true;
     ExpectSaveRefusedAndWorkKept(*window, s("A1"));
+}
+
+// A window's save after its user changed A1's description: stored or
+// refused, as the save's last box says.
+bool DescribeA1AndSave(ScriptedPrompts& scripted, MemoryScenarioCanvas& window, const QString& description)
+{
+    a1Of(window)->Act_Description = description;
+    a1Of(window)->Changed = true;
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    return SaveScenario(window, false);
+}
+
+// Another window moves A1 and saves while this window's Load of the scenario
+// runs, its save committing before each statement of the load in turn: the
+// window shows the move, and its save then stores; or it shows A1 where it
+// was, and its save is refused. Never stored over the move.
+TEST_P(ScenarioConflictTest, ALoadThatOverlapsAnotherSaveShowsItOrIsRefused)
+{
+    // The load's statements, as a load runs them on a quiet repository.
+    const int quiet = StoreRich(s("S0"));
+    QStringList statements;
+    SetStatementHook([&](const QString& sql) { statements << sql; });
+    ASSERT_TRUE(ReadScenario(quiet).has_value());
+    SetStatementHook({});
+    ASSERT_GT(statements.size(), 10);
+
+    for (int k = 0; k < statements.size(); ++k) {
+        SCOPED_TRACE(QStringLiteral("the other save commits before statement %1: %2")
+                         .arg(k)
+                         .arg(statements[k])
+                         .toStdString());
+        const int id = StoreRich(QStringLiteral("S%1").arg(k + 1));
+        auto other = LoadQuietly(id);
+        moveA1(*other, 7000);
+
+        int seen = 0;
+        SetStatementHook([&](const QString&) {
+            if (seen++ == k)
+                SaveAcknowledged(*other);
+        });
+        const std::optional<LoadedScenario> loaded = ReadScenario(id);
+        SetStatementHook({});
+        ASSERT_GT(seen, k) << "the load ran fewer statements";
+        ASSERT_TRUE(loaded.has_value());
+        auto window = MemoryScenarioCanvas::FromLoaded(*loaded);
+
+        const bool showsTheMove = window->Node(s("A1"))->Left == 7000;
+        const bool saved = DescribeA1AndSave(scripted, *window, s("told by this window"));
+        if (showsTheMove) {
+            EXPECT_TRUE(saved) << scripted.last().text.toStdString();
+        } else {
+            EXPECT_FALSE(saved);
+            expectConflict(scripted.last(), QStringLiteral("S%1").arg(k + 1));
+        }
+        EXPECT_EQ(Count(s("ScenarioNodes"), s("Node_Name=? AND Left=? AND Scenario_ID=?"), {s("A1"), 7000.0, id}), 1)
+            << "the other window's move is stored";
+    }
+}
+
+// The other program of the case below: this test program again, told on
+// its input when to load the scenario and when to move A1 and save it
+// (after a pause of the milliseconds given).
+TEST(RacingSaveProgram, DISABLED_LoadsAndMovesA1WhenTold)
+{
+    const QStringList given = TakeOverTheRepository("VELKOR_RACING_SAVE");
+    ASSERT_EQ(given.size(), 1) << "run by ScenarioConflictTest.ALoadRacingAnotherProgramsSaveNeverStoresOverIt";
+    ScriptedPrompts scripted;
+    const int id = given[0].toInt();
+
+    std::unique_ptr<MemoryScenarioCanvas> window;
+    char line[100] = {};
+    while (fgets(line, sizeof line, stdin)) {
+        const QStringList told = QString::fromLatin1(line).trimmed().split(u' ');
+        if (told[0] == s("load")) {
+            const std::optional<LoadedScenario> loaded = ReadScenario(id);
+            ASSERT_TRUE(loaded.has_value());
+            window = MemoryScenarioCanvas::FromLoaded(*loaded);
+            fputs("racing: loaded\n", stdout);
+        } else if (told[0] == s("move") && told.size() == 3 && window) {
+            QThread::msleep(told[2].toULong());
+            moveA1(*window, told[1].toDouble());
+            scripted.answer(MsgResult::OK);
+            const bool saved = SaveScenario(*window, false);
+            fprintf(stdout, "racing: %s at %lld\n", saved ? "saved" : "refused", QDateTime::currentMSecsSinceEpoch());
+        } else {
+            break;
+        }
+        fflush(stdout);
+    }
+}
+
+// The same with two programs, as a user meets it: the other program's save
+// runs while this program's Load does. The first round times the other's
+// save and the reads of a load; each later round starts the two so that the
+// save would end at another point between the load's read of the nodes and
+// its last read, learning from where the last round's save ended.
+TEST_P(ScenarioConflictTest, ALoadRacingAnotherProgramsSaveNeverStoresOverIt)
+{
+    const auto stored = bench::Generate(20);
+    SaveAcknowledged(*stored);
+    const int id = stored->ScenarioID();
+
+    QProcess other;
+    StartThisProgram(other, "VELKOR_RACING_SAVE", "RacingSaveProgram.*", {QString::number(id)});
+    const auto told = [&](const QByteArray& line) {
+        other.write(line);
+        other.waitForBytesWritten(10000);
+    };
+    // The other's next answer ("racing: what [at when]"), and the time it
+    // gives, where it gives one.
+    qint64 answeredAt = 0;
+    const auto awaited = [&](const QByteArray& answer) {
+        QByteArray line;
+        while (!line.startsWith("racing: ") && (other.canReadLine() || other.waitForReadyRead(180000)))
+            line = other.readLine();
+        const qsizetype at = line.indexOf(" at ");
+        answeredAt = at < 0 ? 0 : line.mid(at + 4).trimmed().toLongLong();
+        return line.startsWith("racing: " + answer);
+    };
+
+    constexpr int kRounds = 6;
+    qint64 saveTook = 0;
+    qint64 nodesRead = 0;
+    qint64 lastRead = 0;
+    int shownBefore = 0;
+    for (int round = 0; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        told("load\n");
+        ASSERT_TRUE(awaited("loaded")) << other.readAllStandardError().toStdString();
+        const double left = 10000 + 100 * round;
+        // Whichever starts first waits for the other.
+        const qint64 commitInLoad =
+            round == 0 ? 0 : nodesRead + (lastRead - nodesRead) * (2 * round - 1) / (2 * kRounds);
+        const qint64 loadAfter = saveTook - commitInLoad;
+        told(QStringLiteral("move %1 %2\n").arg(left).arg(std::max<qint64>(0, -loadAfter)).toLatin1());
+        QElapsedTimer began;
+        began.start();
+        if (round == 0) {
+            ASSERT_TRUE(awaited("saved")) << other.readAllStandardError().toStdString();
+            saveTook = began.elapsed();
+            began.restart();
+            bool afterNodes = false;
+            SetStatementHook([&](const QString& sql) {
+                if (afterNodes && nodesRead == 0)
+                    nodesRead = began.elapsed();
+                afterNodes = afterNodes || sql.contains(s("FROM ScenarioNodes WHERE Scenario_ID=?"));
+                lastRead = began.elapsed();
+            });
+            const bool read = ReadScenario(id).has_value();
+            SetStatementHook({});
+            ASSERT_TRUE(read);
+            continue;
+        }
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, loadAfter)));
+        const qint64 loadBegan = QDateTime::currentMSecsSinceEpoch();
+        const std::optional<LoadedScenario> loaded = ReadScenario(id);
+        ASSERT_TRUE(awaited("saved")) << other.readAllStandardError().toStdString();
+        ASSERT_TRUE(loaded.has_value());
+        saveTook += answeredAt - loadBegan - commitInLoad;
+
+        auto window = MemoryScenarioCanvas::FromLoaded(*loaded);
+        const bool showsTheMove = window->Node(s("A1"))->Left == left;
+        const bool saved = DescribeA1AndSave(scripted, *window, QStringLiteral("round %1").arg(round));
+        EXPECT_EQ(saved, showsTheMove) << scripted.last().text.toStdString();
+        shownBefore += showsTheMove ? 0 : 1;
+        EXPECT_EQ(Count(s("ScenarioNodes"), s("Node_Name=? AND Left=? AND Scenario_ID=?"), {s("A1"), left, id}), 1)
+            << "the other program's move is stored";
+    }
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(180000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    RecordProperty("loads_that_showed_A1_before_the_move", shownBefore);
+}
+
+// A value another program stored that the driver hands over otherwise than
+// it stands (SQLite keeps any value in any column), and the same value
+// changed so that the driver hands it over as before; %1 stands for the
+// scenario's nodes.
+struct OddValue {
+    const char* what;
+    const char* stored;
+    const char* changed;
+};
+const OddValue kOddValues[] = {
+    {"an integer beyond 32 bits", "UPDATE Activities SET Activity_SchemaNo=3000000000 WHERE Activity_ID IN %1",
+     "UPDATE Activities SET Activity_SchemaNo=3000000000+4294967296 WHERE Activity_ID IN %1"},
+    {"a real in an integer column", "UPDATE ActivitySubNodes SET SubNode_Tag=2.5 WHERE Activity_ID IN %1",
+     "UPDATE ActivitySubNodes SET SubNode_Tag=2.75 WHERE Activity_ID IN %1"},
+    {"a word in an integer column", "UPDATE ActivitySubNodes SET SubNode_Tag='seven' WHERE Activity_ID IN %1",
+     "UPDATE ActivitySubNodes SET SubNode_Tag='eight' WHERE Activity_ID IN %1"},
+    {"a blob in a text column", "UPDATE Comments SET Comment_Text=X'41FF00' WHERE Comment_ID IN %1",
+     "UPDATE Comments SET Comment_Text='X''41FF00''' WHERE Comment_ID IN %1"},
+    {"a blob in an integer column", "UPDATE ActivitySubNodes SET SubNode_Tag=X'07' WHERE Activity_ID IN %1",
+     "UPDATE ActivitySubNodes SET SubNode_Tag=X'08' WHERE Activity_ID IN %1"},
+    {"a text that is not UTF-8",
+     "UPDATE RecordSets SET RecordSet_SQL=CAST(X'41FF42' AS TEXT) WHERE RecordSet_ID IN %1",
+     "UPDATE RecordSets SET RecordSet_SQL=CAST(X'41FE42' AS TEXT) WHERE RecordSet_ID IN %1"},
+    {"a text with a NUL", "UPDATE RelationShips SET From_Name='RS1'||char(0)||'a' WHERE Node_ID IN %1",
+     "UPDATE RelationShips SET From_Name='RS1'||char(0)||'b' WHERE Node_ID IN %1"},
+};
+
+// A Load and a Save with nobody else writing store, whatever the stored
+// values; another program's change of such a value is still seen, also one
+// the driver hands over as it handed over the value before.
+TEST_P(ScenarioConflictTest, AValueAnotherProgramStoredRefusesNoSaveByItself)
+{
+    if (GetParam() != TestDatabase::SQLite)
+        GTEST_SKIP() << "PostgreSQL's columns hold only values of their type";
+    int n = 0;
+    for (const OddValue& odd : kOddValues) {
+        SCOPED_TRACE(odd.what);
+        const QString name = QStringLiteral("S%1").arg(++n);
+        const int id = StoreRich(name);
+        ReposConnection c = connect();
+        ASSERT_GT(RunOtherProgramChange(c, odd.stored, id), 0);
+        c.close();
+
+        // The first save right after the load, and another after an edit.
+        auto window = LoadQuietly(id);
+        ASSERT_NE(window->Node(s("A1")), nullptr);
+        SaveAcknowledged(*window);
+        moveA1(*window);
+        SaveAcknowledged(*window);
+        clearNodeChangedFlags(*window);
+        EXPECT_EQ(Describe(*LoadQuietly(id)), Describe(*window));
+
+        // Stored again, then changed into what the driver hands over alike.
+        c = connect();
+        ASSERT_GT(RunOtherProgramChange(c, odd.stored, id), 0);
+        c.close();
+        auto before = LoadQuietly(id);
+        c = connect();
+        ASSERT_GT(RunOtherProgramChange(c, odd.changed, id), 0);
+        c.close();
+        EXPECT_EQ(Describe(*LoadQuietly(id)), Describe(*before)) << "the driver hands both over alike";
+        moveA1(*before, 3000);
+        ExpectSaveRefusedAndWorkKept(*before, name);
+    }
+}
+
+// The other program of the case below: this test program again, which
+// loads the scenario, says so, and when told moves A1 and saves, and says
+// what the save's last box said.
+TEST(ConcurrentSaveProgram, DISABLED_SavesWhenTold)
+{
+    const QStringList given = TakeOverTheRepository("VELKOR_CONCURRENT_SAVE");
+    ASSERT_EQ(given.size(), 1)
+        << "run by ScenarioConflictTest.TwoProgramsSavingOneScenarioAtOnceStoreOneAndRefuseTheOther";
+    ScriptedPrompts scripted;
+    const std::optional<LoadedScenario> loaded = ReadScenario(given[0].toInt());
+    ASSERT_TRUE(loaded.has_value());
+    auto window = MemoryScenarioCanvas::FromLoaded(*loaded);
+    fputs("loaded\n", stdout);
+    fflush(stdout);
+
+    char told[100] = {};
+    ASSERT_NE(fgets(told, sizeof told, stdin), nullptr);
+    ASSERT_STREQ(told, "save\n");
+    moveA1(*window, 9000);
+    scripted.answer(MsgResult::OK);
+    const bool saved = SaveScenario(*window, false);
+    fprintf(stdout, "%s: %s\n", saved ? "saved" : "not saved", qPrintable(scripted.last().text));
+    fflush(stdout);
+}
+
+// Two programs save their windows of one scenario at the same moment: the
+// other program's save begins while this one's holds its lock. One stores,
+// the other is refused with the conflict box; neither fails on a deadlock.
+TEST_P(ScenarioConflictTest, TwoProgramsSavingOneScenarioAtOnceStoreOneAndRefuseTheOther)
+{
+    if (GetParam() != TestDatabase::PostgreSQL)
+        GTEST_SKIP() << "SQLite's writers queue on the whole database";
+    const int id = StoreRich(s("S1"));
+    auto window = LoadQuietly(id);
+    moveA1(*window, 6000);
+
+    QProcess other;
+    StartThisProgram(other, "VELKOR_CONCURRENT_SAVE", "ConcurrentSaveProgram.*", {QString::number(id)});
+    QByteArray output;
+    while (!output.contains("loaded") && other.waitForReadyRead(180000))
+        output += other.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("loaded")) << output.toStdString() << other.readAllStandardError().toStdString();
+
+    // Once this save holds its lock, the other begins, and this one goes on
+    // when the other waits for a lock (or, with nothing to wait for, has
+    // ended).
+    bool locked = false;
+    bool told = false;
+    SetStatementHook([&](const QString& sql) {
+        if (told || !(locked = locked || sql.endsWith(s("FOR UPDATE"))) || sql.endsWith(s("FOR UPDATE")))
+            return;
+        told = true;
+        other.write("save\n");
+        other.waitForBytesWritten(10000);
+        ReposConnection watcher = connect();
+        QElapsedTimer waited;
+        waited.start();
+        while (watcher.query(s("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND ") + kThisDatabase)
+                       .front()
+                       .integer(0) == 0 &&
+               other.state() == QProcess::Running && waited.elapsed() < 20000)
+            QThread::msleep(20);
+    });
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    const bool saved = SaveScenario(*window, false);
+    SetStatementHook({});
+    ASSERT_TRUE(told);
+    ASSERT_TRUE(other.waitForFinished(180000));
+    output += other.readAllStandardOutput();
+    EXPECT_EQ(other.exitCode(), 0) << output.toStdString() << other.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(saved) << scripted.last().text.toStdString();
+    EXPECT_EQ(scripted.last().text, s("Saved"));
+    EXPECT_TRUE(output.contains("not saved: \"S1\" is no longer stored as this window read it"))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains("deadlock")) << output.toStdString();
+    EXPECT_EQ(Count(s("ScenarioNodes"), s("Node_Name=? AND Left=?"), {s("A1"), 6000.0}), 1);
+}
+
+// What a save removes so that the scenario keeps no row of a table.
+const WindowEdit kEmptyingEdits[] = {
+    {"every relationship",
+     [](MemoryScenarioCanvas& c) {
+         const auto empty = [](const auto& list) {
+             while (list->Count() > 0)
+                 list->Remove(1);
+         };
+         for (const char* rs : {"RS1", "RS2"}) {
+             const auto R = c.RecordOf<RecordSetProperties>(s(rs));
+             for (const auto& output : *R->RecordSet_Outputs())
+                 empty(output->ProviderFor());
+             R->SetMembersChanged(true);
+         }
+         const auto a1 = a1Of(c);
+         for (const auto& output : *a1->Act_Outputs()) {
+             empty(output->ProvidedFrom());
+             empty(output->ProviderFor());
+             empty(output->RegulatedFrom());
+         }
+         for (const auto& parameter : *a1->Act_Parameters())
+             empty(parameter->RegulatedFrom());
+         for (const auto& input : *a1->Act_Functions()->Item(s("A1.F1"))->Function_Inputs())
+             empty(input->RegulatedFrom());
+         a1->SetMembersChanged(true);
+     }},
+    {"the function's last input and output",
+     [](MemoryScenarioCanvas& c) {
+         const auto f1 = a1Of(c)->Act_Functions()->Item(s("A1.F1"));
+         c.DeletedNodes().Add(f1->Function_Inputs()->Remove(s("In1"))->SubNode_ID, NodeKindFunctionInput);
+         c.DeletedNodes().Add(f1->Function_Outputs()->Remove(s("Out1"))->SubNode_ID, NodeKindFunctionOutput);
+         a1Of(c)->SetMembersChanged(true);
+     }},
+    {"every edge", [](MemoryScenarioCanvas& c) { c.edges.clear(); }},
+    {"the comment", [](MemoryScenarioCanvas& c) { c.DeletedNodes().Add(RemoveNode(c, s("Note1")), DeletedKindComment); }},
+};
+
+// A save after which the scenario holds no row of a table, then more saves
+// of the same window: each stores, and a load gives back what it shows.
+TEST_P(ScenarioConflictTest, ASaveThatEmptiesATableThenTheNextSavesOfTheWindowStore)
+{
+    int n = 0;
+    for (const WindowEdit& edit : kEmptyingEdits) {
+        SCOPED_TRACE(edit.name);
+        const int id = StoreRich(QStringLiteral("S%1").arg(++n));
+        auto window = LoadQuietly(id);
+        edit.apply(*window);
+        SaveAcknowledged(*window);
+        moveA1(*window, 3000);
+        SaveAcknowledged(*window);
+        SaveAcknowledged(*window);
+        clearNodeChangedFlags(*window);
+        EXPECT_EQ(Describe(*LoadQuietly(id)), Describe(*window));
+    }
+}
+
+// A row's place among its owner's is the order it was stored in, not where
+// the database keeps it: PostgreSQL writes an updated row anew at the end of
+// its table, which changes no load's order and no fingerprint.
+TEST_P(ScenarioConflictTest, AnUpdatedRowKeepsItsPlaceAmongItsOwnersRows)
+{
+    const int id = StoreRich(s("S1"));
+    auto window = LoadQuietly(id);
+    // The first of two rows of one owner in each table that has such.
+    const char* updates[] = {
+        "UPDATE ActivitySubNodes SET SubNode_Name=SubNode_Name WHERE SubNode_Key='AU_ID' AND Activity_ID IN %1",
+        "UPDATE RecordSetOutputs SET DB_Key=DB_Key WHERE Output_Key='AU_ID' AND RecordSet_ID IN %1",
+        "UPDATE FunctionSubNodes SET SubNode_Name=SubNode_Name WHERE SubNode_Key='In1' AND Function_ID IN "
+        "(SELECT Function_ID FROM ActivityFunctions WHERE Activity_ID IN %1)",
+        "UPDATE RelationShips SET From_Key=From_Key WHERE Relationship_Kind=2 AND Node_ID IN %1",
+        "UPDATE Lines SET Angle=Angle WHERE Edge_Type=0 AND From_Label='RS1' AND Scenario_ID=?",
+    };
+    ReposConnection c = connect();
+    for (const char* update : updates)
+        ASSERT_EQ(RunOtherProgramChange(c, update, id), 1) << update;
+    c.close();
+    if (GetParam() == TestDatabase::PostgreSQL) {
+        ReposConnection pg = connect();
+        EXPECT_GT(pg.query(s("SELECT COUNT(*) FROM ActivitySubNodes a, ActivitySubNodes b WHERE a.Activity_ID="
+                             "b.Activity_ID AND a.Row_Order<b.Row_Order AND a.ctid>b.ctid"))
+                      .front()
+                      .integer(0),
+                  0)
+            << "the update moved the row";
+    }
+    const auto loaded = LoadQuietly(id);
+    EXPECT_EQ(Describe(*loaded), Describe(*window));
+    EXPECT_EQ(loaded->StoredFingerprint(), window->StoredFingerprint());
+    moveA1(*window);
+    SaveAcknowledged(*window);
 }
 
 TEST_P(ScenarioConflictTest, AWindowWhoseScenarioAnotherWindowReplacedBySaveAs)

@@ -154,7 +154,7 @@ TEST_P(ScenarioFingerprintTest, TheProgramTakesTheDigestTheDatabaseGivesOfTheRow
               std::nullopt)
         << "a text for a number is the database's to convert";
 
-    // A load takes them of the rows it reads, odd rows and all.
+    // A load keeps the same, odd rows and all.
     scripted.passOver([](const PromptCall&) { return true; });
     const std::optional<LoadedScenario> loaded = ReadScenario(sc.id);
     scripted.passOver({});

@@ -178,6 +178,30 @@ TEST_P(ReposFormTest, OkStoresTheValuesThePasswordProtectedAndHandsTheRepository
     EXPECT_TRUE(login->isEnabled());
 }
 
+// The tables missing at first, as on a new data source: the question, the
+// creation and the success all go through the data source of that name.
+TEST_P(ReposFormTest, ADataSourceNamedWithLettersOutsideAsciiIsMadeTheRepository)
+{
+    const QString name =
+        QStringLiteral("Repo Ω ") + (GetParam() == TestDatabase::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PG"));
+    TestOdbc::AddDataSource(repository().sourceNamed(name));
+    ReposConnStr.clear();
+    ReposForm& form = open();
+    Choose(form.DSNNames(), name);
+    prompts.answer(MsgResult::OK).answer(MsgResult::OK).answer(MsgResult::OK);
+    Click(form.cmdOK());
+    const auto boxes = prompts.messages();
+    ASSERT_EQ(boxes.size(), 3u) << (boxes.empty() ? std::string() : boxes.front().text.toStdString());
+    ExpectBox(boxes[0], kQuestion, "TABLES MISSING", MsgIcon::Exclamation, MsgButtons::OKCancel);
+    ExpectBox(boxes[2], "Connection Suceeded", "Testing Connection", MsgIcon::Information);
+    EXPECT_EQ(ReposForm::Loaded(), nullptr);
+    EXPECT_EQ(StoredConnection::Read(), (StoredConnection{name, repository().login(), repository().password()}));
+    ReposConnection c = ReposConnection::OpenRepository();
+    EXPECT_TRUE(MissingRepositoryTables(c).isEmpty());
+    ReposConnection own = repository().connect();
+    EXPECT_TRUE(MissingRepositoryTables(own).isEmpty()) << "made in the test's own database";
+}
+
 TEST_P(ReposFormTest, OkTestsAgainAfterAFailureAndNotAfterASuccessfulTest)
 {
     repository().create();

@@ -83,10 +83,11 @@ TestRepository::TestRepository(TestDatabase db) : db_(db)
         login_ = QStringLiteral("velkor");
         password_ = QStringLiteral("Pa;ss}w{o=rd");
         // A writer waits this long (ms) for another before it gives up.
-        TestOdbc::AddDataSource({dataSource_,
-                                 QStringLiteral("SQLite3"),
-                                 {{QStringLiteral("Database"), TestEnvironment::PathFor(dataSource_ + QStringLiteral(".sqlite"))},
-                                  {QStringLiteral("Timeout"), QStringLiteral("2000")}}});
+        source_ = {dataSource_,
+                   QStringLiteral("SQLite3"),
+                   {{QStringLiteral("Database"), TestEnvironment::PathFor(dataSource_ + QStringLiteral(".sqlite"))},
+                    {QStringLiteral("Timeout"), QStringLiteral("2000")}}};
+        TestOdbc::AddDataSource(source_);
         return;
     }
     login_ = requiredEnv("VELKOR_PG_USER");
@@ -94,7 +95,8 @@ TestRepository::TestRepository(TestDatabase db) : db_(db)
     pgDatabase_ = QStringLiteral("velkor_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
     adminConnection().exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase_));
     dataSource_ = QStringLiteral("VelkorTestPostgres%1").arg(n);
-    TestOdbc::AddDataSource(postgresSource(dataSource_, pgDatabase_));
+    source_ = postgresSource(dataSource_, pgDatabase_);
+    TestOdbc::AddDataSource(source_);
 }
 
 TestRepository::~TestRepository()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestOdbc.h"
+
 #include "repository/ReposConnection.h"
 
 #include <QString>
@@ -31,6 +33,8 @@ public:
     QString dataSource() const { return dataSource_; }
     QString login() const { return login_; }
     QString password() const { return password_; }
+    // Its data source's definition under another name.
+    TestOdbc::DataSource sourceNamed(const QString& name) const { return {name, source_.driver, source_.attributes}; }
 
     ReposConnection connect() const;
     // Makes it the repository of the global connection values.
@@ -48,6 +52,7 @@ private:
     QString login_;
     QString password_;
     QString pgDatabase_;
+    TestOdbc::DataSource source_;
 };
 
 // Shorter repository time limits for one test.
