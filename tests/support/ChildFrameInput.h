@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowSystem.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -7,7 +9,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QStyle>
 #include <QStringList>
 #include <QStyleOptionComplex>
@@ -69,13 +70,8 @@ inline void ClickMenuBarIcon(QMainWindow& main, bool twice = false)
 
 // The icon or a button in the title bar of a child that is not maximised
 // (QStyle::SC_TitleBarSysMenu, SC_TitleBarMaxButton...). The title bar takes
-// a press as the control the pointer was seen over last: the pointer's moves
-// there go to it first, then the press, nothing between. Through the window
-// system a move can come after the press, or never where the pointer stands
-// there already, and the press then finds what the bar saw before (none,
-// after the child was shown again): it opens no menu. Two moves: the bar
-// notes no control under a move while it takes itself for being moved or
-// sized (as a keyboard Size leaves it), and the first move ends that.
+// a press as the control the pointer was seen over last: the pointer comes
+// there first (PointerComesTo), or the press may open no menu.
 inline void ClickTitleBar(QMdiSubWindow& sub, QStyle::SubControl control)
 {
     QStyleOptionTitleBar option;
@@ -88,11 +84,7 @@ inline void ClickTitleBar(QMdiSubWindow& sub, QStyle::SubControl control)
     option.rect = QRect(0, 0, sub.width(), sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &sub));
     const QPoint at = sub.style()->subControlRect(QStyle::CC_TitleBar, &option, control, &sub).center();
     ActivateForPress(*sub.window());
-    for (int move = 0; move < 2; ++move) {
-        QMouseEvent moved(QEvent::MouseMove, QPointF(at), QPointF(sub.mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&sub, &moved);
-    }
+    PointerComesTo(sub, at);
     QTest::mouseClick(&sub, Qt::LeftButton, {}, at);
 }
 
