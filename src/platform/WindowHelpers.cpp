@@ -53,22 +53,52 @@ void SetTopMost(QWidget& window)
 namespace {
 
 // Gives the activation back to the window a box belongs to as the box
-// closes: the window system, told that the box stands by itself, would give
-// it to the window on top.
+// closes, kept on top or not: the window system would give it to the window
+// on top where the box stands by itself, and to the window beneath a small
+// tool window kept on top (a property dialog) where the box stands with that.
+// One for each box, for the owner of its last opening.
 class HandBackOnClose final : public QObject {
 public:
-    HandBackOnClose(QWidget& box, QWidget& owner) : QObject(&box), m_owner(&owner) { box.installEventFilter(this); }
+    static void Install(QWidget& box, QWidget& owner)
+    {
+        HandBackOnClose* handBack = nullptr;
+        for (QObject* child : box.children())
+            if (auto* installed = dynamic_cast<HandBackOnClose*>(child))
+                handBack = installed;
+        if (!handBack)
+            handBack = new HandBackOnClose(box);
+        handBack->m_owner = &owner;
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         // A box minimised stays the one the user answers.
         if (event->type() == QEvent::Hide && !event->spontaneous() && m_owner && m_owner->isVisible())
-            m_owner->activateWindow();
+            HandBack(static_cast<QWidget&>(*watched));
         return false;
     }
 
 private:
+    explicit HandBackOnClose(QWidget& box) : QObject(&box) { box.installEventFilter(this); }
+
+    // Qt asks the window system for the activation only where the window
+    // that has the focus, the closed box, does not stand with the one asked
+    // for; else it sets the focus itself, which the window system takes back
+    // as it hands the activation on from the box, passing over a small tool
+    // window kept on top (a property dialog) to the window beneath. For that
+    // moment the box stands by itself.
+    void HandBack(QWidget& box)
+    {
+        QWindow* closed = box.windowHandle();
+        QWindow* standsWith = closed ? closed->transientParent() : nullptr;
+        if (closed)
+            closed->setTransientParent(nullptr);
+        m_owner->activateWindow();
+        if (closed)
+            closed->setTransientParent(standsWith);
+    }
+
     QPointer<QWidget> m_owner;
 };
 
@@ -76,6 +106,10 @@ private:
 
 bool OpenAboveAll(QWidget& window, QWidget* owner)
 {
+    if (!owner)
+        owner = window.parentWidget();
+    if (owner)
+        HandBackOnClose::Install(window, *owner->window());
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
     const auto keptOnTop = [](const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
     if (std::none_of(windows.begin(), windows.end(),
@@ -86,13 +120,9 @@ bool OpenAboveAll(QWidget& window, QWidget* owner)
     // to, at that window's height: a box that belongs to an ordinary window
     // would stay beneath a window kept on top that the user clicked, even as
     // the focus goes back to the box.
-    if (!owner)
-        owner = window.parentWidget();
     if (!owner || !keptOnTop(owner->window())) {
         window.winId();
         window.windowHandle()->setTransientParent(nullptr);
-        if (owner)
-            new HandBackOnClose(window, *owner->window());
     }
     return true;
 }

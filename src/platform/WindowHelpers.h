@@ -21,8 +21,9 @@ void SetTopMost(QWidget& window);
 // stacks the windows kept on top above all others, whatever window a box
 // belongs to: while one of the program's is shown, the box is kept on top
 // as well, and stands by itself rather than with an ordinary window it
-// belongs to (owner, else its parent), which gets the activation back as the
-// box closes. It answers whether the box is kept on top.
+// belongs to (owner, else its parent). Kept on top or not, the window it
+// belongs to gets the activation back as the box closes, and with it the
+// keyboard. It answers whether the box is kept on top.
 bool OpenAboveAll(QWidget& window, QWidget* owner = nullptr);
 
 // Makes the window, before it is first shown, one the window system keeps

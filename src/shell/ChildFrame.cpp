@@ -11,6 +11,14 @@ ChildFrame::ChildFrame(QMdiSubWindow& sub) : QObject(&sub), m_sub(sub)
 {
     setObjectName(QStringLiteral("ChildFrame"));
     QMenu* menu = sub.systemMenu();
+    // The children stand by their activation: the one worked on is the one
+    // in sight, above the others. A child kept on top would hide every other
+    // child the user then works on, and Qt's Stay on Top lowers the child
+    // beneath the others as it turns off, active as it stays: a child offers
+    // no such item.
+    for (QAction* item : menu->actions())
+        if (item->text() == QMdiSubWindow::tr("Stay on &Top"))
+            menu->removeAction(item);
     for (QAction* item : menu->actions())
         if (item->text() == QMdiSubWindow::tr("&Close")) {
             QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_F4)};

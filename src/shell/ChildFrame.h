@@ -9,8 +9,8 @@ class QMdiSubWindow;
 class QWidget;
 
 // The frame of a child of the main window's MDI area: the items of its
-// system menu (Restore, Move, Size, Minimize, Maximize, Stay on Top, Close,
-// Next), their keys, and, while the child is maximised, its window buttons
+// system menu (Restore, Move, Size, Minimize, Maximize, Close, Next; no Stay
+// on Top), their keys, and, while the child is maximised, its window buttons
 // and icon, which Qt puts at the ends of the main window's menu bar, outside
 // the sub-window. They are on or off together: off while the child is held,
 // as the rest of its frame is with its disabled sub-window.

@@ -3,7 +3,9 @@
 #include "platform/QtPrompts.h"
 #include "platform/WindowHelpers.h"
 
+#include "RealBoxes.h"
 #include "ScriptedPrompts.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -11,6 +13,8 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -187,6 +191,9 @@ TEST(QtPrompts, ABoxIsKeptOnTopWhileAWindowOfTheProgramIs)
         QString owner;
         bool keptOnTop = false;
         QString standsWith;
+        // Where a window manager stacks the windows: those of the program
+        // it stacks above the box.
+        QStringList beneath;
     };
     const auto answerOnShow = [](Seen& seen) {
         QTimer::singleShot(0, [&seen] {
@@ -199,6 +206,11 @@ TEST(QtPrompts, ABoxIsKeptOnTopWhileAWindowOfTheProgramIs)
                 if (window != box && window->windowHandle()
                     && window->windowHandle() == box->windowHandle()->transientParent())
                     seen.standsWith = window->objectName();
+            if (QTest::qWaitForWindowExposed(box) && !ManagedStacking().isEmpty()) {
+                // It stacks in its own time.
+                (void)QTest::qWaitFor([box] { return ShownAbove(*box).isEmpty(); }, 2000);
+                seen.beneath = ShownAbove(*box);
+            }
             box->reject();
         });
     };
@@ -212,6 +224,8 @@ TEST(QtPrompts, ABoxIsKeptOnTopWhileAWindowOfTheProgramIs)
         {"none kept on top", false, &asking, "Asking"},
         {"a window kept on top shown", true, &asking, "(none)"},
         {"asked by the window kept on top", true, &kept, "Kept"},
+        // As if there had never been one.
+        {"the window kept on top hidden again", false, &asking, "Asking"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -220,6 +234,8 @@ TEST(QtPrompts, ABoxIsKeptOnTopWhileAWindowOfTheProgramIs)
             kept.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&kept));
         }
+        if (!row.keptShown)
+            kept.hide();
         // The user goes to the window that asks.
         row.asker->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(row.asker));
@@ -230,12 +246,147 @@ TEST(QtPrompts, ABoxIsKeptOnTopWhileAWindowOfTheProgramIs)
         EXPECT_EQ(message.owner.toStdString(), owner.toStdString());
         EXPECT_EQ(message.keptOnTop, row.keptShown);
         EXPECT_EQ(message.standsWith.toStdString(), row.standsWith);
+        EXPECT_EQ(message.beneath.join(u' ').toStdString(), "") << "the box is kept beneath these";
         Seen input;
         answerOnShow(input);
         qt.input("Name:", "", "x");
         EXPECT_EQ(input.owner.toStdString(), owner.toStdString());
         EXPECT_EQ(input.keptOnTop, row.keptShown);
         EXPECT_EQ(input.standsWith.toStdString(), row.standsWith);
+        EXPECT_EQ(input.beneath.join(u' ').toStdString(), "") << "the input box is kept beneath these";
+    }
+}
+
+namespace {
+
+// The kinds of window that ask a box, as the program has them.
+enum class Asker {
+    Ordinary,
+    // A window of its own kept on top (the login).
+    KeptOnTop,
+    // A dialog kept on top (the scenario dialog).
+    DialogKeptOnTop,
+    // A small tool window kept on top above the window it belongs to (a
+    // node's or a typed member's property dialog): the window system gives
+    // such a window no activation of its own accord.
+    ToolKeptOnTop,
+    // A tool window that is not kept on top.
+    Tool,
+};
+enum class BoxKind { Message, Input, OpenFile, SaveFile, Colour, Print };
+
+const char* ToString(Asker a)
+{
+    switch (a) {
+    case Asker::Ordinary: return "an ordinary window";
+    case Asker::KeptOnTop: return "a window kept on top";
+    case Asker::DialogKeptOnTop: return "a dialog kept on top";
+    case Asker::ToolKeptOnTop: return "a tool window kept on top";
+    case Asker::Tool: return "a tool window";
+    }
+    return "?";
+}
+const char* ToString(BoxKind k)
+{
+    switch (k) {
+    case BoxKind::Message: return "message";
+    case BoxKind::Input: return "input";
+    case BoxKind::OpenFile: return "open file";
+    case BoxKind::SaveFile: return "save file";
+    case BoxKind::Colour: return "colour";
+    case BoxKind::Print: return "print";
+    }
+    return "?";
+}
+
+// Asks the box of that kind and answers it as it comes up, once it is the
+// window the user works in; false when none came up.
+bool AskAndAnswer(QtPrompts& qt, BoxKind kind)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = true;
+        (void)QTest::qWaitForWindowActive(box);
+        box->reject();
+    });
+    QPrinter printer;
+    quint32 colour = 0xFF;
+    switch (kind) {
+    case BoxKind::Message: qt.message("SAVED?", "", MsgIcon::None, MsgButtons::OK); break;
+    case BoxKind::Input: qt.input("Name:", "", "x"); break;
+    case BoxKind::OpenFile: qt.openFile("Open", QDir::tempPath(), "All (*)"); break;
+    case BoxKind::SaveFile: qt.saveFile("Save", QDir::tempPath(), "All (*)"); break;
+    case BoxKind::Colour: qt.chooseColor(colour); break;
+    case BoxKind::Print: qt.choosePrinter(&printer); break;
+    }
+    return shown;
+}
+
+} // namespace
+
+// Whatever box a window asks, kept on top or not, once it is answered the
+// window that asked is the active one again and its field has the keyboard:
+// what the user types next lands there. On a user's desktop the window
+// manager decides which window gets the activation as a box closes (see
+// CMakeLists.txt).
+TEST(QtPrompts, AfterABoxTheWindowThatAskedHasTheKeyboard)
+{
+    QtPrompts qt;
+    QWidget beneath;
+    beneath.setObjectName("Beneath");
+    beneath.resize(400, 300);
+    beneath.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&beneath));
+    for (const Asker asker : {Asker::Ordinary, Asker::KeptOnTop, Asker::DialogKeptOnTop, Asker::ToolKeptOnTop,
+                              Asker::Tool}) {
+        SCOPED_TRACE(ToString(asker));
+        QDialog window;
+        window.setObjectName("Asking");
+        switch (asker) {
+        case Asker::Ordinary: window.setWindowFlags(Qt::Window); break;
+        case Asker::KeptOnTop:
+            window.setWindowFlags(Qt::Window);
+            SetTopMost(window);
+            break;
+        case Asker::DialogKeptOnTop:
+            window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            SetTopMost(window);
+            break;
+        case Asker::ToolKeptOnTop:
+            window.setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            SetTopMost(window);
+            KeepAbove(window, beneath);
+            break;
+        case Asker::Tool: window.setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint); break;
+        }
+        auto* field = new QLineEdit(&window);
+        window.resize(240, 80);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The user clicks it: the window system activates it.
+        window.windowHandle()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+        field->setFocus();
+        for (const BoxKind kind :
+             {BoxKind::Message, BoxKind::Input, BoxKind::OpenFile, BoxKind::SaveFile, BoxKind::Colour, BoxKind::Print}) {
+            SCOPED_TRACE(ToString(kind));
+            field->clear();
+            ASSERT_TRUE(AskAndAnswer(qt, kind)) << "the box came up";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 3000))
+                << "active: "
+                << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+            QWidget* keyboard = QApplication::focusWidget();
+            if (keyboard != field) {
+                ADD_FAILURE() << "the keyboard is with "
+                              << (keyboard ? keyboard->metaObject()->className() : "nothing");
+                continue;
+            }
+            QTest::keyClicks(keyboard, "XYZ");
+            EXPECT_EQ(field->text(), "XYZ");
+        }
     }
 }
 

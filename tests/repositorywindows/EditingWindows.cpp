@@ -2,6 +2,7 @@
 
 #include "LDLWizardAnswers.h"
 #include "MainWindowFixture.h"
+#include "WindowSystem.h"
 
 #include "canvas/DrawForm.h"
 #include "canvas/DrawFormScenario.h"
@@ -58,13 +59,9 @@ QPoint Map(QWidget& on, QWidget& from, QPoint pos) { return on.mapFromGlobal(fro
 // The middle of a node, inside its shape whatever the kind.
 QPoint Middle(const LabelsD& node) { return At(node.Width() / 2, node.Height() / 2); }
 
-// A move without buttons, delivered to the widget under the pointer; from a
-// pixel beside, since a move that does not move the pointer is no move.
-void Hover(QWidget& widget, QPoint pos)
-{
-    QTest::mouseMove(&widget, pos + QPoint(1, 1));
-    QTest::mouseMove(&widget, pos);
-}
+// The pointer comes over the widget before a press: the canvas takes a
+// press on the node the pointer passed over last.
+void Hover(QWidget& widget, QPoint pos) { PointerComesTo(widget, pos); }
 
 [[noreturn]] void Missing(const QString& what) { throw std::runtime_error(what.toStdString()); }
 

@@ -250,9 +250,14 @@ protected:
     // where the editing steps want it, as the user brings it back.
     // An item its frame offers as it stands, chosen at random: one of its
     // system menu's (Move and Size with the arrow keys, then Return or
-    // Escape; Stay on Top on and off again) or a button the maximised child
-    // has in the menu bar. Answers what it did; empty when none is offered.
+    // Escape) or a button the maximised child has in the menu bar. Answers
+    // what it did; empty when none is offered. An item that did not act
+    // fails the step, with what the frame showed.
     QString FrameItem(QMdiSubWindow& sub);
+    // The item of the child's system menu chosen as the user chooses it; a
+    // menu that did not open or an item not taken fails the step, as does a
+    // child left in another state than the item gives.
+    void Choose(QMdiSubWindow& sub, const char* item);
     // A frame item of the scenario's canvas or of the other canvas.
     QString FrameAction();
     // Ctrl+F6 from child to child until the scenario's canvas is active again.
@@ -276,7 +281,8 @@ protected:
     // Keys typed in the main window, where the active child owns the focus.
     void TypeKeys(QKeyCombination keys);
     // The tool bar's Save and Print are on exactly when the active child's
-    // own Save and Print are; the menu bar shows that child's menus.
+    // own Save and Print are; the menu bar shows that child's menus; and the
+    // active child is the one in sight, no other child above it.
     void ExpectToolBarAgrees(const QString& after);
 
     std::mt19937 m_random;
@@ -808,11 +814,8 @@ void RandomEdits::BackTo(DrawForm& canvas)
     QMdiSubWindow* sub = canvas.SubWindow();
     main->MdiArea().setActiveSubWindow(sub);
     if (sub->isMinimized() || sub->isMaximized())
-        ChildFrameInput::ChooseFromSystemMenu(*main, *sub, "Restore");
+        Choose(*sub, "Restore");
     sub->setGeometry(0, 0, 1500, 1000);
-    // Above the other canvas, which has the same place: Stay on Top turned
-    // off lowers the child below the others, active as it stays.
-    sub->raise();
     if (main->ActiveForm() != &canvas)
         ADD_FAILURE() << canvas.Caption().toStdString() << " is not the child worked on again";
 }
@@ -849,6 +852,38 @@ void RandomEdits::ExpectToolBarAgrees(const QString& after)
         menus << menu->menuAction();
     if (main->menuBar()->actions() != menus)
         ADD_FAILURE() << "after " << after.toStdString() << ": the menu bar shows the menus of another than " << whose;
+    if (const QStringList above = ChildFrameInput::ChildrenAbove(*active->SubWindow()); !above.isEmpty())
+        ADD_FAILURE() << "after " << after.toStdString() << ": the active child " << whose << " lies beneath "
+                      << above.join(s(", ")).toStdString();
+}
+
+void RandomEdits::Choose(QMdiSubWindow& sub, const char* item)
+{
+    using ChildFrameInput::Choice;
+    const Qt::WindowStates before = sub.windowState();
+    const Choice choice = ChildFrameInput::ChooseFromSystemMenu(*main, sub, item);
+    QCoreApplication::processEvents();
+    const auto seen = [&] {
+        return s("%1, %2, %3 (it was %4), the active child %5, the active window %6")
+            .arg(sub.windowTitle(), sub.isEnabled() ? s("taking input") : s("held"))
+            .arg(int(sub.windowState()))
+            .arg(int(before))
+            .arg(main->ActiveForm() ? main->ActiveForm()->Caption() : s("none"))
+            .arg(QApplication::activeWindow()
+                     ? QString::fromLatin1(QApplication::activeWindow()->metaObject()->className())
+                     : s("none"))
+            .toStdString();
+    };
+    if (choice != Choice::Chosen) {
+        ADD_FAILURE() << item << " from the system menu: " << ToString(choice) << "; " << seen();
+        return;
+    }
+    const QString chosen = s(item);
+    const bool minimised = sub.isMinimized();
+    const bool maximised = sub.isMaximized();
+    if ((chosen == s("Restore") && (minimised || maximised)) || (chosen == s("Minimize") && !minimised) ||
+        (chosen == s("Maximize") && !maximised))
+        ADD_FAILURE() << item << " from the system menu did not act: " << seen();
 }
 
 QString RandomEdits::FrameItem(QMdiSubWindow& sub)
@@ -857,7 +892,7 @@ QString RandomEdits::FrameItem(QMdiSubWindow& sub)
     std::vector<QString> offered;
     if (sub.isMaximized())
         offered = {s("menu bar Minimize"), s("menu bar Restore")};
-    for (const char* text : {"Restore", "Move", "Size", "Minimize", "Maximize", "Stay on Top"})
+    for (const char* text : {"Restore", "Move", "Size", "Minimize", "Maximize"})
         if (const QAction* item = SystemMenuItem(sub, text); item && item->isEnabled())
             offered.emplace_back(s(text));
     if (offered.empty())
@@ -866,10 +901,16 @@ QString RandomEdits::FrameItem(QMdiSubWindow& sub)
     QString what = chosen;
     if (chosen == s("menu bar Minimize")) {
         ClickMenuBarButton(*main, QStyle::SC_MdiMinButton);
+        if (!sub.isMinimized())
+            ADD_FAILURE() << "the menu bar's Minimize left " << sub.windowTitle().toStdString() << " in state "
+                          << int(sub.windowState());
     } else if (chosen == s("menu bar Restore")) {
         ClickMenuBarButton(*main, QStyle::SC_MdiNormalButton);
+        if (sub.isMinimized() || sub.isMaximized())
+            ADD_FAILURE() << "the menu bar's Restore left " << sub.windowTitle().toStdString() << " in state "
+                          << int(sub.windowState());
     } else {
-        ChooseFromSystemMenu(*main, sub, chosen.toLatin1().constData());
+        Choose(sub, chosen.toLatin1().constData());
         if (chosen == s("Move") || chosen == s("Size")) {
             // The arrow keys of the keyboard's move or size, then Return, or Escape.
             const Qt::Key arrows[] = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up};
@@ -879,11 +920,9 @@ QString RandomEdits::FrameItem(QMdiSubWindow& sub)
             const bool escape = Chance(30);
             QTest::keyClick(&sub, escape ? Qt::Key_Escape : Qt::Key_Return);
             what += s(", %1 steps, %2").arg(steps).arg(escape ? s("Escape") : s("Return"));
-        } else if (chosen == s("Stay on Top")) {
-            QCoreApplication::processEvents();
-            ExpectToolBarAgrees(what);
-            ChooseFromSystemMenu(*main, sub, "Stay on Top");
-            what += s(", on and off");
+            if (QWidget::mouseGrabber())
+                ADD_FAILURE() << "the keyboard's " << chosen.toStdString() << " of " << sub.windowTitle().toStdString()
+                              << " is still under way after " << (escape ? "Escape" : "Return");
         }
     }
     QCoreApplication::processEvents();
@@ -977,7 +1016,7 @@ QString RandomEdits::FramesUnderEditor()
     BackTo(worked);
     QStringList done;
     if (Chance(60)) {
-        ChooseFromSystemMenu(*main, *sub, "Maximize");
+        Choose(*sub, "Maximize");
         done << s("maximised");
     }
     const Qt::WindowStates state = sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized);

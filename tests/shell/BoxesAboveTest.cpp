@@ -8,6 +8,10 @@
 // also run on a real X server under a window manager (see CMakeLists.txt),
 // which stacks the windows; offscreen only the boxes, their order and the
 // windows they belong to are checked.
+//
+// A window kept on top that asks a box itself (a node's property dialog, the
+// typed-member dialog, the login and repository dialogs) is the active window
+// once the box is answered, with the keyboard where the user types on.
 
 #include "MainWindowFixture.h"
 #include "NodeEditorsClosed.h"
@@ -32,6 +36,7 @@
 #include "shell/TestGraph.h"
 #include "shell/ToolPalettes.h"
 #include "zoomview/DataTypeProp.h"
+#include "zoomview/FunctionProp.h"
 #include "zoomview/ZoomActivity.h"
 #include "zoomview/ZoomForm.h"
 
@@ -45,6 +50,7 @@
 #include <QToolButton>
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -139,7 +145,7 @@ Asking AskingOf(const BoxCase& c)
 
 // The demo "Drawing" on a repository with the shipped catalog, its canvas
 // the active child.
-class BoxesAbove : public MainWindowFixture, public ::testing::WithParamInterface<BoxCase> {
+class BoxesFixture : public MainWindowFixture {
 protected:
     void SetUp() override
     {
@@ -164,6 +170,9 @@ protected:
         delete UserLogin::Loaded();
         InOutProp::Unload();
         AttributeProp::Unload();
+        ParameterProp::Unload();
+        ConstantProp::Unload();
+        FunctionProp::Unload();
         NodeForm::Unload();
         CloseNodeEditorsUnasked();
         if (DBFunctionType* catalog = DBFunctionType::Loaded())
@@ -304,6 +313,8 @@ protected:
     QString userBefore;
 };
 
+class BoxesAbove : public BoxesFixture, public ::testing::WithParamInterface<BoxCase> {};
+
 TEST_P(BoxesAbove, EachBoxAndTheWizardOpenAboveTheWindowsKeptOnTop)
 {
     const BoxCase c = GetParam();
@@ -352,14 +363,245 @@ TEST_P(BoxesAbove, EachBoxAndTheWizardOpenAboveTheWindowsKeptOnTop)
     for (QWidget* window : onTop)
         EXPECT_TRUE(window->isVisible()) << WindowName(*window).toStdString() << " stays open";
     // Once the boxes are answered, the windows stand as they stood before,
-    // and the user is back in the window that asked.
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&asker, 2000))
+    // and the user is back in the window that asked, with the keyboard.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &asker; }, 2000))
         << "active: " << (QApplication::activeWindow() ? WindowName(*QApplication::activeWindow()).toStdString() : "none");
+    EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == &asker)
+        << "the keyboard is with "
+        << (QApplication::focusWidget() ? WindowName(*QApplication::focusWidget()->window()).toStdString() : "none");
     if (!stackingBefore.isEmpty())
         (void)QTest::qWaitFor([&] { return ProgramStacking() == stackingBefore; }, 2000);
     EXPECT_EQ(ProgramStacking().join(u' ').toStdString(), stackingBefore.join(u' ').toStdString());
     EXPECT_EQ(KeptOnTopBeneathOthers(keptOnTop).join(u' ').toStdString(), "");
 }
+
+// ---- A window kept on top asks ---------------------------------------------------------
+
+// The window kept on top that asks, and how.
+enum class OnTopAsks {
+    // OK with the name of another output of the activity.
+    AttributeDuplicateName,
+    // OK with the name box emptied.
+    ParameterNameless,
+    ConstantNumericName,
+    FunctionNameless,
+    TypedMemberNameless,
+    // Login with no user name.
+    LoginNameless,
+    // The connection tested.
+    RepositoryTest,
+};
+
+const char* ToString(OnTopAsks a)
+{
+    switch (a) {
+    case OnTopAsks::AttributeDuplicateName: return "AttributeDuplicateName";
+    case OnTopAsks::ParameterNameless: return "ParameterNameless";
+    case OnTopAsks::ConstantNumericName: return "ConstantNumericName";
+    case OnTopAsks::FunctionNameless: return "FunctionNameless";
+    case OnTopAsks::TypedMemberNameless: return "TypedMemberNameless";
+    case OnTopAsks::LoginNameless: return "LoginNameless";
+    case OnTopAsks::RepositoryTest: return "RepositoryTest";
+    }
+    return "?";
+}
+void PrintTo(OnTopAsks a, std::ostream* os) { *os << ToString(a); }
+
+class BoxesAskedOnTop : public BoxesFixture {
+protected:
+    // The zoom on Activity2 of the demo.
+    ZoomForm* ZoomOnActivity2()
+    {
+        ZoomActivity(10, Node(*canvas, "Activity2")->Index());
+        return ZoomForm::Loaded();
+    }
+    // The same, its first member node the predicate picks made its active node.
+    ZoomForm* ZoomOnNode(const std::function<bool(const LabelsD&)>& pick)
+    {
+        ZoomForm* zoom = ZoomOnActivity2();
+        if (!zoom)
+            return nullptr;
+        for (const auto& node : zoom->Labels())
+            if (pick(*node)) {
+                zoom->ActiveLabel = node->Index();
+                return zoom;
+            }
+        return nullptr;
+    }
+    // The same, with a new node of the type made its active node.
+    ZoomForm* ZoomOnNew(int nodeType, const char* caption)
+    {
+        ZoomForm* zoom = ZoomOnActivity2();
+        if (!zoom)
+            return nullptr;
+        zoom->ActiveLabel = zoom->Labels().Add(3000, 450, 4500, 450, s(caption), nodeType)->Index();
+        return zoom;
+    }
+
+    // Opens the window the user's way and makes it ask; answers it and the
+    // field that has the keyboard after the box (null: whatever it gave it).
+    struct Asker {
+        QWidget* window = nullptr;
+        QLineEdit* field = nullptr;
+        std::function<void()> ask;
+        QString box;
+    };
+    // A node's dialog asked by OK with that name; the keyboard goes back to
+    // the name box or stays on OK.
+    static Asker OkWithName(SubNodeProp* dialog, const QString& name, bool toTheName, const QString& box)
+    {
+        if (!dialog)
+            return {};
+        return {dialog, toTheName ? &dialog->NameBox() : nullptr,
+                [dialog, name] {
+                    dialog->NameBox().setText(name);
+                    UserPress(dialog->OK());
+                },
+                box};
+    }
+    Asker Open(OnTopAsks a)
+    {
+        const auto outputOf2 = [](const LabelsD& node) {
+            return node.NodeType() == TMark::Attribute_ && node.KeyName().startsWith(s("Activity2.OUT."));
+        };
+        const QString refused = s("message ") + ProgramTitle() + s(": ");
+        switch (a) {
+        case OnTopAsks::AttributeDuplicateName: {
+            ZoomForm* zoom = ZoomOnNode(outputOf2);
+            if (!zoom)
+                return {};
+            QString other;
+            for (const auto& node : zoom->Labels())
+                if (outputOf2(*node) && node->Index() != zoom->ActiveLabel)
+                    other = node->Caption();
+            if (other.isEmpty())
+                return {};
+            ShowAttributeProperties(*zoom);
+            return OkWithName(
+                AttributeProp::Loaded(), other, true,
+                s("message DUPLICATE NAME: THERE IS ALLREADY ONE OTHER ACTIVITY OUTPUT WITH THE SAME NAME!!"));
+        }
+        case OnTopAsks::ParameterNameless: {
+            ZoomForm* zoom = ZoomOnNode([](const LabelsD& node) { return node.NodeType() == TMark::Parameter; });
+            if (!zoom)
+                return {};
+            ShowParameterProperties(*zoom);
+            return OkWithName(ParameterProp::Loaded(), QString(), true, refused + s("PLEASE GIVE A VALID NAME"));
+        }
+        case OnTopAsks::ConstantNumericName: {
+            ZoomForm* zoom = ZoomOnNew(TMark::Constant, "C1");
+            if (!zoom)
+                return {};
+            ShowConstantProperties(*zoom);
+            return OkWithName(ConstantProp::Loaded(), s("12"), true,
+                              refused + s("NUMERIC NAMES ARE NOT ALLOWED!\nPLEASE GIVE A VALID NAME"));
+        }
+        case OnTopAsks::FunctionNameless: {
+            ZoomForm* zoom = ZoomOnNew(TMark::Function_, "F1");
+            if (!zoom)
+                return {};
+            ShowFunctionProperties(*zoom);
+            // This refusal leaves the keyboard where it was, on OK.
+            return OkWithName(FunctionProp::Loaded(), QString(), false,
+                              refused + s("PLEASE GIVE A NAME FOR THIS FUNCTION "));
+        }
+        case OnTopAsks::TypedMemberNameless: {
+            const std::vector<QWidget*> opened = OpenOnTop(OnTop::TypedMemberDialog);
+            InOutProp* dialog = InOutProp::Loaded();
+            if (opened.empty() || !dialog)
+                return {};
+            return {dialog, nullptr,
+                    [dialog] {
+                        dialog->txtInOutName().clear();
+                        UserPress(dialog->OK());
+                    },
+                    refused + s("PLEASE GIVE THE AN OUTPUT 's NAME!")};
+        }
+        case OnTopAsks::LoginNameless: {
+            ShowUserLogin();
+            UserLogin* login = UserLogin::Loaded();
+            if (!login)
+                return {};
+            return {login, nullptr,
+                    [login] {
+                        login->txtUser().clear();
+                        UserPress(login->Login());
+                    },
+                    s("message Unable To Login: UNABLE TO LOGIN!\nNO USERNAME PROVIDED!!")};
+        }
+        case OnTopAsks::RepositoryTest: {
+            const std::vector<QWidget*> opened = OpenOnTop(OnTop::RepositoryDialog);
+            ReposForm* form = ReposForm::Loaded();
+            if (opened.empty() || !form)
+                return {};
+            return {form, nullptr, [form] { UserPress(form->TestConn()); }, {}};
+        }
+        }
+        return {};
+    }
+};
+
+class BoxesAskedByAWindowKeptOnTop : public BoxesAskedOnTop, public ::testing::WithParamInterface<OnTopAsks> {};
+
+// The window kept on top asks: once its box is answered it is the active
+// window again and has the keyboard, what the user types next landing in its
+// field; meanwhile the box stood above every window.
+TEST_P(BoxesAskedByAWindowKeptOnTop, GetsTheKeyboardBackAfterItsBox)
+{
+    QtPrompts real;
+    const Asker asker = Open(GetParam());
+    ASSERT_NE(asker.window, nullptr) << "the window opened";
+    QWidget& window = *asker.window;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The user works in it.
+    window.windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }))
+        << "active: " << (QApplication::activeWindow() ? WindowName(*QApplication::activeWindow()).toStdString() : "none");
+    std::vector<QPointer<QWidget>> keptOnTop;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            keptOnTop.emplace_back(top);
+
+    std::vector<BoxSeen> seen;
+    {
+        setPrompts(&real);
+        const auto scripted = qScopeGuard([this] { setPrompts(&prompts); });
+        const BoxAnswerer answerer({}, keptOnTop);
+        asker.ask();
+        seen = answerer.seen();
+    }
+    ASSERT_FALSE(seen.empty()) << "it asked";
+    if (!asker.box.isEmpty()) {
+        const BoxSeen& box = seen.front();
+        EXPECT_EQ((box.kind + u' ' + box.title + s(": ") + box.text).toStdString(), asker.box.toStdString());
+    }
+    for (const BoxSeen& box : seen) {
+        EXPECT_EQ(box.owner.toStdString(), window.metaObject()->className())
+            << box.kind.toStdString() << " \"" << box.title.toStdString() << "\" belongs to the window that asks";
+        EXPECT_EQ(box.beneath.join(u' ').toStdString(), "")
+            << box.kind.toStdString() << " \"" << box.title.toStdString() << "\" is kept beneath these";
+    }
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 3000))
+        << "active: " << (QApplication::activeWindow() ? WindowName(*QApplication::activeWindow()).toStdString() : "none");
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr) << "the keyboard is with no window";
+    EXPECT_EQ(keyboard->window(), &window) << "the keyboard is with " << WindowName(*keyboard->window()).toStdString();
+    if (asker.field) {
+        EXPECT_EQ(keyboard, asker.field) << "the keyboard is with " << WindowName(*keyboard).toStdString();
+        const QString before = asker.field->text();
+        QTest::keyClicks(keyboard, s("XYZ"));
+        EXPECT_NE(asker.field->text(), before) << "typed into the field";
+        EXPECT_TRUE(asker.field->text().contains(s("XYZ"))) << asker.field->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BoxesAskedByAWindowKeptOnTop,
+                         ::testing::Values(OnTopAsks::AttributeDuplicateName, OnTopAsks::ParameterNameless,
+                                           OnTopAsks::ConstantNumericName, OnTopAsks::FunctionNameless,
+                                           OnTopAsks::TypedMemberNameless, OnTopAsks::LoginNameless,
+                                           OnTopAsks::RepositoryTest),
+                         [](const ::testing::TestParamInfo<OnTopAsks>& info) { return std::string(ToString(info.param)); });
 
 std::vector<BoxCase> AllCases()
 {

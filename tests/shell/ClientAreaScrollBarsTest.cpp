@@ -104,8 +104,15 @@ public:
     }
     void Place()
     {
-        if (!m_changes.PastLimit())
+        if (!m_changes.PastLimit() && m_following)
             sub->setGeometry(m_follow(m_area.viewport()->size(), m_area.maximumViewportSize()));
+    }
+    // It no longer follows the workspace: put well inside it, as the user
+    // restores a maximised window.
+    void StopFollowing()
+    {
+        m_following = false;
+        sub->setGeometry(10, 10, 200, 100);
     }
 
     QMdiSubWindow* sub = nullptr;
@@ -122,6 +129,7 @@ private:
     QMdiArea& m_area;
     Follow m_follow;
     const BarChanges& m_changes;
+    bool m_following = true;
 };
 
 class ClientAreaFixture : public ::testing::Test {
@@ -193,6 +201,71 @@ TEST_P(ClientAreaScrollBars, SettlesWithAWindowThatFollowsTheWorkspace)
 
 INSTANTIATE_TEST_SUITE_P(Follows, ClientAreaScrollBars, ::testing::ValuesIn(kFollowCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What lets a held bar go.
+enum class Release { WorkspaceResized, WindowComes, WindowGoes };
+
+const char* ToString(Release r)
+{
+    switch (r) {
+    case Release::WorkspaceResized: return "WorkspaceResized";
+    case Release::WindowComes: return "WindowComes";
+    case Release::WindowGoes: return "WindowGoes";
+    }
+    return "?";
+}
+void PrintTo(Release r, std::ostream* os) { *os << ToString(r); }
+
+class HeldBars : public ClientAreaFixture, public ::testing::WithParamInterface<Release> {};
+
+// A bar held shown stays shown while nothing else changes, even once the
+// window that kept it coming and going has gone back inside the workspace;
+// the workspace changing size, or a window coming or going, lets it go:
+// nothing is held any more and neither bar shows, as nothing lies beyond an
+// edge.
+TEST_P(HeldBars, AreLetGoWhenTheWorkspaceChangesSizeOrAWindowComesOrGoes)
+{
+    MDIClientArea& area = Area();
+    BarChanges changes(area);
+    auto* window = new FollowingWindow(area, kFollowCases[0].follow, changes);
+    window->sub->show();
+    window->Place();
+    ASSERT_TRUE(Settles(changes));
+    ASSERT_TRUE(area.BarHeld(Qt::Horizontal) || area.BarHeld(Qt::Vertical)) << "a bar is held";
+
+    window->StopFollowing();
+    ASSERT_TRUE(Settles(changes));
+    EXPECT_TRUE(area.BarHeld(Qt::Horizontal) || area.BarHeld(Qt::Vertical)) << "held while nothing else changed";
+
+    QMdiSubWindow* coming = nullptr;
+    switch (GetParam()) {
+    case Release::WorkspaceResized: main->resize(main->size() + QSize(30, 20)); break;
+    case Release::WindowComes:
+        coming = area.addSubWindow(new QWidget);
+        coming->setAttribute(Qt::WA_DeleteOnClose);
+        coming->setGeometry(20, 20, 150, 80);
+        coming->show();
+        break;
+    case Release::WindowGoes:
+        window->sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        break;
+    }
+    ASSERT_TRUE(Settles(changes));
+    EXPECT_FALSE(area.BarHeld(Qt::Horizontal)) << "the horizontal bar is let go";
+    EXPECT_FALSE(area.BarHeld(Qt::Vertical)) << "the vertical bar is let go";
+    EXPECT_FALSE(area.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area.verticalScrollBar()->isVisible());
+    if (coming)
+        coming->close();
+    if (GetParam() != Release::WindowGoes)
+        window->sub->close();
+    delete window;
+}
+
+INSTANTIATE_TEST_SUITE_P(, HeldBars,
+                         ::testing::Values(Release::WorkspaceResized, Release::WindowComes, Release::WindowGoes),
+                         [](const auto& info) { return std::string(ToString(info.param)); });
 
 // A window that does not follow the workspace is left to the bars as
 // needed: nothing is held, and the bars go once nothing lies beyond the edge.

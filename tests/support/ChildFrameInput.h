@@ -1,12 +1,16 @@
 #pragma once
 
+#include "WindowSystem.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <QStringList>
 #include <QStyleOptionComplex>
 #include <QTest>
 
@@ -66,7 +70,8 @@ inline void ClickMenuBarIcon(QMainWindow& main, bool twice = false)
 
 // The icon or a button in the title bar of a child that is not maximised
 // (QStyle::SC_TitleBarSysMenu, SC_TitleBarMaxButton...). The title bar takes
-// a press where the pointer was seen last: it moves there first.
+// a press as the control the pointer was seen over last: the pointer comes
+// there first (PointerComesTo), or the press may open no menu.
 inline void ClickTitleBar(QMdiSubWindow& sub, QStyle::SubControl control)
 {
     QStyleOptionTitleBar option;
@@ -79,7 +84,7 @@ inline void ClickTitleBar(QMdiSubWindow& sub, QStyle::SubControl control)
     option.rect = QRect(0, 0, sub.width(), sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &sub));
     const QPoint at = sub.style()->subControlRect(QStyle::CC_TitleBar, &option, control, &sub).center();
     ActivateForPress(*sub.window());
-    QTest::mouseMove(&sub, at);
+    PointerComesTo(sub, at);
     QTest::mouseClick(&sub, Qt::LeftButton, {}, at);
 }
 
@@ -111,17 +116,62 @@ inline void ClickSystemMenuItem(QMdiSubWindow& sub, QAction& item)
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(&item).center());
 }
 
+// What became of a choice from the system menu.
+enum class Choice {
+    // The child's menu has no such item.
+    NoSuchItem,
+    // The press on the icon opened no menu (as on a held child).
+    MenuNotOpened,
+    // The click on the item did not take it (an item off).
+    ItemNotTaken,
+    Chosen,
+};
+
+inline const char* ToString(Choice c)
+{
+    switch (c) {
+    case Choice::NoSuchItem: return "the system menu has no such item";
+    case Choice::MenuNotOpened: return "the press on its icon opened no system menu";
+    case Choice::ItemNotTaken: return "the click on the item did not take it";
+    case Choice::Chosen: return "chosen";
+    }
+    return "?";
+}
+
 // The system menu opened with the icon and the item of that text clicked;
-// the menu closed after. False when the child has no such item.
-inline bool ChooseFromSystemMenu(QMainWindow& main, QMdiSubWindow& sub, const char* text)
+// the menu closed after.
+inline Choice ChooseFromSystemMenu(QMainWindow& main, QMdiSubWindow& sub, const char* text)
 {
     QAction* item = SystemMenuItem(sub, text);
     if (!item)
-        return false;
+        return Choice::NoSuchItem;
     OpenSystemMenu(main, sub);
+    if (!sub.systemMenu()->isVisible())
+        return Choice::MenuNotOpened;
+    bool taken = false;
+    const QMetaObject::Connection taking = QObject::connect(item, &QAction::triggered, [&taken] { taken = true; });
     ClickSystemMenuItem(sub, *item);
+    QObject::disconnect(taking);
     sub.systemMenu()->hide();
-    return true;
+    return taken ? Choice::Chosen : Choice::ItemNotTaken;
+}
+
+// The children shown (not minimised) that the area stacks above the child
+// where they overlap it, by title: none for the child worked on, which is
+// the one in sight.
+inline QStringList ChildrenAbove(const QMdiSubWindow& child)
+{
+    QMdiArea* area = child.mdiArea();
+    if (!area || child.isMinimized() || child.isHidden())
+        return {};
+    const QList<QMdiSubWindow*> stacked = area->subWindowList(QMdiArea::StackingOrder);
+    QStringList above;
+    for (qsizetype at = stacked.indexOf(&child) + 1; at < stacked.size(); ++at) {
+        const QMdiSubWindow* other = stacked[at];
+        if (!other->isHidden() && !other->isMinimized() && other->geometry().intersects(child.geometry()))
+            above << other->windowTitle();
+    }
+    return above;
 }
 
 } // namespace ChildFrameInput

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QList>
+#include <QMouseEvent>
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,6 +25,26 @@ inline void UserPress(QWidget& widget, QPoint at = QPoint(-1, -1))
         EXPECT_TRUE(QTest::qWaitForWindowActive(top)) << top->objectName().toStdString();
     }
     QTest::mouseClick(&widget, Qt::LeftButton, {}, at == QPoint(-1, -1) ? widget.rect().center() : at);
+}
+
+// The pointer comes to the point of the widget, the move given to the widget
+// as the presses the tests give it are, in its order with them. A move of
+// QTest's without a button goes through the window system: on a real X
+// server it comes in its own time, maybe after the press that follows, and
+// anywhere it goes to whatever window lies over the point; offscreen it goes
+// nowhere where the pointer stands there already. The press then finds what
+// the widget saw before (the title bar no control, the canvas another node).
+// Two moves, from a pixel beside: a title bar notes no control under a move
+// while it takes itself for being moved or sized, and the first move ends
+// that.
+inline void PointerComesTo(QWidget& widget, QPoint pos)
+{
+    for (const QPoint at : {pos + QPoint(1, 1), pos}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget.mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&move);
+        qApp->notify(&widget, &move);
+    }
 }
 
 // The window system's close box of a top-level window.

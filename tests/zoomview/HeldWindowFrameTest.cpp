@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QTest>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@
 namespace {
 
 using namespace ChildFrameInput;
+
+std::string CaptionOf(const DrawingWindow* window) { return window ? window->Caption().toStdString() : "(none)"; }
 
 enum class Frame {
     CloseButton,
@@ -42,7 +45,6 @@ enum class Frame {
     MenuSize,
     MenuMinimise,
     MenuMaximise,
-    MenuStayOnTop,
     MenuClose,
     MenuNext,
     CtrlF4,
@@ -52,11 +54,10 @@ enum class Frame {
 };
 
 const Frame EveryFrameAction[] = {
-    Frame::CloseButton,   Frame::MinimiseButton, Frame::RestoreButton, Frame::IconDoubleClick,
-    Frame::IconClick,     Frame::MenuRestore,    Frame::MenuMove,      Frame::MenuSize,
-    Frame::MenuMinimise,  Frame::MenuMaximise,   Frame::MenuStayOnTop, Frame::MenuClose,
-    Frame::MenuNext,      Frame::CtrlF4,         Frame::PlatformCloseKeys, Frame::CtrlF6,
-    Frame::CtrlTab,
+    Frame::CloseButton,  Frame::MinimiseButton, Frame::RestoreButton, Frame::IconDoubleClick,
+    Frame::IconClick,    Frame::MenuRestore,    Frame::MenuMove,      Frame::MenuSize,
+    Frame::MenuMinimise, Frame::MenuMaximise,   Frame::MenuClose,     Frame::MenuNext,
+    Frame::CtrlF4,       Frame::PlatformCloseKeys, Frame::CtrlF6,     Frame::CtrlTab,
 };
 
 const char* ToString(Frame f)
@@ -72,7 +73,6 @@ const char* ToString(Frame f)
     case Frame::MenuSize: return "MenuSize";
     case Frame::MenuMinimise: return "MenuMinimise";
     case Frame::MenuMaximise: return "MenuMaximise";
-    case Frame::MenuStayOnTop: return "MenuStayOnTop";
     case Frame::MenuClose: return "MenuClose";
     case Frame::MenuNext: return "MenuNext";
     case Frame::CtrlF4: return "CtrlF4";
@@ -83,6 +83,8 @@ const char* ToString(Frame f)
     return "?";
 }
 
+void PrintTo(Frame f, std::ostream* os) { *os << ToString(f); }
+
 const char* SystemMenuText(Frame f)
 {
     switch (f) {
@@ -91,7 +93,6 @@ const char* SystemMenuText(Frame f)
     case Frame::MenuSize: return "Size";
     case Frame::MenuMinimise: return "Minimize";
     case Frame::MenuMaximise: return "Maximize";
-    case Frame::MenuStayOnTop: return "Stay on Top";
     case Frame::MenuClose: return "Close";
     case Frame::MenuNext: return "Next";
     default: return nullptr;
@@ -149,9 +150,11 @@ protected:
         QTest::keyClick(&sub, Qt::Key_Return);
     }
 
-    // The action, done as the user does it on the child the sub-window holds.
-    void Do(Frame f, QMdiSubWindow& sub)
+    // The action, done as the user does it on the child the sub-window holds;
+    // for an item of the system menu, what became of the choice.
+    std::optional<Choice> Do(Frame f, QMdiSubWindow& sub)
     {
+        std::optional<Choice> choice;
         switch (f) {
         case Frame::CloseButton: ClickMenuBarButton(*main, QStyle::SC_MdiCloseButton); break;
         case Frame::MinimiseButton: ClickMenuBarButton(*main, QStyle::SC_MdiMinButton); break;
@@ -163,10 +166,10 @@ protected:
         case Frame::MenuSize:
         case Frame::MenuMinimise:
         case Frame::MenuMaximise:
-        case Frame::MenuStayOnTop:
         case Frame::MenuClose:
         case Frame::MenuNext:
-            ASSERT_TRUE(ChooseFromSystemMenu(*main, sub, SystemMenuText(f))) << SystemMenuText(f);
+            choice = ChooseFromSystemMenu(*main, sub, SystemMenuText(f));
+            EXPECT_NE(choice, Choice::NoSuchItem) << SystemMenuText(f);
             if (f == Frame::MenuMove || f == Frame::MenuSize)
                 StepRightAndLeave(sub);
             break;
@@ -180,6 +183,7 @@ protected:
         }
         QCoreApplication::processEvents();
         ProcessDeletes();
+        return choice;
     }
 
     QPointer<DrawForm> other;
@@ -280,7 +284,7 @@ TEST_P(HeldWindowFrame, NoFrameActionReachesAMaximisedHeldChild)
                  ASSERT_NE(Icon(), nullptr);
                  EXPECT_TRUE(Buttons()->isEnabled()) << "the buttons are back";
                  EXPECT_TRUE(Icon()->isEnabled()) << "the icon is back";
-                 for (const char* text : {"Restore", "Minimize", "Stay on Top", "Close", "Next"}) {
+                 for (const char* text : {"Restore", "Minimize", "Close", "Next"}) {
                      const QAction* item = SystemMenuItem(*sub, text);
                      ASSERT_NE(item, nullptr) << text;
                      EXPECT_TRUE(item->isEnabled()) << text << " is back";
@@ -322,7 +326,10 @@ TEST_P(FreeChildFrame, EachFrameActionActsOnAChildNobodyHolds)
         for (int i = 0; i < asks; ++i)
             prompts.answer(MsgResult::Cancel);
     }
-    Do(f, *sub);
+    const std::optional<Choice> choice = Do(f, *sub);
+    if (choice) {
+        EXPECT_EQ(*choice, Choice::Chosen) << ToString(*choice);
+    }
 
     switch (f) {
     case Frame::CloseButton:
@@ -351,7 +358,6 @@ TEST_P(FreeChildFrame, EachFrameActionActsOnAChildNobodyHolds)
         EXPECT_GT(sub->width(), before.width()) << "wider";
         EXPECT_EQ(sub->pos(), before.topLeft());
         break;
-    case Frame::MenuStayOnTop: EXPECT_TRUE(sub->windowFlags().testFlag(Qt::WindowStaysOnTopHint)); break;
     case Frame::IconClick: EXPECT_TRUE(sub->systemMenu()->isVisible()) << "the system menu opened"; break;
     case Frame::MenuNext:
     case Frame::CtrlF6:
@@ -361,9 +367,199 @@ TEST_P(FreeChildFrame, EachFrameActionActsOnAChildNobodyHolds)
         break;
     }
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "no keyboard move or size left under way";
+    if (DrawingWindow* active = main->ActiveForm()) {
+        EXPECT_EQ(ChildrenAbove(*active->SubWindow()).join(u' ').toStdString(), "")
+            << "the child worked on is the one in sight";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, FreeChildFrame, ::testing::ValuesIn(EveryFrameAction),
+                         [](const ::testing::TestParamInfo<Frame>& info) { return std::string(ToString(info.param)); });
+
+// ---- What every child's frame offers ------------------------------------------------------
+
+class ChildFrameItems : public FrameInReach {};
+
+// A child's system menu offers what an MDI child's does, in its order: no
+// item keeps a child on top, where it would hide the child worked on.
+TEST_F(ChildFrameItems, TheSystemMenuOffersTheItemsOfAnMdiChild)
+{
+    for (DrawForm* child : {canvas, other.data()}) {
+        QStringList shown;
+        for (QAction* item : child->SubWindow()->systemMenu()->actions())
+            if (!item->isSeparator() && item->isVisible())
+                shown << QString(item->text()).remove(u'&');
+        EXPECT_EQ(shown.join(s(", ")).toStdString(), "Restore, Move, Size, Minimize, Maximize, Close, Next")
+            << child->Caption().toStdString();
+    }
+}
+
+// ---- A child maximised while it is held ---------------------------------------------------
+
+// What changes around the held child while it is held.
+enum class WhileItIsHeld {
+    // The workspace shows it maximised (as the area shows the child it
+    // activates when the one active before was maximised).
+    TheWorkspaceMaximisesIt,
+    // The user goes to another child, maximises it and closes it: the held
+    // child, which takes no activation, stays as it is, and is the child
+    // worked on again.
+    AnotherMaximisedChildCloses,
+};
+
+struct MaximisedWhileHeldCase {
+    Holder holder;
+    WhileItIsHeld change;
+};
+
+std::string NameOf(const MaximisedWhileHeldCase& c)
+{
+    return std::string(c.change == WhileItIsHeld::TheWorkspaceMaximisesIt ? "TheWorkspaceMaximisesIt"
+                                                                            : "AnotherMaximisedChildCloses") +
+           "Under" + ToString(c.holder);
+}
+void PrintTo(const MaximisedWhileHeldCase& c, std::ostream* os) { *os << NameOf(c); }
+
+class MaximisedWhileHeld : public FrameInReach, public ::testing::WithParamInterface<MaximisedWhileHeldCase> {
+protected:
+    // The buttons and icon in the menu bar are the held child's, and off;
+    // none where it is not maximised.
+    void ExpectMenuBarFrameOff(const QMdiSubWindow& sub, const char* when)
+    {
+        SCOPED_TRACE(when);
+        if (!sub.isMaximized()) {
+            EXPECT_FALSE(Buttons() && Buttons()->isVisible()) << "buttons of another child in the menu bar";
+            return;
+        }
+        ASSERT_EQ(Buttons(), sub.maximizedButtonsWidget()) << "its buttons stand in the menu bar";
+        ASSERT_EQ(Icon(), sub.maximizedSystemMenuIconWidget()) << "and its icon";
+        ASSERT_TRUE(Buttons() && Icon());
+        EXPECT_FALSE(Buttons()->isEnabled()) << "the buttons in the menu bar are off";
+        EXPECT_FALSE(Icon()->isEnabled()) << "the icon in the menu bar is off";
+    }
+};
+
+// The canvas, normal when the window holding it opened: whatever the
+// workspace and the other children do meanwhile, the buttons and icon it has
+// in the menu bar once maximised are off as soon as they are there, like the
+// rest of its frame, and nothing they do reaches it; they come back with the
+// release.
+TEST_P(MaximisedWhileHeld, KeepsItsButtonsAndIconInTheMenuBarOff)
+{
+    const MaximisedWhileHeldCase& c = GetParam();
+    int releases = 0;
+    WhileHeld(
+        {Held::Canvas, c.holder},
+        [&](DrawingWindow& held, QWidget& holder) {
+            QMdiSubWindow* sub = held.SubWindow();
+            ASSERT_TRUE(held.IsHeld());
+            ASSERT_FALSE(sub->isMaximized());
+            switch (c.change) {
+            case WhileItIsHeld::TheWorkspaceMaximisesIt:
+                sub->showMaximized();
+                // Before anything else is handled.
+                ExpectMenuBarFrameOff(*sub, "as it is maximised");
+                break;
+            case WhileItIsHeld::AnotherMaximisedChildCloses: {
+                ASSERT_TRUE(other);
+                main->MdiArea().setActiveSubWindow(other->SubWindow());
+                ASSERT_EQ(main->ActiveForm(), other.data());
+                ASSERT_EQ(ChooseFromSystemMenu(*main, *other->SubWindow(), "Maximize"), Choice::Chosen);
+                prompts.answer(MsgResult::OK);
+                ClickMenuBarButton(*main, QStyle::SC_MdiCloseButton);
+                ProcessDeletes();
+                ASSERT_FALSE(other) << "the other child closed";
+                break;
+            }
+            }
+            // Where a window manager runs, the activations it makes meanwhile
+            // come in.
+            QTest::qWait(ManagedStacking().isEmpty() ? 0 : 300);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(main->ActiveForm(), &held) << "the held child is the one worked on";
+            ASSERT_EQ(sub->isMaximized(), c.change == WhileItIsHeld::TheWorkspaceMaximisesIt);
+            ExpectMenuBarFrameOff(*sub, "once all is handled");
+            const QPointer<QWidget> holderKept = &holder;
+            const bool maximised = sub->isMaximized();
+            for (const Frame f : {Frame::CloseButton, Frame::MinimiseButton, Frame::RestoreButton,
+                                  Frame::IconDoubleClick, Frame::IconClick}) {
+                SCOPED_TRACE(ToString(f));
+                prompts.clear();
+                Do(f, *sub);
+                ASSERT_TRUE(holderKept) << "the window holding it stays open";
+                EXPECT_TRUE(held.IsHeld());
+                EXPECT_EQ(sub->isMaximized(), maximised) << "as it was";
+                EXPECT_FALSE(sub->isMinimized());
+                EXPECT_FALSE(sub->systemMenu()->isVisible()) << "no system menu opened";
+                EXPECT_TRUE(prompts.calls().empty()) << "asked \"" << prompts.last().text.toStdString() << "\"";
+                if (HasFailure()) {
+                    sub->systemMenu()->hide();
+                    if (sub->isMaximized() != maximised)
+                        maximised ? sub->showMaximized() : sub->showNormal();
+                }
+            }
+        },
+        {.beforeHold =
+             [](DrawingWindow& window) {
+                 window.ShowWindow();
+                 window.SubWindow()->showNormal();
+             },
+         .released =
+             [&](DrawingWindow& window) {
+                 ++releases;
+                 if (!window.SubWindow()->isMaximized())
+                     return;
+                 ASSERT_TRUE(Buttons() && Icon());
+                 EXPECT_TRUE(Buttons()->isEnabled()) << "the buttons are back";
+                 EXPECT_TRUE(Icon()->isEnabled()) << "the icon is back";
+             }});
+    EXPECT_EQ(releases, 1) << "looked at once it was let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, MaximisedWhileHeld,
+    ::testing::Values(MaximisedWhileHeldCase{Holder::ActivityEditor, WhileItIsHeld::TheWorkspaceMaximisesIt},
+                      MaximisedWhileHeldCase{Holder::ActivityEditor, WhileItIsHeld::AnotherMaximisedChildCloses},
+                      // The wizard blocks the other children: none closes meanwhile.
+                      MaximisedWhileHeldCase{Holder::LDLWizard, WhileItIsHeld::TheWorkspaceMaximisesIt}),
+    [](const auto& info) { return NameOf(info.param); });
+
+// ---- The next child beside a held one -----------------------------------------------------
+
+class NextChild : public FrameInReach, public ::testing::WithParamInterface<Frame> {};
+
+// From a free child, Ctrl+F6 and the system menu's Next go to the next free
+// child, passing over the held one: from the other canvas to the third, and
+// from the third round to the other again.
+TEST_P(NextChild, PassesOverAHeldChildToTheFreeOne)
+{
+    const Frame f = GetParam();
+    ASSERT_EQ(NewScenario(s("Third")), 2);
+    const QPointer<DrawForm> third = LoadedDrawForm(2);
+    ASSERT_NE(third, nullptr);
+    canvas->ShowWindow();
+    WhileHeld({Held::Canvas, Holder::ActivityEditor}, [&](DrawingWindow& held, QWidget&) {
+        ASSERT_TRUE(held.IsHeld());
+        // The user goes to the other canvas.
+        main->MdiArea().setActiveSubWindow(other->SubWindow());
+        ASSERT_EQ(main->ActiveForm(), other.data());
+        Do(f, *other->SubWindow());
+        EXPECT_EQ(CaptionOf(main->ActiveForm()), "Third") << "from the other canvas";
+        if (main->ActiveForm() != third.data())
+            main->MdiArea().setActiveSubWindow(third->SubWindow());
+        Do(f, *third->SubWindow());
+        EXPECT_EQ(CaptionOf(main->ActiveForm()), "Other") << "from the third, round past the held canvas";
+        EXPECT_TRUE(held.IsHeld());
+        EXPECT_FALSE(held.SubWindow()->isEnabled());
+    });
+    if (third) {
+        prompts.answer(MsgResult::OK);
+        third->CloseWindow();
+        ProcessDeletes();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NextChild, ::testing::Values(Frame::CtrlF6, Frame::MenuNext),
                          [](const ::testing::TestParamInfo<Frame>& info) { return std::string(ToString(info.param)); });
 
 } // namespace
