@@ -77,8 +77,7 @@ void InOutProp::SetFormParameters(const QString& Tag, QListWidget& SList, Member
     // A caller that goes without closing first takes the dialog with it.
     connect(m_parF, &QObject::destroyed, this, &QWidget::close);
 
-    show();
-    m_inOutTypes->setFocus();
+    ShowForInput(*this, m_inOutTypes);
     m_parF->setEnabled(false);
 }
 

@@ -39,9 +39,7 @@ public:
     static void ShowFor(DrawingWindow* parForm, const NodeEditorHost& host)
     {
         if (Window* open = SingleWindow<Window>::Loaded()) {
-            open->show();
-            open->raise();
-            open->activateWindow();
+            ShowForInput(*open);
             return;
         }
         const std::shared_ptr<LabelsD> node = parForm && !parForm->IsHeld()
@@ -70,7 +68,7 @@ public:
         // A click on the main window, where its node's window lies, would
         // otherwise hide it.
         KeepAbove(window, *parForm);
-        window.show();
+        ShowForInput(window);
     }
 
     // The canvas or zoom window whose node it edits; null once that is destroyed.

@@ -14,6 +14,7 @@
 #include "platform/DesignFont.h"
 #include "platform/PointerCodes.h"
 #include "platform/TwipsGeometry.h"
+#include "platform/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -407,8 +408,7 @@ void RecordSetProp::LoadDB_Click()
         RecordSetProp* editor = RecordSetProp::Loaded();
         return editor && editor->LoadSourceDatabase(dataSource, user, password);
     });
-    login.show();
-    login.raise();
+    ShowForInput(login);
 }
 
 void RecordSetProp::UnLoadDB_Click()

@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TwipsGeometry.h"
 #include "platform/WaitCursor.h"
+#include "platform/WindowHelpers.h"
 #include "sync/CheckConsistencyFunctions.h"
 
 #include <QComboBox>
@@ -352,9 +353,7 @@ void MetricsForm::SetEntityCaption(const QString& caption)
 
 void MetricsForm::ShowWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    ShowForInput(*this);
 }
 
 QList<QWidget*> MetricsForm::OutputListControls() const

@@ -3,6 +3,7 @@
 #include "platform/HelpFile.h"
 #include "platform/Prompts.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -10,6 +11,8 @@
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -39,6 +42,15 @@ void KeepAbove(QWidget& window, QWidget& owner)
     window.winId();
     top->winId();
     window.windowHandle()->setTransientParent(top->windowHandle());
+}
+
+void ShowForInput(QWidget& window, QWidget* field)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void SetTopMost(QWidget& window)
@@ -102,10 +114,62 @@ private:
     QPointer<QWidget> m_owner;
 };
 
+// A key the window system gives a window of the program that a modal box
+// blocks goes to the box: Qt would drop it. The window system gives the
+// keyboard to a box only once it has put it on the screen, and while a box
+// gives way to the next (a refusal, then the question again), it lends the
+// keyboard to the window beneath; what the user types on meanwhile is meant
+// for the box that comes. Only X's keys, which name their window, are told.
+class KeysToTheBox final : public QAbstractNativeEventFilter {
+public:
+    // A window of the box's own (a list it drops down) takes its keys.
+    static bool StandsWith(const QWidget& window, const QWidget& box)
+    {
+        for (const QWidget* w = &window; w; w = w->parentWidget())
+            if (w == &box)
+                return true;
+        return false;
+    }
+
+    static void Install()
+    {
+        static KeysToTheBox* installed = nullptr;
+        if (!installed && qApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            installed = new KeysToTheBox;
+            qApp->installNativeEventFilter(installed);
+        }
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t type = event->response_type & 0x7F;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+            return false;
+        // Press and release share one layout.
+        auto* key = static_cast<xcb_key_press_event_t*>(message);
+        const QWidget* box = QApplication::activeModalWidget();
+        if (!box || QApplication::activePopupWidget() || box->windowModality() != Qt::ApplicationModal)
+            return false;
+        const WId boxWindow = box->internalWinId();
+        if (!boxWindow || key->event == boxWindow)
+            return false;
+        // The key's window may be gone already (the box before).
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window->internalWinId() == key->event && StandsWith(*window, *box))
+                return false;
+        key->event = xcb_window_t(boxWindow);
+        return false;
+    }
+};
+
 } // namespace
 
 bool OpenAboveAll(QWidget& window, QWidget* owner)
 {
+    KeysToTheBox::Install();
     if (!owner)
         owner = window.parentWidget();
     if (owner)

@@ -16,6 +16,13 @@ void ShowHelp();
 // place and size.
 void SetTopMost(QWidget& window);
 
+// Shows a window the user types in next (a dialog shown without blocking, a
+// login, an editor) as the active window, raised, with the keyboard in the
+// field given, else where the window keeps it. Shown alone, a window the
+// window system keeps small (a tool window) stays inactive beside the one
+// the user worked in, and the keys typed go nowhere.
+void ShowForInput(QWidget& window, QWidget* field = nullptr);
+
 // Readies a modal window (a box, an input box, the wizard) before it is
 // first shown to open above every window of the program. The window system
 // stacks the windows kept on top above all others, whatever window a box

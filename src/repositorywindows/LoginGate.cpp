@@ -1,6 +1,7 @@
 #include "repositorywindows/LoginGate.h"
 
 #include "model/OptionsData.h"
+#include "platform/WindowHelpers.h"
 #include "repositorywindows/ReposForm.h"
 #include "repositorywindows/UserLogin.h"
 
@@ -22,9 +23,7 @@ bool TestStoredConnectionSilently()
 void ShowUserLogin()
 {
     UserLogin& login = UserLogin::Instance();
-    login.show();
-    login.raise();
-    login.activateWindow();
+    ShowForInput(login);
     // At start-up the main window shows after the login dialog; where no
     // window manager keeps the dialog on top, it would end up beneath.
     QMetaObject::invokeMethod(&login, [&login] { login.raise(); login.activateWindow(); }, Qt::QueuedConnection);

@@ -71,10 +71,7 @@ UserLogin::UserLogin()
 
 void UserLogin::ChangeRepos_Click()
 {
-    ReposForm& form = ReposForm::Instance();
-    form.show();
-    form.raise();
-    form.activateWindow();
+    ShowForInput(ReposForm::Instance());
 }
 
 void UserLogin::Login_Click()

@@ -172,9 +172,7 @@ void ViewScenarios::showInMode(Mode mode)
     setWindowTitle(QLatin1String(design.title));
     const double listBottom = design.nameBox ? kNameLabelTop : kNameBoxTop + kNameBoxHeight;
     Place(*m_scenarioView, 0, kListTop, kListWidth, listBottom - kListTop);
-    show();
-    raise();
-    activateWindow();
+    ShowForInput(*this);
     m_txtScenarioName->setVisible(design.nameBox);
     m_cancelButton->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "platform/DesignFont.h"
 #include "platform/Prompts.h"
 #include "platform/TwipsGeometry.h"
+#include "platform/WindowHelpers.h"
 #include "shell/BuildSettings.h"
 #include "shell/ToolIcons.h"
 
@@ -159,10 +160,7 @@ void AboutForm::MyEmail_Click()
 
 void ShowAboutForm()
 {
-    AboutForm& form = AboutForm::Instance();
-    form.show();
-    form.raise();
-    form.activateWindow();
+    ShowForInput(AboutForm::Instance());
 }
 
 QString WebPageLink(const QString& address)

@@ -17,6 +17,7 @@
 #include "model/ModelError.h"
 #include "model/NodeRecords.h"
 #include "platform/Prompts.h"
+#include "platform/WindowHelpers.h"
 #include "repositorywindows/ScenarioWindows.h"
 #include "shell/MDIForm1.h"
 #include "sync/DrawingWindowSync.h"
@@ -377,9 +378,7 @@ void ShowCatalogEditor(void (Editor::*browse)(int))
     CatalogEditor::SetScenarioWindowsQuery(ScenarioWindowOpen);
     Editor& editor = Editor::Instance();
     (editor.*browse)(0);
-    editor.show();
-    editor.raise();
-    editor.activateWindow();
+    ShowForInput(editor);
 }
 
 } // namespace

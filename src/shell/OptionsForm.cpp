@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "platform/TwipsGeometry.h"
+#include "platform/WindowHelpers.h"
 #include "platform/WindowsColors.h"
 #include "shell/ToolIcons.h"
 
@@ -456,8 +457,5 @@ void OptionsForm::reject() { close(); }
 
 void ShowOptionsForm()
 {
-    OptionsForm& form = OptionsForm::Instance();
-    form.show();
-    form.raise();
-    form.activateWindow();
+    ShowForInput(OptionsForm::Instance());
 }

@@ -99,9 +99,7 @@ void SubNodeProp::Form_Load(DrawingWindow& window, std::shared_ptr<LabelsD> node
     m_txtType->setVisible(!m_typeListShown);
     m_nameBox->setText(NameShown());
 
-    show();
-    raise();
-    activateWindow();
+    ShowForInput(*this);
 }
 
 void SubNodeProp::RemapTypePositions(TypePositionRemap& remap)

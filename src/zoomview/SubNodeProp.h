@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/TypePositionRemap.h"
+#include "platform/WindowHelpers.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -138,8 +139,7 @@ template <class Dialog>
 bool OpenSubNodeDialog(DrawingWindow& window, QWidget& mainWindow)
 {
     if (Dialog* open = Dialog::Loaded()) {
-        open->raise();
-        open->activateWindow();
+        ShowForInput(*open);
         return true;
     }
     if (window.IsHeld())

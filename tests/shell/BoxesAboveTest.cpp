@@ -12,10 +12,14 @@
 // A window kept on top that asks a box itself (a node's property dialog, the
 // typed-member dialog, the login and repository dialogs) is the active window
 // once the box is answered, with the keyboard where the user types on.
+//
+// Keys typed at once through the keyboard land where the user means them: in
+// a window that opens for input, and in the question a refusal gives way to.
 
 #include "MainWindowFixture.h"
 #include "NodeEditorsClosed.h"
 #include "RealBoxes.h"
+#include "RealKeys.h"
 #include "TestEnvironment.h"
 #include "WindowSystem.h"
 
@@ -25,6 +29,8 @@
 #include "catalog/DBFunctionType.h"
 #include "catalog/InOutProp.h"
 #include "editors/ActivityEditorWindow.h"
+#include "editors/RecordSetProp.h"
+#include "editors/frmDBLogin.h"
 #include "ldl/LDLForm.h"
 #include "model/OptionsData.h"
 #include "platform/QtPrompts.h"
@@ -42,6 +48,7 @@
 
 #include "TMark.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -51,6 +58,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -602,6 +610,196 @@ INSTANTIATE_TEST_SUITE_P(, BoxesAskedByAWindowKeptOnTop,
                                            OnTopAsks::TypedMemberNameless, OnTopAsks::LoginNameless,
                                            OnTopAsks::RepositoryTest),
                          [](const ::testing::TestParamInfo<OnTopAsks>& info) { return std::string(ToString(info.param)); });
+
+// ---- Keys typed at once --------------------------------------------------------------
+
+// A window that opens for the user's input is the active window as it shows,
+// with the keyboard in the field it starts in: what the user types at once,
+// through the keyboard, lands there. The window that opened it is disabled
+// meanwhile, or stays beneath.
+enum class OpensForInput { TypedMemberDialog, SourceLogin, Login };
+
+const char* ToString(OpensForInput o)
+{
+    switch (o) {
+    case OpensForInput::TypedMemberDialog: return "TypedMemberDialog";
+    case OpensForInput::SourceLogin: return "SourceLogin";
+    case OpensForInput::Login: return "Login";
+    }
+    return "?";
+}
+
+class WindowsOpenedForInput : public BoxesFixture, public ::testing::WithParamInterface<OpensForInput> {};
+
+TEST_P(WindowsOpenedForInput, HaveTheKeyboardAsTheyShow)
+{
+    QWidget* window = nullptr;
+    QWidget* field = nullptr;
+    std::function<QString()> typed;
+    QString keys;
+    switch (GetParam()) {
+    case OpensForInput::TypedMemberDialog:
+        // "+" under INPUTS of a new function type.
+        if (OpenOnTop(OnTop::TypedMemberDialog).empty())
+            return;
+        window = InOutProp::Loaded();
+        field = &InOutProp::Loaded()->InOutTypes();
+        typed = [] { return InOutProp::Loaded() ? InOutProp::Loaded()->InOutTypes().currentText() : QString(); };
+        keys = s("var");
+        break;
+    case OpensForInput::SourceLogin: {
+        canvas->ActiveLabel = Node(*canvas, "RS1")->Index();
+        ShowRecordSetProperties(*canvas);
+        RecordSetProp* editor = RecordSetProp::Loaded();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+        UserPress(editor->butLoadDB());
+        window = frmDBLogin::Loaded();
+        ASSERT_NE(window, nullptr);
+        field = &frmDBLogin::Loaded()->txtUserName();
+        typed = [] { return frmDBLogin::Loaded() ? frmDBLogin::Loaded()->txtUserName().text() : QString(); };
+        keys = s("scott");
+        break;
+    }
+    case OpensForInput::Login:
+        // Its user box holds the last user's name, which the user types over.
+        CurrentUser.clear();
+        ShowUserLogin();
+        window = UserLogin::Loaded();
+        ASSERT_NE(window, nullptr);
+        field = &UserLogin::Loaded()->txtUser();
+        typed = [] { return UserLogin::Loaded() ? UserLogin::Loaded()->txtUser().text() : QString(); };
+        keys = s("scott");
+        break;
+    }
+    ASSERT_NE(window, nullptr);
+    UserTypes(keys, 20);
+    EXPECT_EQ(QApplication::activeWindow(), window)
+        << "active: " << (QApplication::activeWindow() ? WindowName(*QApplication::activeWindow()).toStdString() : "none");
+    EXPECT_EQ(QApplication::focusWidget(), field)
+        << "the keyboard is with "
+        << (QApplication::focusWidget() ? WindowName(*QApplication::focusWidget()).toStdString() : "nothing");
+    EXPECT_TRUE(typed().startsWith(keys, Qt::CaseInsensitive)) << typed().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowsOpenedForInput,
+                         ::testing::Values(OpensForInput::TypedMemberDialog, OpensForInput::SourceLogin,
+                                           OpensForInput::Login),
+                         [](const ::testing::TestParamInfo<OpensForInput>& info) {
+                             return std::string(ToString(info.param));
+                         });
+
+// A refusal, then the question again in a new box: the user answers the
+// refusal with Enter and types on at a pace, and every key lands in the new
+// box, wherever the window system has the keyboard while one box gives way
+// to the next.
+enum class AskedAgain { ZoomRatio, ActivityName };
+
+struct AskedAgainCase {
+    AskedAgain asked;
+    int msBetweenKeys;
+};
+
+void PrintTo(const AskedAgainCase& c, std::ostream* os)
+{
+    *os << (c.asked == AskedAgain::ZoomRatio ? "ZoomRatio" : "ActivityName") << c.msBetweenKeys;
+}
+
+class QuestionsAfterABox : public BoxesFixture, public ::testing::WithParamInterface<AskedAgainCase> {};
+
+TEST_P(QuestionsAfterABox, TakeTheKeysTypedOnceTheBoxIsAnswered)
+{
+    if (!KeysGoThroughTheServer())
+        GTEST_SKIP() << "only a window system hands the keys to a window; offscreen they go to the program's focus";
+    const AskedAgainCase c = GetParam();
+    ActivityEditorWindow* editor = nullptr;
+    if (c.asked == AskedAgain::ActivityName) {
+        editor = OpenActivityEditor();
+        ASSERT_NE(editor, nullptr);
+        UserActivates(*editor);
+    }
+    const QString keys = c.asked == AskedAgain::ZoomRatio ? s("150") : s("Welken");
+    QtPrompts real;
+    setPrompts(&real);
+    const auto scripted = qScopeGuard([this] { setPrompts(&prompts); });
+
+    // Answers the boxes as they come up: the first input box (the ratio)
+    // with a word; the refusal is the user's, by the keyboard; the question
+    // asked again is read once the user is done, then answered.
+    QStringList boxes;
+    QString asked;
+    bool askedAgain = false;
+    std::optional<Typist> typist;
+    QPointer<QDialog> answering;
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || box == answering || (typist && !typist->done()))
+            return;
+        answering = box;
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
+            boxes << s("message ") + message->text();
+            if (typist) {
+                message->button(QMessageBox::Ok)->click();
+                return;
+            }
+            // The user reads it and answers it with Enter, typing on.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == message; }, 3000))
+                << "the refusal has the keyboard";
+            typist.emplace(s("\n") + keys, c.msBetweenKeys);
+        } else if (auto* input = qobject_cast<QInputDialog*>(box)) {
+            boxes << s("input ") + input->labelText();
+            // The program takes the last key.
+            if (typist)
+                QTest::qWait(100);
+            if (!typist) {
+                input->setTextValue(s("x"));
+                input->accept();
+            } else if (!askedAgain) {
+                askedAgain = true;
+                asked = input->textValue();
+                // A free name ends the renaming; a ratio given would zoom.
+                if (c.asked == AskedAgain::ActivityName)
+                    input->accept();
+                else
+                    input->reject();
+            } else {
+                input->reject();
+            }
+        } else {
+            box->reject();
+        }
+    });
+    answerer.start();
+    if (editor) {
+        editor->txtName().setFocus();
+        editor->txtName().selectAll();
+        QTest::keyClicks(&editor->txtName(), s("Activity1"));
+        UserPress(editor->ApplyButton());
+    } else {
+        canvas->MenuItem(s("ZoomInM"))->trigger();
+    }
+    answerer.stop();
+    ASSERT_TRUE(typist && typist->done()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(typist->typedAll());
+    const QStringList refusal = boxes.filter(QRegularExpression(s("^message ")));
+    ASSERT_FALSE(refusal.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(boxes.value(boxes.indexOf(refusal.front()) + 1).toStdString(),
+              c.asked == AskedAgain::ZoomRatio ? "input ZOOM IN RATIO :" : "input Give A New Name For This Activity");
+    EXPECT_EQ(asked.toStdString(), keys.toStdString()) << boxes.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuestionsAfterABox,
+                         ::testing::Values(AskedAgainCase{AskedAgain::ZoomRatio, 20},
+                                           AskedAgainCase{AskedAgain::ZoomRatio, 150},
+                                           AskedAgainCase{AskedAgain::ActivityName, 20},
+                                           AskedAgainCase{AskedAgain::ActivityName, 150}),
+                         [](const ::testing::TestParamInfo<AskedAgainCase>& info) {
+                             return std::string(info.param.asked == AskedAgain::ZoomRatio ? "ZoomRatio"
+                                                                                          : "ActivityName") +
+                                    "Typed" + std::to_string(info.param.msBetweenKeys) + "msApart";
+                         });
 
 std::vector<BoxCase> AllCases()
 {
