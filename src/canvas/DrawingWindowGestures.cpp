@@ -133,6 +133,12 @@ void DrawingWindow::PointerLeftNode()
     PointerOnNode = false;
 }
 
+void DrawingWindow::PointerOnto(int index)
+{
+    PointerOnNode = true;
+    ActiveLabel = index;
+}
+
 void DrawingWindow::EdgeHoverEnds()
 {
     if (HoveredEdge() != -1)
@@ -187,6 +193,9 @@ void DrawingWindow::FormLabels_MouseDown(int index, int button, int shift, doubl
     if (!node)
         return;
     CurrentNode = index;
+    // The pressed node is under the pointer whether or not a move said so:
+    // a window that comes under a resting pointer gets none on X.
+    PointerOnto(index);
     FormLabels()[index]->setFocus();
     const DrawTool tool = CurrentDrawTool();
     if (button == PointerCodes::RightButton) {
@@ -233,8 +242,7 @@ void DrawingWindow::FormLabels_MouseMove(int index, int button, int, double x, d
         return;
     if (EdgeHighlighted)
         EdgeHoverEnds();
-    PointerOnNode = true;
-    ActiveLabel = index;
+    PointerOnto(index);
     const DrawTool tool = CurrentDrawTool();
     if (tool == DrawTool::Resize) {
         if (button == PointerCodes::NoButton)
@@ -289,8 +297,15 @@ void DrawingWindow::NodeCommand(int nodeType, const std::function<void()>& comma
     if (CurrentNode <= 0)
         return;
     const std::shared_ptr<LabelsD> node = NodeAt(CurrentNode);
-    if (node && node->NodeType() == nodeType)
-        command();
+    if (!node || node->NodeType() != nodeType)
+        return;
+    // The editors open on ActiveLabel: make it the node checked, whatever
+    // the pointer crossed on its way to the menu. The node it last crossed
+    // is left as the pointer leaving it would leave it.
+    if (ActiveLabel != CurrentNode)
+        PointerLeftNode();
+    ActiveLabel = CurrentNode;
+    command();
 }
 
 // ---- The edges' boxes ----------------------------------------------------------------------
