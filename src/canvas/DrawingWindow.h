@@ -382,6 +382,9 @@ private:
     void EdgeHoverEnds();
     // A press selects the node: alone, or toggled with exactly Ctrl.
     void SelectPressedNode(int index, int shift);
+    // The grab point of the node nearest the point, marked: where an edge
+    // pressed there starts.
+    void GrabPointUnder(LabelsD& node, double x, double y);
     void EdgeToolNodePress(int index);
     void EdgeToolNodeMove(int index, int button, double x, double y);
     void EdgeToolNodeRelease(int button);

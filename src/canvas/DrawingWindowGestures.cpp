@@ -214,13 +214,17 @@ void DrawingWindow::FormLabels_MouseDown(int index, int button, int shift, doubl
         return;
     SelectPressedNode(index, shift);
     SelectedLines().Clear();
+    // The border or grab point pressed is the one under the press, whether
+    // or not a move over the node found it first.
     if (tool == DrawTool::Resize) {
+        SetResizeCursor(*this, index, x, y);
         StartResize(*this, index, x, y);
     } else if (tool == DrawTool::Move) {
         PressX = x;
         PressY = y;
         node->Drag(1);
     } else if (IsEdgeToolHere(tool)) {
+        GrabPointUnder(*node, x, y);
         EdgeToolNodePress(index);
     }
 }
@@ -448,6 +452,12 @@ void DrawingWindow::EdgeToolNodePress(int index)
     StartEdge(GrabPos.x, GrabPos.y, edgeType);
 }
 
+void DrawingWindow::GrabPointUnder(LabelsD& node, double x, double y)
+{
+    Grabber().setVisible(true);
+    GrabPos = node.DrawRect(x, y);
+}
+
 void DrawingWindow::StartEdge(double x, double y, int edgeType)
 {
     const std::shared_ptr<LinesD> edge = Lines().Add(x, y, x, y, x, y, EdgeStartNode, edgeType);
@@ -460,8 +470,7 @@ void DrawingWindow::EdgeToolNodeMove(int index, int button, double x, double y)
 {
     const std::shared_ptr<LabelsD> node = NodeAt(index);
     if (button == PointerCodes::NoButton) {
-        Grabber().setVisible(true);
-        GrabPos = node->DrawRect(x, y);
+        GrabPointUnder(*node, x, y);
         if (EdgePending)
             CompleteEdge(index);
     } else if (button == PointerCodes::LeftButton && EdgeState() == EdgeDrawingState::Drawing) {
