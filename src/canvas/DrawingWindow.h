@@ -349,7 +349,7 @@ protected:
 
     // ---- Commands the menus share -------------------------------------------------------
     // A node kind's command: it runs only while CurrentNode names a node of
-    // that type.
+    // that type, and then with that node the ActiveLabel.
     void NodeCommand(int nodeType, const std::function<void()>& command);
     // Edges, or Zoom, Types, Window and Help, added to the window's menus;
     // the edge items act on PressedEdge only while it is above 0.
@@ -375,10 +375,16 @@ private:
     // The pointer went from a node to the surface or an edge box: the grab
     // marker goes and the node's pointer is the default again.
     void PointerLeftNode();
+    // The pointer is on the node, by a move over it or a press on it: the
+    // node the property editors work on.
+    void PointerOnto(int index);
     // The hovered edge loses its hover look.
     void EdgeHoverEnds();
     // A press selects the node: alone, or toggled with exactly Ctrl.
     void SelectPressedNode(int index, int shift);
+    // The grab point of the node nearest the point, marked: where an edge
+    // pressed there starts.
+    void GrabPointUnder(LabelsD& node, double x, double y);
     void EdgeToolNodePress(int index);
     void EdgeToolNodeMove(int index, int button, double x, double y);
     void EdgeToolNodeRelease(int button);

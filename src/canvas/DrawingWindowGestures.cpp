@@ -133,6 +133,12 @@ void DrawingWindow::PointerLeftNode()
     PointerOnNode = false;
 }
 
+void DrawingWindow::PointerOnto(int index)
+{
+    PointerOnNode = true;
+    ActiveLabel = index;
+}
+
 void DrawingWindow::EdgeHoverEnds()
 {
     if (HoveredEdge() != -1)
@@ -187,6 +193,9 @@ void DrawingWindow::FormLabels_MouseDown(int index, int button, int shift, doubl
     if (!node)
         return;
     CurrentNode = index;
+    // The pressed node is under the pointer whether or not a move said so:
+    // a window that comes under a resting pointer gets none on X.
+    PointerOnto(index);
     FormLabels()[index]->setFocus();
     const DrawTool tool = CurrentDrawTool();
     if (button == PointerCodes::RightButton) {
@@ -205,13 +214,17 @@ void DrawingWindow::FormLabels_MouseDown(int index, int button, int shift, doubl
         return;
     SelectPressedNode(index, shift);
     SelectedLines().Clear();
+    // The border or grab point pressed is the one under the press, whether
+    // or not a move over the node found it first.
     if (tool == DrawTool::Resize) {
+        SetResizeCursor(*this, index, x, y);
         StartResize(*this, index, x, y);
     } else if (tool == DrawTool::Move) {
         PressX = x;
         PressY = y;
         node->Drag(1);
     } else if (IsEdgeToolHere(tool)) {
+        GrabPointUnder(*node, x, y);
         EdgeToolNodePress(index);
     }
 }
@@ -233,8 +246,7 @@ void DrawingWindow::FormLabels_MouseMove(int index, int button, int, double x, d
         return;
     if (EdgeHighlighted)
         EdgeHoverEnds();
-    PointerOnNode = true;
-    ActiveLabel = index;
+    PointerOnto(index);
     const DrawTool tool = CurrentDrawTool();
     if (tool == DrawTool::Resize) {
         if (button == PointerCodes::NoButton)
@@ -289,8 +301,15 @@ void DrawingWindow::NodeCommand(int nodeType, const std::function<void()>& comma
     if (CurrentNode <= 0)
         return;
     const std::shared_ptr<LabelsD> node = NodeAt(CurrentNode);
-    if (node && node->NodeType() == nodeType)
-        command();
+    if (!node || node->NodeType() != nodeType)
+        return;
+    // The editors open on ActiveLabel: make it the node checked, whatever
+    // the pointer crossed on its way to the menu. The node it last crossed
+    // is left as the pointer leaving it would leave it.
+    if (ActiveLabel != CurrentNode)
+        PointerLeftNode();
+    ActiveLabel = CurrentNode;
+    command();
 }
 
 // ---- The edges' boxes ----------------------------------------------------------------------
@@ -433,6 +452,12 @@ void DrawingWindow::EdgeToolNodePress(int index)
     StartEdge(GrabPos.x, GrabPos.y, edgeType);
 }
 
+void DrawingWindow::GrabPointUnder(LabelsD& node, double x, double y)
+{
+    Grabber().setVisible(true);
+    GrabPos = node.DrawRect(x, y);
+}
+
 void DrawingWindow::StartEdge(double x, double y, int edgeType)
 {
     const std::shared_ptr<LinesD> edge = Lines().Add(x, y, x, y, x, y, EdgeStartNode, edgeType);
@@ -445,8 +470,7 @@ void DrawingWindow::EdgeToolNodeMove(int index, int button, double x, double y)
 {
     const std::shared_ptr<LabelsD> node = NodeAt(index);
     if (button == PointerCodes::NoButton) {
-        Grabber().setVisible(true);
-        GrabPos = node->DrawRect(x, y);
+        GrabPointUnder(*node, x, y);
         if (EdgePending)
             CompleteEdge(index);
     } else if (button == PointerCodes::LeftButton && EdgeState() == EdgeDrawingState::Drawing) {

@@ -1,11 +1,14 @@
 #include "CanvasShots.h"
+#include "ChildFrameInput.h"
 #include "MouseFixture.h"
+#include "WindowSystem.h"
 #include "canvas/SelectedLinesCollection.h"
 #include "model/NodeRecords.h"
 #include "zoomview/ZoomForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -302,6 +305,126 @@ TEST_F(CanvasMenus, NodeCommandsActOnlyOnAPressedNodeOfTheirKind)
     ASSERT_EQ(Node(*form, 1), nullptr);
     Choose("Nodes", "RecordSetNotReadyM");
     EXPECT_TRUE(prompts.calls().empty());
+}
+
+// ---- The node pressed, whatever the pointer passed over last ---------------------------
+
+// The node editor open now, and the name it shows: "recordset RS1",
+// "activity ACT", or "none".
+QString EditorOpen()
+{
+    if (const RecordSetProp* editor = RecordSetProp::Loaded())
+        return QStringLiteral("recordset ") + editor->txtRecordSetName().text();
+    if (const ActivityEditorWindow* editor = ActivityEditorWindow::Loaded())
+        return QStringLiteral("activity ") + editor->txtName().text();
+    return QStringLiteral("none");
+}
+
+void CloseEditors()
+{
+    RecordSetProp::Unload();
+    if (ActivityEditorWindow* editor = ActivityEditorWindow::Loaded()) {
+        editor->Saved = true;
+        editor->close();
+    }
+}
+
+// On X no move comes before a press on a node that came under a resting
+// pointer: a double click, the popup's "Properties" and the menu bar's edit
+// the node pressed, whatever node the pointer passed over last, also one of
+// another kind. The menu bar's is chosen after the pointer crossed another
+// node on its way there.
+TEST_F(CanvasMenus, PropertiesEditThePressedNodeWhateverThePointerPassedOverLast)
+{
+    Place(TMark::Recordset, "RS1", 1500, 1500);
+    Place(TMark::Recordset, "RS2", 1500, 4500);
+    Place(TMark::Activity, "ACT", 6000, 1500);
+    const auto node = [this](const char* name) { return Node(*form, form->NamesColl().Item(QLatin1String(name))); };
+    const auto pointerOver = [this](const LabelsD& n) {
+        PointerComesTo(NodeWidget(n.Index()), At(n.Width() / 2, n.Height() / 2));
+    };
+    enum class Way { DoubleClick, Popup, MenuBar };
+    const struct {
+        const char* hovered;
+        const char* pressed;
+        const char* editor;
+    } rows[] = {
+        {"RS2", "RS1", "recordset RS1"},
+        {"ACT", "RS1", "recordset RS1"},
+        {"RS1", "ACT", "activity ACT"},
+    };
+    for (const auto& row : rows) {
+        for (const Way way : {Way::DoubleClick, Way::Popup, Way::MenuBar}) {
+            const char* wayName = way == Way::DoubleClick ? "double click" : way == Way::Popup ? "popup" : "menu bar";
+            SCOPED_TRACE(testing::Message() << row.pressed << " after " << row.hovered << ", " << wayName);
+            const auto hovered = node(row.hovered);
+            const auto pressed = node(row.pressed);
+            const char* properties =
+                pressed->NodeType() == TMark::Activity ? "ActivityPropertiesM" : "RecordSetPropertiesM";
+            QWidget& widget = NodeWidget(pressed->Index());
+            const QPoint middle = At(pressed->Width() / 2, pressed->Height() / 2);
+            pointerOver(*hovered);
+            ASSERT_EQ(form->ActiveLabel, hovered->Index());
+            switch (way) {
+            case Way::DoubleClick:
+                QTest::mouseClick(&widget, Qt::LeftButton, {}, middle);
+                EXPECT_EQ(form->ActiveLabel, pressed->Index()) << "a press is the pointer on its node";
+                QTest::mouseDClick(&widget, Qt::LeftButton, {}, middle);
+                QTest::mouseRelease(&widget, Qt::LeftButton, {}, middle);
+                break;
+            case Way::Popup:
+                pick = QLatin1String(properties);
+                RightPress(widget, middle);
+                pick.clear();
+                break;
+            case Way::MenuBar:
+                QTest::mouseClick(&widget, Qt::LeftButton, {}, middle);
+                pointerOver(*hovered);
+                Choose("Nodes", QLatin1String(properties));
+                break;
+            }
+            EXPECT_EQ(EditorOpen().toStdString(), row.editor);
+            CloseEditors();
+            ProcessDeletes();
+        }
+    }
+}
+
+// Two canvases on one place, the pointer resting over a node of the first:
+// Ctrl+F6 brings the second, whose recordset B1 now lies under the pointer,
+// and a double click there edits B1, not the node the pointer last crossed
+// on that canvas.
+TEST_F(CanvasMenus, ADoubleClickOnACanvasBroughtUnderAStillPointerEditsTheNodeUnderIt)
+{
+    Place(TMark::Recordset, "A1", 1500, 1500);
+    DrawForm& second = *LoadedDrawForm(NewScenario(QStringLiteral("Scenario2")));
+    for (DrawForm* canvas : {form, &second})
+        canvas->SubWindow()->setGeometry(0, 0, 900, 560);
+    const auto b1 = second.Labels().Add(1500, 1050, 1500, 450, "B1", TMark::Recordset);
+    const auto b2 = second.Labels().Add(1500, 1050, 4500, 450, "B2", TMark::Recordset);
+    const QPoint middle = At(525, 225);
+    const auto ctrlF6 = [this] {
+        ChildFrameInput::ActivateForPress(*main);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : main, Qt::Key_F6, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+
+    PointerComesTo(Control(second, b2->Index()), middle);
+    ctrlF6();
+    ASSERT_EQ(main->ActiveForm(), form);
+    PointerComesTo(NodeWidget(1), middle);
+    ctrlF6();
+    ASSERT_EQ(main->ActiveForm(), &second);
+
+    QWidget& underPointer = Control(second, b1->Index());
+    QTest::mouseClick(&underPointer, Qt::LeftButton, {}, middle);
+    QTest::mouseDClick(&underPointer, Qt::LeftButton, {}, middle);
+    QTest::mouseRelease(&underPointer, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(EditorOpen().toStdString(), "recordset B1");
+    const RecordSetProp* editor = RecordSetProp::Loaded();
+    EXPECT_EQ(editor ? editor->ParForm() : nullptr, &second);
+    CloseEditors();
 }
 
 TEST_F(CanvasMenus, DeleteUnderAKindDeletesTheSelectedNodesOfThatKindOnly)

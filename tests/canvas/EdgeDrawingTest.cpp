@@ -197,6 +197,27 @@ TEST_F(EdgeDrawing, AProviderFromARecordsetToAnActivityFollowsThePointerAndStays
 
 // The marker shows the grab point under the pointer: wherever the pointer
 // goes from the node, the surface or not, the marker goes with it.
+// A node that comes under a resting pointer gets no move on X: an edge
+// pressed there starts at the pressed node's grab point under the press, not
+// at the one a move over another node marked.
+TEST_F(EdgeDrawing, AnEdgePressedWithNoMoveBeforeStartsAtTheGrabPointPressed)
+{
+    auto other = Place(TMark::Recordset, "Other", 1500, 4000);
+    auto source = Place(TMark::Recordset, "Source", 1500, 1500);
+    Hover(NodeWidget(1), At(990, 225));
+    ASSERT_EQ(form->GrabbingPoint, 3);
+
+    QTest::mousePress(&NodeWidget(2), Qt::LeftButton, {}, At(60, 225));
+    ASSERT_EQ(form->EdgeState(), State::Drawing);
+    const auto edge = Edge(form->LinesNo);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->FromLabel(), 2);
+    EXPECT_EQ(edge->FromGrabbingPoint(), 1);
+    EXPECT_EQ(Point(edge->X1(), edge->Y1()), source->GrabPoint(1));
+    EXPECT_EQ(Point(form->Grabber().X1(), form->Grabber().Y1()), source->GrabPoint(1)) << "the marker is on it";
+    QTest::mouseRelease(&NodeWidget(2), Qt::LeftButton, {}, At(60, 225));
+}
+
 TEST_F(EdgeDrawing, TheGrabMarkerGoesWhenThePointerLeavesTheNodeForAnotherControlOrWindow)
 {
     Place(TMark::Recordset, "Source", 1500, 1500);

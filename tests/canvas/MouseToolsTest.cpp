@@ -406,14 +406,33 @@ TEST_F(MouseTools, AGhostTenTwipsWideGivesTheNarrowestNode)
     EXPECT_EQ(node->Left(), 1000);
 }
 
+// A node that comes under a resting pointer gets no move on X: a press there
+// resizes the border it is on, not the one a move over another node found.
+TEST_F(MouseTools, APressWithNoMoveBeforeResizesTheBorderPressed)
+{
+    Tool("Resize");
+    auto other = Place(TMark::Recordset, "Other", 1000, 3000, 1050, 450);
+    auto node = Place(TMark::Recordset, "R", 1000, 1000, 1050, 450);
+    Hover(NodeWidget(1), At(1000, 225));
+    ASSERT_EQ(form->ResizeLabel().Tag, "4") << "the other's right border";
+
+    QTest::mousePress(&NodeWidget(2), Qt::LeftButton, {}, At(45, 225));
+    ASSERT_TRUE(form->ResizeLabel().Visible());
+    EXPECT_EQ(form->ResizeLabel().Tag, "0") << "the left border pressed";
+    QTest::mouseMove(&NodeWidget(2), At(-450, 225));
+    QTest::mouseRelease(&NodeWidget(2), Qt::LeftButton, {}, At(-450, 225));
+    EXPECT_EQ(QRectF(node->Left(), node->Top(), node->Width(), node->Height()), QRectF(600, 1000, 1500, 400));
+    EXPECT_EQ(QRectF(other->Left(), other->Top(), other->Width(), other->Height()), QRectF(1000, 3000, 1050, 450));
+}
+
 TEST_F(MouseTools, APressInsideANodeShowsNoGhost)
 {
     Tool("Resize");
     auto node = Place(TMark::Recordset, "R", 1000, 1000, 1050, 450);
-    // Before any hover the zone is unknown, and counts as the inside.
-    QTest::mousePress(&NodeWidget(1), Qt::LeftButton, {}, At(45, 225));
+    // With no hover before, the press finds its zone itself.
+    QTest::mousePress(&NodeWidget(1), Qt::LeftButton, {}, At(500, 225));
     EXPECT_FALSE(form->ResizeLabel().Visible());
-    QTest::mouseRelease(&NodeWidget(1), Qt::LeftButton, {}, At(45, 225));
+    QTest::mouseRelease(&NodeWidget(1), Qt::LeftButton, {}, At(500, 225));
 
     Hover(NodeWidget(1), At(500, 225));
     EXPECT_EQ(form->ResizeLabel().Tag, "8");

@@ -18,6 +18,7 @@
 #include "ldl/LDLForm.h"
 #include "ldl/LDLScenarioProgram.h"
 #include "model/CanvasBookkeeping.h"
+#include "model/NodeRecords.h"
 #include "platform/TwipsGeometry.h"
 #include "repository/TypesLoadFunctions.h"
 #include "shell/MDIForm1.h"
@@ -44,6 +45,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <initializer_list>
 #include <stdexcept>
 
 namespace {
@@ -59,8 +61,8 @@ QPoint Map(QWidget& on, QWidget& from, QPoint pos) { return on.mapFromGlobal(fro
 // The middle of a node, inside its shape whatever the kind.
 QPoint Middle(const LabelsD& node) { return At(node.Width() / 2, node.Height() / 2); }
 
-// The pointer comes over the widget before a press: the canvas takes a
-// press on the node the pointer passed over last.
+// The pointer comes over the widget before a press: an edge starts at the
+// grab point, and a resize takes the border, that the pointer found there.
 void Hover(QWidget& widget, QPoint pos) { PointerComesTo(widget, pos); }
 
 [[noreturn]] void Missing(const QString& what) { throw std::runtime_error(what.toStdString()); }
@@ -323,9 +325,7 @@ void EditingWindowsTest::ClickNode(const QString& name, Qt::KeyboardModifiers ke
     main->DrawMode = s("None");
     const auto node = Node(name);
     QWidget& widget = NodeWidget(Canvas(), *node);
-    // The pointer comes over the node first, which makes it the one its
-    // editor works on.
-    Hover(widget, Middle(*node));
+    PointerToPress(Canvas(), *node, Middle(*node));
     QTest::mouseClick(&widget, Qt::LeftButton, keys, Middle(*node));
 }
 
@@ -334,10 +334,11 @@ void EditingWindowsTest::DoubleClickNode(const QString& name)
     main->DrawMode = s("None");
     const auto node = Node(name);
     QWidget& widget = NodeWidget(Canvas(), *node);
-    Hover(widget, Middle(*node));
+    PointerToPress(Canvas(), *node, Middle(*node));
     QTest::mouseClick(&widget, Qt::LeftButton, {}, Middle(*node));
     QTest::mouseDClick(&widget, Qt::LeftButton, {}, Middle(*node));
     QTest::mouseRelease(&widget, Qt::LeftButton, {}, Middle(*node));
+    ExpectOpenedOn(Canvas(), *node);
 }
 
 void EditingWindowsTest::DrawEdge(const char* tool, const QString& from, const QString& to)
@@ -756,10 +757,11 @@ void EditingWindowsTest::DoubleClickZoomNode(const QString& name)
     const auto shown = ZoomNode(name);
     main->DrawMode = s("None");
     QWidget& widget = NodeWidget(zoom, *shown);
-    Hover(widget, Middle(*shown));
+    PointerToPress(zoom, *shown, Middle(*shown));
     QTest::mouseClick(&widget, Qt::LeftButton, {}, Middle(*shown));
     QTest::mouseDClick(&widget, Qt::LeftButton, {}, Middle(*shown));
     QTest::mouseRelease(&widget, Qt::LeftButton, {}, Middle(*shown));
+    ExpectOpenedOn(zoom, *shown);
 }
 
 void EditingWindowsTest::NameInDialog(const QString& node, const QString& name, const QString& typeName)
@@ -810,7 +812,7 @@ void EditingWindowsTest::ZoomPopupItem(const QString& name, const char* item)
         chosen->trigger();
     });
     QWidget& widget = NodeWidget(zoom, *node);
-    Hover(widget, Middle(*node));
+    PointerToPress(zoom, *node, Middle(*node));
     QTest::mousePress(&widget, Qt::RightButton, {}, Middle(*node));
     QTest::mouseRelease(&widget, Qt::RightButton, {}, Middle(*node));
     DrawingWindow::SetPopupShower(previous);
@@ -823,7 +825,7 @@ void EditingWindowsTest::DeleteZoomNode(const QString& name)
     main->DrawMode = s("None");
     const auto node = ZoomNode(name);
     QWidget& widget = NodeWidget(zoom, *node);
-    Hover(widget, Middle(*node));
+    PointerToPress(zoom, *node, Middle(*node));
     QTest::mouseClick(&widget, Qt::LeftButton, {}, Middle(*node));
     QTest::keyClick(&widget, Qt::Key_Delete);
 }
@@ -841,4 +843,50 @@ void EditingWindowsTest::CloseZoom(bool apply)
     ZoomForm::Loaded()->MenuItem(s("CloseZoomingM"))->trigger();
     ProcessDeletes();
     EXPECT_EQ(ZoomForm::Loaded(), nullptr);
+}
+
+// ---- The pointer ---------------------------------------------------------------------
+
+void EditingWindowsTest::PointerToPress(DrawingWindow& window, const LabelsD& node, QPoint at)
+{
+    Hover(NodeWidget(window, node), at);
+}
+
+void EditingWindowsTest::PointerOver(DrawingWindow& window, const LabelsD& node)
+{
+    Hover(NodeWidget(window, node), Middle(node));
+}
+
+void EditingWindowsTest::ExpectOpenedOn(const DrawingWindow& window, const LabelsD& node)
+{
+    // What is open, named as the pressed node would be: the editors by the
+    // name they show (names are unique on a window), the dialogs by their node.
+    QString open = s("nothing");
+    if (const ActivityEditorWindow* editor = ActivityEditorWindow::Loaded())
+        open = s("the activity editor on %1%2")
+                   .arg(editor->txtName().text(), editor->ParForm() == &window ? QString() : s(" of another window"));
+    else if (const RecordSetProp* editor = RecordSetProp::Loaded())
+        open = s("the recordset editor on %1%2")
+                   .arg(editor->txtRecordSetName().text(),
+                        editor->ParForm() == &window ? QString() : s(" of another window"));
+    for (const SubNodeProp* dialog : std::initializer_list<const SubNodeProp*>{
+             ConstantProp::Loaded(), AttributeProp::Loaded(), ParameterProp::Loaded(), FunctionProp::Loaded()})
+        if (dialog)
+            open = s("the %1 dialog on %2")
+                       .arg(dialog->windowTitle(), dialog->Node() ? dialog->Node()->KeyName() : s("no node"));
+    QString wanted = s("nothing");
+    if (const auto* activity = dynamic_cast<const ActivityProperties*>(node.Properties().get());
+        activity && node.NodeType() == TMark::Activity)
+        wanted = s("the activity editor on ") + activity->Act_Name;
+    else if (const auto* recordSet = dynamic_cast<const RecordSetProperties*>(node.Properties().get());
+             recordSet && node.NodeType() == TMark::Recordset)
+        wanted = s("the recordset editor on ") + recordSet->RecordSet_Name;
+    else if (const char* title = node.NodeType() == TMark::Constant    ? "CONSTANT's PROPERTIES"
+                                 : node.NodeType() == TMark::Attribute_ ? "ATTRIBUTE's PROPERTIES"
+                                 : node.NodeType() == TMark::Parameter  ? "PARAMETER's PROPERTIES"
+                                 : node.NodeType() == TMark::Function_  ? "FUNCTION's PROPERTIES"
+                                                                        : nullptr)
+        wanted = s("the %1 dialog on %2").arg(s(title), node.KeyName());
+    EXPECT_EQ(open, wanted) << "after a double click on " << node.KeyName().toStdString() << " (index "
+                            << node.Index() << ")";
 }

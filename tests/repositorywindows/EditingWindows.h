@@ -5,6 +5,7 @@
 #include "ScenarioComparison.h"
 
 #include <QModelIndex>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,7 @@
 
 class ActivityEditorWindow;
 class DrawForm;
+class DrawingWindow;
 class LabelsD;
 class LDLForm;
 class RecordSetProp;
@@ -180,6 +182,18 @@ protected:
 
     // Every editor, dialog and zoom closed without keeping anything.
     void CloseWhatIsOpen();
+
+    // ---- The pointer ------------------------------------------------------------------
+    // The pointer's way to the point of the node the user presses next on the
+    // window, the tool being the arrow: here straight over it. A press may
+    // also come with no move first (a window brought under a resting pointer
+    // gets none on X), or after the pointer last crossed another node.
+    virtual void PointerToPress(DrawingWindow& window, const LabelsD& node, QPoint at);
+    // The pointer over the middle of the node.
+    static void PointerOver(DrawingWindow& window, const LabelsD& node);
+    // A double click on the node opened the editor or dialog of its kind on
+    // it, and no other; on a node of a kind without one, nothing.
+    static void ExpectOpenedOn(const DrawingWindow& window, const LabelsD& node);
 
 private:
     void clickOnCanvas(double x, double y);

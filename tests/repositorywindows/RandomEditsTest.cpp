@@ -6,6 +6,11 @@
 // loaded must be what was in memory before the Save, LDL program included;
 // the loaded canvas carries on.
 //
+// The pointer's way to a node pressed with the arrow tool is drawn too:
+// straight over it, no move at all (as on X after another window came
+// forward under a resting pointer), or over another node of the window
+// last; whatever opens on a double click must open on the node pressed.
+//
 // Between the edits the user works the windows' frames: a child's system
 // menu items and the buttons a maximised child has in the menu bar, Ctrl+F6
 // to the next child and Ctrl+F4 to close one (a second canvas stands beside
@@ -245,6 +250,9 @@ protected:
     // stored name put back.
     QString RenameInScenarioDialog();
 
+    // The way is drawn at random, and noted for the action's line.
+    void PointerToPress(DrawingWindow& window, const LabelsD& node, QPoint at) override;
+
     // ---- The windows' frames, the keys between children and the palettes ----------
     // Each leaves the scenario's canvas the child worked on again, normal and
     // where the editing steps want it, as the user brings it back.
@@ -287,6 +295,7 @@ protected:
 
     std::mt19937 m_random;
     int m_names = 0;
+    QStringList m_pointerWays; // of the action's presses, when not straight
     QPointer<DrawForm> m_aside;
 };
 
@@ -329,6 +338,30 @@ std::optional<QPointF> RandomEdits::FreeSpot(DrawingWindow& window, double width
             return QPointF(x, y);
     }
     return std::nullopt;
+}
+
+void RandomEdits::PointerToPress(DrawingWindow& window, const LabelsD& node, QPoint at)
+{
+    std::vector<std::shared_ptr<LabelsD>> others;
+    for (const auto& other : window.Labels())
+        if (other.get() != &node && other->Visible())
+            others.push_back(other);
+    switch (Pick(3)) {
+    case 0:
+        EditingWindowsTest::PointerToPress(window, node, at);
+        return;
+    case 1:
+        m_pointerWays << s("no move to ") + node.KeyName();
+        return;
+    default:
+        if (others.empty()) {
+            EditingWindowsTest::PointerToPress(window, node, at);
+            return;
+        }
+        const std::shared_ptr<LabelsD>& other = PickOf(others);
+        PointerOver(window, *other);
+        m_pointerWays << s("%1 after %2").arg(node.KeyName(), other->KeyName());
+    }
 }
 
 // ---- The activity editor --------------------------------------------------------------
@@ -1351,6 +1384,7 @@ void RandomEdits::Run(unsigned seed, int actions, int every, std::chrono::second
         total += d.weight;
     for (int action = 1; action <= actions; ++action) {
         QString done;
+        m_pointerWays.clear();
         for (int attempt = 0; attempt < 20 && done.isEmpty() && !HasFailure(); ++attempt) {
             int ticket = Pick(total);
             const Drawn* chosen = &drawn.front();
@@ -1374,7 +1408,8 @@ void RandomEdits::Run(unsigned seed, int actions, int every, std::chrono::second
             if (RefusalOrNotice(call))
                 boxes << call.text.section(u'\r', 0, 0);
         scripted.clear();
-        history << s("%1 %2").arg(action).arg(done) + (boxes.isEmpty() ? QString() : s(" [") + boxes.join(s(" | ")) + s("]"));
+        history << s("%1 %2").arg(action).arg(done) + (boxes.isEmpty() ? QString() : s(" [") + boxes.join(s(" | ")) + s("]")) +
+                       (m_pointerWays.isEmpty() ? QString() : s(" {pointer: ") + m_pointerWays.join(s(", ")) + s("}"));
         if (ActivityEditorWindow::Loaded() || RecordSetProp::Loaded() || ZoomForm::Loaded())
             ADD_FAILURE() << "a window stayed open";
         ExpectToolBarAgrees(s("action %1").arg(action));

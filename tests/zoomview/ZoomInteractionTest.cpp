@@ -6,6 +6,7 @@
 #include "ZoomFixture.h"
 #include "MenuPicture.h"
 #include "ScreenContents.h"
+#include "WindowSystem.h"
 
 #include "canvas/SelectedLabelsCollection.h"
 #include "canvas/SelectedLinesCollection.h"
@@ -873,6 +874,69 @@ TEST_F(ZoomInteraction, NodeItemsActOnTheLastPressedNodeOfTheirKindOnly)
     EXPECT_EQ(ZoomNode("RS1.AU_ID"), nullptr);
     EXPECT_EQ(ZoomNode("RS1.NAME"), nullptr);
     EXPECT_NE(ZoomNode("Constant1"), nullptr);
+}
+
+// On X no move comes before a press on a node that came under a resting
+// pointer: a double click, the popup's "Properties" and the menu bar's open
+// the dialog on the node pressed, whatever node the pointer passed over
+// last. The menu bar's is chosen after the pointer crossed another node on
+// its way there.
+TEST_F(ZoomInteraction, PropertiesEditThePressedNodeWhateverThePointerPassedOverLast)
+{
+    Scene();
+    Tool("None");
+    // The dialogs themselves, to see which node they hold.
+    ZoomForm::SetPropertiesRunner({});
+    const auto dialogOpen = [] {
+        const AttributeProp* dialog = AttributeProp::Loaded();
+        if (!dialog)
+            return QStringLiteral("none");
+        return QStringLiteral("attribute ") + (dialog->Node() ? dialog->Node()->KeyName() : QStringLiteral("(no node)"));
+    };
+    const auto pointerOver = [](const LabelsD& node) { PointerComesTo(NodeWidget(node), Middle(node)); };
+    enum class Way { DoubleClick, Popup, MenuBar };
+    const struct {
+        const char* hovered;
+        const char* pressed;
+    } rows[] = {
+        {"RS1.NAME", "RS1.AU_ID"},
+        {"A1.IN.I", "RS1.AU_ID"},
+        {"RS1", "RS1.NAME"},
+    };
+    for (const auto& row : rows) {
+        for (const Way way : {Way::DoubleClick, Way::Popup, Way::MenuBar}) {
+            const char* wayName = way == Way::DoubleClick ? "double click" : way == Way::Popup ? "popup" : "menu bar";
+            SCOPED_TRACE(testing::Message() << row.pressed << " after " << row.hovered << ", " << wayName);
+            const auto hovered = Node(row.hovered);
+            const auto pressed = Node(row.pressed);
+            pointerOver(*hovered);
+            ASSERT_EQ(zoom->ActiveLabel, hovered->Index());
+            switch (way) {
+            case Way::DoubleClick:
+                ClickNode(*pressed);
+                EXPECT_EQ(zoom->ActiveLabel, pressed->Index()) << "a press is the pointer on its node";
+                QTest::mouseDClick(&NodeWidget(*pressed), Qt::LeftButton, {}, Middle(*pressed));
+                QTest::mouseRelease(&NodeWidget(*pressed), Qt::LeftButton, {}, Middle(*pressed));
+                break;
+            case Way::Popup:
+                pick = QStringLiteral("AttributePropertiesM");
+                RightPress(*pressed);
+                pick.clear();
+                break;
+            case Way::MenuBar:
+                ClickNode(*pressed);
+                pointerOver(*hovered);
+                zoom->MenuItem("AttributePropertiesM")->trigger();
+                break;
+            }
+            const AttributeProp* dialog = AttributeProp::Loaded();
+            EXPECT_EQ(dialogOpen().toStdString(), "attribute " + pressed->KeyName().toStdString());
+            EXPECT_EQ(dialog ? dialog->Node() : nullptr, pressed.get());
+            if (dialog)
+                dialog->Cancel().click();
+            ProcessDeletes();
+        }
+    }
 }
 
 TEST_F(ZoomInteraction, EdgeItemsActOnThePressedBoxsEdgeAndDeleteTheSelectedOnes)
