@@ -33,6 +33,11 @@ ReposErrorKind kindOf(const std::function<void()>& action)
     return ReposErrorKind::BadValue;
 }
 
+SqlDialect dialectOf(TestDatabase db)
+{
+    return db == TestDatabase::SQLite ? SqlDialect::SQLite : SqlDialect::PostgreSQL;
+}
+
 // A password made to break a connection string that is not quoted.
 const QString kTrickyWrongPassword = QStringLiteral("Wr;ong}pa{ss=word");
 
@@ -219,7 +224,7 @@ TEST_P(ReposConnectionTest, ConnectsWithAPasswordHoldingConnectionStringSyntax)
     ASSERT_TRUE(repository().password().contains(u'}'));
     ASSERT_TRUE(repository().password().contains(u'='));
     ReposConnection c = repository().connect();
-    EXPECT_EQ(c.dialect(), GetParam() == TestDatabase::SQLite ? SqlDialect::SQLite : SqlDialect::PostgreSQL);
+    EXPECT_EQ(c.dialect(), dialectOf(GetParam()));
     EXPECT_EQ(c.query(QStringLiteral("SELECT 1 AS One")).at(0).integer(QStringLiteral("one")), 1);
 }
 
@@ -257,7 +262,8 @@ QString teaGardenName(TestDatabase db)
 // beyond it, one beyond the first 65536 characters, and a name of such letters
 // only; names of ASCII of 32 characters, the most the driver manager looks up
 // itself, of 33 and longer; and the longest name the driver reads. Each
-// reaches the test's own database, as a repository and as a source.
+// reaches the test's own database, as a repository and as a source, on its
+// first connection as on every later one.
 TEST_P(ReposConnectionTest, ADataSourceNamedOutsideAsciiOrBeyond32CharactersOpensAsRepositoryAndAsSource)
 {
     ReposConnection own = repository().connect();
@@ -265,6 +271,7 @@ TEST_P(ReposConnectionTest, ADataSourceNamedOutsideAsciiOrBeyond32CharactersOpen
     own.exec(QStringLiteral("INSERT INTO Probe VALUES (?)"), {QStringLiteral("reached")});
     own.close();
     const QString database = databaseTag(GetParam());
+    const SqlDialect dialect = dialectOf(GetParam());
     QList<TestOdbc::DataSource> sources{repository().sourceNamed(repository().dataSource())};
     for (const char* name : {"Fracht 'Süd' Quelle", "Repo Ω", "Lager 🚚 Nord", "倉庫"})
         sources << repository().sourceNamed(QString::fromUtf8(name) + u' ' + database);
@@ -279,6 +286,7 @@ TEST_P(ReposConnectionTest, ADataSourceNamedOutsideAsciiOrBeyond32CharactersOpen
         try {
             ReposConnection c(source.name, repository().login(), repository().password());
             EXPECT_EQ(c.dataSource(), source.name);
+            EXPECT_EQ(c.dialect(), dialect);
             EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe")).at(0).text(QStringLiteral("k")), "reached");
             c.exec(QStringLiteral("INSERT INTO Probe VALUES (?)"), {source.name});
             EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe WHERE k = ?"), {source.name}).size(), 1u);
@@ -288,6 +296,7 @@ TEST_P(ReposConnectionTest, ADataSourceNamedOutsideAsciiOrBeyond32CharactersOpen
         try {
             ReposConnection c(source.name, repository().login(), repository().password(),
                               ReposConnection::SetUp::ReadOnlySource);
+            EXPECT_EQ(c.dialect(), dialect);
             EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe WHERE k = ?"), {source.name}).size(), 1u);
             EXPECT_THROW(c.exec(QStringLiteral("INSERT INTO Probe VALUES ('written')")), ReposError);
         } catch (const ReposError& e) {
@@ -310,6 +319,7 @@ TEST_P(ReposConnectionTest, ANameTheDriverManagerDoesNotLookUpOpensAsItsDriverFi
     own.exec(QStringLiteral("INSERT INTO Probe VALUES ('reached')"));
     own.close();
     const QString database = databaseTag(GetParam());
+    const SqlDialect dialect = dialectOf(GetParam());
     const QString name = QStringLiteral("Fracht 'Süd' Quelle ") + database;
     const QString badDriverName = QStringLiteral("Böse Quelle ") + database;
     const QString badDriverAscii = QStringLiteral("Bad Driver ") + database;
@@ -354,6 +364,7 @@ TEST_P(ReposConnectionTest, ANameTheDriverManagerDoesNotLookUpOpensAsItsDriverFi
             try {
                 ReposConnection opened(c.name, repository().login(), repository().password(), setUp);
                 EXPECT_TRUE(c.refusal.isEmpty()) << "opened";
+                EXPECT_EQ(opened.dialect(), dialect);
                 EXPECT_EQ(opened.query(QStringLiteral("SELECT k FROM Probe")).at(0).text(QStringLiteral("k")),
                           "reached");
             } catch (const ReposError& e) {
@@ -382,6 +393,7 @@ TEST_P(PostgreSQLLogins, ADataSourceNamedWithLettersOutsideAsciiLogsInOnceTheDri
             .integer(QStringLiteral("sessions"));
     };
     ReposConnection first(source.name, repository().login(), repository().password());
+    EXPECT_EQ(first.dialect(), SqlDialect::PostgreSQL) << "connected again through the wide connect";
     const int before = sessions(first);
     for (int n = 1; n <= 3; ++n) {
         ReposConnection next(source.name, repository().login(), repository().password());
