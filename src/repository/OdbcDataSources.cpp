@@ -28,7 +28,9 @@ struct EnvironmentDeleter {
     void operator()(void* env) const { SQLFreeHandle(SQL_HANDLE_ENV, env); }
 };
 
-std::optional<SqlDialect> driverDialect(const QString& driverDescription)
+} // namespace
+
+std::optional<SqlDialect> DriverDialect(const QString& driverDescription)
 {
     for (const auto& driver : kSpokenDrivers)
         if (driverDescription.contains(QLatin1String(driver.name), Qt::CaseSensitive))
@@ -36,9 +38,7 @@ std::optional<SqlDialect> driverDialect(const QString& driverDescription)
     return std::nullopt;
 }
 
-} // namespace
-
-bool IsRepositoryDriver(const QString& driverDescription) { return driverDialect(driverDescription).has_value(); }
+bool IsRepositoryDriver(const QString& driverDescription) { return DriverDialect(driverDescription).has_value(); }
 
 namespace {
 
@@ -114,5 +114,5 @@ QString DataSourceDriver(const QString& dataSource, NameMatch match)
 
 std::optional<SqlDialect> DataSourceDialect(const QString& dataSource)
 {
-    return driverDialect(DataSourceDriver(dataSource));
+    return DriverDialect(DataSourceDriver(dataSource));
 }

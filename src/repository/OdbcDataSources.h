@@ -16,6 +16,10 @@ QStringList GetDSNsAndDrivers();
 // Whether a data source of this driver description is listed.
 bool IsRepositoryDriver(const QString& driverDescription);
 
+// The database a driver of this description reaches, as the listing reads
+// it; none when it names none of them.
+std::optional<SqlDialect> DriverDialect(const QString& driverDescription);
+
 // How a name is compared with the listed ones: in any letter case (as a
 // recordset's source key holds it, in upper case), or as the driver manager
 // and the driver compare it when they connect: letters of ASCII in any case,

@@ -128,15 +128,34 @@ bool holdsLettersOutsideAscii(const QString& text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
 }
 
+// unixODBC looks a data source up only by a name of ASCII of at most 32
+// characters: a longer one it refuses, and through its wide entry point (the
+// only one QODBC uses) it compares the low byte of each letter, so it never
+// finds a name with letters outside ASCII.
+bool driverManagerFindsName(const QString& dataSource)
+{
+    return dataSource.size() <= SQL_MAX_DSN_LENGTH && !holdsLettersOutsideAscii(dataSource);
+}
+
+// The longest data source name, in bytes of UTF-8, that each database's
+// driver reads whole when it looks the name up itself: it cuts a longer one
+// and opens the data source of the cut name, or, where none has it, the
+// SQLite driver an empty database and psqlODBC its default server.
+constexpr struct {
+    SqlDialect dialect;
+    qsizetype bytes;
+} kLongestNameReadByDriver[] = {
+    {SqlDialect::SQLite, 511},     // the SQLite ODBC driver
+    {SqlDialect::PostgreSQL, 255}, // psqlODBC
+};
+
 // What QODBC is given as the database name; it connects with "DSN=" and that,
 // or with that alone when it holds "DRIVER=".
 //
-// unixODBC looks a data source up, when it is asked through its wide entry
-// point (the only one QODBC uses), by the low byte of each letter, so it never
-// finds a name with letters outside ASCII. Such a name goes with its driver,
-// which the driver manager then loads without looking the name up; the driver
-// looks the name up itself. The name holds no ";", "{", "}" or "="
-// (CheckDataSourceName), nor may the driver's.
+// A name the driver manager does not find (driverManagerFindsName) goes with
+// its driver, which the driver manager then loads without looking the name
+// up; the driver looks the name up itself, as far as it reads it. The name
+// holds no ";", "{", "}" or "=" (CheckDataSourceName), nor may the driver's.
 //
 // For a source database on SQLite, the driver's own attributes, given after
 // the name, win over the data source's: a missing file is not made, and the
@@ -145,13 +164,27 @@ bool holdsLettersOutsideAscii(const QString& text)
 // open. The driver has no read-only attribute.
 QString ConnectionName(const QString& dataSource, const QString& driver, ReposConnection::SetUp setUp)
 {
-    if (holdsConnectionStringSyntax(driver) || driver.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
-        throw ReposError(ReposErrorKind::ConnectionFailure,
-                         QStringLiteral("THE DRIVER OF THIS DATA SOURCE (\"%1\") HAS \";\", \"{\", \"}\", \"=\" "
-                                        "OR \".dsn\" IN ITS NAME: A DATA SOURCE NAMED WITH LETTERS OUTSIDE ASCII "
-                                        "CANNOT BE OPENED THROUGH IT!")
-                             .arg(driver));
-    QString name = driver.isEmpty() ? dataSource : QStringLiteral("DRIVER={%1};DSN=%2").arg(driver, dataSource);
+    QString name = dataSource;
+    if (!driver.isEmpty()) {
+        if (holdsConnectionStringSyntax(driver) || driver.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+            throw ReposError(ReposErrorKind::ConnectionFailure,
+                             QStringLiteral("THE DRIVER OF THIS DATA SOURCE (\"%1\") HAS \";\", \"{\", \"}\", \"=\" "
+                                            "OR \".dsn\" IN ITS NAME: A DATA SOURCE NAMED WITH LETTERS OUTSIDE ASCII "
+                                            "OR WITH MORE THAN 32 CHARACTERS CANNOT BE OPENED THROUGH IT!")
+                                 .arg(driver));
+        const std::optional<SqlDialect> dialect = DriverDialect(driver);
+        const qsizetype bytes = dataSource.toUtf8().size();
+        for (const auto& longest : kLongestNameReadByDriver)
+            if (longest.dialect == dialect && bytes > longest.bytes)
+                throw ReposError(ReposErrorKind::ConnectionFailure,
+                                 QStringLiteral("THE DATA SOURCE NAME IS TOO LONG FOR ITS DRIVER (\"%1\"): IT READS AT "
+                                                "MOST %2 BYTES OF A NAME, AND THIS ONE HAS %3 (A LETTER OUTSIDE ASCII "
+                                                "TAKES 2 TO 4)!")
+                                     .arg(driver)
+                                     .arg(longest.bytes)
+                                     .arg(bytes));
+        name = QStringLiteral("DRIVER={%1};DSN=%2").arg(driver, dataSource);
+    }
     if (setUp == ReposConnection::SetUp::ReadOnlySource && DataSourceDialect(dataSource) == SqlDialect::SQLite)
         name += QStringLiteral(";NoCreat=1;Timeout=1");
     return name;
@@ -736,8 +769,12 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
     impl->dataSource = dataSource;
     impl->password = password;
     impl->db = QSqlDatabase::addDatabase(kQodbc, impl->name);
-    const bool outsideAscii = holdsLettersOutsideAscii(dataSource);
-    const QString driver = outsideAscii ? DataSourceDriver(dataSource, NameMatch::AsConnected) : QString();
+    const bool foundByName = driverManagerFindsName(dataSource);
+    const QString driver = foundByName ? QString() : DataSourceDriver(dataSource, NameMatch::AsConnected);
+    // The driver would open a database of its own for a name it does not find.
+    if (!foundByName && driver.isEmpty())
+        throw ReposError(ReposErrorKind::ConnectionFailure,
+                         QStringLiteral("THERE IS NO DATA SOURCE NAMED \"%1\"!").arg(dataSource));
     impl->db.setDatabaseName(ConnectionName(dataSource, driver, setUp));
     impl->db.setUserName(login);
     impl->db.setPassword(QuoteConnectionPassword(password));
@@ -745,13 +782,10 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
     // program for good.
     impl->db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(RepositoryTimeouts.loginSeconds));
     // A name outside ASCII connects narrow (see SQLDriverConnectW) unless its
-    // driver has a wide connect; a name no data source has goes narrow too,
-    // where the driver manager says so in its own words.
-    const std::optional<bool> wide = driver.isEmpty() ? std::optional<bool>(false) : driverKinds.wide(driver);
-    const ConnectRoute route = !outsideAscii ? ConnectRoute::Wide
-                               : !wide       ? ConnectRoute::Learn
-                               : *wide       ? ConnectRoute::Wide
-                                             : ConnectRoute::Narrow;
+    // driver has a wide connect; every other name reaches any driver whole.
+    const std::optional<bool> wide =
+        holdsLettersOutsideAscii(dataSource) ? driverKinds.wide(driver) : std::optional<bool>(true);
+    const ConnectRoute route = !wide ? ConnectRoute::Learn : *wide ? ConnectRoute::Wide : ConnectRoute::Narrow;
     learnedWide = false;
     {
         const RouteConnect routed(route);

@@ -50,9 +50,11 @@ public:
 
     // Opens the data source with the login and password. Throws ReposError
     // (ConnectionFailure) when it cannot, or when the data source name or the
-    // login holds a character that would add connection attributes (or, for a
-    // name with letters outside ASCII, which goes with its driver's name, the
-    // driver's name does).
+    // login holds a character that would add connection attributes. A name
+    // with letters outside ASCII or of more than 32 characters goes with its
+    // driver's name: it is refused, too, when no data source has it, when the
+    // driver's name holds such a character, or when the driver would read
+    // only part of it.
     ReposConnection(const QString& dataSource, const QString& login, const QString& password,
                     SetUp setUp = SetUp::Repository);
     ReposConnection(ReposConnection&&) noexcept;

@@ -118,23 +118,29 @@ TEST_F(SourceSchemaTest, ASQLiteSourceGivesItsTablesAndTypedColumns)
 }
 
 // Loaded under its name in upper case, as any source.
-TEST_F(SourceSchemaTest, ASourceNamedWithLettersOutsideAsciiLoads)
+TEST_F(SourceSchemaTest, ASourceNamedOutsideAsciiOrBeyond32CharactersLoads)
 {
-    const QString name = QStringLiteral("Fracht 'Süd' Quelle");
-    static const bool registered = [this, &name] {
-        TestOdbc::AddDataSource({name, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), sourceFile}}});
+    const QString names[] = {QStringLiteral("Fracht 'Süd' Quelle"),
+                             QStringLiteral("Tea Garden Warehouse SQLite Source")};
+    static const bool registered = [this, &names] {
+        for (const QString& name : names)
+            TestOdbc::AddDataSource({name, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), sourceFile}}});
         return true;
     }();
     (void)registered;
     Open();
-    prompts.answer(MsgResult::Cancel);
-    ASSERT_TRUE(editor.LoadSourceDatabase(name, "", "")) << prompts.last().text.toStdString();
-    EXPECT_EQ(editor.DBView().Root(0)->Text(), "FRACHT 'SÜD' QUELLE");
-    EXPECT_NE(Node("FRACHT 'SÜD' QUELLE.orders.placed"), nullptr);
-    EXPECT_EQ(editor.ConnectionString, name);
-    prompts.answer(MsgResult::OK);
-    EXPECT_FALSE(editor.LoadSourceDatabase("fracht 'süd' quelle", "", ""));
-    EXPECT_EQ(prompts.last().text, "This Database Is Allready Loaded");
+    for (int i = 0; i < 2; ++i) {
+        const QString& name = names[i];
+        SCOPED_TRACE(name.toStdString());
+        prompts.answer(MsgResult::Cancel);
+        ASSERT_TRUE(editor.LoadSourceDatabase(name, "", "")) << prompts.last().text.toStdString();
+        EXPECT_EQ(editor.DBView().Root(i)->Text(), name.toUpper());
+        EXPECT_NE(Node(name.toUpper() + QStringLiteral(".orders.placed")), nullptr);
+        EXPECT_EQ(editor.ConnectionString, name);
+        prompts.answer(MsgResult::OK);
+        EXPECT_FALSE(editor.LoadSourceDatabase(name.toLower(), "", ""));
+        EXPECT_EQ(prompts.last().text, "This Database Is Allready Loaded");
+    }
 }
 
 TEST_F(SourceSchemaTest, ListedColumnsShowCheckedWhenTheirDatabaseLoads)
@@ -384,18 +390,22 @@ TEST_F(PostgreSQLSourceTest, OnlyTheLoginsVisibleTablesAndTheirLiveColumns)
     EXPECT_EQ(editor.Password, pg->password());
 }
 
-TEST_F(PostgreSQLSourceTest, ASourceNamedWithLettersOutsideAsciiLoads)
+// CHARACTER VARYING is asked for once.
+TEST_F(PostgreSQLSourceTest, ASourceNamedOutsideAsciiOrBeyond32CharactersLoads)
 {
-    const QString name = QStringLiteral("Repo Ω PG");
-    TestOdbc::AddDataSource(pg->sourceNamed(name));
     Open();
     prompts.answer(MsgResult::OK).answer(MsgResult::OK);
-    ASSERT_TRUE(editor.LoadSourceDatabase(name, pg->login(), pg->password()))
-        << (prompts.calls().empty() ? std::string() : prompts.last().text.toStdString());
-    TreeNode* root = Node("REPO Ω PG");
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->ChildCount(), 2) << "\"Orders\" and orders";
-    EXPECT_NE(Node("REPO Ω PG.Orders.title"), nullptr);
+    for (const QString& name :
+         {QStringLiteral("Repo Ω PG"), QStringLiteral("Tea Garden Warehouse PostgreSQL Source")}) {
+        SCOPED_TRACE(name.toStdString());
+        TestOdbc::AddDataSource(pg->sourceNamed(name));
+        ASSERT_TRUE(editor.LoadSourceDatabase(name, pg->login(), pg->password()))
+            << (prompts.calls().empty() ? std::string() : prompts.last().text.toStdString());
+        TreeNode* root = Node(name.toUpper());
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->ChildCount(), 2) << "\"Orders\" and orders";
+        EXPECT_NE(Node(name.toUpper() + QStringLiteral(".Orders.title")), nullptr);
+    }
 }
 
 TEST_F(PostgreSQLSourceTest, ASourceSessionOnlyReadsAndWaitsForLocksAsTheRepositoryDoes)

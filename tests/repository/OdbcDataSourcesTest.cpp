@@ -39,16 +39,18 @@ TEST(OdbcDataSourcesTest, ADataSourcesDriverIsFoundByItsNameInAnyCase)
 }
 
 // Connecting, the driver manager and the driver find a name with its letters
-// of ASCII in any case and every other letter as it stands; a recordset's
-// source key holds the name in upper case, which finds it too.
-TEST(OdbcDataSourcesTest, ANameOutsideAsciiIsFoundAsItIsConnectedOrInAnyCase)
+// of ASCII in any case and every other letter as it stands, however long; a
+// recordset's source key holds the name in upper case, which finds it too.
+TEST(OdbcDataSourcesTest, ANameIsFoundAsItIsConnectedOrInAnyCase)
 {
     const TestOdbc::ScopedUserDataSources sources({
         {QStringLiteral("Fracht 'Süd' Quelle"), QStringLiteral("SQLite3"), {}},
         {QStringLiteral("Repo Ω PG"), QStringLiteral("PostgreSQL Unicode"), {}},
+        {QStringLiteral("Tea Garden Warehouse PostgreSQL Source"), QStringLiteral("PostgreSQL Unicode"), {}},
     });
     EXPECT_EQ(GetDSNsAndDrivers(),
-              (QStringList{QStringLiteral("(None)"), QStringLiteral("Fracht 'Süd' Quelle"), QStringLiteral("Repo Ω PG")}));
+              (QStringList{QStringLiteral("(None)"), QStringLiteral("Fracht 'Süd' Quelle"), QStringLiteral("Repo Ω PG"),
+                           QStringLiteral("Tea Garden Warehouse PostgreSQL Source")}));
     const struct {
         const char* name;
         const char* connected;
@@ -60,6 +62,8 @@ TEST(OdbcDataSourcesTest, ANameOutsideAsciiIsFoundAsItIsConnectedOrInAnyCase)
         {"Fracht 'Sud' Quelle", "", ""},
         {"Repo Ω PG", "PostgreSQL Unicode", "PostgreSQL Unicode"},
         {"repo ω pg", "", "PostgreSQL Unicode"},
+        {"TEA GARDEN WAREHOUSE POSTGRESQL SOURCE", "PostgreSQL Unicode", "PostgreSQL Unicode"},
+        {"Tea Garden Warehouse PostgreSQL", "", ""},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);

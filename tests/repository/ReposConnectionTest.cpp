@@ -33,6 +33,11 @@ ReposErrorKind kindOf(const std::function<void()>& action)
     return ReposErrorKind::BadValue;
 }
 
+SqlDialect dialectOf(TestDatabase db)
+{
+    return db == TestDatabase::SQLite ? SqlDialect::SQLite : SqlDialect::PostgreSQL;
+}
+
 // A password made to break a connection string that is not quoted.
 const QString kTrickyWrongPassword = QStringLiteral("Wr;ong}pa{ss=word");
 
@@ -219,31 +224,69 @@ TEST_P(ReposConnectionTest, ConnectsWithAPasswordHoldingConnectionStringSyntax)
     ASSERT_TRUE(repository().password().contains(u'}'));
     ASSERT_TRUE(repository().password().contains(u'='));
     ReposConnection c = repository().connect();
-    EXPECT_EQ(c.dialect(), GetParam() == TestDatabase::SQLite ? SqlDialect::SQLite : SqlDialect::PostgreSQL);
+    EXPECT_EQ(c.dialect(), dialectOf(GetParam()));
     EXPECT_EQ(c.query(QStringLiteral("SELECT 1 AS One")).at(0).integer(QStringLiteral("one")), 1);
+}
+
+// The longest data source name, in bytes of UTF-8, that the driver of the
+// database reads whole.
+qsizetype longestNameBytes(TestDatabase db) { return db == TestDatabase::SQLite ? 511 : 255; }
+
+// start, filled up with "ä" (two bytes each) and "x" to that many bytes of
+// UTF-8.
+QString nameOfBytes(const QString& start, qsizetype bytes)
+{
+    QString name = start;
+    while (name.toUtf8().size() + 2 <= bytes)
+        name += u'ä';
+    if (name.toUtf8().size() < bytes)
+        name += u'x';
+    return name;
+}
+
+// The database's own name in the names below: the driver manager keeps a
+// name's driver in memory for a while, so each database has names of its own.
+QString databaseTag(TestDatabase db)
+{
+    return db == TestDatabase::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PG");
+}
+
+// The name, and the same for SQLite.
+QString teaGardenName(TestDatabase db)
+{
+    return db == TestDatabase::SQLite ? QStringLiteral("Tea Garden Warehouse SQLite Source")
+                                      : QStringLiteral("Tea Garden Warehouse PostgreSQL Source");
 }
 
 // Names as a user gives them, with a quote and blanks: a letter of Latin-1, one
 // beyond it, one beyond the first 65536 characters, and a name of such letters
-// only. Each reaches the test's own database, as a repository and as a source.
-// (The driver manager keeps a name's driver in memory for a while: each
-// database has names of its own.)
-TEST_P(ReposConnectionTest, ADataSourceNamedWithLettersOutsideAsciiOpensAsRepositoryAndAsSource)
+// only; names of ASCII of 32 characters, the most the driver manager looks up
+// itself, of 33 and longer; and the longest name the driver reads. Each
+// reaches the test's own database, as a repository and as a source, on its
+// first connection as on every later one.
+TEST_P(ReposConnectionTest, ADataSourceNamedOutsideAsciiOrBeyond32CharactersOpensAsRepositoryAndAsSource)
 {
     ReposConnection own = repository().connect();
     own.exec(QStringLiteral("CREATE TABLE Probe (k TEXT)"));
     own.exec(QStringLiteral("INSERT INTO Probe VALUES (?)"), {QStringLiteral("reached")});
     own.close();
-    const QString database = GetParam() == TestDatabase::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PG");
+    const QString database = databaseTag(GetParam());
+    const SqlDialect dialect = dialectOf(GetParam());
     QList<TestOdbc::DataSource> sources{repository().sourceNamed(repository().dataSource())};
     for (const char* name : {"Fracht 'Süd' Quelle", "Repo Ω", "Lager 🚚 Nord", "倉庫"})
         sources << repository().sourceNamed(QString::fromUtf8(name) + u' ' + database);
+    for (const QString& name :
+         {teaGardenName(GetParam()), (QStringLiteral("Tea Garden ") + database).leftJustified(32, u'x'),
+          (QStringLiteral("Tea Garden ") + database).leftJustified(33, u'x'),
+          nameOfBytes(QStringLiteral("Längste Quelle ") + database, longestNameBytes(GetParam()))})
+        sources << repository().sourceNamed(name);
     const TestOdbc::ScopedUserDataSources scoped(sources);
     for (const TestOdbc::DataSource& source : sources) {
         SCOPED_TRACE(source.name.toStdString());
         try {
             ReposConnection c(source.name, repository().login(), repository().password());
             EXPECT_EQ(c.dataSource(), source.name);
+            EXPECT_EQ(c.dialect(), dialect);
             EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe")).at(0).text(QStringLiteral("k")), "reached");
             c.exec(QStringLiteral("INSERT INTO Probe VALUES (?)"), {source.name});
             EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe WHERE k = ?"), {source.name}).size(), 1u);
@@ -253,6 +296,7 @@ TEST_P(ReposConnectionTest, ADataSourceNamedWithLettersOutsideAsciiOpensAsReposi
         try {
             ReposConnection c(source.name, repository().login(), repository().password(),
                               ReposConnection::SetUp::ReadOnlySource);
+            EXPECT_EQ(c.dialect(), dialect);
             EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe WHERE k = ?"), {source.name}).size(), 1u);
             EXPECT_THROW(c.exec(QStringLiteral("INSERT INTO Probe VALUES ('written')")), ReposError);
         } catch (const ReposError& e) {
@@ -261,49 +305,73 @@ TEST_P(ReposConnectionTest, ADataSourceNamedWithLettersOutsideAsciiOpensAsReposi
     }
 }
 
-// The driver manager finds a name with its letters of ASCII in any case and
-// every other letter as it stands, as isql does: a name it does not find is
-// refused, never opened as another database. A driver whose name would add
-// attributes is refused at once; one whose library is missing fails in the
-// driver manager's own words.
-TEST_P(ReposConnectionTest, ANameOutsideAsciiOpensAsTheDriverManagerFindsIt)
+// The driver manager finds a name of ASCII of at most 32 characters itself;
+// the driver finds any other with its letters of ASCII in any case and every
+// other letter as it stands, as isql does, and reads only so much of it. A
+// name it does not find, or would find only in part, is refused, never
+// opened as another database. A driver whose name would add attributes is
+// refused at once; one whose library is missing fails in the driver
+// manager's own words.
+TEST_P(ReposConnectionTest, ANameTheDriverManagerDoesNotLookUpOpensAsItsDriverFindsIt)
 {
     ReposConnection own = repository().connect();
     own.exec(QStringLiteral("CREATE TABLE Probe (k TEXT)"));
     own.exec(QStringLiteral("INSERT INTO Probe VALUES ('reached')"));
     own.close();
-    const QString database = GetParam() == TestDatabase::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PG");
+    const QString database = databaseTag(GetParam());
+    const SqlDialect dialect = dialectOf(GetParam());
     const QString name = QStringLiteral("Fracht 'Süd' Quelle ") + database;
-    TestOdbc::DataSource badDriver = repository().sourceNamed(QStringLiteral("Böse Quelle ") + database);
-    badDriver.driver += QStringLiteral("};Database=elsewhere");
+    const QString badDriverName = QStringLiteral("Böse Quelle ") + database;
+    const QString badDriverAscii = QStringLiteral("Bad Driver ") + database;
+    QList<TestOdbc::DataSource> sources{repository().sourceNamed(repository().dataSource()),
+                                        repository().sourceNamed(name),
+                                        repository().sourceNamed(teaGardenName(GetParam()))};
+    for (const QString& bad :
+         {badDriverName, badDriverAscii.leftJustified(32, u'x'), badDriverAscii.leftJustified(33, u'x')}) {
+        sources << repository().sourceNamed(bad);
+        sources.back().driver += QStringLiteral("};Database=elsewhere");
+    }
     TestOdbc::DataSource missingDriver = repository().sourceNamed(QStringLiteral("Verwaiste Quelle ") + database);
     missingDriver.driver = QStringLiteral("/nonexistent/libvelkor-missing-driver.so");
-    const TestOdbc::ScopedUserDataSources scoped({repository().sourceNamed(repository().dataSource()),
-                                                  repository().sourceNamed(name), badDriver, missingDriver});
+    // The driver would open the first of these for the second.
+    const QString longest = nameOfBytes(QStringLiteral("Längste Quelle ") + database, longestNameBytes(GetParam()));
+    const QString tooLong = longest + u'y';
+    sources << missingDriver << repository().sourceNamed(longest) << repository().sourceNamed(tooLong);
+    const TestOdbc::ScopedUserDataSources scoped(sources);
+    const struct {
+        QString name;
+        QString refusal; // empty: opens
+    } cases[] = {
+        {name.toLower(), {}},
+        {teaGardenName(GetParam()).toUpper(), {}},
+        {name.toUpper(), QStringLiteral("THERE IS NO DATA SOURCE NAMED \"%1\"!").arg(name.toUpper())},
+        {teaGardenName(GetParam()) + u's',
+         QStringLiteral("THERE IS NO DATA SOURCE NAMED \"%1s\"!").arg(teaGardenName(GetParam()))},
+        {badDriverName, QStringLiteral("THE DRIVER OF THIS DATA SOURCE")},
+        {badDriverAscii.leftJustified(33, u'x'), QStringLiteral("THE DRIVER OF THIS DATA SOURCE")},
+        // Looked up by the driver manager, which says what it makes of it.
+        {badDriverAscii.leftJustified(32, u'x'), QStringLiteral("[unixODBC][Driver Manager]")},
+        {missingDriver.name, QStringLiteral("Can't open lib '/nonexistent/libvelkor-missing-driver.so'")},
+        {tooLong, QStringLiteral("THE DATA SOURCE NAME IS TOO LONG FOR ITS DRIVER (\"%1\"): IT READS AT MOST %2 BYTES "
+                                 "OF A NAME, AND THIS ONE HAS %3 ")
+                      .arg(repository().sourceNamed(tooLong).driver)
+                      .arg(longestNameBytes(GetParam()))
+                      .arg(longestNameBytes(GetParam()) + 1)},
+    };
     for (const auto setUp : {ReposConnection::SetUp::Repository, ReposConnection::SetUp::ReadOnlySource}) {
-        ReposConnection c(name.toLower(), repository().login(),
-                          repository().password(), setUp);
-        EXPECT_EQ(c.query(QStringLiteral("SELECT k FROM Probe")).at(0).text(QStringLiteral("k")), "reached");
-        try {
-            ReposConnection(name.toUpper(), repository().login(), repository().password(), setUp);
-            ADD_FAILURE() << "opened " << name.toUpper().toStdString();
-        } catch (const ReposError& e) {
-            EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
-            EXPECT_TRUE(e.message().contains(QLatin1String("Data source name not found"))) << e.message().toStdString();
-        }
-        try {
-            ReposConnection(badDriver.name, repository().login(), repository().password(), setUp);
-            ADD_FAILURE() << "opened " << badDriver.name.toStdString();
-        } catch (const ReposError& e) {
-            EXPECT_TRUE(e.message().startsWith(QLatin1String("THE DRIVER OF THIS DATA SOURCE"))) << e.message().toStdString();
-        }
-        try {
-            ReposConnection(missingDriver.name, repository().login(), repository().password(), setUp);
-            ADD_FAILURE() << "opened " << missingDriver.name.toStdString();
-        } catch (const ReposError& e) {
-            EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
-            EXPECT_TRUE(e.message().contains(QLatin1String("Can't open lib '/nonexistent/libvelkor-missing-driver.so'")))
-                << e.message().toStdString();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name.toStdString());
+            try {
+                ReposConnection opened(c.name, repository().login(), repository().password(), setUp);
+                EXPECT_TRUE(c.refusal.isEmpty()) << "opened";
+                EXPECT_EQ(opened.dialect(), dialect);
+                EXPECT_EQ(opened.query(QStringLiteral("SELECT k FROM Probe")).at(0).text(QStringLiteral("k")),
+                          "reached");
+            } catch (const ReposError& e) {
+                EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
+                EXPECT_FALSE(c.refusal.isEmpty()) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+            }
         }
     }
 }
@@ -325,6 +393,7 @@ TEST_P(PostgreSQLLogins, ADataSourceNamedWithLettersOutsideAsciiLogsInOnceTheDri
             .integer(QStringLiteral("sessions"));
     };
     ReposConnection first(source.name, repository().login(), repository().password());
+    EXPECT_EQ(first.dialect(), SqlDialect::PostgreSQL) << "connected again through the wide connect";
     const int before = sessions(first);
     for (int n = 1; n <= 3; ++n) {
         ReposConnection next(source.name, repository().login(), repository().password());

@@ -849,29 +849,34 @@ TEST_P(ScenarioConflictTest, ALoadRacingAnotherProgramsSaveNeverStoresOverIt)
 
 // A value another program stored that the driver hands over otherwise than
 // it stands (SQLite keeps any value in any column), and the same value
-// changed so that the driver hands it over as before; %1 stands for the
-// scenario's nodes.
+// changed, mostly so that the driver hands it over as before; %1 stands for
+// the scenario's nodes.
 struct OddValue {
     const char* what;
     const char* stored;
     const char* changed;
+    bool handedOverAlike;
 };
 const OddValue kOddValues[] = {
     {"an integer beyond 32 bits", "UPDATE Activities SET Activity_SchemaNo=3000000000 WHERE Activity_ID IN %1",
-     "UPDATE Activities SET Activity_SchemaNo=3000000000+4294967296 WHERE Activity_ID IN %1"},
+     "UPDATE Activities SET Activity_SchemaNo=3000000000+4294967296 WHERE Activity_ID IN %1", true},
     {"a real in an integer column", "UPDATE ActivitySubNodes SET SubNode_Tag=2.5 WHERE Activity_ID IN %1",
-     "UPDATE ActivitySubNodes SET SubNode_Tag=2.75 WHERE Activity_ID IN %1"},
+     "UPDATE ActivitySubNodes SET SubNode_Tag=2.75 WHERE Activity_ID IN %1", true},
     {"a word in an integer column", "UPDATE ActivitySubNodes SET SubNode_Tag='seven' WHERE Activity_ID IN %1",
-     "UPDATE ActivitySubNodes SET SubNode_Tag='eight' WHERE Activity_ID IN %1"},
+     "UPDATE ActivitySubNodes SET SubNode_Tag='eight' WHERE Activity_ID IN %1", true},
     {"a blob in a text column", "UPDATE Comments SET Comment_Text=X'41FF00' WHERE Comment_ID IN %1",
-     "UPDATE Comments SET Comment_Text='X''41FF00''' WHERE Comment_ID IN %1"},
+     "UPDATE Comments SET Comment_Text='X''41FF00''' WHERE Comment_ID IN %1", true},
+    // Shown as its literal X'AB01' once changed, and told apart from the text
+    // of its digits all the same.
+    {"a text of hex digits made the blob of them", "UPDATE Comments SET Comment_Text='AB01' WHERE Comment_ID IN %1",
+     "UPDATE Comments SET Comment_Text=X'AB01' WHERE Comment_ID IN %1", false},
     {"a blob in an integer column", "UPDATE ActivitySubNodes SET SubNode_Tag=X'07' WHERE Activity_ID IN %1",
-     "UPDATE ActivitySubNodes SET SubNode_Tag=X'08' WHERE Activity_ID IN %1"},
+     "UPDATE ActivitySubNodes SET SubNode_Tag=X'08' WHERE Activity_ID IN %1", true},
     {"a text that is not UTF-8",
      "UPDATE RecordSets SET RecordSet_SQL=CAST(X'41FF42' AS TEXT) WHERE RecordSet_ID IN %1",
-     "UPDATE RecordSets SET RecordSet_SQL=CAST(X'41FE42' AS TEXT) WHERE RecordSet_ID IN %1"},
+     "UPDATE RecordSets SET RecordSet_SQL=CAST(X'41FE42' AS TEXT) WHERE RecordSet_ID IN %1", true},
     {"a text with a NUL", "UPDATE RelationShips SET From_Name='RS1'||char(0)||'a' WHERE Node_ID IN %1",
-     "UPDATE RelationShips SET From_Name='RS1'||char(0)||'b' WHERE Node_ID IN %1"},
+     "UPDATE RelationShips SET From_Name='RS1'||char(0)||'b' WHERE Node_ID IN %1", true},
 };
 
 // A Load and a Save with nobody else writing store, whatever the stored
@@ -899,7 +904,7 @@ TEST_P(ScenarioConflictTest, AValueAnotherProgramStoredRefusesNoSaveByItself)
         clearNodeChangedFlags(*window);
         EXPECT_EQ(Describe(*LoadQuietly(id)), Describe(*window));
 
-        // Stored again, then changed into what the driver hands over alike.
+        // Stored again, then changed by the other program.
         c = connect();
         ASSERT_GT(RunOtherProgramChange(c, odd.stored, id), 0);
         c.close();
@@ -907,7 +912,10 @@ TEST_P(ScenarioConflictTest, AValueAnotherProgramStoredRefusesNoSaveByItself)
         c = connect();
         ASSERT_GT(RunOtherProgramChange(c, odd.changed, id), 0);
         c.close();
-        EXPECT_EQ(Describe(*LoadQuietly(id)), Describe(*before)) << "the driver hands both over alike";
+        if (odd.handedOverAlike)
+            EXPECT_EQ(Describe(*LoadQuietly(id)), Describe(*before)) << "the driver hands both over alike";
+        else
+            EXPECT_NE(Describe(*LoadQuietly(id)), Describe(*before));
         moveA1(*before, 3000);
         ExpectSaveRefusedAndWorkKept(*before, name);
     }

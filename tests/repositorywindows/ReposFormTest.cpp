@@ -179,25 +179,40 @@ TEST_P(ReposFormTest, OkStoresTheValuesThePasswordProtectedAndHandsTheRepository
 }
 
 // The tables missing at first, as on a new data source: the question, the
-// creation and the success all go through the data source of that name.
-TEST_P(ReposFormTest, ADataSourceNamedWithLettersOutsideAsciiIsMadeTheRepository)
+// creation and the success all go through the data source of the first
+// name, and the next finds them where it made them.
+TEST_P(ReposFormTest, ADataSourceNamedOutsideAsciiOrBeyond32CharactersIsMadeTheRepository)
 {
-    const QString name =
-        QStringLiteral("Repo Ω ") + (GetParam() == TestDatabase::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PG"));
-    TestOdbc::AddDataSource(repository().sourceNamed(name));
-    ReposConnStr.clear();
-    ReposForm& form = open();
-    Choose(form.DSNNames(), name);
-    prompts.answer(MsgResult::OK).answer(MsgResult::OK).answer(MsgResult::OK);
-    Click(form.cmdOK());
-    const auto boxes = prompts.messages();
-    ASSERT_EQ(boxes.size(), 3u) << (boxes.empty() ? std::string() : boxes.front().text.toStdString());
-    ExpectBox(boxes[0], kQuestion, "TABLES MISSING", MsgIcon::Exclamation, MsgButtons::OKCancel);
-    ExpectBox(boxes[2], "Connection Suceeded", "Testing Connection", MsgIcon::Information);
-    EXPECT_EQ(ReposForm::Loaded(), nullptr);
-    EXPECT_EQ(StoredConnection::Read(), (StoredConnection{name, repository().login(), repository().password()}));
-    ReposConnection c = ReposConnection::OpenRepository();
-    EXPECT_TRUE(MissingRepositoryTables(c).isEmpty());
+    const bool sqlite = GetParam() == TestDatabase::SQLite;
+    const QString names[] = {
+        QStringLiteral("Repo Ω ") + (sqlite ? QStringLiteral("SQLite") : QStringLiteral("PG")),
+        sqlite ? QStringLiteral("Tea Garden Warehouse SQLite Source")
+               : QStringLiteral("Tea Garden Warehouse PostgreSQL Source"),
+    };
+    for (const QString& name : names)
+        TestOdbc::AddDataSource(repository().sourceNamed(name));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const bool first = name == names[0];
+        ReposConnStr.clear();
+        prompts.clear();
+        ReposForm& form = open();
+        Choose(form.DSNNames(), name);
+        prompts.answer(MsgResult::OK);
+        if (first)
+            prompts.answer(MsgResult::OK).answer(MsgResult::OK);
+        Click(form.cmdOK());
+        const auto boxes = prompts.messages();
+        ASSERT_EQ(boxes.size(), first ? 3u : 1u) << (boxes.empty() ? std::string() : boxes.front().text.toStdString());
+        if (first)
+            ExpectBox(boxes[0], kQuestion, "TABLES MISSING", MsgIcon::Exclamation, MsgButtons::OKCancel);
+        ExpectBox(boxes.back(), "Connection Suceeded", "Testing Connection", MsgIcon::Information);
+        EXPECT_EQ(ReposForm::Loaded(), nullptr);
+        EXPECT_EQ(StoredConnection::Read(), (StoredConnection{name, repository().login(), repository().password()}));
+        ReposConnection c = ReposConnection::OpenRepository();
+        EXPECT_EQ(c.dataSource(), name);
+        EXPECT_TRUE(MissingRepositoryTables(c).isEmpty());
+    }
     ReposConnection own = repository().connect();
     EXPECT_TRUE(MissingRepositoryTables(own).isEmpty()) << "made in the test's own database";
 }
