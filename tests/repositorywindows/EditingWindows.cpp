@@ -61,8 +61,7 @@ QPoint Map(QWidget& on, QWidget& from, QPoint pos) { return on.mapFromGlobal(fro
 // The middle of a node, inside its shape whatever the kind.
 QPoint Middle(const LabelsD& node) { return At(node.Width() / 2, node.Height() / 2); }
 
-// The pointer comes over the widget before a press: an edge starts at the
-// grab point, and a resize takes the border, that the pointer found there.
+// The pointer comes over the widget, as the window system moves it there.
 void Hover(QWidget& widget, QPoint pos) { PointerComesTo(widget, pos); }
 
 [[noreturn]] void Missing(const QString& what) { throw std::runtime_error(what.toStdString()); }
@@ -80,22 +79,6 @@ std::shared_ptr<LabelsD> NamedNode(DrawingWindow& window, const QString& name)
         if (node->Caption() == name)
             return node;
     Missing(s("no node ") + name);
-}
-
-// Presses the start node (in its middle, or by its right side), drags over
-// the end node and releases there; the next move over the end completes the
-// edge.
-void DragEdge(DrawingWindow& window, const LabelsD& from, const LabelsD& to, bool fromRightSide = false)
-{
-    QWidget& start = NodeWidget(window, from);
-    QWidget& end = NodeWidget(window, to);
-    const QPoint pressed = fromRightSide ? At(from.Width() - 50, from.Height() / 2) : Middle(from);
-    Hover(start, pressed);
-    QTest::mousePress(&start, Qt::LeftButton, {}, pressed);
-    const QPoint over = Map(start, end, Middle(to));
-    QTest::mouseMove(&start, over);
-    QTest::mouseRelease(&start, Qt::LeftButton, {}, over);
-    Hover(end, Middle(to));
 }
 
 // The edge of that type from one node to another; null when there is none.
@@ -369,7 +352,7 @@ void EditingWindowsTest::ResizeNode(const QString& name, double dx)
     main->DrawMode = s("Resize");
     // The right border's middle: an activity's corners lie outside its shape.
     const QPoint border = At(node->Width() - 75, node->Height() / 2);
-    Hover(widget, border);
+    PointerToPress(Canvas(), *node, border);
     QTest::mousePress(&widget, Qt::LeftButton, {}, border);
     const QPoint to = At(node->Width() - 75 + dx, node->Height() / 2);
     QTest::mouseMove(&widget, to);
@@ -846,6 +829,19 @@ void EditingWindowsTest::CloseZoom(bool apply)
 }
 
 // ---- The pointer ---------------------------------------------------------------------
+
+void EditingWindowsTest::DragEdge(DrawingWindow& window, const LabelsD& from, const LabelsD& to, bool fromRightSide)
+{
+    QWidget& start = NodeWidget(window, from);
+    QWidget& end = NodeWidget(window, to);
+    const QPoint pressed = fromRightSide ? At(from.Width() - 50, from.Height() / 2) : Middle(from);
+    PointerToPress(window, from, pressed);
+    QTest::mousePress(&start, Qt::LeftButton, {}, pressed);
+    const QPoint over = Map(start, end, Middle(to));
+    QTest::mouseMove(&start, over);
+    QTest::mouseRelease(&start, Qt::LeftButton, {}, over);
+    Hover(end, Middle(to));
+}
 
 void EditingWindowsTest::PointerToPress(DrawingWindow& window, const LabelsD& node, QPoint at)
 {

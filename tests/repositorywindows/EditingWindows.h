@@ -185,9 +185,9 @@ protected:
 
     // ---- The pointer ------------------------------------------------------------------
     // The pointer's way to the point of the node the user presses next on the
-    // window, the tool being the arrow: here straight over it. A press may
-    // also come with no move first (a window brought under a resting pointer
-    // gets none on X), or after the pointer last crossed another node.
+    // window: here straight over it. A press may also come with no move first
+    // (a window brought under a resting pointer gets none on X), or after the
+    // pointer last crossed another node.
     virtual void PointerToPress(DrawingWindow& window, const LabelsD& node, QPoint at);
     // The pointer over the middle of the node.
     static void PointerOver(DrawingWindow& window, const LabelsD& node);
@@ -197,4 +197,8 @@ protected:
 
 private:
     void clickOnCanvas(double x, double y);
+    // Presses the start node (in its middle, or by its right side), drags
+    // over the end node and releases there; the next move over the end
+    // completes the edge.
+    void DragEdge(DrawingWindow& window, const LabelsD& from, const LabelsD& to, bool fromRightSide = false);
 };

@@ -6,10 +6,10 @@
 // loaded must be what was in memory before the Save, LDL program included;
 // the loaded canvas carries on.
 //
-// The pointer's way to a node pressed with the arrow tool is drawn too:
-// straight over it, no move at all (as on X after another window came
-// forward under a resting pointer), or over another node of the window
-// last; whatever opens on a double click must open on the node pressed.
+// The pointer's way to a node pressed (to select, edit, resize it or start an
+// edge) is drawn too: straight over it, no move at all (as on X after another
+// window came forward under a resting pointer), or over another node of the
+// window last; whatever opens on a double click must open on the node pressed.
 //
 // Between the edits the user works the windows' frames: a child's system
 // menu items and the buttons a maximised child has in the menu bar, Ctrl+F6
