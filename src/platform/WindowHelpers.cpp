@@ -7,14 +7,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+#include <qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <vector>
 
 void LockRedraw(QWidget& form, bool lock)
 {
@@ -44,15 +48,6 @@ void KeepAbove(QWidget& window, QWidget& owner)
     window.windowHandle()->setTransientParent(top->windowHandle());
 }
 
-void ShowForInput(QWidget& window, QWidget* field)
-{
-    window.show();
-    window.raise();
-    window.activateWindow();
-    if (field)
-        field->setFocus(Qt::OtherFocusReason);
-}
-
 void SetTopMost(QWidget& window)
 {
     // Changing a window's flags hides it; it comes back where it was.
@@ -63,6 +58,8 @@ void SetTopMost(QWidget& window)
 }
 
 namespace {
+
+bool OnX() { return qApp && QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 // Gives the activation back to the window a box belongs to as the box
 // closes, kept on top or not: the window system would give it to the window
@@ -134,7 +131,7 @@ public:
     static void Install()
     {
         static KeysToTheBox* installed = nullptr;
-        if (!installed && qApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (!installed && OnX()) {
             installed = new KeysToTheBox;
             qApp->installNativeEventFilter(installed);
         }
@@ -165,7 +162,147 @@ public:
     }
 };
 
+// Keys typed for a window opened for input before it has the keyboard. On X
+// the window manager puts a window shown on the screen, and gives it the
+// keyboard, a moment later; meanwhile the server gives the keys to the
+// window the user opened it from, and Qt to the window it last focused,
+// whatever window a key names. They are held until the window is active,
+// then sent to it in their order, and the keys that come while those are on
+// their way are sent behind them. Where the window does not become active
+// (it closes, the user clicks, or the window manager leaves it inactive for
+// a few seconds), the held keys go where the server gave them.
+class KeysAhead final : public QObject, public QAbstractNativeEventFilter {
+public:
+    static KeysAhead& Instance()
+    {
+        static KeysAhead* instance = nullptr;
+        if (!instance) {
+            instance = new KeysAhead(qApp);
+            qApp->installNativeEventFilter(instance);
+        }
+        return *instance;
+    }
+
+    void Await(QWidget& window)
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = &window;
+        m_windowId = xcb_window_t(window.winId());
+        window.installEventFilter(this);
+        m_giveUp.start();
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t type = event->response_type & 0x7F;
+        // A click in the window activates it; a click elsewhere is the user
+        // going on there.
+        if (type == XCB_BUTTON_PRESS && m_window) {
+            if (static_cast<xcb_button_press_event_t*>(message)->event != m_windowId)
+                GiveUp();
+            return false;
+        }
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+            return false;
+        // Press and release share one layout.
+        auto& key = *static_cast<xcb_key_press_event_t*>(message);
+        if (key.response_type & 0x80) {
+            // One of those on their way (or another program's).
+            if (m_onTheirWay > 0 && --m_onTheirWay == 0)
+                m_lost.stop();
+            return false;
+        }
+        if (m_window) {
+            m_held.push_back(key);
+            return true;
+        }
+        if (!m_held.empty()) // the window is gone
+            GiveUp();
+        if (m_onTheirWay > 0) {
+            Send(key, m_sendBehindTo);
+            return true;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window) {
+            if (event->type() == QEvent::WindowActivate)
+                SendHeldTo(m_windowId);
+            else if (event->type() == QEvent::Hide)
+                GiveUp();
+        }
+        return false;
+    }
+
+private:
+    explicit KeysAhead(QObject* parent) : QObject(parent)
+    {
+        m_giveUp.setSingleShot(true);
+        m_giveUp.setInterval(3000);
+        connect(&m_giveUp, &QTimer::timeout, this, &KeysAhead::GiveUp);
+        // A key sent to a window that closed meanwhile never comes back.
+        m_lost.setSingleShot(true);
+        m_lost.setInterval(1000);
+        connect(&m_lost, &QTimer::timeout, this, [this] { m_onTheirWay = 0; });
+    }
+
+    void GiveUp() { SendHeldTo(0); }
+
+    // Ends the wait; 0 sends each key to the window the server gave it.
+    void SendHeldTo(xcb_window_t to)
+    {
+        m_giveUp.stop();
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = nullptr;
+        m_sendBehindTo = to;
+        for (xcb_key_press_event_t& key : m_held)
+            Send(key, to);
+        m_held.clear();
+    }
+
+    void Send(xcb_key_press_event_t key, xcb_window_t to)
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return;
+        if (to)
+            key.event = to;
+        xcb_send_event(x11->connection(), 0, key.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
+        xcb_flush(x11->connection());
+        ++m_onTheirWay;
+        m_lost.start();
+    }
+
+    QPointer<QWidget> m_window;
+    xcb_window_t m_windowId = 0;
+    xcb_window_t m_sendBehindTo = 0;
+    std::vector<xcb_key_press_event_t> m_held;
+    int m_onTheirWay = 0;
+    QTimer m_giveUp;
+    QTimer m_lost;
+};
+
 } // namespace
+
+void ShowForInput(QWidget& window, QWidget* field)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+    QWidget* top = window.window();
+    if (OnX() && !top->isActiveWindow())
+        KeysAhead::Instance().Await(*top);
+}
 
 bool OpenAboveAll(QWidget& window, QWidget* owner)
 {

@@ -20,7 +20,8 @@ void SetTopMost(QWidget& window);
 // login, an editor) as the active window, raised, with the keyboard in the
 // field given, else where the window keeps it. Shown alone, a window the
 // window system keeps small (a tool window) stays inactive beside the one
-// the user worked in, and the keys typed go nowhere.
+// the user worked in, and the keys typed go nowhere. Keys typed before the
+// window system has put it on the screen go to it too, once it is active.
 void ShowForInput(QWidget& window, QWidget* field = nullptr);
 
 // Readies a modal window (a box, an input box, the wizard) before it is

@@ -216,6 +216,18 @@ protected:
 
     // Opens the window kept on top the user's way; answers the windows kept
     // on top that are then open.
+    // The function types' catalog, a new type begun in it.
+    DBFunctionType* NewFunctionType()
+    {
+        main->findChild<QAction*>(s("ShowFunctionTypesM"))->trigger();
+        DBFunctionType* catalog = DBFunctionType::Loaded();
+        if (!catalog)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(catalog));
+        UserPress(catalog->But_NEW());
+        return catalog;
+    }
+
     std::vector<QWidget*> OpenOnTop(OnTop onTop)
     {
         switch (onTop) {
@@ -225,12 +237,9 @@ protected:
                 return {dialog};
             break;
         case OnTop::TypedMemberDialog: {
-            main->findChild<QAction*>(s("ShowFunctionTypesM"))->trigger();
-            DBFunctionType* catalog = DBFunctionType::Loaded();
+            DBFunctionType* catalog = NewFunctionType();
             if (!catalog)
                 break;
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(catalog));
-            UserPress(catalog->But_NEW());
             UserPress(catalog->AddInput());
             if (InOutProp* dialog = InOutProp::Loaded())
                 return {dialog};
@@ -629,57 +638,108 @@ const char* ToString(OpensForInput o)
     return "?";
 }
 
-class WindowsOpenedForInput : public BoxesFixture, public ::testing::WithParamInterface<OpensForInput> {};
+class WindowsOpenedForInput : public BoxesFixture, public ::testing::WithParamInterface<OpensForInput> {
+protected:
+    // The window as it opens, the field the user types into and what it holds.
+    struct Opened {
+        QWidget* window = nullptr;
+        QWidget* field = nullptr;
+        std::function<QString()> typed;
+    };
+
+    // Everything up to the last press, in the window the user then presses:
+    // what that press opens.
+    std::function<Opened()> UpToTheLastPress()
+    {
+        switch (GetParam()) {
+        case OpensForInput::TypedMemberDialog: {
+            // "+" under INPUTS of a new function type.
+            DBFunctionType* catalog = NewFunctionType();
+            if (!catalog)
+                break;
+            return [catalog] {
+                UserPress(catalog->AddInput());
+                InOutProp* dialog = InOutProp::Loaded();
+                if (!dialog)
+                    return Opened{};
+                return Opened{dialog, &dialog->InOutTypes(),
+                              [] { return InOutProp::Loaded() ? InOutProp::Loaded()->InOutTypes().currentText() : QString(); }};
+            };
+        }
+        case OpensForInput::SourceLogin: {
+            canvas->ActiveLabel = Node(*canvas, "RS1")->Index();
+            ShowRecordSetProperties(*canvas);
+            RecordSetProp* editor = RecordSetProp::Loaded();
+            if (!editor)
+                break;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+            UserActivates(*editor);
+            return [editor] {
+                UserPress(editor->butLoadDB());
+                frmDBLogin* login = frmDBLogin::Loaded();
+                if (!login)
+                    return Opened{};
+                return Opened{login, &login->txtUserName(),
+                              [] { return frmDBLogin::Loaded() ? frmDBLogin::Loaded()->txtUserName().text() : QString(); }};
+            };
+        }
+        case OpensForInput::Login:
+            // Its user box holds the last user's name, which the user types over.
+            CurrentUser.clear();
+            return [] {
+                ShowUserLogin();
+                UserLogin* login = UserLogin::Loaded();
+                if (!login)
+                    return Opened{};
+                return Opened{login, &login->txtUser(),
+                              [] { return UserLogin::Loaded() ? UserLogin::Loaded()->txtUser().text() : QString(); }};
+            };
+        }
+        ADD_FAILURE() << "the window to press in did not open";
+        return [] { return Opened{}; };
+    }
+
+    // The window active with the keyboard in its field, which holds what
+    // the user typed.
+    static void HasTheKeys(const Opened& opened, const QString& keys)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == opened.window; }, 3000))
+            << "active: " << (QApplication::activeWindow() ? WindowName(*QApplication::activeWindow()).toStdString() : "none");
+        EXPECT_EQ(QApplication::focusWidget(), opened.field)
+            << "the keyboard is with "
+            << (QApplication::focusWidget() ? WindowName(*QApplication::focusWidget()).toStdString() : "nothing");
+        EXPECT_TRUE(opened.typed().startsWith(keys, Qt::CaseInsensitive)) << opened.typed().toStdString();
+    }
+
+    static QString Keys() { return GetParam() == OpensForInput::TypedMemberDialog ? s("var") : s("scott"); }
+};
 
 TEST_P(WindowsOpenedForInput, HaveTheKeyboardAsTheyShow)
 {
-    QWidget* window = nullptr;
-    QWidget* field = nullptr;
-    std::function<QString()> typed;
-    QString keys;
-    switch (GetParam()) {
-    case OpensForInput::TypedMemberDialog:
-        // "+" under INPUTS of a new function type.
-        if (OpenOnTop(OnTop::TypedMemberDialog).empty())
-            return;
-        window = InOutProp::Loaded();
-        field = &InOutProp::Loaded()->InOutTypes();
-        typed = [] { return InOutProp::Loaded() ? InOutProp::Loaded()->InOutTypes().currentText() : QString(); };
-        keys = s("var");
-        break;
-    case OpensForInput::SourceLogin: {
-        canvas->ActiveLabel = Node(*canvas, "RS1")->Index();
-        ShowRecordSetProperties(*canvas);
-        RecordSetProp* editor = RecordSetProp::Loaded();
-        ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
-        UserPress(editor->butLoadDB());
-        window = frmDBLogin::Loaded();
-        ASSERT_NE(window, nullptr);
-        field = &frmDBLogin::Loaded()->txtUserName();
-        typed = [] { return frmDBLogin::Loaded() ? frmDBLogin::Loaded()->txtUserName().text() : QString(); };
-        keys = s("scott");
-        break;
+    const std::function<Opened()> lastPress = UpToTheLastPress();
+    const Opened opened = lastPress();
+    ASSERT_NE(opened.window, nullptr);
+    UserTypes(Keys(), 20);
+    HasTheKeys(opened, Keys());
+}
+
+// A window manager slow to put the window on the screen: the first keys
+// come while the server still has the keyboard with the window pressed in.
+TEST_P(WindowsOpenedForInput, TakeTheKeysTypedBeforeTheWindowSystemShowsThem)
+{
+    if (!WindowManagerBusy::Known())
+        GTEST_SKIP() << "no window manager to keep busy";
+    const std::function<Opened()> lastPress = UpToTheLastPress();
+    const QString keys = Keys();
+    Opened opened;
+    {
+        const WindowManagerBusy busy;
+        opened = lastPress();
+        ASSERT_NE(opened.window, nullptr);
+        UserTypes(keys.left(2), 20);
     }
-    case OpensForInput::Login:
-        // Its user box holds the last user's name, which the user types over.
-        CurrentUser.clear();
-        ShowUserLogin();
-        window = UserLogin::Loaded();
-        ASSERT_NE(window, nullptr);
-        field = &UserLogin::Loaded()->txtUser();
-        typed = [] { return UserLogin::Loaded() ? UserLogin::Loaded()->txtUser().text() : QString(); };
-        keys = s("scott");
-        break;
-    }
-    ASSERT_NE(window, nullptr);
-    UserTypes(keys, 20);
-    EXPECT_EQ(QApplication::activeWindow(), window)
-        << "active: " << (QApplication::activeWindow() ? WindowName(*QApplication::activeWindow()).toStdString() : "none");
-    EXPECT_EQ(QApplication::focusWidget(), field)
-        << "the keyboard is with "
-        << (QApplication::focusWidget() ? WindowName(*QApplication::focusWidget()).toStdString() : "nothing");
-    EXPECT_TRUE(typed().startsWith(keys, Qt::CaseInsensitive)) << typed().toStdString();
+    UserTypes(keys.mid(2), 20);
+    HasTheKeys(opened, keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowsOpenedForInput,

@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+
+#include <signal.h>
+#include <sys/types.h>
 #include <utility>
 
 // The user's keys as the keyboard gives them, typed by a user who goes on
@@ -149,3 +152,29 @@ inline void UserTypes(const QString& text, int msBefore)
     QTest::qWait(50);
     EXPECT_TRUE(typist.typedAll()) << "a key of \"" << text.toStdString() << "\" is on no key of the keyboard";
 }
+
+// The window manager the test runs under (tests/support/under-window-manager.sh
+// names it), stopped while this lives: one too busy to put a window shown
+// meanwhile on the screen, or to give it the keyboard.
+class WindowManagerBusy {
+public:
+    WindowManagerBusy() : m_pid(Pid())
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGSTOP);
+    }
+    ~WindowManagerBusy()
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGCONT);
+    }
+    WindowManagerBusy(const WindowManagerBusy&) = delete;
+    WindowManagerBusy& operator=(const WindowManagerBusy&) = delete;
+
+    static bool Known() { return KeysGoThroughTheServer() && Pid() > 0; }
+
+private:
+    static pid_t Pid() { return pid_t(qEnvironmentVariableIntValue("VELKOR_WINDOW_MANAGER_PID")); }
+
+    pid_t m_pid;
+};

@@ -15,8 +15,10 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   fi
   sleep 0.1
 done
-"$@"
+# A test may stop it a while, as a window manager too busy to map a window.
+VELKOR_WINDOW_MANAGER_PID=$wm "$@"
 status=$?
+kill -CONT "$wm" 2>/dev/null
 kill "$wm" 2>/dev/null
 wait "$wm" 2>/dev/null
 exit "$status"
