@@ -142,3 +142,5 @@ std::shared_ptr<LabelsD> ActiveNode(const DrawingWindow& window)
 {
     return window.Labels().Item(QString::number(window.ActiveLabel));
 }
+
+bool WindowHeld(const DrawingWindow& window) { return window.IsHeld(); }

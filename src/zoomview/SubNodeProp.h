@@ -130,6 +130,8 @@ private:
 
 // The node that is active on the window, when it is one the dialog edits.
 std::shared_ptr<LabelsD> ActiveNode(const DrawingWindow& window);
+// Whether another window holds the window (DrawingWindow::IsHeld).
+bool WindowHeld(const DrawingWindow& window);
 
 // Opens the dialog on the active node of the window: the one already open
 // is only brought forward; with no active node it edits, or on a window
@@ -142,7 +144,7 @@ bool OpenSubNodeDialog(DrawingWindow& window, QWidget& mainWindow)
         ShowForInput(*open);
         return true;
     }
-    if (window.IsHeld())
+    if (WindowHeld(window))
         return false;
     std::shared_ptr<LabelsD> node = ActiveNode(window);
     if (!node || !Dialog::Edits(*node))
