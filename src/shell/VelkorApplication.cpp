@@ -1,10 +1,13 @@
 #include "shell/VelkorApplication.h"
 
 #include "model/ModelError.h"
+#include "platform/KeyRouter.h"
 
 #include <exception>
 
-VelkorApplication::VelkorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+// Keys typed ahead wait for the window they are meant for from the first key
+// on.
+VelkorApplication::VelkorApplication(int& argc, char** argv) : QApplication(argc, argv) { StartKeyRouting(); }
 
 bool VelkorApplication::notify(QObject* receiver, QEvent* event)
 {

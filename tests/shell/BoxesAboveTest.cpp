@@ -731,14 +731,16 @@ TEST_P(WindowsOpenedForInput, TakeTheKeysTypedBeforeTheWindowSystemShowsThem)
         GTEST_SKIP() << "no window manager to keep busy";
     const std::function<Opened()> lastPress = UpToTheLastPress();
     const QString keys = Keys();
+    const KeysTaken taken;
     Opened opened;
     {
         const WindowManagerBusy busy;
         opened = lastPress();
         ASSERT_NE(opened.window, nullptr);
-        UserTypes(keys.left(2), 20);
+        UserTypesAhead(keys.left(2), 20);
     }
-    UserTypes(keys.mid(2), 20);
+    UserTypesAhead(keys.mid(2), 20);
+    ProgramTakes(taken, int(keys.size()));
     HasTheKeys(opened, keys);
 }
 
@@ -750,27 +752,30 @@ INSTANTIATE_TEST_SUITE_P(, WindowsOpenedForInput,
                          });
 
 // A refusal, then the question again in a new box: the user answers the
-// refusal with Enter and types on at a pace, and every key lands in the new
+// refusal in any way and types on at once, and every key lands in the new
 // box, wherever the window system has the keyboard while one box gives way
 // to the next.
 enum class AskedAgain { ZoomRatio, ActivityName };
 
 struct AskedAgainCase {
     AskedAgain asked;
+    Answer answer;
     int msBetweenKeys;
 };
 
 void PrintTo(const AskedAgainCase& c, std::ostream* os)
 {
-    *os << (c.asked == AskedAgain::ZoomRatio ? "ZoomRatio" : "ActivityName") << c.msBetweenKeys;
+    *os << (c.asked == AskedAgain::ZoomRatio ? "ZoomRatio" : "ActivityName") << ToString(c.answer)
+        << c.msBetweenKeys;
 }
 
 class QuestionsAfterABox : public BoxesFixture, public ::testing::WithParamInterface<AskedAgainCase> {};
 
 TEST_P(QuestionsAfterABox, TakeTheKeysTypedOnceTheBoxIsAnswered)
 {
-    if (!KeysGoThroughTheServer())
-        GTEST_SKIP() << "only a window system hands the keys to a window; offscreen they go to the program's focus";
+    if (!WindowManagerBusy::Known())
+        GTEST_SKIP() << "only a window system hands the keys to a window, and a window manager closes them; "
+                        "offscreen they go to the program's focus";
     const AskedAgainCase c = GetParam();
     ActivityEditorWindow* editor = nullptr;
     if (c.asked == AskedAgain::ActivityName) {
@@ -784,40 +789,38 @@ TEST_P(QuestionsAfterABox, TakeTheKeysTypedOnceTheBoxIsAnswered)
     const auto scripted = qScopeGuard([this] { setPrompts(&prompts); });
 
     // Answers the boxes as they come up: the first input box (the ratio)
-    // with a word; the refusal is the user's, by the keyboard; the question
-    // asked again is read once the user is done, then answered.
+    // with a word; the refusal is the user's; the question asked again is
+    // read once the user is done and the program has taken every key, then
+    // answered.
+    const KeysTaken taken;
     QStringList boxes;
     QString asked;
     bool askedAgain = false;
-    std::optional<Typist> typist;
+    std::optional<UserAnswers> user;
     QPointer<QDialog> answering;
     QTimer answerer;
     answerer.setInterval(20);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!box || box == answering || (typist && !typist->done()))
+        if (!box || box == answering || (user && !askedAgain && box == QApplication::activeModalWidget() &&
+                                         qobject_cast<QMessageBox*>(box)))
             return;
         answering = box;
         if (auto* message = qobject_cast<QMessageBox*>(box)) {
             boxes << s("message ") + message->text();
-            if (typist) {
+            if (user) {
                 message->button(QMessageBox::Ok)->click();
                 return;
             }
-            // The user reads it and answers it with Enter, typing on.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == message; }, 3000))
-                << "the refusal has the keyboard";
-            typist.emplace(s("\n") + keys, c.msBetweenKeys);
+            user.emplace(c.answer, keys, c.msBetweenKeys);
         } else if (auto* input = qobject_cast<QInputDialog*>(box)) {
             boxes << s("input ") + input->labelText();
-            // The program takes the last key.
-            if (typist)
-                QTest::qWait(100);
-            if (!typist) {
+            if (!user) {
                 input->setTextValue(s("x"));
                 input->accept();
             } else if (!askedAgain) {
                 askedAgain = true;
+                user->Done(taken);
                 asked = input->textValue();
                 // A free name ends the renaming; a ratio given would zoom.
                 if (c.asked == AskedAgain::ActivityName)
@@ -841,8 +844,7 @@ TEST_P(QuestionsAfterABox, TakeTheKeysTypedOnceTheBoxIsAnswered)
         canvas->MenuItem(s("ZoomInM"))->trigger();
     }
     answerer.stop();
-    ASSERT_TRUE(typist && typist->done()) << boxes.join(u'\n').toStdString();
-    EXPECT_TRUE(typist->typedAll());
+    ASSERT_TRUE(user && user->answering()) << boxes.join(u'\n').toStdString();
     const QStringList refusal = boxes.filter(QRegularExpression(s("^message ")));
     ASSERT_FALSE(refusal.isEmpty()) << boxes.join(u'\n').toStdString();
     EXPECT_EQ(boxes.value(boxes.indexOf(refusal.front()) + 1).toStdString(),
@@ -850,15 +852,124 @@ TEST_P(QuestionsAfterABox, TakeTheKeysTypedOnceTheBoxIsAnswered)
     EXPECT_EQ(asked.toStdString(), keys.toStdString()) << boxes.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(, QuestionsAfterABox,
-                         ::testing::Values(AskedAgainCase{AskedAgain::ZoomRatio, 20},
-                                           AskedAgainCase{AskedAgain::ZoomRatio, 150},
-                                           AskedAgainCase{AskedAgain::ActivityName, 20},
-                                           AskedAgainCase{AskedAgain::ActivityName, 150}),
+std::vector<AskedAgainCase> AskedAgainCases()
+{
+    std::vector<AskedAgainCase> cases;
+    for (const AskedAgain asked : {AskedAgain::ZoomRatio, AskedAgain::ActivityName})
+        for (const Answer answer : {Answer::Return, Answer::Escape, Answer::Click, Answer::WindowManagerCloses})
+            for (const int ms : {0, 20, 150})
+                cases.push_back({asked, answer, ms});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuestionsAfterABox, ::testing::ValuesIn(AskedAgainCases()),
                          [](const ::testing::TestParamInfo<AskedAgainCase>& info) {
                              return std::string(info.param.asked == AskedAgain::ZoomRatio ? "ZoomRatio"
                                                                                           : "ActivityName") +
-                                    "Typed" + std::to_string(info.param.msBetweenKeys) + "msApart";
+                                    ToString(info.param.answer) + "Typed" + std::to_string(info.param.msBetweenKeys) +
+                                    "msApart";
+                         });
+
+// A node dialog of the zoom refuses an empty name and gives the keyboard back
+// to its name box: whatever way the user answers the refusal, what is typed at
+// once is the name box's.
+struct RefusalAnswered {
+    Answer answer;
+    int msBetweenKeys;
+};
+
+class ZoomNodeDialogRefusal : public BoxesFixture, public ::testing::WithParamInterface<RefusalAnswered> {};
+
+TEST_P(ZoomNodeDialogRefusal, TheKeysTypedOnceItIsAnsweredAreTheNameBoxs)
+{
+    if (!WindowManagerBusy::Known())
+        GTEST_SKIP() << "only a window system hands the keys to a window; offscreen they go to the program's focus";
+    // The zoom on a second demo: the first stays held by nothing.
+    BuildTestGraph(9);
+    DrawForm* other = LoadedDrawForm(9);
+    ASSERT_NE(other, nullptr);
+    ZoomActivity(9, Node(*other, "Activity2")->Index());
+    ZoomForm* zoom = ZoomForm::Loaded();
+    ASSERT_NE(zoom, nullptr);
+    std::shared_ptr<LabelsD> parameter;
+    for (const auto& node : zoom->Labels())
+        if (node->NodeType() == TMark::Parameter)
+            parameter = node;
+    ASSERT_NE(parameter, nullptr) << "the zoom shows no parameter";
+    zoom->ActiveLabel = parameter->Index();
+    ShowParameterProperties(*zoom);
+    ParameterProp* dialog = ParameterProp::Loaded();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    UserActivates(*dialog);
+    dialog->NameBox().clear();
+
+    QtPrompts real;
+    setPrompts(&real);
+    const auto scripted = qScopeGuard([this] { setPrompts(&prompts); });
+    const KeysTaken taken;
+    UserAnswers user(GetParam().answer, s("Qz"), GetParam().msBetweenKeys);
+    UserPress(dialog->OK());
+    user.Done(taken);
+    ASSERT_EQ(ParameterProp::Loaded(), dialog);
+    EXPECT_EQ(dialog->NameBox().text().toStdString(), "Qz");
+    EXPECT_EQ(QApplication::focusWidget(), &dialog->NameBox());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ZoomNodeDialogRefusal,
+                         ::testing::ValuesIn([] {
+                             std::vector<RefusalAnswered> cases;
+                             for (const Answer answer : {Answer::Return, Answer::Escape, Answer::Click,
+                                                         Answer::WindowManagerCloses})
+                                 for (const int ms : {0, 20})
+                                     cases.push_back({answer, ms});
+                             return cases;
+                         }()),
+                         [](const ::testing::TestParamInfo<RefusalAnswered>& info) {
+                             return std::string(ToString(info.param.answer)) + "Typed" +
+                                    std::to_string(info.param.msBetweenKeys) + "msApart";
+                         });
+
+// A recordset double-clicked, Ctrl+L pressed at once and the user's name
+// typed behind it: the recordset editor opens, its Ctrl+L opens the source
+// login, and the name is the login's, however fast it is typed and however
+// busy the window manager is meanwhile.
+struct TypedAheadCase {
+    int msBetweenKeys;
+    bool windowManagerBusy;
+};
+
+class ShortcutTypedAhead : public BoxesFixture, public ::testing::WithParamInterface<TypedAheadCase> {};
+
+TEST_P(ShortcutTypedAhead, TheNameTypedBehindCtrlLIsTheSourceLogins)
+{
+    if (!WindowManagerBusy::Known())
+        GTEST_SKIP() << "only a window system hands the keys to a window; offscreen they go to the program's focus";
+    const std::shared_ptr<LabelsD> recordset = Node(*canvas, "RS1");
+    ASSERT_NE(recordset, nullptr);
+    QWidget& control = canvas->FormLabels()[recordset->Index()].widget();
+    const KeysTaken taken;
+    {
+        std::optional<WindowManagerBusy> manager;
+        if (GetParam().windowManagerBusy)
+            manager.emplace();
+        UserTypesAhead(s("\x0cscott"), GetParam().msBetweenKeys, UserAct::ClickAt(control, UserAct::DoubleClick));
+    }
+    ProgramTakes(taken, 6);
+    ASSERT_NE(RecordSetProp::Loaded(), nullptr) << "the double click opened no recordset editor";
+    frmDBLogin* login = frmDBLogin::Loaded();
+    ASSERT_NE(login, nullptr) << "Ctrl+L opened no source login";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == login; }, 3000));
+    EXPECT_EQ(login->txtUserName().text().toStdString(), "scott");
+    EXPECT_EQ(QApplication::focusWidget(), &login->txtUserName());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ShortcutTypedAhead,
+                         ::testing::Values(TypedAheadCase{0, false}, TypedAheadCase{20, false},
+                                           TypedAheadCase{0, true}, TypedAheadCase{20, true}),
+                         [](const ::testing::TestParamInfo<TypedAheadCase>& info) {
+                             return std::to_string(info.param.msBetweenKeys) + "msApart" +
+                                    (info.param.windowManagerBusy ? "WindowManagerBusy" : "");
                          });
 
 std::vector<BoxCase> AllCases()

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QPoint>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -31,11 +41,33 @@
 // Whether the keys go through a window system's server.
 inline bool KeysGoThroughTheServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
+// What the user does at once before typing, through the server: a click of
+// the first button at a point of the screen, or the window manager's close
+// of a window (its close box, or the close of a pager), after which the user
+// types once the window has gone from the screen: the window manager is
+// another program, and the keys typed before it closes the window are the
+// window's.
+struct UserAct {
+    enum Kind { Nothing, Click, DoubleClick, CloseWindow };
+    Kind kind = Nothing;
+    QPoint at;
+    WId window = 0;
+
+    static UserAct ClickAt(const QWidget& widget, Kind kind = Click)
+    {
+        return {kind, widget.mapToGlobal(widget.rect().center()), 0};
+    }
+    static UserAct Close(const QWidget& window) { return {CloseWindow, QPoint(), window.winId()}; }
+};
+
 class Typist {
 public:
-    // Types the text (letters of ASCII, digits, blanks; "\n" is Enter),
-    // waiting msBefore before each key.
-    Typist(QString text, int msBefore) : m_text(std::move(text)), m_msBefore(msBefore)
+    // Types the text (letters of ASCII, digits, blanks; "\n" is Enter, "\t"
+    // Tab, "\x1b" Escape, and another control character the letter it
+    // controls with Ctrl held, "\x0c" Ctrl+L), waiting msBefore before each
+    // key; first the act, if any, only through the server.
+    Typist(QString text, int msBefore, UserAct first = {})
+        : m_text(std::move(text)), m_msBefore(msBefore), m_first(first)
     {
         m_thread = std::thread([this, server = KeysGoThroughTheServer()] {
             if (server)
@@ -55,7 +87,21 @@ public:
 
 private:
     static constexpr xcb_keysym_t kShift = 0xffe1;
-    static constexpr xcb_keysym_t kReturn = 0xff0d;
+    static constexpr xcb_keysym_t kControl = 0xffe3;
+
+    // The key's keysym, and whether Ctrl goes with it.
+    static std::pair<xcb_keysym_t, bool> KeysymOf(QChar c)
+    {
+        switch (c.unicode()) {
+        case u'\n': return {0xff0d, false};
+        case u'\t': return {0xff09, false};
+        case 0x1b: return {0xff1b, false};
+        default: break;
+        }
+        if (c.unicode() >= 1 && c.unicode() <= 26)
+            return {xcb_keysym_t(u'a' + c.unicode() - 1), true};
+        return {xcb_keysym_t(c.unicode()), false};
+    }
 
     void pause() const { std::this_thread::sleep_for(std::chrono::milliseconds(m_msBefore)); }
 
@@ -69,8 +115,15 @@ private:
                     QWidget* keyboard = QApplication::focusWidget(); 
                     if (!keyboard)
                         return;
-                    if (c == u'\n')
+                    const auto [keysym, control] = KeysymOf(c);
+                    if (control)
+                        QTest::keyClick(keyboard, Qt::Key(Qt::Key_A + (keysym - u'a')), Qt::ControlModifier);
+                    else if (c == u'\n')
                         QTest::keyClick(keyboard, Qt::Key_Return);
+                    else if (c == u'\t')
+                        QTest::keyClick(keyboard, Qt::Key_Tab);
+                    else if (c.unicode() == 0x1b)
+                        QTest::keyClick(keyboard, Qt::Key_Escape);
                     else
                         QTest::keyClicks(keyboard, QString(c));
                 },
@@ -87,22 +140,32 @@ private:
             m_typedAll = false;
             return;
         }
-        const auto shiftKey = keyOf(connection, kShift);
-        const std::optional<xcb_keycode_t> shift = shiftKey ? std::optional(shiftKey->first) : std::nullopt;
+        const auto modifier = [&](xcb_keysym_t keysym) {
+            const auto key = keyOf(connection, keysym);
+            return key ? std::optional(key->first) : std::nullopt;
+        };
+        const std::optional<xcb_keycode_t> shift = modifier(kShift);
+        const std::optional<xcb_keycode_t> control = modifier(kControl);
+        act(connection);
         for (const QChar c : m_text) {
             pause();
-            const auto key = keyOf(connection, c == u'\n' ? kReturn : xcb_keysym_t(c.unicode()));
-            if (!key) {
+            const auto [keysym, withControl] = KeysymOf(c);
+            const auto key = keyOf(connection, keysym);
+            if (!key || (withControl && !control)) {
                 m_typedAll = false;
                 continue;
             }
             const bool shifted = key->second && shift;
+            if (withControl)
+                fake(connection, XCB_KEY_PRESS, *control);
             if (shifted)
                 fake(connection, XCB_KEY_PRESS, *shift);
             fake(connection, XCB_KEY_PRESS, key->first);
             fake(connection, XCB_KEY_RELEASE, key->first);
             if (shifted)
                 fake(connection, XCB_KEY_RELEASE, *shift);
+            if (withControl)
+                fake(connection, XCB_KEY_RELEASE, *control);
             xcb_flush(connection);
         }
         // The server has taken every key before the typist is done.
@@ -130,27 +193,129 @@ private:
         return found;
     }
 
+    static xcb_window_t rootOf(xcb_connection_t* connection)
+    {
+        return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+
     static void fake(xcb_connection_t* connection, uint8_t type, xcb_keycode_t key)
     {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        xcb_test_fake_input(connection, type, key, XCB_CURRENT_TIME, root, 0, 0, 0);
+        xcb_test_fake_input(connection, type, key, XCB_CURRENT_TIME, rootOf(connection), 0, 0, 0);
+    }
+
+    void act(xcb_connection_t* connection) const
+    {
+        const xcb_window_t root = rootOf(connection);
+        switch (m_first.kind) {
+        case UserAct::Nothing: return;
+        case UserAct::Click:
+        case UserAct::DoubleClick:
+            xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(m_first.at.x()),
+                                int16_t(m_first.at.y()), 0);
+            for (int clicks = m_first.kind == UserAct::Click ? 1 : 2; clicks > 0; --clicks) {
+                xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+                xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+            }
+            break;
+        case UserAct::CloseWindow: {
+            const char name[] = "_NET_CLOSE_WINDOW";
+            xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, uint16_t(sizeof name - 1), name), nullptr);
+            if (!atom)
+                return;
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = xcb_window_t(m_first.window);
+            message.type = atom->atom;
+            message.data.data32[1] = 2; // the user's own doing
+            free(atom);
+            xcb_send_event(connection, 0, root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&message));
+            xcb_flush(connection);
+            // The window manager is another program: the user sees the
+            // window go, and types on.
+            for (int tries = 0; tries < 3000 && viewable(connection, xcb_window_t(m_first.window)); ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+        }
+        xcb_flush(connection);
+    }
+
+    static bool viewable(xcb_connection_t* connection, xcb_window_t window)
+    {
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+        const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        return shown;
     }
 
     QString m_text;
     int m_msBefore;
+    UserAct m_first;
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_typedAll{true};
     std::thread m_thread;
 };
 
+// Counts the keys the program has taken through the server, whatever window
+// took them: one release of a key that is not Shift, Ctrl, Alt or Meta for
+// each key typed.
+class KeysTaken final : public QObject {
+public:
+    KeysTaken() { qApp->installEventFilter(this); }
+    ~KeysTaken() override { qApp->removeEventFilter(this); }
+    KeysTaken(const KeysTaken&) = delete;
+    KeysTaken& operator=(const KeysTaken&) = delete;
+
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A key from the server goes to its window first, then on to a
+        // widget.
+        if (event->type() == QEvent::KeyRelease && qobject_cast<QWindow*>(watched)) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
+                ++m_count;
+        }
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+// The program has taken that many keys through the server, within a while.
+inline void ProgramTakes(const KeysTaken& taken, int keys)
+{
+    if (!KeysGoThroughTheServer())
+        return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taken.count() >= keys; }, 10000))
+        << "the program took " << taken.count() << " of " << keys << " keys";
+}
+
+// The user types the text at that pace, whatever the program does
+// meanwhile, and is done.
+inline void UserTypesAhead(const QString& text, int msBefore, UserAct first = {})
+{
+    const Typist typist(text, msBefore, first);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return typist.done(); }, 60000));
+    EXPECT_TRUE(typist.typedAll()) << "a key of \"" << text.toStdString() << "\" is on no key of the keyboard";
+}
+
 // The user types the text at that pace while the program runs, and the
-// program has taken the last key.
+// program has taken the last key, wherever it went.
 inline void UserTypes(const QString& text, int msBefore)
 {
-    const Typist typist(text, msBefore);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return typist.done(); }, 60000));
+    const KeysTaken taken;
+    UserTypesAhead(text, msBefore);
+    ProgramTakes(taken, int(text.size()));
     QTest::qWait(50);
-    EXPECT_TRUE(typist.typedAll()) << "a key of \"" << text.toStdString() << "\" is on no key of the keyboard";
 }
 
 // The window manager the test runs under (tests/support/under-window-manager.sh
@@ -177,4 +342,93 @@ private:
     static pid_t Pid() { return pid_t(qEnvironmentVariableIntValue("VELKOR_WINDOW_MANAGER_PID")); }
 
     pid_t m_pid;
+};
+
+// How the user answers a box: with Enter where it is the box's answer, with
+// Escape, by a click on its button, or by the window manager's close.
+enum class Answer { Return, Escape, Click, WindowManagerCloses };
+
+inline const char* ToString(Answer a)
+{
+    switch (a) {
+    case Answer::Return: return "Return";
+    case Answer::Escape: return "Escape";
+    case Answer::Click: return "Click";
+    case Answer::WindowManagerCloses: return "WindowManagerCloses";
+    }
+    return "?";
+}
+
+// The button a click answers the box with: its cancelling one, else its
+// accepting one.
+inline QAbstractButton* ButtonToClick(QDialog& box)
+{
+    for (auto* buttons : box.findChildren<QDialogButtonBox*>())
+        if (buttons->isVisible())
+            for (const auto role : {QDialogButtonBox::Cancel, QDialogButtonBox::Ok, QDialogButtonBox::Close})
+                if (QAbstractButton* button = buttons->button(role); button && button->isVisible())
+                    return button;
+    return nullptr;
+}
+
+// What the user types: the answer first where it is a key.
+inline QString KeysWith(Answer answer, const QString& keys)
+{
+    switch (answer) {
+    case Answer::Return: return u'\n' + keys;
+    case Answer::Escape: return QChar(0x1b) + keys;
+    default: return keys;
+    }
+}
+
+// The act that answers the box where it is not a key.
+inline UserAct ActAnswering(Answer answer, QDialog& box)
+{
+    switch (answer) {
+    case Answer::Click:
+        if (QAbstractButton* button = ButtonToClick(box))
+            return UserAct::ClickAt(*button);
+        ADD_FAILURE() << "no button to click on " << box.metaObject()->className();
+        return {};
+    case Answer::WindowManagerCloses: return UserAct::Close(box);
+    default: return {};
+    }
+}
+
+// The user answers the next box that comes up as soon as it has the
+// keyboard, and types on at once. Made before the box is asked, or while it
+// is up.
+class UserAnswers {
+public:
+    UserAnswers(Answer answer, QString keys, int msApart)
+        : m_answer(answer), m_keys(std::move(keys)), m_msApart(msApart)
+    {
+        m_watch.setInterval(10);
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || m_typist)
+                return;
+            m_watch.stop();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box)) << box->metaObject()->className() << " got no keyboard";
+            m_typist.emplace(KeysWith(m_answer, m_keys), m_msApart, ActAnswering(m_answer, *box));
+        });
+        m_watch.start();
+    }
+
+    bool answering() const { return m_typist.has_value(); }
+
+    // The user is done, and the program has taken every key.
+    void Done(const KeysTaken& taken)
+    {
+        ASSERT_TRUE(m_typist) << "no box came up";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_typist->done(); }, 60000));
+        ProgramTakes(taken, int(KeysWith(m_answer, m_keys).size()));
+    }
+
+private:
+    Answer m_answer;
+    QString m_keys;
+    int m_msApart;
+    QTimer m_watch;
+    std::optional<Typist> m_typist;
 };
