@@ -77,15 +77,6 @@ bool StandsWith(const QWindow* window, const QWidget& box)
     return false;
 }
 
-// Qt drops a key whose window it does not know (a box closed meanwhile).
-bool QtKnows(xcb_window_t id)
-{
-    for (const QWindow* window : QGuiApplication::allWindows())
-        if (window->handle() && window->winId() == id)
-            return true;
-    return false;
-}
-
 // What the window system delivered before has been handled: Qt queues
 // what it reads (a click, a close, an activation) and hands it on later.
 bool QtCaughtUp() { return QWindowSystemInterface::windowSystemEventsQueued() == 0; }
@@ -265,11 +256,10 @@ private:
                 return true;
             }
         }
-        if (QWindow* to = Target(); to && Ready()) {
-            // Qt hands a key to the window it has the focus in, whatever
-            // window the key names, as long as it knows that one.
-            if (!QtKnows(key.event))
-                key.event = xcb_window_t(to->winId());
+        // Qt hands a key to the window it has the focus in, whatever window
+        // the key names. A key that names a box closed since comes before
+        // the activation that follows the box, and waits for it.
+        if (Target() && Ready()) {
             // The next one goes once Qt has handled this one.
             Poke();
             return false;

@@ -333,6 +333,24 @@ TEST_F(OpensForInput, AWindowManagerBusyLongerThanTheGiveBackTimeKeepsTheKeysFor
     EXPECT_EQ(opener.field->text().toStdString(), "");
 }
 
+// A key another program sends the window that has the keyboard is the
+// user's too: it waits in line with the typed ones, and is not taken for
+// one the program sent itself.
+TEST_F(OpensForInput, AKeyAnotherProgramSendsWaitsInLineWithTheTypedOnes)
+{
+    const KeysTaken taken;
+    {
+        const WindowManagerBusy busy;
+        Open();
+        UserTypesAhead(s("a"), 0);
+        AnotherProgramSendsKey('b');
+        UserTypesAhead(s("c"), 0);
+    }
+    ProgramTakes(taken, 3);
+    EXPECT_EQ(opened.field->text().toStdString(), "abc");
+    EXPECT_EQ(opener.field->text().toStdString(), "");
+}
+
 // The window closes before the window manager gave it the keyboard: the
 // keys typed for it go to the window that has the keyboard.
 TEST_F(OpensForInput, KeysForAWindowClosedBeforeItIsActiveGoToTheWindowThatHasTheKeyboard)

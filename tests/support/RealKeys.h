@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -84,6 +86,26 @@ public:
     bool done() const { return m_done; }
     // Whether every key found a key of the keyboard that gives it.
     bool typedAll() const { return m_typedAll; }
+
+    // The key that gives the keysym, and whether it needs Shift.
+    static std::optional<std::pair<xcb_keycode_t, bool>> keyOf(xcb_connection_t* connection, xcb_keysym_t keysym)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, uint8_t(count)), nullptr);
+        if (!mapping)
+            return std::nullopt;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
+        const int perKey = mapping->keysyms_per_keycode;
+        std::optional<std::pair<xcb_keycode_t, bool>> found;
+        for (int key = 0; key < count && !found; ++key)
+            for (int column = 0; column < std::min(perKey, 2) && !found; ++column)
+                if (syms[key * perKey + column] == keysym)
+                    found = std::make_pair(xcb_keycode_t(setup->min_keycode + key), column == 1);
+        free(mapping);
+        return found;
+    }
 
 private:
     static constexpr xcb_keysym_t kShift = 0xffe1;
@@ -171,26 +193,6 @@ private:
         // The server has taken every key before the typist is done.
         free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         xcb_disconnect(connection);
-    }
-
-    // The key that gives the keysym, and whether it needs Shift.
-    static std::optional<std::pair<xcb_keycode_t, bool>> keyOf(xcb_connection_t* connection, xcb_keysym_t keysym)
-    {
-        const xcb_setup_t* setup = xcb_get_setup(connection);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
-            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, uint8_t(count)), nullptr);
-        if (!mapping)
-            return std::nullopt;
-        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
-        const int perKey = mapping->keysyms_per_keycode;
-        std::optional<std::pair<xcb_keycode_t, bool>> found;
-        for (int key = 0; key < count && !found; ++key)
-            for (int column = 0; column < std::min(perKey, 2) && !found; ++column)
-                if (syms[key * perKey + column] == keysym)
-                    found = std::make_pair(xcb_keycode_t(setup->min_keycode + key), column == 1);
-        free(mapping);
-        return found;
     }
 
     static xcb_window_t rootOf(xcb_connection_t* connection)
@@ -344,6 +346,32 @@ private:
     pid_t m_pid;
 };
 
+// Another program sends the window that has the keyboard a key of a letter
+// (press and release, as a remote control or an input tool does), and the
+// server has it.
+inline void AnotherProgramSendsKey(char letter)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const auto key = Typist::keyOf(connection, xcb_keysym_t(letter));
+    xcb_get_input_focus_reply_t* focus =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    EXPECT_TRUE(key && focus) << "no key gives " << letter << ", or nothing has the keyboard";
+    if (key && focus) {
+        for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+            xcb_key_press_event_t event{};
+            event.response_type = type;
+            event.detail = key->first;
+            event.root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+            event.event = focus->focus;
+            event.same_screen = 1;
+            xcb_send_event(connection, 0, focus->focus, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        }
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    free(focus);
+    xcb_disconnect(connection);
+}
+
 // How the user answers a box: with Enter where it is the box's answer, with
 // Escape, by a click on its button, or by the window manager's close.
 enum class Answer { Return, Escape, Click, WindowManagerCloses };
@@ -406,9 +434,13 @@ public:
         m_watch.setInterval(10);
         QObject::connect(&m_watch, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!box || m_typist)
+            if (m_typist) {
+                Unanswered();
                 return;
-            m_watch.stop();
+            }
+            if (!box)
+                return;
+            m_box = box;
             EXPECT_TRUE(QTest::qWaitForWindowActive(box)) << box->metaObject()->className() << " got no keyboard";
             m_typist.emplace(KeysWith(m_answer, m_keys), m_msApart, ActAnswering(m_answer, *box));
         });
@@ -426,9 +458,30 @@ public:
     }
 
 private:
+    // A box the user's answer did not close is closed here, so that the test
+    // goes on to tell what went wrong.
+    void Unanswered()
+    {
+        if (!m_typist->done()) {
+            m_doneSince.invalidate();
+            return;
+        }
+        if (!m_doneSince.isValid())
+            m_doneSince.start();
+        if (!m_box || !m_box->isVisible()) {
+            m_watch.stop();
+        } else if (m_doneSince.hasExpired(5000)) {
+            m_watch.stop();
+            ADD_FAILURE() << "the user's answer left " << m_box->metaObject()->className() << " open";
+            m_box->reject();
+        }
+    }
+
     Answer m_answer;
     QString m_keys;
     int m_msApart;
     QTimer m_watch;
+    QPointer<QDialog> m_box;
+    QElapsedTimer m_doneSince;
     std::optional<Typist> m_typist;
 };
