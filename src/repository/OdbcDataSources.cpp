@@ -8,13 +8,10 @@
 
 namespace {
 
-constexpr struct {
-    const char* name;
-    SqlDialect dialect;
-} kSpokenDrivers[] = {
-    {"Oracle", SqlDialect::Oracle},
-    {"PostgreSQL", SqlDialect::PostgreSQL},
-    {"SQLite", SqlDialect::SQLite},
+constexpr DriverFacts kKnownDrivers[] = {
+    {"Oracle", SqlDialect::Oracle, 0},
+    {"PostgreSQL", SqlDialect::PostgreSQL, 255}, // psqlODBC
+    {"SQLite", SqlDialect::SQLite, 511},         // the SQLite ODBC driver
 };
 constexpr SQLSMALLINT kBufferLength = 1024;
 
@@ -30,15 +27,21 @@ struct EnvironmentDeleter {
 
 } // namespace
 
-std::optional<SqlDialect> DriverDialect(const QString& driverDescription)
+const DriverFacts* KnownDriver(const QString& driverDescription)
 {
-    for (const auto& driver : kSpokenDrivers)
-        if (driverDescription.contains(QLatin1String(driver.name), Qt::CaseSensitive))
-            return driver.dialect;
-    return std::nullopt;
+    for (const DriverFacts& driver : kKnownDrivers)
+        if (driverDescription.contains(QLatin1String(driver.fragment), Qt::CaseSensitive))
+            return &driver;
+    return nullptr;
 }
 
-bool IsRepositoryDriver(const QString& driverDescription) { return DriverDialect(driverDescription).has_value(); }
+bool IsRepositoryDriver(const QString& driverDescription) { return KnownDriver(driverDescription) != nullptr; }
+
+std::optional<SqlDialect> DriverDialect(const QString& driverDescription)
+{
+    const DriverFacts* driver = KnownDriver(driverDescription);
+    return driver ? std::optional<SqlDialect>(driver->dialect) : std::nullopt;
+}
 
 namespace {
 
