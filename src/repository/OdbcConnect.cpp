@@ -218,6 +218,7 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
     db.setPassword(QuoteConnectionPassword(password));
 
     const ConnectRoute route = routeFor(driver, dataSource);
+    const SteadyDataSourceFiles steady;
     learnedWide = false;
     {
         const RouteConnect routed(route);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // What the program knows of the drivers of the databases the dialect layer
@@ -31,10 +32,13 @@ bool IsRepositoryDriver(const QString& driverDescription);
 // none of them.
 std::optional<SqlDialect> DriverDialect(const QString& driverDescription);
 
-// The data sources the connection dialog offers: "(None)" first, then every
-// data source of the driver manager, in its order, whose driver description
-// names a database the dialect layer speaks. Errors of the listing leave
-// what was found so far.
+// The data sources the connection dialog offers: "(None)" first, then the
+// data sources of the user's ODBC file and then those of the system's, in
+// the files' order, whose name is not blank and whose driver names a
+// database the dialect layer speaks. A system data source whose name the
+// user's file also has (as connected, see NameMatch) stands behind that one
+// and is left out, as the driver manager leaves it out. Errors of the
+// listing leave what was found so far.
 QStringList GetDSNsAndDrivers();
 
 // How a name is compared with the listed ones: in any letter case (as a
@@ -43,11 +47,30 @@ QStringList GetDSNsAndDrivers();
 // every other character as it stands.
 enum class NameMatch { AnyCase, AsConnected };
 
-// The driver description of the data source of that name, or empty when none
-// is listed.
+// The driver description of the first listed data source of that name, or
+// empty when none is listed.
 QString DataSourceDriver(const QString& dataSource, NameMatch match = NameMatch::AnyCase);
 
-// The database of the data source of that name, as its driver description
-// names it (as the listing above reads it); none when no such data source is
-// listed or its driver names none of them.
+// The database of the data source of that name (NameMatch::AnyCase), as its
+// driver description names it; none when no such data source is listed or
+// its driver names none of them.
 std::optional<SqlDialect> DataSourceDialect(const QString& dataSource);
+
+// The driver manager reads the ODBC files in one configuration mode for the
+// whole process; the listing switches it to one file for a moment. A
+// connection opens while one of these lives: its driver manager and driver
+// look its data source up in the mode the process is in, and no listing
+// switches it meanwhile.
+class SteadyDataSourceFiles {
+public:
+    SteadyDataSourceFiles();
+    ~SteadyDataSourceFiles();
+    SteadyDataSourceFiles(const SteadyDataSourceFiles&) = delete;
+    SteadyDataSourceFiles& operator=(const SteadyDataSourceFiles&) = delete;
+};
+
+// Runs act with the installer library reading and writing only the user's
+// or only the system's file of data sources ("odbc.ini" in its calls), then
+// both again; no connection opens meanwhile.
+enum class DataSourcesFile { User, System };
+void InDataSourcesFile(DataSourcesFile file, const std::function<void()>& act);

@@ -169,6 +169,29 @@ TEST_P(StartUpTest, UsableRepositoryAsksNothingAndTheLoginOpensTheMainWindow)
     EXPECT_EQ(CurrentUser, typed) << "stored as typed and offered at the next start";
 }
 
+// Seventy data sources of 64 characters come before the repository's in the
+// user's file: the driver manager's own listing stopped before it.
+TEST_P(StartUpTest, AStoredRepositoryAfterManyDataSourcesOpensAndTheConnectionDialogSelectsIt)
+{
+    QList<TestOdbc::DataSource> sources;
+    for (int i = 0; i < 70; ++i)
+        sources << repository().sourceNamed(QStringLiteral("Other %1 ").arg(i).leftJustified(64, u'x'));
+    sources << repository().sourceNamed(repository().dataSource());
+    const TestOdbc::ScopedUserDataSources scoped(sources);
+    MDIForm1& main = MDIForm1::Instance();
+    main.StartUp();
+    EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+    UserLogin& login = ExpectWaitingForTheLogin(main);
+    EXPECT_EQ(login.txtRepos().text(), repository().dataSource());
+    EXPECT_EQ(ConnectionInMemory(), stored());
+
+    Click(login.ChangeRepos());
+    ReposForm* form = ReposForm::Loaded();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->DSNNames().count(), 72);
+    EXPECT_EQ(form->DSNNames().currentText(), repository().dataSource());
+}
+
 TEST_P(StartUpTest, MissingTablesAreOfferedAndTheAnswerDecidesTheRepositoryInUse)
 {
     repository().connect().exec(GetParam() == TestDatabase::PostgreSQL ? QStringLiteral("DROP TABLE DataTypes CASCADE")

@@ -51,6 +51,14 @@ QString sectionText(const TestOdbc::DataSource& source)
     return text + u'\n';
 }
 
+QString sectionsText(const QList<TestOdbc::DataSource>& sources)
+{
+    QString text;
+    for (const TestOdbc::DataSource& source : sources)
+        text += sectionText(source);
+    return text;
+}
+
 void write(const QString& path, const QString& text, QIODevice::OpenMode mode)
 {
     QFile file(path);
@@ -111,11 +119,8 @@ void AddDataSource(const DataSource& source)
 
 ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) : previous_(qgetenv("ODBCINI"))
 {
-    QString text;
-    for (const DataSource& source : sources)
-        text += sectionText(source);
     const QString path = configFolder + QStringLiteral("/scoped-odbc.ini");
-    write(path, text, QIODevice::Truncate);
+    write(path, sectionsText(sources), QIODevice::Truncate);
     qputenv("ODBCINI", QFile::encodeName(path));
     forgetValuesRead();
 }
@@ -123,6 +128,18 @@ ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) :
 ScopedUserDataSources::~ScopedUserDataSources()
 {
     qputenv("ODBCINI", previous_);
+    forgetValuesRead();
+}
+
+ScopedSystemDataSources::ScopedSystemDataSources(const QList<DataSource>& sources)
+{
+    write(systemIni(), sectionsText(sources), QIODevice::Truncate);
+    forgetValuesRead();
+}
+
+ScopedSystemDataSources::~ScopedSystemDataSources()
+{
+    write(systemIni(), QString(), QIODevice::Truncate);
     forgetValuesRead();
 }
 

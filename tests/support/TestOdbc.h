@@ -39,6 +39,17 @@ private:
     QByteArray previous_;
 };
 
+// While it lives, the system data sources are exactly these. (The system
+// file is the one in the folder Install gave, which unixODBC fixed on its
+// first use.)
+class ScopedSystemDataSources {
+public:
+    explicit ScopedSystemDataSources(const QList<DataSource>& sources);
+    ~ScopedSystemDataSources();
+    ScopedSystemDataSources(const ScopedSystemDataSources&) = delete;
+    ScopedSystemDataSources& operator=(const ScopedSystemDataSources&) = delete;
+};
+
 // The drivers the machine does not register, for a clear failure message.
 QString MissingDrivers();
 
