@@ -56,10 +56,11 @@ bool driverManagerFindsName(const QString& dataSource)
 // statements the driver runs while opening give up at once on a lock instead
 // of waiting the data source's Timeout; the wait of the reads is set once
 // open. The driver has no read-only attribute.
-QString connectionName(const QString& dataSource, const QString& driver, ConnectionSetUp setUp)
+QString connectionName(const QString& dataSource, const ReachedDataSource& reached, ConnectionSetUp setUp)
 {
     QString name = dataSource;
-    if (!driver.isEmpty()) {
+    if (!driverManagerFindsName(dataSource)) {
+        const QString& driver = reached.driver;
         if (holdsConnectionStringSyntax(driver) || driver.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
             throw refusal(QStringLiteral("THE DRIVER OF THIS DATA SOURCE (\"%1\") HAS \";\", \"{\", \"}\", \"=\" "
                                          "OR \".dsn\" IN ITS NAME: A DATA SOURCE NAMED WITH LETTERS OUTSIDE ASCII "
@@ -76,7 +77,7 @@ QString connectionName(const QString& dataSource, const QString& driver, Connect
                               .arg(bytes));
         name = QStringLiteral("DRIVER={%1};DSN=%2").arg(driver, dataSource);
     }
-    if (setUp == ConnectionSetUp::ReadOnlySource && DataSourceDialect(dataSource) == SqlDialect::SQLite)
+    if (setUp == ConnectionSetUp::ReadOnlySource && DriverDialect(reached.driver) == SqlDialect::SQLite)
         name += QStringLiteral(";NoCreat=1;Timeout=1");
     return name;
 }
@@ -208,16 +209,20 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
     for (const QString& refused : {CheckDataSourceName(dataSource), CheckLogin(login)})
         if (!refused.isEmpty())
             throw refusal(refused);
-    const bool foundByName = driverManagerFindsName(dataSource);
-    const QString driver = foundByName ? QString() : DataSourceDriver(dataSource, NameMatch::AsConnected);
+    const ReachedDataSource reached = DataSourceReached(dataSource);
+    if (reached.hidesAsked)
+        throw refusal(QStringLiteral("THE DATA SOURCE \"%1\" CANNOT BE OPENED: THE DRIVER MANAGER AND THE DRIVERS "
+                                     "TAKE IT FOR \"%2\", LISTED BEFORE IT, WHOSE NAME DIFFERS ONLY IN THE CASE OF "
+                                     "ITS LETTERS!")
+                          .arg(dataSource, reached.name));
     // The driver would open a database of its own for a name it does not find.
-    if (!foundByName && driver.isEmpty())
+    if (reached.name.isEmpty() && !driverManagerFindsName(dataSource))
         throw refusal(QStringLiteral("THERE IS NO DATA SOURCE NAMED \"%1\"!").arg(dataSource));
-    db.setDatabaseName(connectionName(dataSource, driver, setUp));
+    db.setDatabaseName(connectionName(dataSource, reached, setUp));
     db.setUserName(login);
     db.setPassword(QuoteConnectionPassword(password));
 
-    const ConnectRoute route = routeFor(driver, dataSource);
+    const ConnectRoute route = routeFor(reached.driver, dataSource);
     const SteadyDataSourceFiles steady;
     learnedWide = false;
     {
@@ -226,7 +231,7 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
             return false;
     }
     if (route == ConnectRoute::Learn)
-        driverKinds.learn(driver, learnedWide);
+        driverKinds.learn(reached.driver, learnedWide);
     return true;
 }
 

@@ -19,11 +19,13 @@ enum class ConnectionSetUp { Repository, ReadOnlySource };
 //
 // Throws ReposError (ConnectionFailure) before connecting when the data
 // source name or the login holds a character that would add connection
-// attributes (CheckDataSourceName, CheckLogin). A name the driver manager
-// does not look up itself (letters outside ASCII, more than 32 characters)
-// goes with its driver's name: it is refused, too, when no data source has
-// it, when the driver's name holds such a character, or when the driver
-// would read only part of it.
+// attributes (CheckDataSourceName, CheckLogin), or when the name is exactly
+// that of a data source that another one listed before it hides (the driver
+// manager and the drivers take a name with its letters of ASCII in any
+// case). A name the driver manager does not look up itself (letters outside
+// ASCII, more than 32 characters) goes with its driver's name: it is
+// refused, too, when no data source has it, when the driver's name holds
+// such a character, or when the driver would read only part of it.
 bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& login, const QString& password,
                     ConnectionSetUp setUp);
 

@@ -157,3 +157,17 @@ std::optional<SqlDialect> DataSourceDialect(const QString& dataSource)
 {
     return DriverDialect(DataSourceDriver(dataSource));
 }
+
+ReachedDataSource DataSourceReached(const QString& dataSource)
+{
+    const std::vector<Section> sections = dataSourceSections();
+    const auto reached = std::find_if(sections.cbegin(), sections.cend(), [&](const Section& section) {
+        return sameName(section.name, dataSource, NameMatch::AsConnected);
+    });
+    if (reached == sections.cend())
+        return {};
+    const bool hidesAsked = reached->name != dataSource
+                            && std::any_of(reached + 1, sections.cend(),
+                                           [&](const Section& section) { return section.name == dataSource; });
+    return {reached->name, driverOf(reached->name), hidesAsked};
+}

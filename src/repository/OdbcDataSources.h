@@ -56,6 +56,19 @@ QString DataSourceDriver(const QString& dataSource, NameMatch match = NameMatch:
 // its driver names none of them.
 std::optional<SqlDialect> DataSourceDialect(const QString& dataSource);
 
+// What a connection by a name reaches: the first data source, the user's
+// before the system's, whose name the driver manager and the drivers take
+// for it (NameMatch::AsConnected).
+struct ReachedDataSource {
+    // As its file names it; empty when no data source has the name.
+    QString name;
+    QString driver;
+    // The name asked for is exactly that of a data source behind this one,
+    // which no connection by its name reaches.
+    bool hidesAsked = false;
+};
+ReachedDataSource DataSourceReached(const QString& dataSource);
+
 // The driver manager reads the ODBC files in one configuration mode for the
 // whole process; the listing switches it to one file for a moment. A
 // connection opens while one of these lives: its driver manager and driver
