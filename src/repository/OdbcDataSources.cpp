@@ -122,19 +122,18 @@ std::vector<Section> dataSourceSections()
     return sections;
 }
 
-// The driver of the data source of that name, as the driver manager finds
-// it: the first section of the user's and then of the system's file whose
-// name it takes for this one.
-QString driverOf(const QString& name)
-{
-    const SteadyDataSourceFiles steady;
-    std::vector<char> driver(4096, '\0');
-    SQLGetPrivateProfileString(name.toUtf8().constData(), "Driver", "", driver.data(), int(driver.size() - 1),
-                               kDataSourcesFile);
-    return QString::fromUtf8(driver.data());
-}
+QString driverOf(const QString& name) { return DataSourceAttribute(name, "Driver"); }
 
 } // namespace
+
+QString DataSourceAttribute(const QString& dataSource, const char* key)
+{
+    const SteadyDataSourceFiles steady;
+    std::vector<char> value(4096, '\0');
+    SQLGetPrivateProfileString(dataSource.toUtf8().constData(), key, "", value.data(), int(value.size() - 1),
+                               kDataSourcesFile);
+    return QString::fromUtf8(value.data());
+}
 
 QStringList GetDSNsAndDrivers()
 {

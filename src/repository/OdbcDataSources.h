@@ -56,6 +56,11 @@ QString DataSourceDriver(const QString& dataSource, NameMatch match = NameMatch:
 // its driver names none of them.
 std::optional<SqlDialect> DataSourceDialect(const QString& dataSource);
 
+// One attribute of the data source of that name as the driver manager finds
+// it: of the first section, the user's file's before the system's, whose name
+// it takes for this one (NameMatch::AsConnected). Empty when there is none.
+QString DataSourceAttribute(const QString& dataSource, const char* key);
+
 // What a connection by a name reaches: the first data source, the user's
 // before the system's, whose name the driver manager and the drivers take
 // for it (NameMatch::AsConnected).

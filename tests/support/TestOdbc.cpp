@@ -143,6 +143,8 @@ ScopedSystemDataSources::~ScopedSystemDataSources()
     forgetValuesRead();
 }
 
+QString SystemDataSourcesFile() { return systemIni(); }
+
 QString MissingDrivers() { return missingDrivers.join(QLatin1String(", ")); }
 
 } // namespace TestOdbc

@@ -50,6 +50,9 @@ public:
     ScopedSystemDataSources& operator=(const ScopedSystemDataSources&) = delete;
 };
 
+// The system's file of data sources.
+QString SystemDataSourcesFile();
+
 // The drivers the machine does not register, for a clear failure message.
 QString MissingDrivers();
 
