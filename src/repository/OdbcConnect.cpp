@@ -149,11 +149,12 @@ private:
 };
 DriverKinds driverKinds;
 
-// A name outside ASCII connects narrow (see SQLDriverConnectW) unless its
-// driver has a wide connect; every other name reaches any driver whole.
-ConnectRoute routeFor(const QString& driver, const QString& dataSource)
+// A connection text with a letter outside ASCII, in its name, login or
+// password, connects narrow (see SQLDriverConnectW) unless its driver has a
+// wide connect; every other text reaches any driver whole.
+ConnectRoute routeFor(const QString& driver, const QString& dataSource, const QString& login, const QString& password)
 {
-    if (!holdsLettersOutsideAscii(dataSource))
+    if (!holdsLettersOutsideAscii(dataSource) && !holdsLettersOutsideAscii(login) && !holdsLettersOutsideAscii(password))
         return ConnectRoute::Wide;
     const std::optional<bool> wide = driverKinds.wide(driver);
     return !wide ? ConnectRoute::Learn : *wide ? ConnectRoute::Wide : ConnectRoute::Narrow;
@@ -163,13 +164,13 @@ ConnectRoute routeFor(const QString& driver, const QString& dataSource)
 
 // The driver manager's wide connect, which QODBC calls: the program exports
 // this one in its place (see src/repository/CMakeLists.txt). unixODBC hands a
-// driver without a wide connect (the SQLite driver) the connection string
-// converted into a buffer as long as the wide string, and cut to the wide
-// length: a letter outside ASCII cuts the string short, or turns all of it
-// into the low bytes of its letters. While a data source named with such
-// letters opens through such a driver, the string goes through the narrow
-// connect in UTF-8, as the ODBC files hold the names, and reaches the driver
-// as it stands. A driver with a wide connect,
+// driver without a wide connect (the SQLite driver, psqlODBC's "PostgreSQL
+// ANSI") the connection string converted into a buffer as long as the wide
+// string, and cut to the wide length: a letter outside ASCII cuts the string
+// short, or turns all of it into the low bytes of its letters. While a
+// connection text with such letters opens through such a driver, the string
+// goes through the narrow connect in UTF-8, as the ODBC files hold the
+// names, and reaches the driver as it stands. A driver with a wide connect,
 // driven narrow, serves the program as one that is not wide (psqlODBC then
 // answers even the DBMS name wrongly): learning that on its first
 // connection, it is connected again through the wide connect, which hands it
@@ -222,7 +223,7 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
     db.setUserName(login);
     db.setPassword(QuoteConnectionPassword(password));
 
-    const ConnectRoute route = routeFor(reached.driver, dataSource);
+    const ConnectRoute route = routeFor(reached.driver, dataSource, login, password);
     const SteadyDataSourceFiles steady;
     learnedWide = false;
     {

@@ -467,6 +467,50 @@ TEST_P(PostgreSQLLogins, ADataSourceNamedWithLettersOutsideAsciiLogsInOnceTheDri
     }
 }
 
+// A login or a password with letters outside ASCII reaches the server as it
+// stands, through psqlODBC's driver with a wide connect and through the one
+// without ("PostgreSQL ANSI", to which the driver manager hands a wide
+// connection text garbled), by a name the driver manager looks up, by a
+// longer one and by one outside ASCII.
+TEST_P(PostgreSQLLogins, ALoginOrPasswordOutsideAsciiLogsInThroughEitherDriverByAnyName)
+{
+    ReposConnection admin = repository().connect();
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QList<QPair<QString, QString>> roles = {
+        {QStringLiteral("velkor_größe_%1").arg(pid), QStringLiteral("secret")},
+        {QStringLiteral("velkor_plain_%1").arg(pid), QStringLiteral("pässwörd Ω")},
+    };
+    for (const auto& [role, password] : roles)
+        admin.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(role, password));
+    QList<TestOdbc::DataSource> sources;
+    for (const char* driver : {"PostgreSQL ANSI", "PostgreSQL Unicode"}) {
+        const QString tag = QLatin1String(driver).mid(11);
+        for (const QString& name : {QStringLiteral("Login ") + tag,
+                                    (QStringLiteral("Login ") + tag + u' ').leftJustified(40, u'x'),
+                                    QStringLiteral("Anmeldung Ω ") + tag}) {
+            sources << repository().sourceNamed(name);
+            sources.back().driver = QLatin1String(driver);
+        }
+    }
+    {
+        const TestOdbc::ScopedUserDataSources scoped(sources);
+        for (const TestOdbc::DataSource& source : sources) {
+            for (const auto& [role, password] : roles) {
+                SCOPED_TRACE((source.name + u' ' + role).toStdString());
+                try {
+                    ReposConnection c(source.name, role, password);
+                    EXPECT_EQ(c.query(QStringLiteral("SELECT current_user AS u")).at(0).text(QStringLiteral("u")),
+                              role);
+                } catch (const ReposError& e) {
+                    ADD_FAILURE() << "did not log in: " << e.message().toStdString();
+                }
+            }
+        }
+    }
+    for (const auto& [role, password] : roles)
+        admin.exec(QStringLiteral("DROP ROLE \"%1\"").arg(role));
+}
+
 // PostgreSQL: a wrong password. SQLite, which has none: a file that cannot be opened.
 TEST_P(ReposConnectionTest, FailedOpenIsAConnectionFailureThatDoesNotShowThePassword)
 {

@@ -12,11 +12,13 @@
 
 namespace {
 
-const QStringList kDrivers = {QStringLiteral("SQLite3"), QStringLiteral("PostgreSQL Unicode")};
+const QStringList kDrivers = {QStringLiteral("SQLite3"), QStringLiteral("PostgreSQL Unicode"),
+                              QStringLiteral("PostgreSQL ANSI")};
 // The usual library names, used when the machine registers none.
 const QHash<QString, QString> kFallbackLibraries = {
     {QStringLiteral("SQLite3"), QStringLiteral("libsqlite3odbc.so")},
     {QStringLiteral("PostgreSQL Unicode"), QStringLiteral("psqlodbcw.so")},
+    {QStringLiteral("PostgreSQL ANSI"), QStringLiteral("psqlodbca.so")},
 };
 
 QString configFolder;

@@ -18,8 +18,9 @@ struct DataSource {
     Attributes attributes;
 };
 
-// Registers the drivers "SQLite3" and "PostgreSQL Unicode" with the
-// libraries this machine registers for them, and no data source. Called by
+// Registers the drivers "SQLite3", "PostgreSQL Unicode" and "PostgreSQL
+// ANSI" with the libraries this machine registers for them, and no data
+// source. Called by
 // TestEnvironment::Install before anything talks to ODBC.
 void Install(const QString& folder);
 
