@@ -81,9 +81,11 @@ public:
     // What a transaction is for. Write: on SQLite it takes the write lock at
     // once, so two writers queue instead of failing half way. Snapshot: it
     // only reads, and every statement in it sees the repository as it was at
-    // its first read, whatever other connections commit meanwhile; it keeps
-    // no writer waiting (SQLite's WAL reader, PostgreSQL's repeatable read,
-    // Oracle's read-only transaction).
+    // its first read, whatever other connections commit meanwhile
+    // (PostgreSQL's repeatable read, Oracle's read-only transaction, SQLite's
+    // deferred transaction). A writer goes on meanwhile, except on an SQLite
+    // file that is not in WAL mode: there it waits for the snapshot to end,
+    // as long as its data source's "Timeout" lets it.
     enum class Transaction { Write, Snapshot };
 
     // One transaction at a time.
