@@ -72,15 +72,6 @@ void write(const QString& path, const QString& text, QIODevice::OpenMode mode)
 QString systemIni() { return configFolder + QStringLiteral("/odbc.ini"); }
 QString userIni() { return configFolder + QStringLiteral("/user-odbc.ini"); }
 
-// The driver manager answers a value it has read for twenty seconds from
-// memory, whatever file it came from since; every write it makes itself,
-// to any file, forgets them all.
-void forgetValuesRead()
-{
-    const QByteArray scratch = QFile::encodeName(configFolder + QStringLiteral("/forget-values-read.ini"));
-    SQLWritePrivateProfileString("Forget", "Values", "read", scratch.constData());
-}
-
 } // namespace
 
 namespace TestOdbc {
@@ -116,7 +107,7 @@ void Install(const QString& folder)
 void AddDataSource(const DataSource& source)
 {
     write(QFile::decodeName(qgetenv("ODBCINI")), sectionText(source), QIODevice::Append);
-    forgetValuesRead();
+    ForgetValuesRead();
 }
 
 ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) : previous_(qgetenv("ODBCINI"))
@@ -124,25 +115,33 @@ ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) :
     const QString path = configFolder + QStringLiteral("/scoped-odbc.ini");
     write(path, sectionsText(sources), QIODevice::Truncate);
     qputenv("ODBCINI", QFile::encodeName(path));
-    forgetValuesRead();
+    ForgetValuesRead();
 }
 
 ScopedUserDataSources::~ScopedUserDataSources()
 {
     qputenv("ODBCINI", previous_);
-    forgetValuesRead();
+    ForgetValuesRead();
 }
 
 ScopedSystemDataSources::ScopedSystemDataSources(const QList<DataSource>& sources)
 {
     write(systemIni(), sectionsText(sources), QIODevice::Truncate);
-    forgetValuesRead();
+    ForgetValuesRead();
 }
 
 ScopedSystemDataSources::~ScopedSystemDataSources()
 {
     write(systemIni(), QString(), QIODevice::Truncate);
-    forgetValuesRead();
+    ForgetValuesRead();
+}
+
+// Every write the driver manager makes itself, to any file, forgets the
+// values it holds in memory, whatever file they came from.
+void ForgetValuesRead()
+{
+    const QByteArray scratch = QFile::encodeName(configFolder + QStringLiteral("/forget-values-read.ini"));
+    SQLWritePrivateProfileString("Forget", "Values", "read", scratch.constData());
 }
 
 QString SystemDataSourcesFile() { return systemIni(); }

@@ -51,6 +51,10 @@ public:
     ScopedSystemDataSources& operator=(const ScopedSystemDataSources&) = delete;
 };
 
+// The driver manager answers a value it has read for twenty seconds from
+// memory; this makes it read every value anew.
+void ForgetValuesRead();
+
 // The system's file of data sources.
 QString SystemDataSourcesFile();
 
