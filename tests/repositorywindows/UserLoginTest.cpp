@@ -170,26 +170,39 @@ TEST_P(StartUpTest, UsableRepositoryAsksNothingAndTheLoginOpensTheMainWindow)
 }
 
 // Seventy data sources of 64 characters come before the repository's in the
-// user's file: the driver manager's own listing stopped before it.
+// user's file: the driver manager's own listing stopped before it, and a
+// name the driver manager does not look up (beyond 32 characters) then found
+// no driver to go with.
 TEST_P(StartUpTest, AStoredRepositoryAfterManyDataSourcesOpensAndTheConnectionDialogSelectsIt)
 {
-    QList<TestOdbc::DataSource> sources;
-    for (int i = 0; i < 70; ++i)
-        sources << repository().sourceNamed(QStringLiteral("Other %1 ").arg(i).leftJustified(64, u'x'));
-    sources << repository().sourceNamed(repository().dataSource());
-    const TestOdbc::ScopedUserDataSources scoped(sources);
-    MDIForm1& main = MDIForm1::Instance();
-    main.StartUp();
-    EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
-    UserLogin& login = ExpectWaitingForTheLogin(main);
-    EXPECT_EQ(login.txtRepos().text(), repository().dataSource());
-    EXPECT_EQ(ConnectionInMemory(), stored());
+    for (const QString& name : {repository().dataSource(), repository().dataSource().leftJustified(40, u'x')}) {
+        SCOPED_TRACE(name.toStdString());
+        QList<TestOdbc::DataSource> sources;
+        for (int i = 0; i < 70; ++i)
+            sources << repository().sourceNamed(QStringLiteral("Other %1 ").arg(i).leftJustified(64, u'x'));
+        sources << repository().sourceNamed(name);
+        const TestOdbc::ScopedUserDataSources scoped(sources);
+        const StoredConnection stored{name, repository().login(), repository().password()};
+        stored.store();
+        prompts.clear();
+        MDIForm1& main = MDIForm1::Instance();
+        main.StartUp();
+        EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+        UserLogin& login = ExpectWaitingForTheLogin(main);
+        EXPECT_EQ(login.txtRepos().text(), name);
+        EXPECT_EQ(ConnectionInMemory(), stored);
 
-    Click(login.ChangeRepos());
-    ReposForm* form = ReposForm::Loaded();
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->DSNNames().count(), 72);
-    EXPECT_EQ(form->DSNNames().currentText(), repository().dataSource());
+        Click(login.ChangeRepos());
+        ReposForm* form = ReposForm::Loaded();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->DSNNames().count(), 72);
+        EXPECT_EQ(form->DSNNames().currentText(), name);
+
+        delete form;
+        delete &login;
+        MDIForm1::Destroy();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_P(StartUpTest, MissingTablesAreOfferedAndTheAnswerDecidesTheRepositoryInUse)
