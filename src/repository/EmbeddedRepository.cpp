@@ -1,6 +1,7 @@
 #include "repository/EmbeddedRepository.h"
 
 #include "platform/SettingsStore.h"
+#include "repository/OdbcDataSources.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,8 @@ const char* const kDriver = "SQLite3";
 // program writing the file is waited for this long.
 const char* const kBusyTimeout = "5000";
 const char* const kDataSourcesFile = "odbc.ini";
+// Where the file lies in the user's data folder.
+const char* const kDatabaseTail = "/Flowplan/VelkorII.sqlite";
 
 QByteArray local(const QString& text) { return QFile::encodeName(text); }
 
@@ -36,49 +39,30 @@ bool driverInstalled()
     return SQLGetInstalledDrivers(list.data(), WORD(list.size() - 1), nullptr) && listHolds(list.data(), kDriver);
 }
 
-// Reads the sections of the user's and the system's files: the driver
-// manager keeps single values it has read for a while, even once the file
-// has changed, but not the list of sections.
-bool dataSourceExists(const QByteArray& name)
-{
-    std::vector<char> sections(64 * 1024, '\0');
-    SQLSetConfigMode(ODBC_BOTH_DSN);
-    SQLGetPrivateProfileString(nullptr, nullptr, "", sections.data(), int(sections.size() - 1), kDataSourcesFile);
-    return listHolds(sections.data(), name.constData());
-}
-
-// One value of the data source, as the driver manager finds it (the user's
-// data sources before the system's).
-QString dataSourceValue(const QByteArray& name, const char* key)
-{
-    std::vector<char> value(4096, '\0');
-    SQLSetConfigMode(ODBC_BOTH_DSN);
-    SQLGetPrivateProfileString(name.constData(), key, "", value.data(), int(value.size() - 1), kDataSourcesFile);
-    return QFile::decodeName(value.data());
-}
-
 // The driver makes the file but not its folder: a folder removed since the
 // data source was registered, or a data source naming a file under another
-// data home, would fail every connection. A data source of that name that
-// another driver serves names no file of ours.
-void makeDatabaseFolder(const QByteArray& name)
+// data home, would fail every connection. Only a data source that names a
+// file of ours gets its folder: a user's data source of that name may name a
+// file on a share that is not mounted.
+void makeDatabaseFolder(const QString& name)
 {
-    if (dataSourceValue(name, "Driver") != QLatin1String(kDriver))
+    if (DataSourceAttribute(name, "Driver") != QLatin1String(kDriver))
         return;
-    const QString database = dataSourceValue(name, "Database");
-    if (!database.isEmpty())
+    const QString database = DataSourceAttribute(name, "Database");
+    if (database.endsWith(QLatin1String(kDatabaseTail)))
         QDir().mkpath(QFileInfo(database).absolutePath());
 }
 
 // The driver manager writes the file it reads itself, wherever that is.
 bool registerUserDataSource(const QByteArray& name, const QString& database)
 {
-    SQLSetConfigMode(ODBC_USER_DSN);
-    const bool ok = SQLWriteDSNToIni(name.constData(), kDriver)
-                    && SQLWritePrivateProfileString(name.constData(), "Database", local(database).constData(),
-                                                    kDataSourcesFile)
-                    && SQLWritePrivateProfileString(name.constData(), "Timeout", kBusyTimeout, kDataSourcesFile);
-    SQLSetConfigMode(ODBC_BOTH_DSN);
+    bool ok = false;
+    InDataSourcesFile(DataSourcesFile::User, [&] {
+        ok = SQLWriteDSNToIni(name.constData(), kDriver)
+             && SQLWritePrivateProfileString(name.constData(), "Database", local(database).constData(),
+                                             kDataSourcesFile)
+             && SQLWritePrivateProfileString(name.constData(), "Timeout", kBusyTimeout, kDataSourcesFile);
+    });
     return ok;
 }
 
@@ -88,32 +72,36 @@ QString EmbeddedDataSourceName() { return QStringLiteral("VelkorII"); }
 
 QString EmbeddedDatabasePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/Flowplan/VelkorII.sqlite");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String(kDatabaseTail);
 }
 
 EmbeddedRepositorySetup PrepareEmbeddedRepository()
 {
     EmbeddedRepositorySetup setup;
-    const QByteArray name = local(EmbeddedDataSourceName());
-    if (!dataSourceExists(name)) {
+    // A data source the driver manager takes for the program's name is the
+    // user's: registering would replace it in the user's file, or hide the
+    // system's behind a new one.
+    QString name = DataSourceReached(EmbeddedDataSourceName()).name;
+    if (name.isEmpty()) {
         if (!driverInstalled())
             return setup;
         // The driver makes the file but not its folder; the data source is
         // offered in the list even while another repository is selected.
         QDir().mkpath(QFileInfo(EmbeddedDatabasePath()).absolutePath());
-        if (!registerUserDataSource(name, EmbeddedDatabasePath()))
+        if (!registerUserDataSource(local(EmbeddedDataSourceName()), EmbeddedDatabasePath()))
             return setup;
         setup.registered = true;
+        name = EmbeddedDataSourceName();
     }
     const QString db = QStringLiteral("DB");
     const QString key = QStringLiteral("ReposConnString");
     const QString selected = SettingsStore::GetSetting(db, key);
     if (selected.isEmpty()) {
-        SettingsStore::SaveSetting(db, key, EmbeddedDataSourceName());
+        // As listed: the connection dialog selects the entry of that very text.
+        SettingsStore::SaveSetting(db, key, name);
         setup.selected = true;
     }
-    if (setup.selected || selected == EmbeddedDataSourceName())
+    if (setup.selected || DataSourceReached(selected).name == name)
         makeDatabaseFolder(name);
     return setup;
 }

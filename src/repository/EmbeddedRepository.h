@@ -15,16 +15,19 @@ QString EmbeddedDatabasePath();
 struct EmbeddedRepositorySetup {
     // The data source was registered now.
     bool registered = false;
-    // The settings named no data source and now name it.
+    // The settings named no data source and now name it, or the user's data
+    // source that stands in its place, as its file names it.
     bool selected = false;
 };
 
 // Runs before the settings are loaded. Registers the data source in the user
 // data sources of the driver manager (the file ODBCINI names, else
-// ~/.odbc.ini of the user's own home) when no data source of that name
-// exists yet and the SQLite3 driver is installed, and makes it the stored
-// repository when the settings name none. A data source of that name that is
-// already there, the user's or the system's, is left as it is. While it is
-// the stored repository and of the SQLite3 driver, the folder of the file it
-// names is made when missing.
+// ~/.odbc.ini of the user's own home) when no data source that the driver
+// manager takes for that name (its ASCII letters in any case) exists yet and
+// the SQLite3 driver is installed, and makes it the stored repository when
+// the settings name none. A data source the driver manager takes for that
+// name that is already there, the user's or the system's, is left as it is
+// and stands in its place. While it is the stored repository, of the SQLite3
+// driver and names a file "Flowplan/VelkorII.sqlite", the folder of that
+// file is made when missing.
 EmbeddedRepositorySetup PrepareEmbeddedRepository();

@@ -1,87 +1,88 @@
 #include "repository/OdbcDataSources.h"
 
 #include <sql.h>
-#include <sqlext.h>
+#include <odbcinst.h>
 
 #include <algorithm>
-#include <memory>
+#include <climits>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
 
 namespace {
 
-constexpr struct {
-    const char* name;
-    SqlDialect dialect;
-} kSpokenDrivers[] = {
-    {"Oracle", SqlDialect::Oracle},
-    {"PostgreSQL", SqlDialect::PostgreSQL},
-    {"SQLite", SqlDialect::SQLite},
+constexpr DriverFacts kKnownDrivers[] = {
+    {"Oracle", SqlDialect::Oracle, 0},
+    {"PostgreSQL", SqlDialect::PostgreSQL, 255}, // psqlODBC
+    {"SQLite", SqlDialect::SQLite, 511},         // the SQLite ODBC driver
 };
-constexpr SQLSMALLINT kBufferLength = 1024;
 
-QString fromBuffer(const SQLCHAR* buffer, SQLSMALLINT length)
+const char* const kDataSourcesFile = "odbc.ini";
+
+// The installer library cuts every section name it reads to this many bytes.
+constexpr int kLongestSectionName = 998;
+
+std::shared_mutex& configurationMode()
 {
-    const auto n = std::clamp<SQLSMALLINT>(length, 0, kBufferLength - 1);
-    return QString::fromUtf8(reinterpret_cast<const char*>(buffer), n);
+    static std::shared_mutex mode;
+    return mode;
 }
 
-struct EnvironmentDeleter {
-    void operator()(void* env) const { SQLFreeHandle(SQL_HANDLE_ENV, env); }
-};
-
 } // namespace
+
+const DriverFacts* KnownDriver(const QString& driverDescription)
+{
+    for (const DriverFacts& driver : kKnownDrivers)
+        if (driverDescription.contains(QLatin1String(driver.fragment), Qt::CaseSensitive))
+            return &driver;
+    return nullptr;
+}
+
+bool IsRepositoryDriver(const QString& driverDescription) { return KnownDriver(driverDescription) != nullptr; }
 
 std::optional<SqlDialect> DriverDialect(const QString& driverDescription)
 {
-    for (const auto& driver : kSpokenDrivers)
-        if (driverDescription.contains(QLatin1String(driver.name), Qt::CaseSensitive))
-            return driver.dialect;
-    return std::nullopt;
+    const DriverFacts* driver = KnownDriver(driverDescription);
+    return driver ? std::optional<SqlDialect>(driver->dialect) : std::nullopt;
 }
 
-bool IsRepositoryDriver(const QString& driverDescription) { return DriverDialect(driverDescription).has_value(); }
+SteadyDataSourceFiles::SteadyDataSourceFiles() { configurationMode().lock_shared(); }
+SteadyDataSourceFiles::~SteadyDataSourceFiles() { configurationMode().unlock_shared(); }
+
+void InDataSourcesFile(DataSourcesFile file, const std::function<void()>& act)
+{
+    const std::lock_guard switched(configurationMode());
+    SQLSetConfigMode(file == DataSourcesFile::User ? ODBC_USER_DSN : ODBC_SYSTEM_DSN);
+    act();
+    SQLSetConfigMode(ODBC_BOTH_DSN);
+}
 
 namespace {
 
-// Calls visit with each data source's name and driver description, in the
-// driver manager's order, until it answers false. Errors of the listing end it.
-template <typename Visit> void forEachDataSource(Visit visit)
+// The section names of one file, in its order. The installer library puts
+// as many whole names as fit, and says nothing of those left out: the list
+// is whole once the room left could have taken one more name of the longest
+// it reads.
+QStringList sectionsOf(DataSourcesFile file)
 {
-    SQLHENV raw = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &raw)))
-        return;
-    const std::unique_ptr<void, EnvironmentDeleter> env(raw);
-    SQLSetEnvAttr(raw, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-
-    SQLRETURN rc = SQL_SUCCESS;
-    while (rc == SQL_SUCCESS) {
-        SQLCHAR name[kBufferLength] = {};
-        SQLCHAR description[kBufferLength] = {};
-        SQLSMALLINT nameLength = 0;
-        SQLSMALLINT descriptionLength = 0;
-        rc = SQLDataSources(raw, SQL_FETCH_NEXT, name, kBufferLength, &nameLength, description, kBufferLength,
-                            &descriptionLength);
-        if (!SQL_SUCCEEDED(rc))
+    std::vector<char> names(16 * 1024);
+    for (;;) {
+        int length = 0;
+        InDataSourcesFile(file, [&] {
+            std::fill(names.begin(), names.end(), '\0');
+            length = SQLGetPrivateProfileString(nullptr, nullptr, "", names.data(), int(names.size()), kDataSourcesFile);
+        });
+        if (length < 0)
+            return {};
+        if (qsizetype(names.size()) - length >= kLongestSectionName + 2 || names.size() > INT_MAX / 2)
             break;
-        // An entry that came with a warning still counts; the listing stops after it.
-        if (!visit(fromBuffer(name, nameLength), fromBuffer(description, descriptionLength)))
-            break;
+        names.resize(names.size() * 2);
     }
+    QStringList sections;
+    for (const char* name = names.data(); *name; name += qstrlen(name) + 1)
+        sections.append(QString::fromUtf8(name));
+    return sections;
 }
-
-} // namespace
-
-QStringList GetDSNsAndDrivers()
-{
-    QStringList names{QStringLiteral("(None)")};
-    forEachDataSource([&](const QString& dsn, const QString& driver) {
-        if (!dsn.trimmed().isEmpty() && IsRepositoryDriver(driver))
-            names.append(dsn);
-        return true;
-    });
-    return names;
-}
-
-namespace {
 
 bool sameName(const QString& listed, const QString& name, NameMatch match)
 {
@@ -98,21 +99,74 @@ bool sameName(const QString& listed, const QString& name, NameMatch match)
     return true;
 }
 
+struct Section {
+    QString name;
+    // A system section whose name a section of the user's file has: the
+    // driver manager neither lists nor opens it.
+    bool hidden = false;
+};
+
+// Every section of the user's file, then every one of the system's.
+std::vector<Section> dataSourceSections()
+{
+    const QStringList user = sectionsOf(DataSourcesFile::User);
+    std::vector<Section> sections;
+    for (const QString& name : user)
+        sections.push_back({name});
+    for (const QString& name : sectionsOf(DataSourcesFile::System)) {
+        const bool hidden = std::any_of(user.cbegin(), user.cend(), [&](const QString& u) {
+            return sameName(u, name, NameMatch::AsConnected);
+        });
+        sections.push_back({name, hidden});
+    }
+    return sections;
+}
+
+QString driverOf(const QString& name) { return DataSourceAttribute(name, "Driver"); }
+
 } // namespace
+
+QString DataSourceAttribute(const QString& dataSource, const char* key)
+{
+    const SteadyDataSourceFiles steady;
+    std::vector<char> value(4096, '\0');
+    SQLGetPrivateProfileString(dataSource.toUtf8().constData(), key, "", value.data(), int(value.size() - 1),
+                               kDataSourcesFile);
+    return QString::fromUtf8(value.data());
+}
+
+QStringList GetDSNsAndDrivers()
+{
+    QStringList names{QStringLiteral("(None)")};
+    for (const Section& section : dataSourceSections())
+        if (!section.hidden && !section.name.trimmed().isEmpty() && IsRepositoryDriver(driverOf(section.name)))
+            names.append(section.name);
+    return names;
+}
 
 QString DataSourceDriver(const QString& dataSource, NameMatch match)
 {
-    QString found;
-    forEachDataSource([&](const QString& dsn, const QString& driver) {
-        if (!sameName(dsn, dataSource, match))
-            return true;
-        found = driver;
-        return false;
-    });
-    return found;
+    for (const Section& section : dataSourceSections())
+        if (!section.hidden && sameName(section.name, dataSource, match))
+            return driverOf(section.name);
+    return QString();
 }
 
 std::optional<SqlDialect> DataSourceDialect(const QString& dataSource)
 {
     return DriverDialect(DataSourceDriver(dataSource));
+}
+
+ReachedDataSource DataSourceReached(const QString& dataSource)
+{
+    const std::vector<Section> sections = dataSourceSections();
+    const auto reached = std::find_if(sections.cbegin(), sections.cend(), [&](const Section& section) {
+        return sameName(section.name, dataSource, NameMatch::AsConnected);
+    });
+    if (reached == sections.cend())
+        return {};
+    const bool hidesAsked = reached->name != dataSource
+                            && std::any_of(reached + 1, sections.cend(),
+                                           [&](const Section& section) { return section.name == dataSource; });
+    return {reached->name, driverOf(reached->name), hidesAsked};
 }

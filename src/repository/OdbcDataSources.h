@@ -5,20 +5,41 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
-// The data sources the connection dialog offers: "(None)" first, then every
-// data source of the driver manager, in its order, whose driver description
-// names a database the dialect layer speaks ("Oracle", "PostgreSQL",
-// "SQLite", as written). Errors of the listing leave what was found so far.
-QStringList GetDSNsAndDrivers();
+// What the program knows of the drivers of the databases the dialect layer
+// speaks, each by a fragment of its driver's description.
+struct DriverFacts {
+    // What the description holds, as written ("Oracle", "PostgreSQL", "SQLite").
+    const char* fragment;
+    SqlDialect dialect;
+    // The longest data source name, in bytes of UTF-8, that the driver reads
+    // whole when it looks the name up itself: it cuts a longer one and opens
+    // the data source of the cut name, or, where none has it, a database of
+    // its own. 0 where it is not known.
+    qsizetype longestName;
+};
+
+// The facts of the driver of this description; null when it names none of
+// those databases.
+const DriverFacts* KnownDriver(const QString& driverDescription);
 
 // Whether a data source of this driver description is listed.
 bool IsRepositoryDriver(const QString& driverDescription);
 
-// The database a driver of this description reaches, as the listing reads
-// it; none when it names none of them.
+// The database a driver of this description reaches; none when it names
+// none of them.
 std::optional<SqlDialect> DriverDialect(const QString& driverDescription);
+
+// The data sources the connection dialog offers: "(None)" first, then the
+// data sources of the user's ODBC file and then those of the system's, in
+// the files' order, whose name is not blank and whose driver names a
+// database the dialect layer speaks. A system data source whose name the
+// user's file also has (as connected, see NameMatch) stands behind that one
+// and is left out, as the driver manager leaves it out. Errors of the
+// listing leave what was found so far.
+QStringList GetDSNsAndDrivers();
 
 // How a name is compared with the listed ones: in any letter case (as a
 // recordset's source key holds it, in upper case), or as the driver manager
@@ -26,11 +47,48 @@ std::optional<SqlDialect> DriverDialect(const QString& driverDescription);
 // every other character as it stands.
 enum class NameMatch { AnyCase, AsConnected };
 
-// The driver description of the data source of that name, or empty when none
-// is listed.
+// The driver description of the first listed data source of that name, or
+// empty when none is listed.
 QString DataSourceDriver(const QString& dataSource, NameMatch match = NameMatch::AnyCase);
 
-// The database of the data source of that name, as its driver description
-// names it (as the listing above reads it); none when no such data source is
-// listed or its driver names none of them.
+// The database of the data source of that name (NameMatch::AnyCase), as its
+// driver description names it; none when no such data source is listed or
+// its driver names none of them.
 std::optional<SqlDialect> DataSourceDialect(const QString& dataSource);
+
+// One attribute of the data source of that name as the driver manager finds
+// it: of the first section, the user's file's before the system's, whose name
+// it takes for this one (NameMatch::AsConnected). Empty when there is none.
+QString DataSourceAttribute(const QString& dataSource, const char* key);
+
+// What a connection by a name reaches: the first data source, the user's
+// before the system's, whose name the driver manager and the drivers take
+// for it (NameMatch::AsConnected).
+struct ReachedDataSource {
+    // As its file names it; empty when no data source has the name.
+    QString name;
+    QString driver;
+    // The name asked for is exactly that of a data source behind this one,
+    // which no connection by its name reaches.
+    bool hidesAsked = false;
+};
+ReachedDataSource DataSourceReached(const QString& dataSource);
+
+// The driver manager reads the ODBC files in one configuration mode for the
+// whole process; the listing switches it to one file for a moment. A
+// connection opens while one of these lives: its driver manager and driver
+// look its data source up in the mode the process is in, and no listing
+// switches it meanwhile.
+class SteadyDataSourceFiles {
+public:
+    SteadyDataSourceFiles();
+    ~SteadyDataSourceFiles();
+    SteadyDataSourceFiles(const SteadyDataSourceFiles&) = delete;
+    SteadyDataSourceFiles& operator=(const SteadyDataSourceFiles&) = delete;
+};
+
+// Runs act with the installer library reading and writing only the user's
+// or only the system's file of data sources ("odbc.ini" in its calls), then
+// both again; no connection opens meanwhile.
+enum class DataSourcesFile { User, System };
+void InDataSourcesFile(DataSourcesFile file, const std::function<void()>& act);

@@ -2,7 +2,6 @@
 
 #include "model/OptionsData.h"
 #include "platform/BusyIndicator.h"
-#include "repository/OdbcDataSources.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -15,15 +14,11 @@
 
 #include <sql.h>
 #include <sqlext.h>
-#include <sqlucode.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <optional>
 
 ReposError::ReposError(ReposErrorKind kind, const QString& message, const QString& sqlState, int nativeCode)
@@ -39,16 +34,6 @@ const QLatin1String kQodbc("QODBC");
 const QLatin1String kSqliteSequenceTable("RepositorySequences");
 
 QString closedMessage() { return QStringLiteral("The repository connection is closed."); }
-
-// A data-source or login character that would end the attribute or open a
-// braced value in the connection string QODBC builds.
-bool holdsConnectionStringSyntax(const QString& text)
-{
-    for (const QChar c : text)
-        if (c == u';' || c == u'{' || c == u'}' || c == u'=')
-            return true;
-    return false;
-}
 
 struct Diagnostic {
     QString sqlState;
@@ -123,210 +108,9 @@ void callStatementHook(const QString& sql)
     statementHook()(sql);
 }
 
-bool holdsLettersOutsideAscii(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
-}
-
-// unixODBC looks a data source up only by a name of ASCII of at most 32
-// characters: a longer one it refuses, and through its wide entry point (the
-// only one QODBC uses) it compares the low byte of each letter, so it never
-// finds a name with letters outside ASCII.
-bool driverManagerFindsName(const QString& dataSource)
-{
-    return dataSource.size() <= SQL_MAX_DSN_LENGTH && !holdsLettersOutsideAscii(dataSource);
-}
-
-// The longest data source name, in bytes of UTF-8, that each database's
-// driver reads whole when it looks the name up itself: it cuts a longer one
-// and opens the data source of the cut name, or, where none has it, the
-// SQLite driver an empty database and psqlODBC its default server.
-constexpr struct {
-    SqlDialect dialect;
-    qsizetype bytes;
-} kLongestNameReadByDriver[] = {
-    {SqlDialect::SQLite, 511},     // the SQLite ODBC driver
-    {SqlDialect::PostgreSQL, 255}, // psqlODBC
-};
-
-// What QODBC is given as the database name; it connects with "DSN=" and that,
-// or with that alone when it holds "DRIVER=".
-//
-// A name the driver manager does not find (driverManagerFindsName) goes with
-// its driver, which the driver manager then loads without looking the name
-// up; the driver looks the name up itself, as far as it reads it. The name
-// holds no ";", "{", "}" or "=" (CheckDataSourceName), nor may the driver's.
-//
-// For a source database on SQLite, the driver's own attributes, given after
-// the name, win over the data source's: a missing file is not made, and the
-// statements the driver runs while opening give up at once on a lock instead
-// of waiting the data source's Timeout; the wait of the reads is set once
-// open. The driver has no read-only attribute.
-QString ConnectionName(const QString& dataSource, const QString& driver, ReposConnection::SetUp setUp)
-{
-    QString name = dataSource;
-    if (!driver.isEmpty()) {
-        if (holdsConnectionStringSyntax(driver) || driver.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
-            throw ReposError(ReposErrorKind::ConnectionFailure,
-                             QStringLiteral("THE DRIVER OF THIS DATA SOURCE (\"%1\") HAS \";\", \"{\", \"}\", \"=\" "
-                                            "OR \".dsn\" IN ITS NAME: A DATA SOURCE NAMED WITH LETTERS OUTSIDE ASCII "
-                                            "OR WITH MORE THAN 32 CHARACTERS CANNOT BE OPENED THROUGH IT!")
-                                 .arg(driver));
-        const std::optional<SqlDialect> dialect = DriverDialect(driver);
-        const qsizetype bytes = dataSource.toUtf8().size();
-        for (const auto& longest : kLongestNameReadByDriver)
-            if (longest.dialect == dialect && bytes > longest.bytes)
-                throw ReposError(ReposErrorKind::ConnectionFailure,
-                                 QStringLiteral("THE DATA SOURCE NAME IS TOO LONG FOR ITS DRIVER (\"%1\"): IT READS AT "
-                                                "MOST %2 BYTES OF A NAME, AND THIS ONE HAS %3 (A LETTER OUTSIDE ASCII "
-                                                "TAKES 2 TO 4)!")
-                                     .arg(driver)
-                                     .arg(longest.bytes)
-                                     .arg(bytes));
-        name = QStringLiteral("DRIVER={%1};DSN=%2").arg(driver, dataSource);
-    }
-    if (setUp == ReposConnection::SetUp::ReadOnlySource && DataSourceDialect(dataSource) == SqlDialect::SQLite)
-        name += QStringLiteral(";NoCreat=1;Timeout=1");
-    return name;
-}
-
-using WideConnect = SQLRETURN(SQL_API*)(SQLHDBC, SQLHWND, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                         SQLSMALLINT*, SQLUSMALLINT);
-
-// The driver manager's own wide connect, behind the program's (below).
-WideConnect managersWideConnect()
-{
-    static const auto connect = reinterpret_cast<WideConnect>(dlsym(RTLD_NEXT, "SQLDriverConnectW"));
-    return connect;
-}
-
-// How the program's wide connect (below) connects for this thread: passed on
-// to the driver manager's, through its narrow connect, or through the narrow
-// connect and then, when the driver turns out to have a wide connect, again
-// through the wide one.
-enum class ConnectRoute { Wide, Narrow, Learn };
-thread_local ConnectRoute connectRoute = ConnectRoute::Wide;
-// What the last connect of the Learn route found.
-thread_local bool learnedWide = false;
-
-class RouteConnect {
-public:
-    explicit RouteConnect(ConnectRoute route) : saved_(connectRoute) { connectRoute = route; }
-    ~RouteConnect() { connectRoute = saved_; }
-    RouteConnect(const RouteConnect&) = delete;
-    RouteConnect& operator=(const RouteConnect&) = delete;
-
-private:
-    ConnectRoute saved_;
-};
-
-// Whether the driver of the open connection has a wide connect. unixODBC
-// answers the driver's library as libltdl loaded it; a driver that links the
-// driver manager finds the manager's own there, which the manager disregards.
-bool driverConnectsWide(SQLHDBC hdbc)
-{
-    using Symbol = void* (*)(void*, const char*);
-    static const auto symbol = reinterpret_cast<Symbol>(dlsym(RTLD_DEFAULT, "lt_dlsym"));
-    SQLULEN library = 0;
-    if (!symbol || !SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DRIVER_HLIB, &library, sizeof library, nullptr)) || !library)
-        return false;
-    void* connect = symbol(reinterpret_cast<void*>(library), "SQLDriverConnectW");
-    return connect && connect != reinterpret_cast<void*>(managersWideConnect());
-}
-
-// Whether each driver (by its description) has a wide connect, as its first
-// connection in this program found: every later one goes the right way at
-// once, with one login.
-class DriverKinds {
-public:
-    std::optional<bool> wide(const QString& driver)
-    {
-        const std::lock_guard lock(mutex_);
-        const auto it = known_.find(driver);
-        return it == known_.end() ? std::nullopt : std::optional<bool>(it->second);
-    }
-    void learn(const QString& driver, bool wide)
-    {
-        const std::lock_guard lock(mutex_);
-        known_[driver] = wide;
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<QString, bool> known_;
-};
-DriverKinds driverKinds;
-
 } // namespace
 
 void SetStatementHook(std::function<void(const QString& sql)> hook) { statementHook() = std::move(hook); }
-
-// The driver manager's wide connect, which QODBC calls: the program exports
-// this one in its place (see src/repository/CMakeLists.txt). unixODBC hands a
-// driver without a wide connect (the SQLite driver) the connection string
-// converted into a buffer as long as the wide string, and cut to the wide
-// length: a letter outside ASCII cuts the string short, or turns all of it
-// into the low bytes of its letters. While a data source named with such
-// letters opens through such a driver, the string goes through the narrow
-// connect in UTF-8, as the ODBC files hold the names, and reaches the driver
-// as it stands. A driver with a wide connect, driven narrow, serves the
-// program as one that is not wide (psqlODBC then answers even the DBMS name
-// wrongly): learning that on its first connection, it is connected again
-// through the wide connect, which hands it the string as it stands. Every
-// other connect passes on untouched.
-extern "C" SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* in, SQLSMALLINT inLength,
-                                                SQLWCHAR* out, SQLSMALLINT outMax, SQLSMALLINT* outLength,
-                                                SQLUSMALLINT completion)
-{
-    const WideConnect wide = managersWideConnect();
-    if (!wide)
-        return SQL_ERROR;
-    if (connectRoute == ConnectRoute::Wide || !in || (inLength < 0 && inLength != SQL_NTS))
-        return wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion);
-    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
-    const auto* letters = reinterpret_cast<const char16_t*>(in);
-    QByteArray text = (inLength == SQL_NTS ? QStringView(letters) : QStringView(letters, inLength)).toUtf8();
-    const SQLRETURN rc = SQLDriverConnect(hdbc, hwnd, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
-                                          nullptr, completion);
-    text.fill('\0'); // it holds the password
-    if (connectRoute == ConnectRoute::Learn && SQL_SUCCEEDED(rc)) {
-        learnedWide = driverConnectsWide(hdbc);
-        if (learnedWide) {
-            SQLDisconnect(hdbc);
-            return wide(hdbc, hwnd, in, inLength, out, outMax, outLength, completion);
-        }
-    }
-    if (out && outMax > 0)
-        out[0] = 0;
-    if (outLength)
-        *outLength = 0;
-    return rc;
-}
-
-QString CheckDataSourceName(const QString& dataSource)
-{
-    if (holdsConnectionStringSyntax(dataSource))
-        return QStringLiteral("THE DATA SOURCE NAME MUST NOT CONTAIN \";\", \"{\", \"}\" OR \"=\"!");
-    if (dataSource.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
-        return QStringLiteral("THE DATA SOURCE NAME MUST NOT CONTAIN \".dsn\": FILE DATA SOURCES CANNOT BE USED!");
-    return QString();
-}
-
-QString CheckLogin(const QString& login)
-{
-    if (holdsConnectionStringSyntax(login))
-        return QStringLiteral("THE LOGIN MUST NOT CONTAIN \";\", \"{\", \"}\" OR \"=\"!");
-    return QString();
-}
-
-QString QuoteConnectionPassword(const QString& password)
-{
-    if (password.isEmpty())
-        return password;
-    QString quoted = password;
-    quoted.replace(QLatin1String("}"), QLatin1String("}}"));
-    return u'{' + quoted + u'}';
-}
 
 ReposErrorKind ClassifyStatementError(SqlDialect dialect, const QString& sqlState, int nativeCode)
 {
@@ -757,9 +541,6 @@ ReposRows ReposStatement::query(const QVariantList& params)
 ReposConnection::ReposConnection(const QString& dataSource, const QString& login, const QString& password,
                                  SetUp setUp)
 {
-    for (const QString& refusal : {CheckDataSourceName(dataSource), CheckLogin(login)})
-        if (!refusal.isEmpty())
-            throw ReposError(ReposErrorKind::ConnectionFailure, refusal);
     if (!QSqlDatabase::isDriverAvailable(kQodbc))
         throw ReposError(ReposErrorKind::ConnectionFailure,
                          QStringLiteral("The ODBC driver of QtSql (QODBC) is not installed."));
@@ -769,31 +550,11 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
     impl->dataSource = dataSource;
     impl->password = password;
     impl->db = QSqlDatabase::addDatabase(kQodbc, impl->name);
-    const bool foundByName = driverManagerFindsName(dataSource);
-    const QString driver = foundByName ? QString() : DataSourceDriver(dataSource, NameMatch::AsConnected);
-    // The driver would open a database of its own for a name it does not find.
-    if (!foundByName && driver.isEmpty())
-        throw ReposError(ReposErrorKind::ConnectionFailure,
-                         QStringLiteral("THERE IS NO DATA SOURCE NAMED \"%1\"!").arg(dataSource));
-    impl->db.setDatabaseName(ConnectionName(dataSource, driver, setUp));
-    impl->db.setUserName(login);
-    impl->db.setPassword(QuoteConnectionPassword(password));
     // A server that takes the connection and never answers would hold the
     // program for good.
     impl->db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(RepositoryTimeouts.loginSeconds));
-    // A name outside ASCII connects narrow (see SQLDriverConnectW) unless its
-    // driver has a wide connect; every other name reaches any driver whole.
-    const std::optional<bool> wide =
-        holdsLettersOutsideAscii(dataSource) ? driverKinds.wide(driver) : std::optional<bool>(true);
-    const ConnectRoute route = !wide ? ConnectRoute::Learn : *wide ? ConnectRoute::Wide : ConnectRoute::Narrow;
-    learnedWide = false;
-    {
-        const RouteConnect routed(route);
-        if (!impl->db.open())
-            throw impl->connectionError(impl->db.lastError());
-    }
-    if (route == ConnectRoute::Learn)
-        driverKinds.learn(driver, learnedWide);
+    if (!OpenDataSource(impl->db, dataSource, login, password, setUp))
+        throw impl->connectionError(impl->db.lastError());
 
     impl->dbmsName = impl->readDbmsName();
     impl->dialect = DialectFromDbmsName(impl->dbmsName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "repository/OdbcConnect.h"
 #include "repository/ReposError.h"
 #include "repository/ReposRows.h"
 #include "repository/SqlDialect.h"
@@ -39,22 +40,12 @@ extern ReposTimeouts RepositoryTimeouts;
 
 class ReposConnection {
 public:
-    // What is set on a new connection: a repository's settings (on SQLite
-    // foreign keys and the WAL journal), or, for a source database that is
-    // only read, a connection that can neither write nor make anything. On
-    // SQLite a missing file is then not created, the file's journal mode is
-    // left as it is, and a lock held elsewhere is waited for no longer than
-    // RepositoryTimeouts.sourceLockWaitSeconds, whatever the data source's
-    // own "Timeout" says; on PostgreSQL every transaction is read-only.
-    enum class SetUp { Repository, ReadOnlySource };
+    // What is set on a new connection (see ConnectionSetUp).
+    using SetUp = ConnectionSetUp;
 
-    // Opens the data source with the login and password. Throws ReposError
-    // (ConnectionFailure) when it cannot, or when the data source name or the
-    // login holds a character that would add connection attributes. A name
-    // with letters outside ASCII or of more than 32 characters goes with its
-    // driver's name: it is refused, too, when no data source has it, when the
-    // driver's name holds such a character, or when the driver would read
-    // only part of it.
+    // Opens the data source with the login and password (see
+    // OpenDataSource). Throws ReposError (ConnectionFailure) when it cannot,
+    // or when the data source name or the login is refused.
     ReposConnection(const QString& dataSource, const QString& login, const QString& password,
                     SetUp setUp = SetUp::Repository);
     ReposConnection(ReposConnection&&) noexcept;
@@ -90,9 +81,11 @@ public:
     // What a transaction is for. Write: on SQLite it takes the write lock at
     // once, so two writers queue instead of failing half way. Snapshot: it
     // only reads, and every statement in it sees the repository as it was at
-    // its first read, whatever other connections commit meanwhile; it keeps
-    // no writer waiting (SQLite's WAL reader, PostgreSQL's repeatable read,
-    // Oracle's read-only transaction).
+    // its first read, whatever other connections commit meanwhile
+    // (PostgreSQL's repeatable read, Oracle's read-only transaction, SQLite's
+    // deferred transaction). A writer goes on meanwhile, except on an SQLite
+    // file that is not in WAL mode: there it waits for the snapshot to end,
+    // as long as its data source's "Timeout" lets it.
     enum class Transaction { Write, Snapshot };
 
     // One transaction at a time.
@@ -149,17 +142,6 @@ private:
 // where a test comes between two statements of one operation. An empty
 // function, the default, does nothing.
 void SetStatementHook(std::function<void(const QString& sql)> hook);
-
-// Why a data source name or login cannot be used, or empty when it can.
-// Braces, ";" and "=" would add attributes to the connection string; a name
-// with ".dsn" would be taken as a file data source.
-QString CheckDataSourceName(const QString& dataSource);
-QString CheckLogin(const QString& login);
-
-// The password as it must stand in a connection string: brace-quoted, with
-// "}" doubled, so that the driver takes it as it stands (unbraced, psqlODBC
-// decodes "+" and "%" and trims blanks); the empty password stays empty.
-QString QuoteConnectionPassword(const QString& password);
 
 // The kind of a failed statement, from its SQLSTATE and the driver's native
 // error number.

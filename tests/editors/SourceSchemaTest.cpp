@@ -408,6 +408,38 @@ TEST_F(PostgreSQLSourceTest, ASourceNamedOutsideAsciiOrBeyond32CharactersLoads)
     }
 }
 
+// An SQLite source whose file is missing, behind a PostgreSQL data source
+// whose name differs in the case of its letters: outside ASCII the two are
+// apart, and the read fails in the SQLite driver's words without making the
+// file; in ASCII the driver manager would open the PostgreSQL one, and the
+// read is refused.
+TEST_F(PostgreSQLSourceTest, ASourceBehindATwinOfAnotherDatabaseIsReadAsItselfOrRefused)
+{
+    const QString missing = TestEnvironment::PathFor(QStringLiteral("twin.sqlite"));
+    const struct {
+        QString before;
+        QString name;
+        QString says;
+    } cases[] = {
+        {QStringLiteral("Käse Quelle"), QStringLiteral("KÄSE Quelle"), QStringLiteral("connect failed")},
+        {QStringLiteral("Pair Quelle"), QStringLiteral("PAIR QUELLE"),
+         QStringLiteral("THE DATA SOURCE \"PAIR QUELLE\" CANNOT BE OPENED: THE DRIVER MANAGER AND THE DRIVERS "
+                        "TAKE IT FOR \"Pair Quelle\"")},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        TestOdbc::AddDataSource(pg->sourceNamed(c.before));
+        TestOdbc::AddDataSource({c.name, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), missing}}});
+        prompts.answer(MsgResult::OK);
+        EXPECT_FALSE(editor.LoadSourceDatabase(c.name, pg->login(), pg->password()));
+        EXPECT_FALSE(QFile::exists(missing));
+        EXPECT_EQ(prompts.last().icon, MsgIcon::Critical);
+        EXPECT_TRUE(prompts.last().text.contains(c.says)) << prompts.last().text.toStdString();
+        EXPECT_EQ(editor.DBView().Count(), 0);
+    }
+}
+
 TEST_F(PostgreSQLSourceTest, ASourceSessionOnlyReadsAndWaitsForLocksAsTheRepositoryDoes)
 {
     ReposConnection source(pg->dataSource(), pg->login(), pg->password(), ReposConnection::SetUp::ReadOnlySource);

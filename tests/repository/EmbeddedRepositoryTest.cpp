@@ -21,6 +21,12 @@ namespace {
 const QString kDB = QStringLiteral("DB");
 const QString kConnString = QStringLiteral("ReposConnString");
 
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString readText(const QString& path)
 {
     QFile file(path);
@@ -131,6 +137,54 @@ TEST_F(EmbeddedRepositoryTest, DataSourceOfThatNameIsTheUsersAndIsLeftAlone)
     EXPECT_TRUE(setup.selected);
     EXPECT_EQ(readText(file), before);
     EXPECT_FALSE(QFile::exists(EmbeddedDatabasePath()));
+}
+
+// The driver manager takes a data source for the program's name with its
+// letters in any case, the user's before the system's: such a data source is
+// the user's. Registering would replace it in the user's file, or hide the
+// system's behind a new one; both files stay as they were, and the settings
+// name it as its file does, the text the connection dialog lists. Its file
+// gets no folder unless it is one of the program's.
+TEST_F(EmbeddedRepositoryTest, ADataSourceTakenForTheProgramsNameIsTheUsersAndIsLeftAlone)
+{
+    const QString share = TestEnvironment::PathFor(QStringLiteral("share-not-mounted/team/VELKORII.sqlite"));
+    const auto team = [](const char* name) {
+        return TestOdbc::DataSource{QLatin1String(name), QStringLiteral("PostgreSQL Unicode"),
+                                    {{QStringLiteral("Servername"), QStringLiteral("db.example")}}};
+    };
+    const struct {
+        const char* what;
+        QList<TestOdbc::DataSource> user;
+        QList<TestOdbc::DataSource> system;
+        const char* listed;
+    } cases[] = {
+        {"the user's in upper case", {team("VELKORII")}, {}, "VELKORII"},
+        {"the user's in lower case, after another", {team("Other"), team("velkorii")}, {}, "velkorii"},
+        {"the system's", {}, {team("VELKORII")}, "VELKORII"},
+        {"the user's SQLite file on a share not mounted",
+         {{QStringLiteral("VELKORII"), QStringLiteral("SQLite3"), {{QStringLiteral("Database"), share}}}},
+         {},
+         "VELKORII"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment::ClearSettings();
+        const TestOdbc::ScopedUserDataSources user(c.user);
+        const TestOdbc::ScopedSystemDataSources system(c.system);
+        const QString userFile = QFile::decodeName(qgetenv("ODBCINI"));
+        const QByteArray userBefore = readBytes(userFile);
+        const QByteArray systemBefore = readBytes(TestOdbc::SystemDataSourcesFile());
+
+        const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+        EXPECT_FALSE(setup.registered);
+        EXPECT_TRUE(setup.selected);
+        EXPECT_EQ(SettingsStore::GetSetting(kDB, kConnString), QLatin1String(c.listed));
+        EXPECT_TRUE(GetDSNsAndDrivers().contains(QLatin1String(c.listed)));
+        EXPECT_EQ(readBytes(userFile), userBefore);
+        EXPECT_EQ(readBytes(TestOdbc::SystemDataSourcesFile()), systemBefore);
+        EXPECT_FALSE(QFile::exists(EmbeddedDatabasePath()));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(share).absolutePath())) << "no folder for a file not the program's";
+    }
 }
 
 } // namespace

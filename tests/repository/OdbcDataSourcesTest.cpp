@@ -21,6 +21,76 @@ TEST(OdbcDataSourcesTest, ListsDataSourcesOfSpokenDriversInTheDriverManagersOrde
               (QStringList{QStringLiteral("(None)"), QStringLiteral("Lite"), QStringLiteral("Pg"), QStringLiteral("Ora")}));
 }
 
+// count data sources named with the prefix and their number, filled up with
+// "x" to length characters, of the two drivers in turn.
+QList<TestOdbc::DataSource> Numbered(const QString& prefix, int count, int length)
+{
+    QList<TestOdbc::DataSource> sources;
+    for (int i = 0; i < count; ++i)
+        sources.append({QStringLiteral("%1%2 ").arg(prefix).arg(i, 3, 10, QLatin1Char('0')).leftJustified(length, u'x'),
+                        i % 2 ? QStringLiteral("PostgreSQL Unicode") : QStringLiteral("SQLite3"),
+                        {}});
+    return sources;
+}
+
+// The driver manager's own listing stops after about 4 KB of names; a data
+// source beyond it was neither offered nor found with its driver.
+TEST(OdbcDataSourcesTest, EveryDataSourceOfTheUsersFileThenOfTheSystemsIsListedAndFoundWithItsDriver)
+{
+    const QString longest = QStringLiteral("Longest ").leftJustified(1000, u'x');
+    const struct {
+        const char* what;
+        QList<TestOdbc::DataSource> user;
+        QList<TestOdbc::DataSource> system;
+        // Listed after "(None)", with the driver a connection by the name finds.
+        QList<QPair<QString, QString>> listed;
+    } cases[] = {
+        {"70 names of 64 characters", Numbered("A", 70, 64), {}, {}},
+        {"130 names of 31 characters", Numbered("B", 130, 31), {}, {}},
+        {"80 names of 500 characters", Numbered("C", 80, 500), {}, {}},
+        {"nine names of 480 characters before others", Numbered("D", 9, 480) + Numbered("E", 3, 20), {}, {}},
+        {"the system's after the user's", Numbered("U", 2, 10), Numbered("S", 2, 10), {}},
+        // The installer library reads a name of more than 998 characters as its first 998.
+        {"a name of 1000 characters before others",
+         QList<TestOdbc::DataSource>{{longest, QStringLiteral("SQLite3"), {}}} + Numbered("F", 2, 20),
+         {},
+         {{longest.left(998), QStringLiteral("SQLite3")},
+          {Numbered("F", 2, 20)[0].name, QStringLiteral("SQLite3")},
+          {Numbered("F", 2, 20)[1].name, QStringLiteral("PostgreSQL Unicode")}}},
+        // The driver manager lists both of a pair in one file, and no system
+        // data source whose name the user's file has with its letters of ASCII
+        // in any case; a name that differs in a letter outside ASCII is another.
+        {"names that differ in the case of their letters",
+         {{QStringLiteral("Case Pair"), QStringLiteral("SQLite3"), {}},
+          {QStringLiteral("CASE PAIR"), QStringLiteral("PostgreSQL Unicode"), {}},
+          {QStringLiteral("Team Repo"), QStringLiteral("PostgreSQL Unicode"), {}},
+          {QStringLiteral("Käse"), QStringLiteral("SQLite3"), {}}},
+         {{QStringLiteral("TEAM REPO"), QStringLiteral("SQLite3"), {}},
+          {QStringLiteral("KÄSE"), QStringLiteral("PostgreSQL Unicode"), {}},
+          {QStringLiteral("käse"), QStringLiteral("PostgreSQL Unicode"), {}}},
+         {{QStringLiteral("Case Pair"), QStringLiteral("SQLite3")},
+          {QStringLiteral("CASE PAIR"), QStringLiteral("SQLite3")},
+          {QStringLiteral("Team Repo"), QStringLiteral("PostgreSQL Unicode")},
+          {QStringLiteral("Käse"), QStringLiteral("SQLite3")},
+          {QStringLiteral("KÄSE"), QStringLiteral("PostgreSQL Unicode")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<QPair<QString, QString>> listed = c.listed;
+        if (listed.isEmpty())
+            for (const TestOdbc::DataSource& source : c.user + c.system)
+                listed.append({source.name, source.driver});
+        const TestOdbc::ScopedUserDataSources user(c.user);
+        const TestOdbc::ScopedSystemDataSources system(c.system);
+        QStringList names{QStringLiteral("(None)")};
+        for (const auto& [name, driver] : listed)
+            names.append(name);
+        EXPECT_EQ(GetDSNsAndDrivers(), names);
+        for (const auto& [name, driver] : listed)
+            EXPECT_EQ(DataSourceDriver(name, NameMatch::AsConnected), driver) << name.left(40).toStdString();
+    }
+}
+
 TEST(OdbcDataSourcesTest, NoneComesFirstEvenWithoutDataSources)
 {
     const TestOdbc::ScopedUserDataSources none({});

@@ -376,6 +376,72 @@ TEST_P(ReposConnectionTest, ANameTheDriverManagerDoesNotLookUpOpensAsItsDriverFi
     }
 }
 
+// Two data sources whose names differ only in the case of their letters of
+// ASCII, in one file or one in the user's and one in the system's: the
+// driver manager and the drivers open the one before for either name. The
+// exact name of the one behind is refused, never opened as the other; a name
+// that is neither's exact spelling opens the one before, as the driver
+// manager would. Letters outside ASCII compare as they stand: each of those
+// names opens its own.
+TEST_P(ReposConnectionTest, ANameThatADataSourceBeforeItHidesIsRefusedNeverOpenedAsThatOne)
+{
+    TestRepository other(GetParam());
+    for (const TestRepository* r : {&repository(), &other}) {
+        ReposConnection c = r->connect();
+        c.exec(QStringLiteral("CREATE TABLE Probe (k TEXT)"));
+        c.exec(QStringLiteral("INSERT INTO Probe VALUES (?)"), {r == &other ? "second" : "first"});
+    }
+    const QString database = databaseTag(GetParam());
+    const QString bare = QStringLiteral("Pair ") + database;
+    const QString byDriver = (QStringLiteral("Pair ") + database + u' ').leftJustified(40, u'x');
+    const QString team = QStringLiteral("Team ") + database;
+    const QString kaese = QStringLiteral("Käse ") + database;
+    const QString kaeseUpper = QStringLiteral("KÄSE ") + database;
+    const TestOdbc::ScopedUserDataSources user({
+        repository().sourceNamed(bare),
+        other.sourceNamed(bare.toUpper()),
+        repository().sourceNamed(byDriver),
+        other.sourceNamed(byDriver.toUpper()),
+        repository().sourceNamed(team),
+        repository().sourceNamed(kaese),
+        other.sourceNamed(kaeseUpper),
+    });
+    const TestOdbc::ScopedSystemDataSources system({other.sourceNamed(team.toUpper())});
+    const auto hidden = [](const QString& name, const QString& before) {
+        return QStringLiteral("THE DATA SOURCE \"%1\" CANNOT BE OPENED: THE DRIVER MANAGER AND THE DRIVERS TAKE IT "
+                              "FOR \"%2\", LISTED BEFORE IT, WHOSE NAME DIFFERS ONLY IN THE CASE OF ITS LETTERS!")
+            .arg(name, before);
+    };
+    const struct {
+        QString name;
+        const char* reaches; // empty: refused
+        QString refusal;
+    } cases[] = {
+        {bare, "first", {}},
+        {bare.toUpper(), "", hidden(bare.toUpper(), bare)},
+        {bare.toLower(), "first", {}},
+        {byDriver, "first", {}},
+        {byDriver.toUpper(), "", hidden(byDriver.toUpper(), byDriver)},
+        {byDriver.toLower(), "first", {}},
+        {team.toUpper(), "", hidden(team.toUpper(), team)},
+        {kaese, "first", {}},
+        {kaeseUpper, "second", {}},
+    };
+    for (const auto setUp : {ReposConnection::SetUp::Repository, ReposConnection::SetUp::ReadOnlySource}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name.toStdString());
+            try {
+                ReposConnection opened(c.name, repository().login(), repository().password(), setUp);
+                EXPECT_EQ(opened.query(QStringLiteral("SELECT k FROM Probe")).at(0).text(QStringLiteral("k")),
+                          c.reaches);
+            } catch (const ReposError& e) {
+                EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
+                EXPECT_EQ(e.message(), c.refusal);
+            }
+        }
+    }
+}
+
 // PostgreSQL counts a database's sessions before it answers a login. A data
 // source named outside ASCII on a driver with a wide connect logs in twice
 // only while the program learns that of the driver, on its first
@@ -399,6 +465,50 @@ TEST_P(PostgreSQLLogins, ADataSourceNamedWithLettersOutsideAsciiLogsInOnceTheDri
         ReposConnection next(source.name, repository().login(), repository().password());
         EXPECT_EQ(sessions(next), before + n);
     }
+}
+
+// A login or a password with letters outside ASCII reaches the server as it
+// stands, through psqlODBC's driver with a wide connect and through the one
+// without ("PostgreSQL ANSI", to which the driver manager hands a wide
+// connection text garbled), by a name the driver manager looks up, by a
+// longer one and by one outside ASCII.
+TEST_P(PostgreSQLLogins, ALoginOrPasswordOutsideAsciiLogsInThroughEitherDriverByAnyName)
+{
+    ReposConnection admin = repository().connect();
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QList<QPair<QString, QString>> roles = {
+        {QStringLiteral("velkor_größe_%1").arg(pid), QStringLiteral("secret")},
+        {QStringLiteral("velkor_plain_%1").arg(pid), QStringLiteral("pässwörd Ω")},
+    };
+    for (const auto& [role, password] : roles)
+        admin.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(role, password));
+    QList<TestOdbc::DataSource> sources;
+    for (const char* driver : {"PostgreSQL ANSI", "PostgreSQL Unicode"}) {
+        const QString tag = QLatin1String(driver).mid(11);
+        for (const QString& name : {QStringLiteral("Login ") + tag,
+                                    (QStringLiteral("Login ") + tag + u' ').leftJustified(40, u'x'),
+                                    QStringLiteral("Anmeldung Ω ") + tag}) {
+            sources << repository().sourceNamed(name);
+            sources.back().driver = QLatin1String(driver);
+        }
+    }
+    {
+        const TestOdbc::ScopedUserDataSources scoped(sources);
+        for (const TestOdbc::DataSource& source : sources) {
+            for (const auto& [role, password] : roles) {
+                SCOPED_TRACE((source.name + u' ' + role).toStdString());
+                try {
+                    ReposConnection c(source.name, role, password);
+                    EXPECT_EQ(c.query(QStringLiteral("SELECT current_user AS u")).at(0).text(QStringLiteral("u")),
+                              role);
+                } catch (const ReposError& e) {
+                    ADD_FAILURE() << "did not log in: " << e.message().toStdString();
+                }
+            }
+        }
+    }
+    for (const auto& [role, password] : roles)
+        admin.exec(QStringLiteral("DROP ROLE \"%1\"").arg(role));
 }
 
 // PostgreSQL: a wrong password. SQLite, which has none: a file that cannot be opened.

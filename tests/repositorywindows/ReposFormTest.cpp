@@ -217,6 +217,38 @@ TEST_P(ReposFormTest, ADataSourceNamedOutsideAsciiOrBeyond32CharactersIsMadeTheR
     EXPECT_TRUE(MissingRepositoryTables(own).isEmpty()) << "made in the test's own database";
 }
 
+// Both of two data sources whose names differ only in the case of their
+// letters of ASCII are listed, as the driver manager lists them; it and the
+// drivers would open the first for the second, by a name it looks up and by
+// one that goes with its driver. TEST says so and opens nothing.
+TEST_P(ReposFormTest, TestRefusesADataSourceThatTheOneBeforeItHides)
+{
+    TestRepository other(GetParam());
+    other.create();
+    const QString database = GetParam() == TestDatabase::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PG");
+    const QString names[] = {QStringLiteral("Pair ") + database,
+                             (QStringLiteral("Pair ") + database + u' ').leftJustified(40, u'x')};
+    for (const QString& name : names) {
+        TestOdbc::AddDataSource(repository().sourceNamed(name));
+        TestOdbc::AddDataSource(other.sourceNamed(name.toUpper()));
+    }
+    ReposForm& form = open();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        prompts.clear();
+        Choose(form.DSNNames(), name.toUpper());
+        prompts.answer(MsgResult::OK);
+        Click(form.TestConn());
+        ASSERT_EQ(prompts.calls().size(), 1u);
+        ExpectBox(prompts.last(),
+                  QStringLiteral("THE DATA SOURCE \"%1\" CANNOT BE OPENED: THE DRIVER MANAGER AND THE DRIVERS TAKE IT "
+                                 "FOR \"%2\", LISTED BEFORE IT, WHOSE NAME DIFFERS ONLY IN THE CASE OF ITS LETTERS!")
+                      .arg(name.toUpper(), name),
+                  "Unable To Establish Connection!", MsgIcon::Exclamation);
+        EXPECT_FALSE(form.Verified);
+    }
+}
+
 TEST_P(ReposFormTest, OkTestsAgainAfterAFailureAndNotAfterASuccessfulTest)
 {
     repository().create();

@@ -169,6 +169,42 @@ TEST_P(StartUpTest, UsableRepositoryAsksNothingAndTheLoginOpensTheMainWindow)
     EXPECT_EQ(CurrentUser, typed) << "stored as typed and offered at the next start";
 }
 
+// Seventy data sources of 64 characters come before the repository's in the
+// user's file: the driver manager's own listing stopped before it, and a
+// name the driver manager does not look up (beyond 32 characters) then found
+// no driver to go with.
+TEST_P(StartUpTest, AStoredRepositoryAfterManyDataSourcesOpensAndTheConnectionDialogSelectsIt)
+{
+    for (const QString& name : {repository().dataSource(), repository().dataSource().leftJustified(40, u'x')}) {
+        SCOPED_TRACE(name.toStdString());
+        QList<TestOdbc::DataSource> sources;
+        for (int i = 0; i < 70; ++i)
+            sources << repository().sourceNamed(QStringLiteral("Other %1 ").arg(i).leftJustified(64, u'x'));
+        sources << repository().sourceNamed(name);
+        const TestOdbc::ScopedUserDataSources scoped(sources);
+        const StoredConnection stored{name, repository().login(), repository().password()};
+        stored.store();
+        prompts.clear();
+        MDIForm1& main = MDIForm1::Instance();
+        main.StartUp();
+        EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+        UserLogin& login = ExpectWaitingForTheLogin(main);
+        EXPECT_EQ(login.txtRepos().text(), name);
+        EXPECT_EQ(ConnectionInMemory(), stored);
+
+        Click(login.ChangeRepos());
+        ReposForm* form = ReposForm::Loaded();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->DSNNames().count(), 72);
+        EXPECT_EQ(form->DSNNames().currentText(), name);
+
+        delete form;
+        delete &login;
+        MDIForm1::Destroy();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_P(StartUpTest, MissingTablesAreOfferedAndTheAnswerDecidesTheRepositoryInUse)
 {
     repository().connect().exec(GetParam() == TestDatabase::PostgreSQL ? QStringLiteral("DROP TABLE DataTypes CASCADE")
@@ -376,6 +412,56 @@ TEST_F(FirstStart, WithTheDataFolderGoneOffersToCreateTheRepositoryAgain)
     Click(login.Login());
     EXPECT_EQ(prompts.calls().size(), 2u) << "no \"NO REPOSITORY SELECTED!!\"";
     EXPECT_TRUE(main.isEnabled());
+}
+
+// A user whose file, or the system's, already holds a data source that the
+// driver manager takes for the program's own name, in another case of its
+// letters (the team's repository): the first start leaves both files as they
+// are, opens that data source and names it as the lists do.
+class FirstStartBesideTheUsersRepository : public RepositoryTest, protected LoginDialogsFixture {};
+INSTANTIATE_REPOSITORY_TEST(FirstStartBesideTheUsersRepository);
+
+TEST_P(FirstStartBesideTheUsersRepository, OpensTheUsersDataSourceOfTheProgramsNameAndNamesItAsListed)
+{
+    repository().create();
+    const struct {
+        const char* name;
+        bool system;
+    } cases[] = {{"VELKORII", false}, {"velkorii", false}, {"VELKORII", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.system ? " of the system" : " of the user"));
+        TestEnvironment::ClearSettings();
+        StoredConnection{QString(), repository().login(), repository().password()}.store();
+        const QList<TestOdbc::DataSource> team{repository().sourceNamed(QLatin1String(c.name))};
+        const TestOdbc::ScopedUserDataSources user(c.system ? QList<TestOdbc::DataSource>() : team);
+        const TestOdbc::ScopedSystemDataSources system(c.system ? team : QList<TestOdbc::DataSource>());
+        const auto files = [] {
+            QByteArray bytes;
+            for (const QString& path : {QFile::decodeName(qgetenv("ODBCINI")), TestOdbc::SystemDataSourcesFile()}) {
+                QFile file(path);
+                bytes += (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()) + '\0';
+            }
+            return bytes;
+        };
+        const QByteArray before = files();
+
+        PrepareEmbeddedRepository(); // as the program does before its main window
+        prompts.clear();
+        MDIForm1& main = MDIForm1::Instance();
+        main.StartUp();
+        EXPECT_TRUE(prompts.calls().empty()) << prompts.last().text.toStdString();
+        UserLogin& login = ExpectWaitingForTheLogin(main);
+        EXPECT_EQ(login.txtRepos().text(), QLatin1String(c.name));
+        Click(login.ChangeRepos());
+        ASSERT_NE(ReposForm::Loaded(), nullptr);
+        EXPECT_EQ(ReposForm::Loaded()->DSNNames().currentText(), QLatin1String(c.name));
+        EXPECT_EQ(files(), before);
+
+        delete ReposForm::Loaded();
+        delete &login;
+        MDIForm1::Destroy();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

@@ -12,11 +12,13 @@
 
 namespace {
 
-const QStringList kDrivers = {QStringLiteral("SQLite3"), QStringLiteral("PostgreSQL Unicode")};
+const QStringList kDrivers = {QStringLiteral("SQLite3"), QStringLiteral("PostgreSQL Unicode"),
+                              QStringLiteral("PostgreSQL ANSI")};
 // The usual library names, used when the machine registers none.
 const QHash<QString, QString> kFallbackLibraries = {
     {QStringLiteral("SQLite3"), QStringLiteral("libsqlite3odbc.so")},
     {QStringLiteral("PostgreSQL Unicode"), QStringLiteral("psqlodbcw.so")},
+    {QStringLiteral("PostgreSQL ANSI"), QStringLiteral("psqlodbca.so")},
 };
 
 QString configFolder;
@@ -51,6 +53,14 @@ QString sectionText(const TestOdbc::DataSource& source)
     return text + u'\n';
 }
 
+QString sectionsText(const QList<TestOdbc::DataSource>& sources)
+{
+    QString text;
+    for (const TestOdbc::DataSource& source : sources)
+        text += sectionText(source);
+    return text;
+}
+
 void write(const QString& path, const QString& text, QIODevice::OpenMode mode)
 {
     QFile file(path);
@@ -61,15 +71,6 @@ void write(const QString& path, const QString& text, QIODevice::OpenMode mode)
 
 QString systemIni() { return configFolder + QStringLiteral("/odbc.ini"); }
 QString userIni() { return configFolder + QStringLiteral("/user-odbc.ini"); }
-
-// The driver manager answers a value it has read for twenty seconds from
-// memory, whatever file it came from since; every write it makes itself,
-// to any file, forgets them all.
-void forgetValuesRead()
-{
-    const QByteArray scratch = QFile::encodeName(configFolder + QStringLiteral("/forget-values-read.ini"));
-    SQLWritePrivateProfileString("Forget", "Values", "read", scratch.constData());
-}
 
 } // namespace
 
@@ -106,25 +107,44 @@ void Install(const QString& folder)
 void AddDataSource(const DataSource& source)
 {
     write(QFile::decodeName(qgetenv("ODBCINI")), sectionText(source), QIODevice::Append);
-    forgetValuesRead();
+    ForgetValuesRead();
 }
 
 ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) : previous_(qgetenv("ODBCINI"))
 {
-    QString text;
-    for (const DataSource& source : sources)
-        text += sectionText(source);
     const QString path = configFolder + QStringLiteral("/scoped-odbc.ini");
-    write(path, text, QIODevice::Truncate);
+    write(path, sectionsText(sources), QIODevice::Truncate);
     qputenv("ODBCINI", QFile::encodeName(path));
-    forgetValuesRead();
+    ForgetValuesRead();
 }
 
 ScopedUserDataSources::~ScopedUserDataSources()
 {
     qputenv("ODBCINI", previous_);
-    forgetValuesRead();
+    ForgetValuesRead();
 }
+
+ScopedSystemDataSources::ScopedSystemDataSources(const QList<DataSource>& sources)
+{
+    write(systemIni(), sectionsText(sources), QIODevice::Truncate);
+    ForgetValuesRead();
+}
+
+ScopedSystemDataSources::~ScopedSystemDataSources()
+{
+    write(systemIni(), QString(), QIODevice::Truncate);
+    ForgetValuesRead();
+}
+
+// Every write the driver manager makes itself, to any file, forgets the
+// values it holds in memory, whatever file they came from.
+void ForgetValuesRead()
+{
+    const QByteArray scratch = QFile::encodeName(configFolder + QStringLiteral("/forget-values-read.ini"));
+    SQLWritePrivateProfileString("Forget", "Values", "read", scratch.constData());
+}
+
+QString SystemDataSourcesFile() { return systemIni(); }
 
 QString MissingDrivers() { return missingDrivers.join(QLatin1String(", ")); }
 

@@ -18,8 +18,9 @@ struct DataSource {
     Attributes attributes;
 };
 
-// Registers the drivers "SQLite3" and "PostgreSQL Unicode" with the
-// libraries this machine registers for them, and no data source. Called by
+// Registers the drivers "SQLite3", "PostgreSQL Unicode" and "PostgreSQL
+// ANSI" with the libraries this machine registers for them, and no data
+// source. Called by
 // TestEnvironment::Install before anything talks to ODBC.
 void Install(const QString& folder);
 
@@ -38,6 +39,24 @@ public:
 private:
     QByteArray previous_;
 };
+
+// While it lives, the system data sources are exactly these. (The system
+// file is the one in the folder Install gave, which unixODBC fixed on its
+// first use.)
+class ScopedSystemDataSources {
+public:
+    explicit ScopedSystemDataSources(const QList<DataSource>& sources);
+    ~ScopedSystemDataSources();
+    ScopedSystemDataSources(const ScopedSystemDataSources&) = delete;
+    ScopedSystemDataSources& operator=(const ScopedSystemDataSources&) = delete;
+};
+
+// The driver manager answers a value it has read for twenty seconds from
+// memory; this makes it read every value anew.
+void ForgetValuesRead();
+
+// The system's file of data sources.
+QString SystemDataSourcesFile();
 
 // The drivers the machine does not register, for a clear failure message.
 QString MissingDrivers();
