@@ -83,17 +83,26 @@ bool QtCaughtUp() { return QWindowSystemInterface::windowSystemEventsQueued() ==
 
 int giveBackMilliseconds = 3000;
 
+// The program's connection to the X server; none where it does not run on X
+// (the offscreen platform answers for X too, with no connection).
+xcb_connection_t* XConnection()
+{
+    if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 class KeyRouter final : public QObject, public QAbstractNativeEventFilter {
 public:
     static KeyRouter* Instance()
     {
         static QPointer<KeyRouter> instance;
-        if (!instance && qApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
-            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-            if (!x11)
-                return nullptr;
-            instance = new KeyRouter(x11->connection(), qApp);
-            qApp->installNativeEventFilter(instance);
+        if (!instance) {
+            if (xcb_connection_t* connection = XConnection()) {
+                instance = new KeyRouter(connection, qApp);
+                qApp->installNativeEventFilter(instance);
+            }
         }
         return instance;
     }
@@ -390,12 +399,12 @@ void RouteKeysTo(QWidget& window)
 
 void PassKeyboardTo(QWidget& window)
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = XConnection();
     QWidget* top = window.window();
-    if (!x11 || !top->isVisible() || !top->windowHandle() || !top->windowHandle()->handle())
+    if (!connection || !top->isVisible() || !top->windowHandle() || !top->windowHandle()->handle())
         return;
-    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(top->winId()), XCB_CURRENT_TIME);
-    xcb_flush(x11->connection());
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(top->winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
 }
 
 void SetKeyGiveBackTime(int milliseconds) { giveBackMilliseconds = milliseconds; }
