@@ -124,6 +124,29 @@ public:
             m_giveUp.start();
     }
 
+    void GiveKeyboard(xcb_window_t window)
+    {
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
+
+    // A window of the program's own that shows nothing and takes the keys
+    // while no other window of the program has the keyboard; Qt knows
+    // nothing of it, and its keys wait in line like any other.
+    void HoldKeyboard()
+    {
+        if (!m_holder) {
+            m_holder = xcb_generate_id(m_connection);
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+            const uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+            xcb_create_window(m_connection, 0, m_holder, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                              XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        }
+        xcb_map_window(m_connection, m_holder);
+        m_holding = true;
+        GiveKeyboard(m_holder);
+    }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t")
@@ -205,6 +228,11 @@ private:
             Poke();
         });
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+            if (focus && m_holding) {
+                m_holding = false;
+                xcb_unmap_window(m_connection, m_holder);
+                xcb_flush(m_connection);
+            }
             if (m_awaited && focus && focus == m_awaited->windowHandle())
                 StopAwaiting();
             else
@@ -372,6 +400,8 @@ private:
 
     xcb_connection_t* m_connection;
     std::optional<uint8_t> m_xinput;
+    xcb_window_t m_holder = 0;
+    bool m_holding = false;
     std::deque<XKey> m_held;
     std::optional<XKey> m_sent;
     bool m_sentLate = false;
@@ -397,14 +427,16 @@ void RouteKeysTo(QWidget& window)
         router->Await(window);
 }
 
-void PassKeyboardTo(QWidget& window)
+void PassKeyboardTo(QWidget* window)
 {
-    xcb_connection_t* connection = XConnection();
-    QWidget* top = window.window();
-    if (!connection || !top->isVisible() || !top->windowHandle() || !top->windowHandle()->handle())
+    KeyRouter* router = KeyRouter::Instance();
+    if (!router)
         return;
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(top->winId()), XCB_CURRENT_TIME);
-    xcb_flush(connection);
+    QWidget* top = window ? window->window() : nullptr;
+    if (!top)
+        router->HoldKeyboard();
+    else if (top->isVisible() && top->windowHandle() && top->windowHandle()->handle())
+        router->GiveKeyboard(xcb_window_t(top->winId()));
 }
 
 void SetKeyGiveBackTime(int milliseconds) { giveBackMilliseconds = milliseconds; }

@@ -37,8 +37,11 @@ void RouteKeysTo(QWidget& window);
 // Gives the keyboard to the window at once, while the program has it: for a
 // box that is closing, before it leaves the screen, which would leave the
 // keyboard with no window of the program until the window system hands it
-// on, and the keys typed meanwhile would be lost.
-void PassKeyboardTo(QWidget& window);
+// on, and the keys typed meanwhile would be lost. With no window (a box of
+// none of the program's windows), the program keeps the keyboard in a window
+// of its own that shows nothing, and the keys typed meanwhile wait for the
+// next window of the program to have it.
+void PassKeyboardTo(QWidget* window);
 
 // How long the window system may leave a window it has put on the screen
 // without the keyboard before the keys waiting for it go on: 3 seconds.
@@ -48,7 +51,7 @@ void SetKeyGiveBackTime(int milliseconds);
 
 inline void StartKeyRouting() {}
 inline void RouteKeysTo(QWidget&) {}
-inline void PassKeyboardTo(QWidget&) {}
+inline void PassKeyboardTo(QWidget*) {}
 inline void SetKeyGiveBackTime(int) {}
 
 #endif

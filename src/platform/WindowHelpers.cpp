@@ -58,10 +58,10 @@ namespace {
 // closes, kept on top or not: the window system would give it to the window
 // on top where the box stands by itself, and to the window beneath a small
 // tool window kept on top (a property dialog) where the box stands with that.
-// One for each box, for the owner of its last opening.
+// One for each box, for the owner of its last opening, if any.
 class HandBackOnClose final : public QObject {
 public:
-    static void Install(QWidget& box, QWidget& owner)
+    static void Install(QWidget& box, QWidget* owner)
     {
         HandBackOnClose* handBack = nullptr;
         for (QObject* child : box.children())
@@ -69,21 +69,22 @@ public:
                 handBack = installed;
         if (!handBack)
             handBack = new HandBackOnClose(box);
-        handBack->m_owner = &owner;
+        handBack->m_owner = owner;
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto& box = static_cast<QWidget&>(*watched);
-        if (!m_owner || !m_owner->isVisible())
-            return false;
+        QWidget* owner = m_owner && m_owner->isVisible() ? m_owner.data() : nullptr;
         // The box, active, is on its way off the screen: what the user types
-        // on goes to the window from now on, not to no window at all.
+        // on goes to the window from now on, or, where there is none, waits
+        // in the program for the window that comes next, not to no window at
+        // all.
         if (event->type() == QEvent::WindowDeactivate && box.isHidden())
-            PassKeyboardTo(*m_owner);
+            PassKeyboardTo(owner);
         // A box minimised stays the one the user answers.
-        if (event->type() == QEvent::Hide && !event->spontaneous())
+        if (event->type() == QEvent::Hide && !event->spontaneous() && owner)
             HandBack(box);
         return false;
     }
@@ -133,8 +134,7 @@ bool OpenAboveAll(QWidget& window, QWidget* owner)
     StartKeyRouting();
     if (!owner)
         owner = window.parentWidget();
-    if (owner)
-        HandBackOnClose::Install(window, *owner->window());
+    HandBackOnClose::Install(window, owner ? owner->window() : nullptr);
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
     const auto keptOnTop = [](const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
     if (std::none_of(windows.begin(), windows.end(),

@@ -255,6 +255,31 @@ INSTANTIATE_TEST_SUITE_P(
                + std::to_string(c.msApart) + "msApart";
     });
 
+// A box no window of the program is there to belong to (at the start, before
+// the main window): the keys typed once it is answered wait for the window
+// that comes next.
+class KeysAfterABoxOfNoWindow : public KeysTypedAhead, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(KeysAfterABoxOfNoWindow, LandInTheWindowThatComesNext)
+{
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        ASSERT_FALSE(window->isVisible()) << window->metaObject()->className() << " is shown";
+    QtPrompts qt;
+    const KeysTaken taken;
+    UserAnswers answers(GetParam(), s("Qz"), 0);
+    qt.message(s("REPOSITORY CREATED!!"), s("Repositopry Created"), MsgIcon::Information, MsgButtons::OK);
+    Window next("Next");
+    ShowForInput(next.window(), next.field);
+    answers.Done(taken);
+    EXPECT_EQ(next.field->text().toStdString(), "Qz");
+    EXPECT_EQ(KeyboardOwner().toStdString(), "NextField");
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeysAfterABoxOfNoWindow,
+                         ::testing::Values(Answer::Return, Answer::Escape, Answer::Click,
+                                           Answer::WindowManagerCloses),
+                         [](const ::testing::TestParamInfo<Answer>& info) { return std::string(ToString(info.param)); });
+
 // ---- Windows on their way ------------------------------------------------------------
 
 // The window the user opens with a key or a press, with the field it opens

@@ -848,7 +848,8 @@ TEST_P(QuestionsAfterABox, TakeTheKeysTypedOnceTheBoxIsAnswered)
     const QStringList refusal = boxes.filter(QRegularExpression(s("^message ")));
     ASSERT_FALSE(refusal.isEmpty()) << boxes.join(u'\n').toStdString();
     EXPECT_EQ(boxes.value(boxes.indexOf(refusal.front()) + 1).toStdString(),
-              c.asked == AskedAgain::ZoomRatio ? "input ZOOM IN RATIO :" : "input Give A New Name For This Activity");
+              c.asked == AskedAgain::ZoomRatio ? "input ZOOM IN RATIO :" : "input Give A New Name For This Activity")
+        << boxes.join(u'\n').toStdString();
     EXPECT_EQ(asked.toStdString(), keys.toStdString()) << boxes.join(u'\n').toStdString();
 }
 

@@ -55,9 +55,12 @@ struct UserAct {
     QPoint at;
     WId window = 0;
 
+    // The point is taken in the widget's window, whose place on the screen
+    // the server gives as the user clicks: the window manager may still
+    // place the window meanwhile.
     static UserAct ClickAt(const QWidget& widget, Kind kind = Click)
     {
-        return {kind, widget.mapToGlobal(widget.rect().center()), 0};
+        return {kind, widget.mapTo(widget.window(), widget.rect().center()), widget.window()->winId()};
     }
     static UserAct Close(const QWidget& window) { return {CloseWindow, QPoint(), window.winId()}; }
 };
@@ -211,14 +214,22 @@ private:
         switch (m_first.kind) {
         case UserAct::Nothing: return;
         case UserAct::Click:
-        case UserAct::DoubleClick:
-            xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(m_first.at.x()),
-                                int16_t(m_first.at.y()), 0);
+        case UserAct::DoubleClick: {
+            xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+                connection,
+                xcb_translate_coordinates(connection, xcb_window_t(m_first.window), root, int16_t(m_first.at.x()),
+                                          int16_t(m_first.at.y())),
+                nullptr);
+            if (!at)
+                return;
+            xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, at->dst_x, at->dst_y, 0);
+            free(at);
             for (int clicks = m_first.kind == UserAct::Click ? 1 : 2; clicks > 0; --clicks) {
                 xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
                 xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
             }
             break;
+        }
         case UserAct::CloseWindow: {
             const char name[] = "_NET_CLOSE_WINDOW";
             xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
@@ -238,7 +249,8 @@ private:
             xcb_flush(connection);
             // The window manager is another program: the user sees the
             // window go, and types on.
-            for (int tries = 0; tries < 3000 && viewable(connection, xcb_window_t(m_first.window)); ++tries)
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (viewable(connection, xcb_window_t(m_first.window)) && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return;
         }
