@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowSystem.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -304,13 +306,36 @@ private:
     int m_count = 0;
 };
 
+// Where the server has the keyboard: a window of the program's (named by its
+// widget) or another program's, for a failure to say where the keys went.
+inline std::string ServerKeyboardOwner()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    std::string owner = "unknown";
+    if (xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)) {
+        owner = focus->focus == XCB_NONE                       ? "nothing"
+                : focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ? "the window under the pointer"
+                                                               : "another program's window";
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top->internalWinId() == focus->focus)
+                owner = "the program's " + std::string(top->metaObject()->className()) + " " +
+                        top->objectName().toStdString();
+        free(focus);
+    }
+    xcb_disconnect(connection);
+    const QWindow* qtFocus = QGuiApplication::focusWindow();
+    return owner + "; Qt's focus window " + (qtFocus ? qtFocus->objectName().toStdString() : "none");
+}
+
 // The program has taken that many keys through the server, within a while.
 inline void ProgramTakes(const KeysTaken& taken, int keys)
 {
     if (!KeysGoThroughTheServer())
         return;
     EXPECT_TRUE(QTest::qWaitFor([&] { return taken.count() >= keys; }, 10000))
-        << "the program took " << taken.count() << " of " << keys << " keys";
+        << "the program took " << taken.count() << " of " << keys << " keys; the server gives keys to "
+        << ServerKeyboardOwner();
 }
 
 // The user types the text at that pace, whatever the program does
@@ -453,8 +478,11 @@ public:
             if (!box)
                 return;
             m_box = box;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(box)) << box->metaObject()->className() << " got no keyboard";
-            m_typist.emplace(KeysWith(m_answer, m_keys), m_msApart, ActAnswering(m_answer, *box));
+            EXPECT_TRUE(QTest::qWaitFor([box] { return HasTheKeyboard(*box); }))
+                << box->metaObject()->className() << " got no keyboard";
+            m_act = ActAnswering(m_answer, *box);
+            m_sizeAtAct = box->size();
+            m_typist.emplace(KeysWith(m_answer, m_keys), m_msApart, m_act);
         });
         m_watch.start();
     }
@@ -484,14 +512,32 @@ private:
             m_watch.stop();
         } else if (m_doneSince.hasExpired(5000)) {
             m_watch.stop();
-            ADD_FAILURE() << "the user's answer left " << m_box->metaObject()->className() << " open";
+            ADD_FAILURE() << "the user's answer left " << m_box->metaObject()->className() << " open" << Aim();
             m_box->reject();
         }
+    }
+
+    // Where a click was aimed, and where its button is now.
+    std::string Aim() const
+    {
+        if (m_act.kind != UserAct::Click)
+            return {};
+        std::string aim = " (clicked at " + std::to_string(m_act.at.x()) + "," + std::to_string(m_act.at.y()) +
+                          " of a window of " + std::to_string(m_sizeAtAct.width()) + "x" +
+                          std::to_string(m_sizeAtAct.height());
+        if (QAbstractButton* button = ButtonToClick(*m_box)) {
+            const QPoint now = button->mapTo(m_box, button->rect().center());
+            aim += "; the button is now at " + std::to_string(now.x()) + "," + std::to_string(now.y()) + " of " +
+                   std::to_string(m_box->width()) + "x" + std::to_string(m_box->height());
+        }
+        return aim + ")";
     }
 
     Answer m_answer;
     QString m_keys;
     int m_msApart;
+    UserAct m_act;
+    QSize m_sizeAtAct;
     QTimer m_watch;
     QPointer<QDialog> m_box;
     QElapsedTimer m_doneSince;

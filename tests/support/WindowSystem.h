@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 // What the window system does around the user's presses and closes, the same
@@ -55,11 +56,21 @@ inline void UserCloses(QWidget& window)
     window.close();
 }
 
+// The window has the keyboard. Qt calls a window active while the window it
+// stands over is, before the window manager has even mapped it; the user
+// sees it take the keyboard.
+inline bool HasTheKeyboard(const QWidget& window)
+{
+    const QWindow* handle = window.window()->windowHandle();
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return handle && focus && (focus == handle || handle->isAncestorOf(focus));
+}
+
 // The user works in the window: it becomes the active one.
 inline void UserActivates(QWidget& window)
 {
     window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << window.objectName().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasTheKeyboard(window); })) << window.objectName().toStdString();
 }
 
 // A window over the main window closed: the window system hands the
