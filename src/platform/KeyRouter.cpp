@@ -23,7 +23,8 @@
 namespace {
 
 // Where each key went and why: QT_LOGGING_RULES="velkor.keys.debug=true".
-Q_LOGGING_CATEGORY(lcKeys, "velkor.keys")
+// Off unless asked for, and never which key: what is typed may be a password.
+Q_LOGGING_CATEGORY(lcKeys, "velkor.keys", QtInfoMsg)
 
 // Press and release share one layout.
 using XKey = xcb_key_press_event_t;
@@ -276,8 +277,8 @@ private:
     // Holds the key (true) or lets Qt have it (false).
     bool Route(XKey& key)
     {
-        qCDebug(lcKeys) << ((key.response_type & 0x7F) == XCB_KEY_PRESS ? "press" : "release") << key.detail
-                        << "state" << key.state << (key.response_type & 0x80 ? "sent" : "typed") << "held"
+        qCDebug(lcKeys) << ((key.response_type & 0x7F) == XCB_KEY_PRESS ? "press" : "release") << "state"
+                        << key.state << (key.response_type & 0x80 ? "sent" : "typed") << "held"
                         << m_held.size() << "on its way" << bool(m_sent) << "to" << Target() << "Qt behind by"
                         << QWindowSystemInterface::windowSystemEventsQueued() << "awaiting" << m_awaited.data()
                         << "click on its way" << m_clickOnItsWay;
@@ -390,7 +391,7 @@ private:
         m_held.pop_front();
         key.response_type &= 0x7F;
         key.event = xcb_window_t(to->winId());
-        qCDebug(lcKeys) << "sending" << key.detail << "to" << to;
+        qCDebug(lcKeys) << "sending a key to" << to;
         xcb_send_event(m_connection, 0, key.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
         xcb_flush(m_connection);
         m_sent = key;

@@ -340,6 +340,24 @@ INSTANTIATE_TEST_SUITE_P(, ShortcutOpensForInput,
                                     + (info.param.windowManagerBusy ? "WindowManagerBusy" : "");
                          });
 
+// What the user types may be a password: routing it, held or not, writes
+// nothing to the program's log.
+TEST_F(OpensForInput, NothingTypedIsWrittenToTheLog)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            logged << QString::fromLatin1(context.category ? context.category : "") + u' ' + message;
+        });
+    const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+    const KeysTaken taken;
+    UserTypesAhead(s("\x0cpw"), 0);
+    ProgramTakes(taken, 3);
+    EXPECT_EQ(opened.field->text().toStdString(), "pw");
+    EXPECT_EQ(logged.filter(s("velkor.keys")).join(u'\n').toStdString(), "");
+}
+
 // A window manager that takes longer to put the window on the screen than
 // the time the router gives it once it has: the keys wait for the window.
 TEST_F(OpensForInput, AWindowManagerBusyLongerThanTheGiveBackTimeKeepsTheKeysForTheWindow)
