@@ -84,6 +84,11 @@ bool QtCaughtUp() { return QWindowSystemInterface::windowSystemEventsQueued() ==
 
 int giveBackMilliseconds = 3000;
 
+// How often held keys ask whether the next may go: while a window may have
+// them, and while none may.
+constexpr int kAskAgainMs = 1;
+constexpr int kNoWindowAskAgainMs = 50;
+
 // The program's connection to the X server; none where it does not run on X
 // (the offscreen platform answers for X too, with no connection).
 xcb_connection_t* XConnection()
@@ -210,9 +215,9 @@ private:
             Poke();
         });
         // While keys are held, whether the next may go is asked again and
-        // again: what it waits for (Qt to catch up, a window to get the
-        // keyboard) tells no one.
-        m_retry.setInterval(1);
+        // again: Qt catching up tells no one. A window getting the keyboard
+        // mostly does (focusWindowChanged, the end of a wait), so while no
+        // window may have the keys the question is asked seldom.
         connect(&m_retry, &QTimer::timeout, this, &KeyRouter::SendNext);
         // A key sent to this program comes back in the order the server
         // delivers events; one that has not after two looks at the clock,
@@ -371,8 +376,8 @@ private:
 
     void Poke()
     {
-        if (!m_held.empty() && !m_sent && !m_retry.isActive())
-            m_retry.start();
+        if (!m_held.empty() && !m_sent && (!m_retry.isActive() || m_retry.interval() != kAskAgainMs))
+            m_retry.start(kAskAgainMs);
     }
 
     // The key first in line goes to the window that has the keyboard once
@@ -385,8 +390,16 @@ private:
             return;
         }
         QWindow* to = Target();
-        if (!to || !Ready())
+        if (!to) {
+            // A box may still close under a window that keeps the keyboard.
+            if (m_retry.interval() != kNoWindowAskAgainMs)
+                m_retry.start(kNoWindowAskAgainMs);
             return;
+        }
+        if (!Ready()) {
+            Poke();
+            return;
+        }
         XKey key = m_held.front();
         m_held.pop_front();
         key.response_type &= 0x7F;
