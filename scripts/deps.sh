@@ -5,7 +5,7 @@ set -euo pipefail
 
 run_pkgs=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libqt6sql6-odbc libgl-dev
-  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql libxcb1-dev libxcb-xinput-dev
+  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql libxcb1-dev
   libsodium-dev fonts-dejavu-core)
 test_pkgs=(libgtest-dev libbenchmark-dev libsqlite3-dev postgresql xvfb xauth openbox x11-utils libxcb-xtest0-dev imagemagick clang-14
   libclang-rt-14-dev)

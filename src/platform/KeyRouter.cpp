@@ -1,94 +1,155 @@
 #include "platform/KeyRouter.h"
 
-#include <QAbstractNativeEventFilter>
+#include "platform/TypedAhead.h"
+
 #include <QApplication>
-#include <QLoggingCategory>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
+
+#if QT_CONFIG(xcb)
+#include <QAbstractNativeEventFilter>
 #include <qguiapplication_platform.h>
-#include <qpa/qwindowsysteminterface.h>
-
 #include <xcb/xcb.h>
-#include <xcb/xinput.h>
+#endif
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
+#include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
-// Where each key went and why: QT_LOGGING_RULES="velkor.keys.debug=true".
-// Off unless asked for, and never which key: what is typed may be a password.
+// What the router waits for and why: QT_LOGGING_RULES="velkor.keys.debug=true".
+// Off unless asked for, and nothing of what is typed, not even how many
+// keys: what is typed may be a password.
 Q_LOGGING_CATEGORY(lcKeys, "velkor.keys", QtInfoMsg)
 
-// Press and release share one layout.
-using XKey = xcb_key_press_event_t;
+using Wsi = QWindowSystemInterfacePrivate;
+using Window = TypedAhead::Window;
 
-bool IsKey(const xcb_generic_event_t& event)
+Window Id(const QWindow* window) { return reinterpret_cast<Window>(window); }
+
+// The window of the id, while it exists.
+QWindow* WindowOf(Window id)
 {
-    const uint8_t type = event.response_type & 0x7F;
-    return type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE;
-}
-
-// A key the router sent comes back as it went, but for the flag the server
-// sets on every sent event and its sequence number. Any other sent key
-// (another program's) is the user's like a typed one.
-bool SameKey(XKey a, XKey b)
-{
-    a.response_type &= 0x7F;
-    b.response_type &= 0x7F;
-    a.sequence = b.sequence = 0;
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// The pointer's buttons, as a key's state has them.
-constexpr uint16_t kButtonsOfState = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4
-                                     | XCB_BUTTON_MASK_5;
-
-struct Button {
-    bool pressed;
-    uint16_t stateBit; // 0 for a button a key's state does not show
-};
-
-Button MakeButton(bool pressed, uint32_t number)
-{
-    return {pressed, uint16_t(number >= 1 && number <= 5 ? XCB_BUTTON_MASK_1 << (number - 1) : 0)};
-}
-
-QWidget* TopLevelOf(const QWindow* window)
-{
-    if (window)
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->windowHandle() == window)
-                return top;
+    if (id)
+        for (QWindow* window : QGuiApplication::allWindows())
+            if (Id(window) == id)
+                return window;
     return nullptr;
+}
+
+// The top-level widget a window shows; none for a window of the router's own.
+QWidget* WidgetOf(const QWindow* window)
+{
+    if (!window || !window->handle())
+        return nullptr;
+    QWidget* widget = QWidget::find(window->winId());
+    return widget && widget->windowHandle() == window ? widget : nullptr;
 }
 
 // A window of the box's own (a list it drops down) has its keys.
 bool StandsWith(const QWindow* window, const QWidget& box)
 {
-    for (const QWidget* w = TopLevelOf(window); w; w = w->parentWidget())
+    for (const QWidget* w = WidgetOf(window); w; w = w->parentWidget())
         if (w == &box)
             return true;
     return false;
 }
 
-// What the window system delivered before has been handled: Qt queues
-// what it reads (a click, a close, an activation) and hands it on later.
-bool QtCaughtUp() { return QWindowSystemInterface::windowSystemEventsQueued() == 0; }
+// A box the whole program waits for.
+QWidget* ApplicationModalBox()
+{
+    QWidget* box = QApplication::activeModalWidget();
+    return box && box->windowModality() == Qt::ApplicationModal ? box : nullptr;
+}
 
 int giveBackMilliseconds = 3000;
+// A click the window manager holds comes on in a moment; one on the window
+// manager's own (a title bar dragged) never comes.
+constexpr int kClickGiveUpMilliseconds = 1000;
 
-// How often held keys ask whether the next may go: while a window may have
-// them, and while none may.
-constexpr int kAskAgainMs = 1;
-constexpr int kNoWindowAskAgainMs = 50;
+QWindow* EventWindow(const Wsi::WindowSystemEvent& event)
+{
+    switch (event.type) {
+    case Wsi::Key:
+    case Wsi::Mouse:
+    case Wsi::Wheel: return static_cast<const Wsi::UserEvent&>(event).window;
+    case Wsi::Close: return static_cast<const Wsi::CloseEvent&>(event).window;
+    case Wsi::ContextMenu: return static_cast<const Wsi::ContextMenuEvent&>(event).window;
+    default: return nullptr;
+    }
+}
 
+std::unique_ptr<Wsi::WindowSystemEvent> Copy(const Wsi::WindowSystemEvent& event)
+{
+    switch (event.type) {
+    case Wsi::Key: return std::make_unique<Wsi::KeyEvent>(static_cast<const Wsi::KeyEvent&>(event));
+    case Wsi::Mouse: return std::make_unique<Wsi::MouseEvent>(static_cast<const Wsi::MouseEvent&>(event));
+    case Wsi::Wheel: return std::make_unique<Wsi::WheelEvent>(static_cast<const Wsi::WheelEvent&>(event));
+    case Wsi::Close: return std::make_unique<Wsi::CloseEvent>(static_cast<const Wsi::CloseEvent&>(event));
+    case Wsi::ContextMenu:
+        return std::make_unique<Wsi::ContextMenuEvent>(static_cast<const Wsi::ContextMenuEvent&>(event));
+    default: return nullptr;
+    }
+}
+
+// A button as a key's state shows it on X: the first, second and third
+// buttons are the left, middle and right ones.
+quint32 ButtonBit(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::MiddleButton: return 2;
+    case Qt::RightButton: return 4;
+    default: return 0;
+    }
+}
+
+// What the line knows of an event of the user's; none for the window
+// system's own (an activation, a window put on the screen), which Qt
+// handles at once.
+std::optional<TypedAhead::Input> InputOf(const Wsi::WindowSystemEvent& event)
+{
+    using Kind = TypedAhead::Kind;
+    switch (event.type) {
+    case Wsi::Key: {
+        const auto& key = static_cast<const Wsi::KeyEvent&>(event);
+        // On X the state's buttons stand from the ninth bit on.
+        return TypedAhead::Input{key.keyType == QEvent::KeyRelease ? Kind::KeyRelease : Kind::KeyPress,
+                                 key.nativeScanCode ? key.nativeScanCode : quint32(key.key),
+                                 (key.nativeModifiers >> 8) & 0x1F, Id(key.window)};
+    }
+    case Wsi::Mouse: {
+        const auto& mouse = static_cast<const Wsi::MouseEvent&>(event);
+        switch (mouse.buttonType) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return TypedAhead::Input{Kind::ButtonPress, 0, ButtonBit(mouse.button), Id(mouse.window)};
+        case QEvent::MouseButtonRelease:
+            return TypedAhead::Input{Kind::ButtonRelease, 0, ButtonBit(mouse.button), Id(mouse.window)};
+        default: return TypedAhead::Input{Kind::Pointer, 0, 0, Id(mouse.window)};
+        }
+    }
+    case Wsi::Wheel:
+    case Wsi::Close:
+    case Wsi::ContextMenu: return TypedAhead::Input{Kind::Pointer, 0, 0, Id(EventWindow(event))};
+    default: return std::nullopt;
+    }
+}
+
+#if QT_CONFIG(xcb)
 // The program's connection to the X server; none where it does not run on X
 // (the offscreen platform answers for X too, with no connection).
 xcb_connection_t* XConnection()
@@ -98,20 +159,31 @@ xcb_connection_t* XConnection()
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
+#endif
 
-class KeyRouter final : public QObject, public QAbstractNativeEventFilter {
+class KeyRouter final : public QObject,
+                        public QWindowSystemEventHandler
+#if QT_CONFIG(xcb)
+    ,
+                        public QAbstractNativeEventFilter
+#endif
+{
 public:
-    static KeyRouter* Instance()
+    static KeyRouter* Instance(bool everywhere = false)
     {
-        static QPointer<KeyRouter> instance;
-        if (!instance) {
-            if (xcb_connection_t* connection = XConnection()) {
-                instance = new KeyRouter(connection, qApp);
-                qApp->installNativeEventFilter(instance);
-            }
-        }
+        QPointer<KeyRouter>& instance = Running();
+        if (!instance && qApp && (everywhere || OnX()))
+            instance = new KeyRouter(qApp);
         return instance;
     }
+
+    static QPointer<KeyRouter>& Running()
+    {
+        static QPointer<KeyRouter> running;
+        return running;
+    }
+
+    ~KeyRouter() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
 
     void Await(QWidget& window)
     {
@@ -121,73 +193,100 @@ public:
         if (handle && QGuiApplication::focusWindow() == handle)
             return;
         StopAwaiting();
-        qCDebug(lcKeys) << "awaiting" << top;
+        qCDebug(lcKeys) << "waiting for" << top;
         m_awaited = top;
         connect(top, &QObject::destroyed, this, &KeyRouter::StopAwaiting);
-        qApp->installEventFilter(this);
-        m_giveUp.setInterval(giveBackMilliseconds);
         if (handle && handle->isExposed())
-            m_giveUp.start();
+            m_awaitGiveUp.start(giveBackMilliseconds);
     }
 
-    void GiveKeyboard(xcb_window_t window)
+    void PassOnHideTo(QWidget& window, QWidget* next)
     {
-        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
-    }
-
-    // A window of the program's own that shows nothing and takes the keys
-    // while no other window of the program has the keyboard; Qt knows
-    // nothing of it, and its keys wait in line like any other.
-    void HoldKeyboard()
-    {
-        if (!m_holder) {
-            m_holder = xcb_generate_id(m_connection);
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-            const uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
-            xcb_create_window(m_connection, 0, m_holder, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                              XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        if (!next) {
+            m_nextOnHide.erase(&window);
+            return;
         }
-        xcb_map_window(m_connection, m_holder);
-        m_holding = true;
-        GiveKeyboard(m_holder);
+        if (m_nextOnHide.find(&window) == m_nextOnHide.end())
+            connect(&window, &QObject::destroyed, this, [this, gone = &window] { m_nextOnHide.erase(gone); });
+        m_nextOnHide[&window] = next;
     }
 
+    bool sendEvent(Wsi::WindowSystemEvent* event) override
+    {
+        if (event->type == Wsi::ThemeChange && m_inbox
+            && static_cast<Wsi::ThemeChangeEvent*>(event)->window == m_inbox.get()) {
+            // The router's own mark: everything before it has been handled.
+            m_caughtUpAsked = false;
+            m_line.CaughtUp();
+            Flush();
+            return true;
+        }
+        const std::optional<TypedAhead::Input> input = InputOf(*event);
+        if (!input) {
+            QWindowSystemEventHandler::sendEvent(event);
+            if (event->type == Wsi::Expose)
+                NoteExposed();
+            if (!m_line.Empty())
+                Flush();
+            return true;
+        }
+        const quint64 id = m_line.Arrive(
+            *input, CurrentKeyboard(), [] { return PointerOverProgram(); }, TakesKeys);
+        if (input->kind == TypedAhead::Kind::ButtonRelease)
+            m_releaseSinceAsked = true;
+        // The user goes on in another window.
+        if (input->kind == TypedAhead::Kind::ButtonPress && m_awaited && !StandsWith(EventWindow(*event), *m_awaited))
+            StopAwaiting();
+        Flush(id, event);
+        return true;
+    }
+
+#if QT_CONFIG(xcb)
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t")
             return false;
-        const auto& event = *static_cast<const xcb_generic_event_t*>(message);
-        if (const std::optional<Button> button = ButtonOf(event)) {
-            NoteButton(*button);
-            return false;
+        auto& event = *static_cast<xcb_generic_event_t*>(message);
+        const uint8_t type = event.response_type & 0x7F;
+        if (type == XCB_CLIENT_MESSAGE) {
+            const auto& mark = reinterpret_cast<const xcb_client_message_event_t&>(event);
+            if (!m_inbox || mark.window != xcb_window_t(m_inbox->winId()) || mark.type != m_caughtUpAtom)
+                return false;
+            // Behind whatever the server had sent before it, into Qt's
+            // queue behind all that came of it.
+            QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::AsynchronousDelivery>(m_inbox.get());
+            return true;
         }
-        return IsKey(event) && Route(*static_cast<XKey*>(message));
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+            return false;
+        // A key for a window Qt no longer knows (a box closed since) or never
+        // knew (the keyboard's holder) would be dropped before it reaches the
+        // line: it goes to a window of the router's own, which takes no keys,
+        // and waits there for one that does.
+        auto& key = reinterpret_cast<xcb_key_press_event_t&>(event);
+        const auto known = QGuiApplication::allWindows();
+        if (std::none_of(known.cbegin(), known.cend(),
+                         [&](const QWindow* w) { return w->handle() && xcb_window_t(w->winId()) == key.event; }))
+            key.event = xcb_window_t(Inbox().winId());
+        return false;
     }
+#endif
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_awaited)
-            return false;
         switch (event->type()) {
         case QEvent::Hide:
-            if (watched == m_awaited)
-                StopAwaiting();
+            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
+                if (window == m_awaited)
+                    StopAwaiting();
+                Reconsider();
+            }
             break;
-        case QEvent::Expose:
-            // The window system has put it on the screen: from now on it
-            // decides whether the window gets the keyboard.
-            if (watched == m_awaited->windowHandle() && m_awaited->windowHandle()->isExposed()
-                && !m_giveUp.isActive())
-                m_giveUp.start();
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-            // The user goes on in another window.
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() != m_awaited)
-                StopAwaiting();
+        case QEvent::Show:
+        case QEvent::EnabledChange:
+            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow())
+                Reconsider();
             break;
         default: break;
         }
@@ -195,245 +294,432 @@ protected:
     }
 
 private:
-    KeyRouter(xcb_connection_t* connection, QObject* parent) : QObject(parent), m_connection(connection)
+    explicit KeyRouter(QObject* parent) : QObject(parent)
     {
-        const char name[] = "XInputExtension";
-        if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-                connection, xcb_query_extension(connection, uint16_t(sizeof name - 1), name), nullptr)) {
-            if (reply->present)
-                m_xinput = reply->major_opcode;
-            std::free(reply);
+        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+        qApp->installEventFilter(this);
+#if QT_CONFIG(xcb)
+        m_x = XConnection();
+        if (m_x) {
+            const char name[] = "_VELKOR_KEYS_CAUGHT_UP";
+            if (xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+                    m_x, xcb_intern_atom(m_x, 0, uint16_t(sizeof name - 1), name), nullptr)) {
+                m_caughtUpAtom = atom->atom;
+                std::free(atom);
+            }
+            qApp->installNativeEventFilter(this);
         }
-        m_giveUp.setSingleShot(true);
-        connect(&m_giveUp, &QTimer::timeout, this, &KeyRouter::StopAwaiting);
-        // A click the window manager holds comes on in a moment; one on the
-        // window manager's own (a title bar dragged) never comes.
+#endif
+        m_awaitGiveUp.setSingleShot(true);
+        connect(&m_awaitGiveUp, &QTimer::timeout, this, &KeyRouter::StopAwaiting);
+        m_giveBack.setSingleShot(true);
+        connect(&m_giveBack, &QTimer::timeout, this, &KeyRouter::GiveBack);
         m_clickGiveUp.setSingleShot(true);
-        m_clickGiveUp.setInterval(1000);
+        m_clickGiveUp.setInterval(kClickGiveUpMilliseconds);
         connect(&m_clickGiveUp, &QTimer::timeout, this, [this] {
-            m_clickOnItsWay = 0;
-            Poke();
+            qCDebug(lcKeys) << "the click keys showed did not come";
+            m_line.ClickWillNotCome();
+            Flush();
         });
-        // While keys are held, whether the next may go is asked again and
-        // again: Qt catching up tells no one. A window getting the keyboard
-        // mostly does (focusWindowChanged, the end of a wait), so while no
-        // window may have the keys the question is asked seldom.
-        connect(&m_retry, &QTimer::timeout, this, &KeyRouter::SendNext);
-        // A key sent to this program comes back in the order the server
-        // delivers events; one that has not after two looks at the clock,
-        // each after the program has read what came meanwhile, is lost.
-        m_sentWatch.setInterval(2000);
-        connect(&m_sentWatch, &QTimer::timeout, this, [this] {
-            if (m_sent && !m_sentLate) {
-                m_sentLate = true;
-                return;
-            }
-            if (m_sent)
-                m_held.push_front(*m_sent);
-            ForgetSent();
-            Poke();
-        });
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-            if (focus && m_holding) {
-                m_holding = false;
-                xcb_unmap_window(m_connection, m_holder);
-                xcb_flush(m_connection);
-            }
-            if (m_awaited && focus && focus == m_awaited->windowHandle())
-                StopAwaiting();
-            else
-                Poke();
-        });
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyRouter::FocusChanged);
     }
 
-    // A button of the pointer, as the window system gives it to the program
-    // (Qt reads the master pointer's, through XInput 2 where there is one).
-    std::optional<Button> ButtonOf(const xcb_generic_event_t& event) const
+    static bool OnX()
     {
-        const uint8_t type = event.response_type & 0x7F;
-        if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE)
-            return MakeButton(type == XCB_BUTTON_PRESS,
-                              reinterpret_cast<const xcb_button_press_event_t&>(event).detail);
-        if (type != XCB_GE_GENERIC || !m_xinput
-            || reinterpret_cast<const xcb_ge_generic_event_t&>(event).extension != *m_xinput)
-            return std::nullopt;
-        const auto& device = reinterpret_cast<const xcb_input_button_press_event_t&>(event);
-        if ((device.event_type != XCB_INPUT_BUTTON_PRESS && device.event_type != XCB_INPUT_BUTTON_RELEASE)
-            || device.deviceid == device.sourceid)
-            return std::nullopt;
-        return MakeButton(device.event_type == XCB_INPUT_BUTTON_PRESS, device.detail);
+#if QT_CONFIG(xcb)
+        return XConnection() != nullptr;
+#else
+        return false;
+#endif
     }
 
-    void NoteButton(Button button)
+    // Whether a window can take keys now: shown, enabled, and not beneath a
+    // box.
+    static bool TakesKeys(Window id)
     {
-        if (button.pressed) {
-            m_buttonsDown |= button.stateBit;
-            return;
-        }
-        m_buttonsDown &= ~button.stateBit;
-        if (m_clickOnItsWay & button.stateBit) {
-            m_clickOnItsWay &= ~button.stateBit;
-            if (!m_clickOnItsWay)
-                m_clickGiveUp.stop();
-            Poke();
-        }
-    }
-
-    // Holds the key (true) or lets Qt have it (false).
-    bool Route(XKey& key)
-    {
-        qCDebug(lcKeys) << ((key.response_type & 0x7F) == XCB_KEY_PRESS ? "press" : "release") << "state"
-                        << key.state << (key.response_type & 0x80 ? "sent" : "typed") << "held"
-                        << m_held.size() << "on its way" << bool(m_sent) << "to" << Target() << "Qt behind by"
-                        << QWindowSystemInterface::windowSystemEventsQueued() << "awaiting" << m_awaited.data()
-                        << "click on its way" << m_clickOnItsWay;
-        const bool back = m_sent && (key.response_type & 0x80) && SameKey(key, *m_sent);
-        if (back) {
-            ForgetSent();
-        } else {
-            NoteClickBefore(key);
-            if (!m_held.empty() || m_sent) {
-                // Its turn comes after those ahead of it.
-                m_held.push_back(key);
-                Poke();
-                return true;
-            }
-        }
-        // Qt hands a key to the window it has the focus in, whatever window
-        // the key names. A key that names a box closed since comes before
-        // the activation that follows the box, and waits for it.
-        if (Target() && Ready()) {
-            // The next one goes once Qt has handled this one.
-            Poke();
+        QWindow* window = WindowOf(id);
+        const QWidget* widget = WidgetOf(window);
+        if (!widget || !widget->isVisible() || !widget->isEnabled())
             return false;
-        }
-        if (back)
-            m_held.push_front(key);
-        else
-            m_held.push_back(key);
-        Poke();
-        return true;
+        const QWidget* box = ApplicationModalBox();
+        return !box || StandsWith(window, *box);
     }
 
-    // A key typed after a click that the window manager has held for a
-    // moment (to raise or activate the window clicked) comes before the
-    // click: its state shows a button down that the program has not seen
-    // pressed. It waits for the click to come, and to be handled.
-    void NoteClickBefore(const XKey& key)
+    static bool Alive(Window id) { return WindowOf(id) != nullptr; }
+
+    // A click may be on its way to the program where the pointer is over one
+    // of its windows; elsewhere a button is held for another program.
+    static bool PointerOverProgram()
     {
-        const uint16_t down = key.state & kButtonsOfState;
-        if (!down) {
-            // The button went up elsewhere (on the window manager's own
-            // window).
-            m_clickOnItsWay = 0;
-            m_clickGiveUp.stop();
-            return;
-        }
-        const uint16_t unseen = down & ~m_buttonsDown;
-        if (unseen && !(m_clickOnItsWay & unseen)) {
-            m_clickOnItsWay |= unseen;
-            m_clickGiveUp.start();
-        }
+        const QPoint at = QCursor::pos();
+        const auto windows = QGuiApplication::topLevelWindows();
+        return std::any_of(windows.cbegin(), windows.cend(), [&](const QWindow* w) {
+            return w->isVisible() && WidgetOf(w) && w->frameGeometry().contains(at);
+        });
     }
 
-    bool Ready() const { return !m_clickOnItsWay && QtCaughtUp(); }
-
-    // The window the keys go to now; none while the one they are meant for
-    // has not got the keyboard yet: a box the program asked, else the
-    // window awaited.
+    // The window keys go to now; none while the one they are meant for has
+    // not got the keyboard yet: a box the program asked, else the window
+    // awaited; nor while the window that has it cannot take them.
     QWindow* Target() const
     {
         if (const QWidget* popup = QApplication::activePopupWidget())
             return popup->windowHandle();
         QWindow* focus = QGuiApplication::focusWindow();
-        if (!focus)
+        const QWidget* top = WidgetOf(focus);
+        // A window that shows nothing (the router's own) or that has left
+        // the screen while the window system hands the keyboard on.
+        if (!top || !top->isVisible())
             return nullptr;
-        if (const QWidget* box = QApplication::activeModalWidget();
-            box && box->windowModality() == Qt::ApplicationModal)
+        if (const QWidget* box = ApplicationModalBox())
             return StandsWith(focus, *box) ? focus : nullptr;
         if (m_awaited)
             return focus == m_awaited->windowHandle() ? focus : nullptr;
-        return focus;
+        return top->isEnabled() ? focus : nullptr;
+    }
+
+    QWindow* WaitedFor() const
+    {
+        if (QWidget* box = ApplicationModalBox(); box && !StandsWith(QGuiApplication::focusWindow(), *box))
+            return box->windowHandle();
+        return m_awaited ? m_awaited->windowHandle() : nullptr;
+    }
+
+    TypedAhead::Keyboard CurrentKeyboard() const
+    {
+        return {Id(Target()), Id(WaitedFor()), Id(QGuiApplication::focusWindow())};
+    }
+
+    // Hands on what may go, in its order. An input that has just arrived
+    // goes as it is where it is first; else it is kept, and handed on from
+    // here or from a turn of a loop that a box opened meanwhile.
+    void Flush(quint64 arrivingId = 0, Wsi::WindowSystemEvent* arriving = nullptr)
+    {
+        const auto keep = [&] {
+            if (arriving)
+                m_held.emplace(arrivingId, Copy(*arriving));
+            arriving = nullptr;
+        };
+        while (const std::optional<TypedAhead::Delivery> next = m_line.Next(CurrentKeyboard(), Alive)) {
+            if (arriving && next->id == arrivingId) {
+                Wsi::WindowSystemEvent* event = arriving;
+                arriving = nullptr;
+                Deliver(*event, next->to);
+                continue;
+            }
+            keep();
+            const auto held = m_held.find(next->id);
+            if (held == m_held.end())
+                continue;
+            const std::unique_ptr<Wsi::WindowSystemEvent> event = std::move(held->second);
+            m_held.erase(held);
+            Deliver(*event, next->to);
+        }
+        keep();
+        Rearm();
+    }
+
+    void Deliver(Wsi::WindowSystemEvent& event, Window to)
+    {
+        if (event.type == Wsi::Key) {
+            auto& key = static_cast<Wsi::KeyEvent&>(event);
+            if (Id(key.window) != to || !key.window) {
+                QWindow* window = WindowOf(to);
+                if (!window)
+                    return;
+                key.window = window;
+                key.flags &= ~Wsi::WindowSystemEvent::NullWindow;
+            }
+        } else if (!EventWindow(event)) {
+            // Its window has gone since: nothing takes it.
+            return;
+        }
+        QWindowSystemEventHandler::sendEvent(&event);
+    }
+
+    // The timers run only while what is held waits for something that may
+    // still come: a window put on the screen, a click.
+    void Rearm()
+    {
+        const TypedAhead::Keyboard keyboard = CurrentKeyboard();
+        const TypedAhead::Wait wait = m_line.Waiting(keyboard);
+        if (wait != m_tracedWait) {
+            qCDebug(lcKeys) << (wait == TypedAhead::Wait::Nothing       ? "nothing held waits"
+                                : wait == TypedAhead::Wait::ForClick    ? "keys wait for a click on its way"
+                                                                        : "keys wait for the keyboard")
+                            << "waited for" << WindowOf(keyboard.waitedFor) << "focus"
+                            << QGuiApplication::focusWindow();
+            m_tracedWait = wait;
+        }
+        if (!m_line.ClickOnItsWay())
+            m_clickGiveUp.stop();
+        else if (!m_clickGiveUp.isActive())
+            m_clickGiveUp.start();
+        if (m_line.CatchingUp() && !m_caughtUpAsked && m_releaseSinceAsked) {
+            m_releaseSinceAsked = false;
+            AskToCatchUp();
+        }
+        if (wait != TypedAhead::Wait::ForKeyboard) {
+            m_giveBack.stop();
+            m_gaveBack = false;
+            return;
+        }
+        const QWindow* waited = WindowOf(keyboard.waitedFor);
+        // The wait for a window awaited has a time of its own.
+        const bool timed = !m_gaveBack && (!waited || (waited->isExposed() && !m_awaited));
+        if (!timed)
+            m_giveBack.stop();
+        else if (!m_giveBack.isActive())
+            m_giveBack.start(giveBackMilliseconds);
+    }
+
+    void GiveBack()
+    {
+        qCDebug(lcKeys) << "keys waited the give-back time";
+        m_line.GiveBack(TakesKeys);
+        Flush();
+        // Nothing can take them: they wait for the next window to have the
+        // keyboard, with no time kept meanwhile.
+        if (m_line.Waiting(CurrentKeyboard()) == TypedAhead::Wait::ForKeyboard) {
+            m_gaveBack = true;
+            m_giveBack.stop();
+        }
+    }
+
+    // Asks again once the program is back in its loop: a window shown,
+    // hidden or enabled changes where keys may go.
+    void Reconsider()
+    {
+        if (m_reconsidering || m_line.Empty())
+            return;
+        m_reconsidering = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_reconsidering = false;
+                if (!m_line.Empty())
+                    Flush();
+            },
+            Qt::QueuedConnection);
     }
 
     void StopAwaiting()
     {
-        qCDebug(lcKeys) << "awaiting no longer" << m_awaited.data();
-        if (m_awaited)
+        if (m_awaited) {
+            qCDebug(lcKeys) << "waiting no longer for" << m_awaited.data();
             disconnect(m_awaited, &QObject::destroyed, this, &KeyRouter::StopAwaiting);
+        }
         m_awaited = nullptr;
-        m_giveUp.stop();
-        qApp->removeEventFilter(this);
-        Poke();
+        m_awaitGiveUp.stop();
+        Reconsider();
     }
 
-    void ForgetSent()
+    void NoteExposed()
     {
-        m_sent.reset();
-        m_sentLate = false;
-        m_sentWatch.stop();
+        // The window system has put it on the screen: from now on it decides
+        // whether the window gets the keyboard.
+        if (m_awaited && m_awaited->windowHandle() && m_awaited->windowHandle()->isExposed()
+            && !m_awaitGiveUp.isActive())
+            m_awaitGiveUp.start(giveBackMilliseconds);
     }
 
-    void Poke()
+    void FocusChanged(QWindow* focus)
     {
-        if (!m_held.empty() && !m_sent && (!m_retry.isActive() || m_retry.interval() != kAskAgainMs))
-            m_retry.start(kAskAgainMs);
+        // The window with the keyboard tells as it begins to leave the
+        // screen, before the window system hears of it.
+        if (m_keyboardWindow)
+            disconnect(m_keyboardWindow, &QWindow::visibleChanged, this, &KeyRouter::KeyboardWindowShown);
+        m_keyboardWindow = focus;
+        if (focus)
+            connect(focus, &QWindow::visibleChanged, this, &KeyRouter::KeyboardWindowShown);
+        m_gaveBack = false;
+        QWidget* top = WidgetOf(focus);
+        if (top) {
+            m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), top), m_recent.end());
+            m_recent.insert(m_recent.begin(), top);
+#if QT_CONFIG(xcb)
+            ReleaseKeyboard();
+#endif
+        }
+        if (m_awaited && focus && focus == m_awaited->windowHandle())
+            StopAwaiting();
+        // The window manager activates a window that a box of the program has
+        // disabled when the user clicks it: the keys go to the box, as they
+        // do to a box the program waits for.
+        if (top && !top->isEnabled() && !ApplicationModalBox() && !QApplication::activePopupWidget())
+            if (QWidget* box = RecentTakingKeys(top)) {
+                qCDebug(lcKeys) << "the window clicked is disabled by" << box;
+                box->activateWindow();
+#if QT_CONFIG(xcb)
+                GiveKeyboard(*box);
+#endif
+                Await(*box);
+            }
     }
 
-    // The key first in line goes to the window that has the keyboard once
-    // Qt has handled all that came before it. It goes through the server,
-    // so that Qt reads it as it reads a typed key.
-    void SendNext()
+    // The window the user had the keyboard in last, but one, that can take
+    // keys.
+    QWidget* RecentTakingKeys(const QWidget* but)
     {
-        if (m_sent || m_held.empty()) {
-            m_retry.stop();
+        m_recent.erase(std::remove_if(m_recent.begin(), m_recent.end(), [](const auto& w) { return w.isNull(); }),
+                       m_recent.end());
+        for (QWidget* window : m_recent)
+            if (window != but && window->isVisible() && window->isEnabled() && !window->isMinimized()
+                && window->windowHandle() && TakesKeys(Id(window->windowHandle())))
+                return window;
+        return nullptr;
+    }
+
+    void KeyboardWindowShown(bool shown)
+    {
+        if (QWidget* window = WidgetOf(m_keyboardWindow); window && !shown)
+            KeyboardLeaves(*window);
+    }
+
+    void KeyboardLeaves(QWidget& window)
+    {
+#if QT_CONFIG(xcb)
+        const QWindow* handle = window.windowHandle();
+        if (!m_x || !handle || handle != QGuiApplication::focusWindow() || window.windowType() == Qt::Popup
+            || window.windowType() == Qt::ToolTip)
+            return;
+        QWidget* next = nullptr;
+        if (const auto named = m_nextOnHide.find(&window); named != m_nextOnHide.end())
+            next = named->second;
+        if (!next || next == &window || !next->isVisible() || !next->isEnabled())
+            next = RecentTakingKeys(&window);
+        if (next)
+            GiveKeyboard(*next);
+        else
+            HoldKeyboard();
+#else
+        Q_UNUSED(window);
+#endif
+    }
+
+    // A window of the router's own that Qt knows and that takes no keys.
+    QWindow& Inbox()
+    {
+        if (!m_inbox) {
+            m_inbox = std::make_unique<QWindow>();
+            m_inbox->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+            m_inbox->create();
+        }
+        return *m_inbox;
+    }
+
+    // The window manager holds each click on a window (to activate the
+    // window clicked) with what comes behind it, and lets them go in its
+    // own time: once the server shows no button held, it has let go of the
+    // last, and a mark sent through the server comes back behind them all.
+    void AskToCatchUp()
+    {
+        QWindow& inbox = Inbox();
+#if QT_CONFIG(xcb)
+        if (m_x) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
+            xcb_query_pointer_reply_t* pointer =
+                xcb_query_pointer_reply(m_x, xcb_query_pointer(m_x, root), nullptr);
+            const bool held =
+                pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
+            std::free(pointer);
+            if (held)
+                return;
+            m_caughtUpAsked = true;
+            xcb_client_message_event_t mark{};
+            mark.response_type = XCB_CLIENT_MESSAGE;
+            mark.format = 32;
+            mark.window = xcb_window_t(inbox.winId());
+            mark.type = m_caughtUpAtom;
+            xcb_send_event(m_x, 0, mark.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&mark));
+            xcb_flush(m_x);
             return;
         }
-        QWindow* to = Target();
-        if (!to) {
-            // A box may still close under a window that keeps the keyboard.
-            if (m_retry.interval() != kNoWindowAskAgainMs)
-                m_retry.start(kNoWindowAskAgainMs);
-            return;
-        }
-        if (!Ready()) {
-            Poke();
-            return;
-        }
-        XKey key = m_held.front();
-        m_held.pop_front();
-        key.response_type &= 0x7F;
-        key.event = xcb_window_t(to->winId());
-        qCDebug(lcKeys) << "sending a key to" << to;
-        xcb_send_event(m_connection, 0, key.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
-        xcb_flush(m_connection);
-        m_sent = key;
-        m_sentWatch.start();
-        m_retry.stop();
+#endif
+        m_caughtUpAsked = true;
+        QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::AsynchronousDelivery>(&inbox);
     }
 
-    xcb_connection_t* m_connection;
-    std::optional<uint8_t> m_xinput;
+#if QT_CONFIG(xcb)
+    // The latest time of the server's the program has seen: a window the
+    // user chose since keeps the keyboard.
+    static xcb_timestamp_t LatestTime()
+    {
+        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!native || !screen)
+            return XCB_CURRENT_TIME;
+        return xcb_timestamp_t(reinterpret_cast<quintptr>(native->nativeResourceForScreen("apptime", screen)));
+    }
+
+    void GiveKeyboard(QWidget& window)
+    {
+        if (!m_x)
+            return;
+        window.winId();
+        xcb_set_input_focus(m_x, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window.winId()), LatestTime());
+        xcb_flush(m_x);
+    }
+
+    // A window of the program's own that shows nothing and has the keyboard
+    // while no other window of the program has it; its keys wait in line.
+    void HoldKeyboard()
+    {
+        if (!m_holder) {
+            m_holder = xcb_generate_id(m_x);
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
+            const uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+            xcb_create_window(m_x, 0, m_holder, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                              XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        }
+        qCDebug(lcKeys) << "no window of the program to have the keyboard: holding it";
+        xcb_map_window(m_x, m_holder);
+        m_holding = true;
+        xcb_set_input_focus(m_x, XCB_INPUT_FOCUS_PARENT, m_holder, LatestTime());
+        xcb_flush(m_x);
+    }
+
+    void ReleaseKeyboard()
+    {
+        if (!m_holding)
+            return;
+        m_holding = false;
+        xcb_unmap_window(m_x, m_holder);
+        xcb_flush(m_x);
+    }
+
+    xcb_connection_t* m_x = nullptr;
+    xcb_atom_t m_caughtUpAtom = XCB_ATOM_NONE;
     xcb_window_t m_holder = 0;
     bool m_holding = false;
-    std::deque<XKey> m_held;
-    std::optional<XKey> m_sent;
-    bool m_sentLate = false;
-    // Buttons as a key's state shows them: those the program has seen
-    // pressed and not released, and those a key showed down before the
-    // program saw them pressed.
-    uint16_t m_buttonsDown = 0;
-    uint16_t m_clickOnItsWay = 0;
+#endif
+
+    std::unique_ptr<QWindow> m_inbox;
+    bool m_caughtUpAsked = false;
+    bool m_releaseSinceAsked = false;
+
+    TypedAhead m_line;
+    std::map<quint64, std::unique_ptr<Wsi::WindowSystemEvent>> m_held;
     QPointer<QWidget> m_awaited;
-    QTimer m_giveUp;
+    QPointer<QWindow> m_keyboardWindow;
+    std::map<const QWidget*, QPointer<QWidget>> m_nextOnHide;
+    // The windows the keyboard was in, the latest first.
+    std::vector<QPointer<QWidget>> m_recent;
+    QTimer m_awaitGiveUp;
+    QTimer m_giveBack;
     QTimer m_clickGiveUp;
-    QTimer m_retry;
-    QTimer m_sentWatch;
+    bool m_gaveBack = false;
+    bool m_reconsidering = false;
+    TypedAhead::Wait m_tracedWait = TypedAhead::Wait::Nothing;
 };
 
 } // namespace
 
 void StartKeyRouting() { KeyRouter::Instance(); }
+
+void StartKeyRoutingEverywhere() { KeyRouter::Instance(true); }
+
+void StopKeyRouting() { delete KeyRouter::Running().data(); }
 
 void RouteKeysTo(QWidget& window)
 {
@@ -441,16 +727,10 @@ void RouteKeysTo(QWidget& window)
         router->Await(window);
 }
 
-void PassKeyboardTo(QWidget* window)
+void PassKeyboardOnHideTo(QWidget& window, QWidget* next)
 {
-    KeyRouter* router = KeyRouter::Instance();
-    if (!router)
-        return;
-    QWidget* top = window ? window->window() : nullptr;
-    if (!top)
-        router->HoldKeyboard();
-    else if (top->isVisible() && top->windowHandle() && top->windowHandle()->handle())
-        router->GiveKeyboard(xcb_window_t(top->winId()));
+    if (KeyRouter* router = KeyRouter::Instance())
+        router->PassOnHideTo(window, next);
 }
 
 void SetKeyGiveBackTime(int milliseconds) { giveBackMilliseconds = milliseconds; }

@@ -70,21 +70,15 @@ public:
         if (!handBack)
             handBack = new HandBackOnClose(box);
         handBack->m_owner = owner;
+        PassKeyboardOnHideTo(box, owner);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto& box = static_cast<QWidget&>(*watched);
-        QWidget* owner = m_owner && m_owner->isVisible() ? m_owner.data() : nullptr;
-        // The box, active, is on its way off the screen: what the user types
-        // on goes to the window from now on, or, where there is none, waits
-        // in the program for the window that comes next, not to no window at
-        // all.
-        if (event->type() == QEvent::WindowDeactivate && box.isHidden())
-            PassKeyboardTo(owner);
         // A box minimised stays the one the user answers.
-        if (event->type() == QEvent::Hide && !event->spontaneous() && owner)
+        if (event->type() == QEvent::Hide && !event->spontaneous() && m_owner && m_owner->isVisible())
             HandBack(box);
         return false;
     }

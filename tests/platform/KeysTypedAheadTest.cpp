@@ -86,6 +86,9 @@ public:
         UserTypesAhead(QString(), 0, UserAct::ClickAt(*field));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 5000))
             << "the keyboard is with " << KeyboardOwner().toStdString();
+        // The window manager may still hold the click's release, which would
+        // end a wait of the test's later.
+        EXPECT_TRUE(QTest::qWaitFor([] { return ServerShowsNoButtonHeld(); }, 5000));
     }
 
     QLineEdit* field = nullptr;
@@ -413,8 +416,10 @@ TEST_F(OpensForInput, KeysForAWindowClosedBeforeItIsActiveGoToTheWindowThatHasTh
 
 // A window the window manager puts on the screen but never gives the
 // keyboard (one that asks for none): the keys held for it go on to the
-// window that has the keyboard, after the give-back time, or as soon as the
-// user clicks another window, whose they then are.
+// window that has the keyboard after the give-back time, or, as soon as the
+// user clicks another window, before the click, to the window that had the
+// keyboard as they were typed; the keys typed after the click are the
+// clicked window's.
 class NeverGetsTheKeyboard : public OpensForInput {
 protected:
     void SetUp() override
@@ -443,7 +448,7 @@ TEST_F(NeverGetsTheKeyboard, TheKeysHeldForItGoToTheWindowThatHasTheKeyboardAfte
     EXPECT_EQ(opened.field->text().toStdString(), "");
 }
 
-TEST_F(NeverGetsTheKeyboard, AClickInAnotherWindowWhileKeysAreHeldTakesThem)
+TEST_F(NeverGetsTheKeyboard, AClickInAnotherWindowSendsTheKeysHeldBeforeItWhereTheKeyboardWas)
 {
     // Only the click may end the wait.
     SetKeyGiveBackTime(600000);
@@ -456,8 +461,8 @@ TEST_F(NeverGetsTheKeyboard, AClickInAnotherWindowWhileKeysAreHeldTakesThem)
     OpenAndType(s("ab"));
     UserTypesAhead(s("cd"), 20, UserAct::ClickAt(*other.field));
     ProgramTakes(taken, 4);
-    EXPECT_EQ(other.field->text().toStdString(), "abcd");
-    EXPECT_EQ(opener.field->text().toStdString(), "");
+    EXPECT_EQ(opener.field->text().toStdString(), "ab");
+    EXPECT_EQ(other.field->text().toStdString(), "cd");
     EXPECT_EQ(opened.field->text().toStdString(), "");
 }
 

@@ -50,6 +50,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -61,6 +62,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -972,6 +974,157 @@ INSTANTIATE_TEST_SUITE_P(, ShortcutTypedAhead,
                              return std::to_string(info.param.msBetweenKeys) + "msApart" +
                                     (info.param.windowManagerBusy ? "WindowManagerBusy" : "");
                          });
+
+// ---- Keys and clicks in their order ----------------------------------------------
+
+// The user types, clicks and types on at a pace, while the program goes on
+// with its work or is busy meanwhile (a save, a load, a connection on its
+// way): it reads nothing of the window system until the user is done.
+struct PaceCase {
+    int msApart;
+    bool busy;
+};
+
+std::string PaceName(const ::testing::TestParamInfo<PaceCase>& info)
+{
+    return std::to_string(info.param.msApart) + "msApart" + (info.param.busy ? "WhileBusy" : "");
+}
+
+const auto kPaces = ::testing::ValuesIn([] {
+    std::vector<PaceCase> cases;
+    for (const bool busy : {false, true})
+        for (const int ms : {0, 10, 30, 100})
+            cases.push_back({ms, busy});
+    return cases;
+}());
+
+class KeysAndClicks : public BoxesFixture, public ::testing::WithParamInterface<PaceCase> {
+protected:
+    void SetUp() override
+    {
+        BoxesFixture::SetUp();
+        if (!IsSkipped() && !WindowManagerBusy::Known())
+            GTEST_SKIP() << "only a window system hands keys and clicks on in its own time; offscreen they go to "
+                            "the program at once";
+    }
+
+    // The recordset editor of RS1, and its source login opened the user's
+    // way, with the keyboard in its user box; the two apart on the screen.
+    frmDBLogin* OpenSourceLogin()
+    {
+        canvas->ActiveLabel = Node(*canvas, "RS1")->Index();
+        ShowRecordSetProperties(*canvas);
+        RecordSetProp* editor = RecordSetProp::Loaded();
+        if (!editor)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+        UserActivates(*editor);
+        UserPress(editor->butLoadDB());
+        frmDBLogin* login = frmDBLogin::Loaded();
+        if (!login)
+            return nullptr;
+        const QRect beside = editor->frameGeometry();
+        login->move(beside.right() + 40, beside.top());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &login->txtUserName(); }, 5000));
+        return login;
+    }
+
+    // The login, open at start-up or by File > Login, with an empty user box.
+    UserLogin* OpenLogin()
+    {
+        CurrentUser.clear();
+        ShowUserLogin();
+        UserLogin* login = UserLogin::Loaded();
+        if (!login)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &login->txtUser(); }, 5000));
+        return login;
+    }
+
+    // The user does the steps; the program has taken that many keys.
+    void UserDoes(std::vector<UserStep> steps, int keys)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return ServerShowsNoButtonHeld(); }, 5000));
+        const KeysTaken taken;
+        if (GetParam().busy) {
+            const Typist typist(std::move(steps), GetParam().msApart);
+            while (!typist.done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_TRUE(typist.typedAll());
+        } else {
+            UserDoesAhead(std::move(steps), GetParam().msApart);
+        }
+        ProgramTakes(taken, keys);
+        QTest::qWait(100);
+    }
+};
+
+TEST_P(KeysAndClicks, KeysTypedBeforeAClickOnAnotherBoxAreTheFirstBoxs)
+{
+    frmDBLogin* login = OpenSourceLogin();
+    ASSERT_NE(login, nullptr);
+    UserDoes({{{}, s("scott")}, {UserAct::ClickAt(login->txtPassword()), s("pw")}}, 7);
+    EXPECT_EQ(login->txtUserName().text().toStdString(), "scott");
+    EXPECT_EQ(login->txtPassword().text().toStdString(), "pw");
+    EXPECT_EQ(QApplication::focusWidget(), &login->txtPassword());
+}
+
+TEST_P(KeysAndClicks, KeysTypedBeforeAClickOnAnotherWindowAreTheFirstWindows)
+{
+    frmDBLogin* login = OpenSourceLogin();
+    ASSERT_NE(login, nullptr);
+    QLineEdit& name = RecordSetProp::Loaded()->txtRecordSetName();
+    name.clear();
+    UserDoes({{{}, s("scott")}, {UserAct::ClickAt(name), s("rs")}}, 7);
+    EXPECT_EQ(login->txtUserName().text().toStdString(), "scott");
+    EXPECT_EQ(name.text().toStdString(), "rs");
+    EXPECT_EQ(QApplication::focusWidget(), &name);
+}
+
+// A click on the main window, which the login disables, makes the window
+// manager activate it: what is typed then is the login's.
+TEST_P(KeysAndClicks, KeysTypedAfterAClickOnAWindowABoxDisablesAreTheBoxs)
+{
+    UserLogin* login = OpenLogin();
+    ASSERT_NE(login, nullptr);
+    ASSERT_FALSE(main->isEnabled());
+    // A point of the main window beside the login.
+    QWidget& client = main->MdiArea();
+    const QRect loginFrame = login->frameGeometry();
+    QPoint at = client.mapToGlobal(QPoint(20, client.height() - 20));
+    if (loginFrame.contains(at))
+        at = client.mapToGlobal(QPoint(client.width() - 20, client.height() - 20));
+    ASSERT_FALSE(loginFrame.contains(at));
+    const UserAct click{UserAct::Click, main->mapFromGlobal(at), main->winId()};
+    UserDoes({{click, s("scott")}}, 5);
+    EXPECT_EQ(login->txtUser().text().toStdString(), "scott");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasTheKeyboard(*login); }, 3000));
+}
+
+// The repository dialog chooses a data source and closes on OK; the user
+// types on at once into the login it gives way to.
+TEST_P(KeysAndClicks, EveryKeyTypedAfterTheRepositoryDialogIsTheLogins)
+{
+    UserLogin* login = OpenLogin();
+    ASSERT_NE(login, nullptr);
+    UserPress(login->ChangeRepos());
+    ReposForm* form = ReposForm::Loaded();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HasTheKeyboard(*form); }, 5000));
+    // Another data source chosen and back: OK tests the connection first,
+    // and says it succeeded.
+    const int chosen = form->DSNNames().findText(repository->dataSource());
+    ASSERT_GE(chosen, 1);
+    form->DSNNames().setCurrentIndex(0);
+    form->DSNNames().setCurrentIndex(chosen);
+    prompts.answer(MsgResult::OK);
+    UserDoes({{UserAct::ClickAt(form->cmdOK()), s("scott")}}, 5);
+    EXPECT_EQ(ReposForm::Loaded(), nullptr);
+    EXPECT_EQ(login->txtUser().text().toStdString(), "scott");
+    EXPECT_EQ(QApplication::focusWidget(), &login->txtUser());
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeysAndClicks, kPaces, PaceName);
 
 std::vector<BoxCase> AllCases()
 {

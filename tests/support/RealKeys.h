@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 #include <sys/types.h>
@@ -67,14 +68,23 @@ struct UserAct {
     static UserAct Close(const QWidget& window) { return {CloseWindow, QPoint(), window.winId()}; }
 };
 
+// What the user does in turn: an act, then the keys of a text.
+struct UserStep {
+    UserAct act;
+    QString keys;
+};
+
 class Typist {
 public:
     // Types the text (letters of ASCII, digits, blanks; "\n" is Enter, "\t"
     // Tab, "\x1b" Escape, and another control character the letter it
     // controls with Ctrl held, "\x0c" Ctrl+L), waiting msBefore before each
     // key; first the act, if any, only through the server.
-    Typist(QString text, int msBefore, UserAct first = {})
-        : m_text(std::move(text)), m_msBefore(msBefore), m_first(first)
+    Typist(QString text, int msBefore, UserAct first = {}) : Typist({{first, std::move(text)}}, msBefore) {}
+
+    // The steps in turn, waiting msBefore before each key and each act but
+    // the first; the acts only through the server.
+    Typist(std::vector<UserStep> steps, int msBefore) : m_steps(std::move(steps)), m_msBefore(msBefore)
     {
         m_thread = std::thread([this, server = KeysGoThroughTheServer()] {
             if (server)
@@ -134,28 +144,33 @@ private:
 
     void typeIntoTheProgram()
     {
-        for (const QChar c : m_text) {
-            pause();
-            QMetaObject::invokeMethod(
-                qApp,
-                [c] {
-                    QWidget* keyboard = QApplication::focusWidget(); 
-                    if (!keyboard)
-                        return;
-                    const auto [keysym, control] = KeysymOf(c);
-                    if (control)
-                        QTest::keyClick(keyboard, Qt::Key(Qt::Key_A + (keysym - u'a')), Qt::ControlModifier);
-                    else if (c == u'\n')
-                        QTest::keyClick(keyboard, Qt::Key_Return);
-                    else if (c == u'\t')
-                        QTest::keyClick(keyboard, Qt::Key_Tab);
-                    else if (c.unicode() == 0x1b)
-                        QTest::keyClick(keyboard, Qt::Key_Escape);
-                    else
-                        QTest::keyClicks(keyboard, QString(c));
-                },
-                Qt::QueuedConnection);
-        }
+        for (const UserStep& step : m_steps)
+            for (const QChar c : step.keys)
+                typeIntoTheProgram(c);
+    }
+
+    void typeIntoTheProgram(QChar c) const
+    {
+        pause();
+        QMetaObject::invokeMethod(
+            qApp,
+            [c] {
+                QWidget* keyboard = QApplication::focusWidget();
+                if (!keyboard)
+                    return;
+                const auto [keysym, control] = KeysymOf(c);
+                if (control)
+                    QTest::keyClick(keyboard, Qt::Key(Qt::Key_A + (keysym - u'a')), Qt::ControlModifier);
+                else if (c == u'\n')
+                    QTest::keyClick(keyboard, Qt::Key_Return);
+                else if (c == u'\t')
+                    QTest::keyClick(keyboard, Qt::Key_Tab);
+                else if (c.unicode() == 0x1b)
+                    QTest::keyClick(keyboard, Qt::Key_Escape);
+                else
+                    QTest::keyClicks(keyboard, QString(c));
+            },
+            Qt::QueuedConnection);
     }
 
     // A connection of its own: the program's is the program's.
@@ -173,31 +188,44 @@ private:
         };
         const std::optional<xcb_keycode_t> shift = modifier(kShift);
         const std::optional<xcb_keycode_t> control = modifier(kControl);
-        act(connection);
-        for (const QChar c : m_text) {
-            pause();
-            const auto [keysym, withControl] = KeysymOf(c);
-            const auto key = keyOf(connection, keysym);
-            if (!key || (withControl && !control)) {
-                m_typedAll = false;
-                continue;
+        bool first = true;
+        for (const UserStep& step : m_steps) {
+            if (step.act.kind != UserAct::Nothing) {
+                if (!first)
+                    pause();
+                act(connection, step.act);
             }
-            const bool shifted = key->second && shift;
-            if (withControl)
-                fake(connection, XCB_KEY_PRESS, *control);
-            if (shifted)
-                fake(connection, XCB_KEY_PRESS, *shift);
-            fake(connection, XCB_KEY_PRESS, key->first);
-            fake(connection, XCB_KEY_RELEASE, key->first);
-            if (shifted)
-                fake(connection, XCB_KEY_RELEASE, *shift);
-            if (withControl)
-                fake(connection, XCB_KEY_RELEASE, *control);
-            xcb_flush(connection);
+            first = false;
+            for (const QChar c : step.keys)
+                typeThroughTheServer(connection, c, shift, control);
         }
         // The server has taken every key before the typist is done.
         free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         xcb_disconnect(connection);
+    }
+
+    void typeThroughTheServer(xcb_connection_t* connection, QChar c, std::optional<xcb_keycode_t> shift,
+                              std::optional<xcb_keycode_t> control)
+    {
+        pause();
+        const auto [keysym, withControl] = KeysymOf(c);
+        const auto key = keyOf(connection, keysym);
+        if (!key || (withControl && !control)) {
+            m_typedAll = false;
+            return;
+        }
+        const bool shifted = key->second && shift;
+        if (withControl)
+            fake(connection, XCB_KEY_PRESS, *control);
+        if (shifted)
+            fake(connection, XCB_KEY_PRESS, *shift);
+        fake(connection, XCB_KEY_PRESS, key->first);
+        fake(connection, XCB_KEY_RELEASE, key->first);
+        if (shifted)
+            fake(connection, XCB_KEY_RELEASE, *shift);
+        if (withControl)
+            fake(connection, XCB_KEY_RELEASE, *control);
+        xcb_flush(connection);
     }
 
     static xcb_window_t rootOf(xcb_connection_t* connection)
@@ -210,23 +238,23 @@ private:
         xcb_test_fake_input(connection, type, key, XCB_CURRENT_TIME, rootOf(connection), 0, 0, 0);
     }
 
-    void act(xcb_connection_t* connection) const
+    static void act(xcb_connection_t* connection, const UserAct& act)
     {
         const xcb_window_t root = rootOf(connection);
-        switch (m_first.kind) {
+        switch (act.kind) {
         case UserAct::Nothing: return;
         case UserAct::Click:
         case UserAct::DoubleClick: {
             xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
                 connection,
-                xcb_translate_coordinates(connection, xcb_window_t(m_first.window), root, int16_t(m_first.at.x()),
-                                          int16_t(m_first.at.y())),
+                xcb_translate_coordinates(connection, xcb_window_t(act.window), root, int16_t(act.at.x()),
+                                          int16_t(act.at.y())),
                 nullptr);
             if (!at)
                 return;
             xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, at->dst_x, at->dst_y, 0);
             free(at);
-            for (int clicks = m_first.kind == UserAct::Click ? 1 : 2; clicks > 0; --clicks) {
+            for (int clicks = act.kind == UserAct::Click ? 1 : 2; clicks > 0; --clicks) {
                 xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
                 xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
             }
@@ -241,7 +269,7 @@ private:
             xcb_client_message_event_t message{};
             message.response_type = XCB_CLIENT_MESSAGE;
             message.format = 32;
-            message.window = xcb_window_t(m_first.window);
+            message.window = xcb_window_t(act.window);
             message.type = atom->atom;
             message.data.data32[1] = 2; // the user's own doing
             free(atom);
@@ -252,7 +280,7 @@ private:
             // The window manager is another program: the user sees the
             // window go, and types on.
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (viewable(connection, xcb_window_t(m_first.window)) && std::chrono::steady_clock::now() < until)
+            while (viewable(connection, xcb_window_t(act.window)) && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return;
         }
@@ -269,9 +297,8 @@ private:
         return shown;
     }
 
-    QString m_text;
+    std::vector<UserStep> m_steps;
     int m_msBefore;
-    UserAct m_first;
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_typedAll{true};
     std::thread m_thread;
@@ -345,6 +372,32 @@ inline void UserTypesAhead(const QString& text, int msBefore, UserAct first = {}
     const Typist typist(text, msBefore, first);
     EXPECT_TRUE(QTest::qWaitFor([&] { return typist.done(); }, 60000));
     EXPECT_TRUE(typist.typedAll()) << "a key of \"" << text.toStdString() << "\" is on no key of the keyboard";
+}
+
+// The user does the steps at that pace, whatever the program does meanwhile,
+// and is done.
+inline void UserDoesAhead(std::vector<UserStep> steps, int msBefore)
+{
+    const Typist typist(std::move(steps), msBefore);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return typist.done(); }, 60000));
+    EXPECT_TRUE(typist.typedAll()) << "a key typed is on no key of the keyboard";
+}
+
+// The server shows no button of the pointer held: a click the window manager
+// held a moment (to activate the window clicked) has gone on.
+inline bool ServerShowsNoButtonHeld()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    bool none = true;
+    if (xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(
+            connection,
+            xcb_query_pointer(connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root),
+            nullptr)) {
+        none = !(pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
+        free(pointer);
+    }
+    xcb_disconnect(connection);
+    return none;
 }
 
 // The user types the text at that pace while the program runs, and the

@@ -1,0 +1,256 @@
+// The key router between the window system and Qt, without an X server: keys
+// and clicks come in through Qt's window-system queue as a window system
+// hands them on, while windows open, get the keyboard and close, and land
+// where the user meant them, in their order.
+
+#include "platform/KeyRouter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <memory>
+
+namespace {
+
+using Wsi = QWindowSystemInterface;
+
+// A window with a field, as the user works in it.
+class Window {
+public:
+    explicit Window(const char* name)
+    {
+        m_window.setObjectName(QString::fromLatin1(name));
+        field = new QLineEdit(&m_window);
+        field->setObjectName(m_window.objectName() + QStringLiteral("Field"));
+        other = new QLineEdit(&m_window);
+        auto* layout = new QVBoxLayout(&m_window);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        m_window.resize(200, 80);
+    }
+
+    QDialog& window() { return m_window; }
+    QWindow* handle() { return m_window.windowHandle(); }
+
+    void Shown()
+    {
+        m_window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        field->setFocus();
+    }
+
+    QLineEdit* field = nullptr;
+    QLineEdit* other = nullptr;
+
+private:
+    QDialog m_window;
+};
+
+// What the window system hands on: into its queue, in turn.
+void Key(QWindow* window, QChar letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const int key = Qt::Key_A + (letter.toUpper().unicode() - u'A');
+    const QString text = modifiers & Qt::ShiftModifier ? QString(letter.toUpper()) : QString(letter);
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        Wsi::handleExtendedKeyEvent(window, type, key, modifiers, quint32(key), 0, 0, text);
+}
+
+void Keys(QWindow* window, const QString& letters)
+{
+    for (const QChar letter : letters)
+        Key(window, letter, letter.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+void Click(QWidget& widget)
+{
+    QWindow* window = widget.window()->windowHandle();
+    const QPointF at = widget.mapTo(widget.window(), widget.rect().center());
+    const QPointF global = widget.mapToGlobal(widget.rect().center());
+    Wsi::handleMouseEvent<Wsi::AsynchronousDelivery>(window, at, global, Qt::LeftButton, Qt::LeftButton,
+                                                      QEvent::MouseButtonPress);
+    Wsi::handleMouseEvent<Wsi::AsynchronousDelivery>(window, at, global, Qt::NoButton, Qt::LeftButton,
+                                                      QEvent::MouseButtonRelease);
+}
+
+// The window system gives the window the keyboard.
+void Activate(QWindow* window) { Wsi::handleWindowActivated<Wsi::AsynchronousDelivery>(window); }
+
+void Handled() { QTest::qWait(50); }
+
+class KeyRouter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartKeyRoutingEverywhere();
+        opener.Shown();
+    }
+    void TearDown() override { StopKeyRouting(); }
+
+    Window opener{"Opener"};
+};
+
+TEST_F(KeyRouter, KeysForAWindowOnItsWayWaitForItAndReachItInTheirOrder)
+{
+    Window opened("Opened");
+    Keys(opener.handle(), QStringLiteral("ab"));
+    Handled();
+    // The window system hands on the keys typed next before it has shown
+    // the window opened.
+    Keys(opener.handle(), QStringLiteral("Cd"));
+    opened.window().show();
+    RouteKeysTo(opened.window());
+    opened.field->setFocus();
+    Handled();
+    EXPECT_EQ(opener.field->text().toStdString(), "ab");
+    EXPECT_EQ(opened.field->text().toStdString(), "Cd");
+}
+
+TEST_F(KeyRouter, KeysWaitUntilABoxTheProgramAsksHasTheKeyboard)
+{
+    Window box("Box");
+    box.window().setWindowModality(Qt::ApplicationModal);
+    box.window().winId();
+    // Typed as the box comes up, before the window system gives it the
+    // keyboard.
+    Keys(opener.handle(), QStringLiteral("xy"));
+    box.window().show();
+    box.field->setFocus();
+    Handled();
+    EXPECT_EQ(box.field->text().toStdString(), "xy");
+    EXPECT_EQ(opener.field->text().toStdString(), "");
+}
+
+// A window shown beside the one with the keyboard, which the window system
+// has not given the keyboard yet.
+void ShownInactive(Window& shown, Window& active)
+{
+    shown.Shown();
+    Activate(active.handle());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == active.handle(); }));
+}
+
+TEST_F(KeyRouter, KeysBeforeAClickInAnotherWindowGoFirstToTheWindowThatHadTheKeyboard)
+{
+    Window opened("Opened");
+    Window other("Other");
+    other.window().move(400, 0);
+    ShownInactive(other, opener);
+    ShownInactive(opened, opener);
+    RouteKeysTo(opened.window());
+    Keys(opener.handle(), QStringLiteral("ab"));
+    Activate(other.handle());
+    Click(*other.other);
+    Keys(other.handle(), QStringLiteral("cd"));
+    Handled();
+    EXPECT_EQ(opener.field->text().toStdString(), "ab");
+    EXPECT_EQ(other.other->text().toStdString(), "cd");
+    EXPECT_EQ(opened.field->text().toStdString(), "");
+}
+
+TEST_F(KeyRouter, AClickWaitsBehindTheKeysTypedBeforeIt)
+{
+    Window opened("Opened");
+    ShownInactive(opened, opener);
+    RouteKeysTo(opened.window());
+    Keys(opener.handle(), QStringLiteral("ab"));
+    Click(*opened.other);
+    Keys(opener.handle(), QStringLiteral("cd"));
+    Handled();
+    EXPECT_EQ(opened.field->text().toStdString(), "");
+    EXPECT_EQ(opener.field->text().toStdString(), "");
+    Activate(opened.handle());
+    Handled();
+    EXPECT_EQ(opened.field->text().toStdString(), "ab");
+    EXPECT_EQ(opened.other->text().toStdString(), "cd");
+}
+
+// The window manager activates a window that the login disables when the
+// user clicks it: the keys are the login's.
+TEST_F(KeyRouter, KeysForAWindowABoxDisablesGoToTheBox)
+{
+    Window box("Box");
+    box.window().move(400, 0);
+    box.Shown();
+    opener.window().setEnabled(false);
+    Activate(opener.handle());
+    Keys(opener.handle(), QStringLiteral("scott"));
+    Handled();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box.handle(); }));
+    Handled();
+    EXPECT_EQ(box.field->text().toStdString(), "scott");
+    opener.window().setEnabled(true);
+}
+
+TEST_F(KeyRouter, AKeysReleaseGoesWhereItsPressWent)
+{
+    Window other("Other");
+    other.window().move(400, 0);
+    other.Shown();
+    Activate(opener.handle());
+    Handled();
+    int releasedInOpener = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            *count += event->type() == QEvent::KeyRelease;
+            return false;
+        }
+    } counter(&releasedInOpener);
+    opener.field->installEventFilter(&counter);
+    Wsi::handleExtendedKeyEvent(opener.handle(), QEvent::KeyPress, Qt::Key_A,
+                                                           Qt::NoModifier, 38, 0, 0, QStringLiteral("a"));
+    Activate(other.handle());
+    Wsi::handleExtendedKeyEvent(other.handle(), QEvent::KeyRelease, Qt::Key_A,
+                                                           Qt::NoModifier, 38, 0, 0, QStringLiteral("a"));
+    Handled();
+    EXPECT_EQ(opener.field->text().toStdString(), "a");
+    EXPECT_EQ(releasedInOpener, 1);
+}
+
+// What the user types may be a password: the trace tells what the router
+// waits for, and the same whatever was typed.
+TEST_F(KeyRouter, TheTraceWritesNothingOfWhatIsTyped)
+{
+    static QStringList traced;
+    QLoggingCategory::setFilterRules(QStringLiteral("velkor.keys.debug=true"));
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+        if (c.category && QByteArray(c.category) == "velkor.keys")
+            traced << m;
+    });
+    const auto restore = qScopeGuard([before] {
+        qInstallMessageHandler(before);
+        QLoggingCategory::setFilterRules(QString());
+    });
+    const auto typed = [&](const QString& text) {
+        opener.window().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&opener.window()));
+        traced.clear();
+        Window opened("Opened");
+        Keys(opener.handle(), text);
+        opened.window().show();
+        RouteKeysTo(opened.window());
+        opened.field->setFocus();
+        Handled();
+        EXPECT_EQ(opened.field->text(), text);
+        QStringList lines = traced;
+        // Windows are named by where they stand in memory.
+        lines.replaceInStrings(QRegularExpression(QStringLiteral("0x[0-9a-f]+")), QStringLiteral("@"));
+        return lines;
+    };
+    const QStringList shortOne = typed(QStringLiteral("pw"));
+    EXPECT_FALSE(shortOne.isEmpty());
+    EXPECT_EQ(typed(QStringLiteral("PassWord")).join(u'\n').toStdString(), shortOne.join(u'\n').toStdString());
+}
+
+} // namespace
