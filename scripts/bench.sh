@@ -25,8 +25,15 @@ echo "Load before the run: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 # Every benchmark program the build made, so a new one needs no line here.
 for exe in build-bench/bin/bench_*; do
   b=${exe##*/bench_}
+  # Keys go through a real X server: below.
+  [ "$b" = keys ] && continue
   "$exe" --benchmark_out="$out/$b.json" --benchmark_out_format=json "$@"
 done
+# Keys typed through a real X server under a window manager, as on a desktop.
+if [ -x build-bench/bin/bench_keys ]; then
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" tests/support/under-window-manager.sh \
+    build-bench/bin/bench_keys --benchmark_out="$out/keys.json" --benchmark_out_format=json "$@"
+fi
 echo "Load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 bench/summary.py "$out"/*.json
 echo "Raw results: $out"

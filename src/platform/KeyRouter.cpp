@@ -534,7 +534,7 @@ private:
             connect(focus, &QWindow::visibleChanged, this, &KeyRouter::KeyboardWindowShown);
         m_gaveBack = false;
         QWidget* top = WidgetOf(focus);
-        if (top) {
+        if (top && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip) {
             m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), top), m_recent.end());
             m_recent.insert(m_recent.begin(), top);
 #if QT_CONFIG(xcb)

@@ -195,8 +195,6 @@ TEST_F(EdgeDrawing, AProviderFromARecordsetToAnActivityFollowsThePointerAndStays
     form->grab().save(ShotPath("canvas-edge-drawn.png"));
 }
 
-// The marker shows the grab point under the pointer: wherever the pointer
-// goes from the node, the surface or not, the marker goes with it.
 // A node that comes under a resting pointer gets no move on X: an edge
 // pressed there starts at the pressed node's grab point under the press, not
 // at the one a move over another node marked.
@@ -218,6 +216,8 @@ TEST_F(EdgeDrawing, AnEdgePressedWithNoMoveBeforeStartsAtTheGrabPointPressed)
     QTest::mouseRelease(&NodeWidget(2), Qt::LeftButton, {}, At(60, 225));
 }
 
+// The marker shows the grab point under the pointer: wherever the pointer
+// goes from the node, the surface or not, the marker goes with it.
 TEST_F(EdgeDrawing, TheGrabMarkerGoesWhenThePointerLeavesTheNodeForAnotherControlOrWindow)
 {
     Place(TMark::Recordset, "Source", 1500, 1500);

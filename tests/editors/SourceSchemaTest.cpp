@@ -390,10 +390,11 @@ TEST_F(PostgreSQLSourceTest, OnlyTheLoginsVisibleTablesAndTheirLiveColumns)
     EXPECT_EQ(editor.Password, pg->password());
 }
 
-// CHARACTER VARYING is asked for once.
+// Loaded under its name in upper case, as any source.
 TEST_F(PostgreSQLSourceTest, ASourceNamedOutsideAsciiOrBeyond32CharactersLoads)
 {
     Open();
+    // CHARACTER VARYING is asked for once, and stored.
     prompts.answer(MsgResult::OK).answer(MsgResult::OK);
     for (const QString& name :
          {QStringLiteral("Repo Ω PG"), QStringLiteral("Tea Garden Warehouse PostgreSQL Source")}) {

@@ -173,6 +173,23 @@ TEST_F(KeyRouter, AClickWaitsBehindTheKeysTypedBeforeIt)
     EXPECT_EQ(opened.other->text().toStdString(), "cd");
 }
 
+// The user goes on in another program while keys wait for a window that
+// never gets the keyboard: after the give-back time they go to the window
+// that had the keyboard as they were typed.
+TEST_F(KeyRouter, KeysHeldWhileAnotherProgramHasTheKeyboardGoBackAfterTheGiveBackTime)
+{
+    SetKeyGiveBackTime(100);
+    const auto restore = qScopeGuard([] { SetKeyGiveBackTime(3000); });
+    Window opened("Opened");
+    ShownInactive(opened, opener);
+    RouteKeysTo(opened.window());
+    Keys(opener.handle(), QStringLiteral("ab"));
+    Activate(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opener.field->text() == QLatin1String("ab"); }, 5000))
+        << opener.field->text().toStdString();
+    EXPECT_EQ(opened.field->text().toStdString(), "");
+}
+
 // The window manager activates a window that the login disables when the
 // user clicks it: the keys are the login's.
 TEST_F(KeyRouter, KeysForAWindowABoxDisablesGoToTheBox)

@@ -379,6 +379,26 @@ TEST_F(OpensForInput, AWindowManagerBusyLongerThanTheGiveBackTimeKeepsTheKeysFor
     EXPECT_EQ(opener.field->text().toStdString(), "");
 }
 
+// A key waiting for its window is read with the keyboard map as it stood
+// when it was typed: another program that remaps a key meanwhile (an input
+// tool, a remote desktop) changes no letter typed before.
+TEST_F(OpensForInput, AKeyHeldIsReadAsTheKeyboardMapStoodWhenItWasTyped)
+{
+    const KeysTaken taken;
+    {
+        const WindowManagerBusy busy;
+        Open();
+        UserTypesAhead(s("ab"), 20);
+        // The program has read them; they wait for the window.
+        QTest::qWait(300);
+        const KeyRemapped remapped('a', 'x');
+        QTest::qWait(300);
+    }
+    ProgramTakes(taken, 2);
+    EXPECT_EQ(opened.field->text().toStdString(), "ab");
+    EXPECT_EQ(opener.field->text().toStdString(), "");
+}
+
 // A key another program sends the window that has the keyboard is the
 // user's too: it waits in line with the typed ones, and is not taken for
 // one the program sent itself.

@@ -14,12 +14,16 @@
 // once the box is answered, with the keyboard where the user types on.
 //
 // Keys typed at once through the keyboard land where the user means them: in
-// a window that opens for input, and in the question a refusal gives way to.
+// a window that opens for input, in the question a refusal gives way to, in
+// the box and the window they were typed in before a click elsewhere, and in
+// the box that disables the window the user clicked.
 
 #include "MainWindowFixture.h"
 #include "NodeEditorsClosed.h"
 #include "RealBoxes.h"
+#if QT_CONFIG(xcb)
 #include "RealKeys.h"
+#endif
 #include "TestEnvironment.h"
 #include "WindowSystem.h"
 
@@ -216,8 +220,6 @@ protected:
         return editor;
     }
 
-    // Opens the window kept on top the user's way; answers the windows kept
-    // on top that are then open.
     // The function types' catalog, a new type begun in it.
     DBFunctionType* NewFunctionType()
     {
@@ -230,6 +232,8 @@ protected:
         return catalog;
     }
 
+    // Opens the window kept on top the user's way; answers the windows kept
+    // on top that are then open.
     std::vector<QWidget*> OpenOnTop(OnTop onTop)
     {
         switch (onTop) {
@@ -622,6 +626,7 @@ INSTANTIATE_TEST_SUITE_P(, BoxesAskedByAWindowKeptOnTop,
                                            OnTopAsks::RepositoryTest),
                          [](const ::testing::TestParamInfo<OnTopAsks>& info) { return std::string(ToString(info.param)); });
 
+#if QT_CONFIG(xcb)
 // ---- Keys typed at once --------------------------------------------------------------
 
 // A window that opens for the user's input is the active window as it shows,
@@ -1125,6 +1130,7 @@ TEST_P(KeysAndClicks, EveryKeyTypedAfterTheRepositoryDialogIsTheLogins)
 }
 
 INSTANTIATE_TEST_SUITE_P(, KeysAndClicks, kPaces, PaceName);
+#endif
 
 std::vector<BoxCase> AllCases()
 {

@@ -11,7 +11,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <QtGui/qtguiglobal.h>
+#if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +36,7 @@ inline QString WindowName(const QWidget& window)
 // the program thinks of it. Nothing where no window manager runs.
 inline void WindowManagerActivates(QWidget& window)
 {
+#if QT_CONFIG(xcb)
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || ManagedStacking().isEmpty())
         return;
@@ -54,6 +58,9 @@ inline void WindowManagerActivates(QWidget& window)
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+#else
+    Q_UNUSED(window);
+#endif
 }
 
 // The program's shown windows as the window manager stacks them, bottom

@@ -1,5 +1,12 @@
 #pragma once
 
+// Keys and clicks through a real X server, as a keyboard and a pointer give
+// them: only where Qt runs on X.
+#include <QtGui/qtguiglobal.h>
+#if !QT_CONFIG(xcb)
+#error "RealKeys.h types through an X server: include it only where Qt has xcb"
+#endif
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -461,6 +468,52 @@ inline void AnotherProgramSendsKey(char letter)
     free(focus);
     xcb_disconnect(connection);
 }
+
+// Another program (an input tool, a remote desktop) gives the key of a letter
+// another letter for as long as this lives, as the server's keyboard map
+// has it.
+class KeyRemapped {
+public:
+    KeyRemapped(char letter, char to) : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        const auto key = Typist::keyOf(m_connection, xcb_keysym_t(letter));
+        EXPECT_TRUE(key) << "no key gives " << letter;
+        if (!key)
+            return;
+        m_key = key->first;
+        xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, m_key, 1), nullptr);
+        if (!mapping)
+            return;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
+        m_was.assign(syms, syms + mapping->keysyms_per_keycode);
+        free(mapping);
+        std::vector<xcb_keysym_t> now = m_was;
+        now[0] = xcb_keysym_t(to);
+        if (now.size() > 1)
+            now[1] = xcb_keysym_t(QChar::toUpper(char16_t(to)));
+        Map(now);
+    }
+    ~KeyRemapped()
+    {
+        if (!m_was.empty())
+            Map(m_was);
+        xcb_disconnect(m_connection);
+    }
+    KeyRemapped(const KeyRemapped&) = delete;
+    KeyRemapped& operator=(const KeyRemapped&) = delete;
+
+private:
+    void Map(const std::vector<xcb_keysym_t>& syms)
+    {
+        xcb_change_keyboard_mapping(m_connection, 1, m_key, uint8_t(syms.size()), syms.data());
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_keycode_t m_key = 0;
+    std::vector<xcb_keysym_t> m_was;
+};
 
 // How the user answers a box: with Enter where it is the box's answer, with
 // Escape, by a click on its button, or by the window manager's close.
