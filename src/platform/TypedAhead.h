@@ -55,18 +55,20 @@ public:
     // Whether a window can take keys now (shown, enabled, not beneath a box).
     using TakesKeys = std::function<bool(Window)>;
 
-    // The input joins the line; the id names it in Next. The press and the
-    // release of a button that a key showed held before the program saw them
-    // (the window manager held the click a moment) go before the keys typed
-    // after it, which wait for the release, and then until the window system
-    // has caught up (CaughtUp): it holds every click behind the first, and
-    // lets them all go at once. A press
-    // elsewhere than in the window keys wait for is the user going on
-    // without it: each key typed before it goes to the window that had the
-    // keyboard as it was typed, where that window takes keys. A key that
-    // shows a button held that the program has not seen pressed waits for
-    // that click when clickMayCome (the pointer is over a window of the
-    // program); else the button is held elsewhere, and nothing waits for it.
+    // The input joins the line; the id names it in Next.
+    //
+    // A press elsewhere than in the window keys wait for is the user going
+    // on without it: each key typed before it goes to the window that had
+    // the keyboard as it was typed, where that window takes keys.
+    //
+    // A key that shows a button held that the program has not seen pressed
+    // was typed after a click the window manager holds a moment (to activate
+    // the window clicked), when clickMayCome (the pointer is over a window of
+    // the program); else the button is held elsewhere, and nothing waits for
+    // it. The click's press and release go before the keys typed after it,
+    // which wait for the release and then until the program has caught up
+    // with the window system (CaughtUp): the window manager may hold the
+    // clicks behind the first (a double click) a moment more.
     quint64 Arrive(const Input& input, const Keyboard& keyboard, const std::function<bool()>& clickMayCome,
                    const TakesKeys& takesKeys);
 
@@ -94,7 +96,7 @@ public:
 
     // The keys waited long enough for the keyboard: each goes to the window
     // that had the keyboard as it was typed, where that window takes keys.
-    // Answers whether any will go.
+    // Answers whether the first may go now.
     bool GiveBack(const TakesKeys& takesKeys);
 
     bool Empty() const { return m_line.empty(); }
@@ -133,6 +135,8 @@ private:
     // not come yet: while the window manager holds a click, it holds its
     // release too, and a key typed after the click shows the button held.
     quint32 m_onItsWay = 0;
+    // Buttons whose click has come, while the program may still be behind
+    // the window system.
     quint32 m_catchingUp = 0;
     // Buttons held elsewhere: keys that show them wait for nothing.
     quint32 m_downElsewhere = 0;

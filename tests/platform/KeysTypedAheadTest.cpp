@@ -82,13 +82,13 @@ public:
         m_window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
         // A click in its field, as the window manager sees it: it decides
-        // which window is active.
+        // which window is active. The field may have the keyboard before;
+        // the click, come late, would end a wait of the test's later.
+        const ClicksTaken clicked(*field);
         UserTypesAhead(QString(), 0, UserAct::ClickAt(*field));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << "the click did not come";
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 5000))
             << "the keyboard is with " << KeyboardOwner().toStdString();
-        // The window manager may still hold the click's release, which would
-        // end a wait of the test's later.
-        EXPECT_TRUE(QTest::qWaitFor([] { return ServerShowsNoButtonHeld(); }, 5000));
     }
 
     QLineEdit* field = nullptr;

@@ -340,6 +340,32 @@ private:
     int m_count = 0;
 };
 
+// Counts the clicks a widget has taken, by their release.
+class ClicksTaken final : public QObject {
+public:
+    explicit ClicksTaken(QWidget& widget) : m_widget(&widget) { widget.installEventFilter(this); }
+    ~ClicksTaken() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    ClicksTaken(const ClicksTaken&) = delete;
+    ClicksTaken& operator=(const ClicksTaken&) = delete;
+
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_count += event->type() == QEvent::MouseButtonRelease;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    int m_count = 0;
+};
+
 // Where the server has the keyboard: a window of the program's (named by its
 // widget) or another program's, for a failure to say where the keys went.
 inline std::string ServerKeyboardOwner()
