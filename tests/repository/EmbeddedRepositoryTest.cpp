@@ -161,6 +161,7 @@ TEST_F(EmbeddedRepositoryTest, ADataSourceTakenForTheProgramsNameIsTheUsersAndIs
         {"the user's in upper case", {team("VELKORII")}, {}, "VELKORII"},
         {"the user's in lower case, after another", {team("Other"), team("velkorii")}, {}, "velkorii"},
         {"the system's", {}, {team("VELKORII")}, "VELKORII"},
+        {"the user's after a section of blank name", {team(" "), team("VELKORII")}, {}, "VELKORII"},
         {"the user's SQLite file on a share not mounted",
          {{QStringLiteral("VELKORII"), QStringLiteral("SQLite3"), {{QStringLiteral("Database"), share}}}},
          {},
