@@ -1,8 +1,10 @@
 #include "repository/OdbcConnect.h"
 
 #include "repository/OdbcDataSources.h"
+#include "repository/OdbcFiles.h"
 #include "repository/ReposError.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 
 #include <sql.h>
@@ -10,6 +12,8 @@
 #include <sqlucode.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -160,6 +164,33 @@ ConnectRoute routeFor(const QString& driver, const QString& dataSource, const QS
     return !wide ? ConnectRoute::Learn : *wide ? ConnectRoute::Wide : ConnectRoute::Narrow;
 }
 
+// The installer library makes the user's file of data sources, empty,
+// whenever the driver manager or a driver reads data sources through it.
+// Where there was none before a connection, the empty one it leaves is taken
+// away again: the program writes nothing there.
+class UserFileAsFound {
+public:
+    UserFileAsFound() : path_(QFile::encodeName(UserDataSourcesFile())), existed_(exists(path_)) {}
+    ~UserFileAsFound()
+    {
+        struct stat status = {};
+        if (!existed_ && ::lstat(path_.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0)
+            ::unlink(path_.constData());
+    }
+    UserFileAsFound(const UserFileAsFound&) = delete;
+    UserFileAsFound& operator=(const UserFileAsFound&) = delete;
+
+private:
+    static bool exists(const QByteArray& path)
+    {
+        struct stat status = {};
+        return path.isEmpty() || ::lstat(path.constData(), &status) == 0;
+    }
+
+    QByteArray path_;
+    bool existed_;
+};
+
 } // namespace
 
 // The driver manager's wide connect, which QODBC calls: the program exports
@@ -224,7 +255,7 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
     db.setPassword(QuoteConnectionPassword(password));
 
     const ConnectRoute route = routeFor(reached.driver, dataSource, login, password);
-    const SteadyDataSourceFiles steady;
+    const UserFileAsFound userFile;
     learnedWide = false;
     {
         const RouteConnect routed(route);

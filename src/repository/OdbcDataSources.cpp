@@ -5,12 +5,7 @@
 #include <QHash>
 #include <QSet>
 
-#include <sql.h>
-#include <odbcinst.h>
-
 #include <algorithm>
-#include <mutex>
-#include <shared_mutex>
 #include <vector>
 
 namespace {
@@ -20,12 +15,6 @@ constexpr DriverFacts kKnownDrivers[] = {
     {"PostgreSQL", SqlDialect::PostgreSQL, 255}, // psqlODBC
     {"SQLite", SqlDialect::SQLite, 511},         // the SQLite ODBC driver
 };
-
-std::shared_mutex& configurationMode()
-{
-    static std::shared_mutex mode;
-    return mode;
-}
 
 } // namespace
 
@@ -43,17 +32,6 @@ std::optional<SqlDialect> DriverDialect(const QString& driverDescription)
 {
     const DriverFacts* driver = KnownDriver(driverDescription);
     return driver ? std::optional<SqlDialect>(driver->dialect) : std::nullopt;
-}
-
-SteadyDataSourceFiles::SteadyDataSourceFiles() { configurationMode().lock_shared(); }
-SteadyDataSourceFiles::~SteadyDataSourceFiles() { configurationMode().unlock_shared(); }
-
-void InDataSourcesFile(DataSourcesFile file, const std::function<void()>& act)
-{
-    const std::lock_guard switched(configurationMode());
-    SQLSetConfigMode(file == DataSourcesFile::User ? ODBC_USER_DSN : ODBC_SYSTEM_DSN);
-    act();
-    SQLSetConfigMode(ODBC_BOTH_DSN);
 }
 
 namespace {

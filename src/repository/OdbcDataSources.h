@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 // What the program knows of the drivers of the databases the dialect layer
@@ -75,22 +74,3 @@ struct ReachedDataSource {
     bool hidesAsked = false;
 };
 ReachedDataSource DataSourceReached(const QString& dataSource);
-
-// The driver manager reads the ODBC files in one configuration mode for the
-// whole process; the registration of a data source switches it to one file
-// for a moment. A connection opens while one of these lives: its driver
-// manager and driver look its data source up in the mode the process is in,
-// and nothing switches it meanwhile.
-class SteadyDataSourceFiles {
-public:
-    SteadyDataSourceFiles();
-    ~SteadyDataSourceFiles();
-    SteadyDataSourceFiles(const SteadyDataSourceFiles&) = delete;
-    SteadyDataSourceFiles& operator=(const SteadyDataSourceFiles&) = delete;
-};
-
-// Runs act with the installer library reading and writing only the user's
-// or only the system's file of data sources ("odbc.ini" in its calls), then
-// both again; no connection opens meanwhile.
-enum class DataSourcesFile { User, System };
-void InDataSourcesFile(DataSourcesFile file, const std::function<void()>& act);
