@@ -35,6 +35,11 @@ bool holdsLettersOutsideAscii(const QString& text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
 }
 
+// The installer library reads a line in pieces of 999 bytes: a section name
+// of 998 bytes or more is read as its first 998, whatever follows, so such a
+// name in the lists may stand for a longer one.
+constexpr qsizetype kLongestWholeName = 997;
+
 ReposError refusal(const QString& message) { return ReposError(ReposErrorKind::ConnectionFailure, message); }
 
 // unixODBC looks a data source up only by a name of ASCII of at most 32
@@ -269,6 +274,12 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
 
 QString CheckDataSourceName(const QString& dataSource)
 {
+    const qsizetype bytes = dataSource.toUtf8().size();
+    if (bytes > kLongestWholeName)
+        return QStringLiteral("THE DATA SOURCE NAME IS TOO LONG: THE DRIVER MANAGER READS AT MOST %1 BYTES OF A NAME "
+                              "WHOLE, AND THIS ONE HAS %2 (A LETTER OUTSIDE ASCII TAKES 2 TO 4)!")
+            .arg(kLongestWholeName)
+            .arg(bytes);
     if (holdsConnectionStringSyntax(dataSource))
         return QStringLiteral("THE DATA SOURCE NAME MUST NOT CONTAIN \";\", \"{\", \"}\" OR \"=\"!");
     if (dataSource.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
