@@ -458,10 +458,16 @@ INSTANTIATE_REPOSITORY_TEST(FirstStartBesideTheUsersRepository);
 TEST_P(FirstStartBesideTheUsersRepository, OpensTheUsersDataSourceOfTheProgramsNameAndNamesItAsListed)
 {
     repository().create();
+    // The driver manager keeps the driver it read for a data source name, and
+    // the driver the values it read, for about 20 seconds, whatever the files
+    // say since: each case, of each database, has a name of its own, or it
+    // would open the database of the case before with that one's driver.
     const struct {
         const char* name;
         bool system;
-    } cases[] = {{"VELKORII", false}, {"velkorii", false}, {"VELKORII", true}};
+    } sqlite[] = {{"VELKORII", false}, {"velkorii", false}, {"VELKORIi", true}},
+      postgresql[] = {{"vELKORII", false}, {"velkoriI", false}, {"VeLKORII", true}};
+    const auto& cases = GetParam() == TestDatabase::SQLite ? sqlite : postgresql;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.system ? " of the system" : " of the user"));
         TestEnvironment::ClearSettings();
