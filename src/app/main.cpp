@@ -14,9 +14,9 @@ int main(int argc, char* argv[])
     InstallBusyCursor();
     InitTwipsFromScreen();
     // A new user starts in a repository of their own, with nothing to set up.
-    PrepareEmbeddedRepository();
+    const EmbeddedRepositorySetup embedded = PrepareEmbeddedRepository();
 
-    MDIForm1::Instance().StartUp();
+    MDIForm1::Instance().StartUp(embedded.failure);
     const int code = app.exec();
     MDIForm1::Destroy();
     return code;

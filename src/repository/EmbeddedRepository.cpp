@@ -2,12 +2,21 @@
 
 #include "platform/SettingsStore.h"
 #include "repository/OdbcDataSources.h"
+#include "repository/OdbcFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sql.h>
 #include <odbcinst.h>
@@ -18,7 +27,6 @@ const char* const kDriver = "SQLite3";
 // The driver takes its busy wait (milliseconds) from this attribute; another
 // program writing the file is waited for this long.
 const char* const kBusyTimeout = "5000";
-const char* const kDataSourcesFile = "odbc.ini";
 // Where the file lies in the user's data folder.
 const char* const kDatabaseTail = "/Flowplan/VelkorII.sqlite";
 
@@ -53,17 +61,159 @@ void makeDatabaseFolder(const QString& name)
         QDir().mkpath(QFileInfo(database).absolutePath());
 }
 
-// The driver manager writes the file it reads itself, wherever that is.
-bool registerUserDataSource(const QByteArray& name, const QString& database)
+QString quoted(const QString& path) { return u'"' + path + u'"'; }
+
+QString readsNothing(const QString& file, int strayLine)
 {
-    bool ok = false;
-    InDataSourcesFile(DataSourcesFile::User, [&] {
-        ok = SQLWriteDSNToIni(name.constData(), kDriver)
-             && SQLWritePrivateProfileString(name.constData(), "Database", local(database).constData(),
-                                             kDataSourcesFile)
-             && SQLWritePrivateProfileString(name.constData(), "Timeout", kBusyTimeout, kDataSourcesFile);
-    });
-    return ok;
+    return QStringLiteral("THE DRIVER MANAGER READS NOTHING OF THE FILE OF YOUR ODBC DATA SOURCES, %1: ITS LINE %2 "
+                          "STANDS BEFORE ITS FIRST SECTION AND IS NEITHER BLANK NOR A COMMENT!")
+        .arg(quoted(file))
+        .arg(strayLine);
+}
+
+enum class Use { Read, Write, Make };
+
+QString cannot(Use use, const QString& file, int error)
+{
+    if (error == EISDIR)
+        return QStringLiteral("THE FILE OF YOUR ODBC DATA SOURCES, %1, IS A FOLDER!").arg(quoted(file));
+    const QString done = use == Use::Read ? QStringLiteral("READ") : use == Use::Write ? QStringLiteral("WRITTEN")
+                                                                                       : QStringLiteral("MADE");
+    return QStringLiteral("THE FILE OF YOUR ODBC DATA SOURCES, %1, CANNOT BE %2 (%3)!")
+        .arg(quoted(file), done, qt_error_string(error));
+}
+
+// The line end the file's first line ends with; a new line for a file of one
+// line or none.
+QByteArray lineEndOf(const QByteArray& text)
+{
+    const qsizetype newline = text.indexOf('\n');
+    return newline > 0 && text.at(newline - 1) == '\r' ? QByteArray("\r\n") : QByteArray("\n");
+}
+
+QByteArray sectionText(const QByteArray& name, const QByteArray& database, const QByteArray& lineEnd)
+{
+    return '[' + name + ']' + lineEnd + "Driver=" + kDriver + lineEnd + "Database=" + database + lineEnd
+           + "Timeout=" + kBusyTimeout + lineEnd;
+}
+
+// The driver manager reads a line as a piece of at most 999 bytes, trimmed of
+// blanks: the database path's line must fit and the path keep what it is.
+bool standsInALine(const QByteArray& database)
+{
+    constexpr qsizetype kLongestLine = 999;
+    return !database.isEmpty() && ("Database=" + database).size() <= kLongestLine
+           && std::none_of(database.cbegin(), database.cend(), [](char c) { return uchar(c) < 0x20 || c == 0x7F; })
+           && database.front() != ' ' && database.back() != ' ';
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+std::optional<QByteArray> readAll(int fd)
+{
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, n);
+        at += n;
+    }
+}
+
+// Whether the file's last line is blank, so that a section added after it
+// stands apart.
+bool endsWithABlankLine(const QByteArray& text)
+{
+    return text.endsWith("\n\n") || text.endsWith("\n\r\n") || text == "\n" || text == "\r\n";
+}
+
+// Adds the data source's section at the end of the user's file, or makes the
+// file where there is none: every byte the file holds stays as it is (the
+// driver manager's own writer would write the whole file back as it parsed
+// it, without its comments, spacing and line ends). Answers why it could
+// not, or empty. Another start of the program adding its own at the same time
+// waits for this one and then finds it there.
+QString registerUserDataSource(const QByteArray& name, const QString& database)
+{
+    const QString file = UserDataSourcesFile();
+    const QByteArray path = local(file);
+    if (file.isEmpty())
+        return QStringLiteral("THE DRIVER MANAGER NAMES NO FILE OF YOUR ODBC DATA SOURCES!");
+    if (!standsInALine(local(database)))
+        return QStringLiteral("THE PATH OF ITS DATABASE FILE, %1, CANNOT STAND IN AN ODBC FILE!").arg(quoted(database));
+    int fd = ::open(path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    Use use = Use::Write;
+    bool made = false;
+    if (error == ENOENT) {
+        use = Use::Make;
+        fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        error = fd < 0 ? errno : 0;
+        made = fd >= 0;
+    } else if (error == ENOTDIR) {
+        use = Use::Make;
+    } else if (error == EACCES && ::access(path.constData(), R_OK) != 0) {
+        use = Use::Read;
+    }
+    if (fd < 0)
+        return cannot(use, file, error);
+    const auto close = [&](const QString& why) {
+        ::close(fd);
+        if (made && !why.isEmpty())
+            ::unlink(path.constData());
+        return why;
+    };
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return close(QStringLiteral("THE FILE OF YOUR ODBC DATA SOURCES, %1, IS NO ORDINARY FILE!").arg(quoted(file)));
+    ::flock(fd, LOCK_EX);
+    const std::optional<QByteArray> before = readAll(fd);
+    if (!before)
+        return close(cannot(Use::Read, file, errno));
+    const OdbcFile read = ParseOdbcFile(*before);
+    if (read.state == OdbcFile::State::Unparsed)
+        return close(readsNothing(file, read.strayLine));
+    for (const OdbcSection& section : read.sections)
+        if (SameOdbcName(section.name, name))
+            return close(QString()); // registered meanwhile
+    const QByteArray lineEnd = lineEndOf(*before);
+    QByteArray text;
+    if (!before->isEmpty() && !before->endsWith('\n'))
+        text += lineEnd;
+    if (!before->isEmpty() && !endsWithABlankLine(*before))
+        text += lineEnd;
+    text += sectionText(name, local(database), lineEnd);
+    if (!writeAll(fd, text)) {
+        error = errno;
+        // Nothing of the section stays where the file can be cut back.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, off_t(before->size()));
+        return close(cannot(Use::Write, file, error));
+    }
+    return close(QString());
+}
+
+QString failureText(const QString& why)
+{
+    return QStringLiteral("UNABLE TO REGISTER THE DATA SOURCE \"%1\" OF THE PROGRAM'S OWN REPOSITORY!\r\n%2\r\n"
+                          "CHOOSE A REPOSITORY WITH \"Change Repository\"!")
+        .arg(EmbeddedDataSourceName(), why);
 }
 
 } // namespace
@@ -78,24 +228,29 @@ QString EmbeddedDatabasePath()
 EmbeddedRepositorySetup PrepareEmbeddedRepository()
 {
     EmbeddedRepositorySetup setup;
-    // A data source the driver manager takes for the program's name is the
-    // user's: registering would replace it in the user's file, or hide the
-    // system's behind a new one.
-    QString name = DataSourceReached(EmbeddedDataSourceName()).name;
-    if (name.isEmpty()) {
-        if (!driverInstalled())
-            return setup;
-        // The driver makes the file but not its folder; the data source is
-        // offered in the list even while another repository is selected.
-        QDir().mkpath(QFileInfo(EmbeddedDatabasePath()).absolutePath());
-        if (!registerUserDataSource(local(EmbeddedDataSourceName()), EmbeddedDatabasePath()))
-            return setup;
-        setup.registered = true;
-        name = EmbeddedDataSourceName();
-    }
     const QString db = QStringLiteral("DB");
     const QString key = QStringLiteral("ReposConnString");
     const QString selected = SettingsStore::GetSetting(db, key);
+    // A data source the driver manager takes for the program's name is the
+    // user's: registering would hide the system's behind a new one, or stand
+    // behind the user's, never reached.
+    QString name = DataSourceReached(EmbeddedDataSourceName()).name;
+    if (name.isEmpty()) {
+        const QString why = driverInstalled()
+                                ? registerUserDataSource(local(EmbeddedDataSourceName()), EmbeddedDatabasePath())
+                                : QStringLiteral("THE ODBC DRIVER \"%1\" IS NOT INSTALLED!").arg(QLatin1String(kDriver));
+        if (!why.isEmpty()) {
+            // Only a start left without a repository says so.
+            if (selected.isEmpty())
+                setup.failure = failureText(why);
+            return setup;
+        }
+        setup.registered = true;
+        name = EmbeddedDataSourceName();
+        // The driver makes the file but not its folder; the data source is
+        // offered in the list even while another repository is selected.
+        QDir().mkpath(QFileInfo(EmbeddedDatabasePath()).absolutePath());
+    }
     if (selected.isEmpty()) {
         // As listed: the connection dialog selects the entry of that very text.
         SettingsStore::SaveSetting(db, key, name);

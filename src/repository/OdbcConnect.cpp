@@ -1,8 +1,10 @@
 #include "repository/OdbcConnect.h"
 
 #include "repository/OdbcDataSources.h"
+#include "repository/OdbcFiles.h"
 #include "repository/ReposError.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 
 #include <sql.h>
@@ -10,6 +12,8 @@
 #include <sqlucode.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -30,6 +34,11 @@ bool holdsLettersOutsideAscii(const QString& text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
 }
+
+// The installer library reads a line in pieces of 999 bytes: a section name
+// of 998 bytes or more is read as its first 998, whatever follows, so such a
+// name in the lists may stand for a longer one.
+constexpr qsizetype kLongestWholeName = 997;
 
 ReposError refusal(const QString& message) { return ReposError(ReposErrorKind::ConnectionFailure, message); }
 
@@ -160,6 +169,33 @@ ConnectRoute routeFor(const QString& driver, const QString& dataSource, const QS
     return !wide ? ConnectRoute::Learn : *wide ? ConnectRoute::Wide : ConnectRoute::Narrow;
 }
 
+// The installer library makes the user's file of data sources, empty,
+// whenever the driver manager or a driver reads data sources through it.
+// Where there was none before a connection, the empty one it leaves is taken
+// away again: the program writes nothing there.
+class UserFileAsFound {
+public:
+    UserFileAsFound() : path_(QFile::encodeName(UserDataSourcesFile())), existed_(exists(path_)) {}
+    ~UserFileAsFound()
+    {
+        struct stat status = {};
+        if (!existed_ && ::lstat(path_.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0)
+            ::unlink(path_.constData());
+    }
+    UserFileAsFound(const UserFileAsFound&) = delete;
+    UserFileAsFound& operator=(const UserFileAsFound&) = delete;
+
+private:
+    static bool exists(const QByteArray& path)
+    {
+        struct stat status = {};
+        return path.isEmpty() || ::lstat(path.constData(), &status) == 0;
+    }
+
+    QByteArray path_;
+    bool existed_;
+};
+
 } // namespace
 
 // The driver manager's wide connect, which QODBC calls: the program exports
@@ -224,7 +260,7 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
     db.setPassword(QuoteConnectionPassword(password));
 
     const ConnectRoute route = routeFor(reached.driver, dataSource, login, password);
-    const SteadyDataSourceFiles steady;
+    const UserFileAsFound userFile;
     learnedWide = false;
     {
         const RouteConnect routed(route);
@@ -238,6 +274,12 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
 
 QString CheckDataSourceName(const QString& dataSource)
 {
+    const qsizetype bytes = dataSource.toUtf8().size();
+    if (bytes > kLongestWholeName)
+        return QStringLiteral("THE DATA SOURCE NAME IS TOO LONG: THE DRIVER MANAGER READS AT MOST %1 BYTES OF A NAME "
+                              "WHOLE, AND THIS ONE HAS %2 (A LETTER OUTSIDE ASCII TAKES 2 TO 4)!")
+            .arg(kLongestWholeName)
+            .arg(bytes);
     if (holdsConnectionStringSyntax(dataSource))
         return QStringLiteral("THE DATA SOURCE NAME MUST NOT CONTAIN \";\", \"{\", \"}\" OR \"=\"!");
     if (dataSource.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))

@@ -19,7 +19,8 @@ enum class ConnectionSetUp { Repository, ReadOnlySource };
 //
 // Throws ReposError (ConnectionFailure) before connecting when the data
 // source name or the login holds a character that would add connection
-// attributes (CheckDataSourceName, CheckLogin), or when the name is exactly
+// attributes, or the name is too long for the driver manager to read it
+// whole (CheckDataSourceName, CheckLogin), or when the name is exactly
 // that of a data source that another one listed before it hides (the driver
 // manager and the drivers take a name with its letters of ASCII in any
 // case). A name the driver manager does not look up itself (letters outside
@@ -31,7 +32,8 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
 
 // Why a data source name or login cannot be used, or empty when it can.
 // Braces, ";" and "=" would add attributes to the connection string; a name
-// with ".dsn" would be taken as a file data source.
+// with ".dsn" would be taken as a file data source; of a name of 998 bytes
+// of UTF-8 or more the driver manager reads only the first 998.
 QString CheckDataSourceName(const QString& dataSource);
 QString CheckLogin(const QString& login);
 

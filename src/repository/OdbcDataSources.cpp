@@ -1,12 +1,11 @@
 #include "repository/OdbcDataSources.h"
 
-#include <sql.h>
-#include <odbcinst.h>
+#include "repository/OdbcFiles.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
-#include <climits>
-#include <mutex>
-#include <shared_mutex>
 #include <vector>
 
 namespace {
@@ -16,17 +15,6 @@ constexpr DriverFacts kKnownDrivers[] = {
     {"PostgreSQL", SqlDialect::PostgreSQL, 255}, // psqlODBC
     {"SQLite", SqlDialect::SQLite, 511},         // the SQLite ODBC driver
 };
-
-const char* const kDataSourcesFile = "odbc.ini";
-
-// The installer library cuts every section name it reads to this many bytes.
-constexpr int kLongestSectionName = 998;
-
-std::shared_mutex& configurationMode()
-{
-    static std::shared_mutex mode;
-    return mode;
-}
 
 } // namespace
 
@@ -46,109 +34,123 @@ std::optional<SqlDialect> DriverDialect(const QString& driverDescription)
     return driver ? std::optional<SqlDialect>(driver->dialect) : std::nullopt;
 }
 
-SteadyDataSourceFiles::SteadyDataSourceFiles() { configurationMode().lock_shared(); }
-SteadyDataSourceFiles::~SteadyDataSourceFiles() { configurationMode().unlock_shared(); }
-
-void InDataSourcesFile(DataSourcesFile file, const std::function<void()>& act)
-{
-    const std::lock_guard switched(configurationMode());
-    SQLSetConfigMode(file == DataSourcesFile::User ? ODBC_USER_DSN : ODBC_SYSTEM_DSN);
-    act();
-    SQLSetConfigMode(ODBC_BOTH_DSN);
-}
-
 namespace {
-
-// The section names of one file, in its order. The installer library puts
-// as many whole names as fit, and says nothing of those left out: the list
-// is whole once the room left could have taken one more name of the longest
-// it reads.
-QStringList sectionsOf(DataSourcesFile file)
-{
-    std::vector<char> names(16 * 1024);
-    for (;;) {
-        int length = 0;
-        InDataSourcesFile(file, [&] {
-            std::fill(names.begin(), names.end(), '\0');
-            length = SQLGetPrivateProfileString(nullptr, nullptr, "", names.data(), int(names.size()), kDataSourcesFile);
-        });
-        if (length < 0)
-            return {};
-        if (qsizetype(names.size()) - length >= kLongestSectionName + 2 || names.size() > INT_MAX / 2)
-            break;
-        names.resize(names.size() * 2);
-    }
-    QStringList sections;
-    for (const char* name = names.data(); *name; name += qstrlen(name) + 1)
-        sections.append(QString::fromUtf8(name));
-    return sections;
-}
 
 bool sameName(const QString& listed, const QString& name, NameMatch match)
 {
     if (match == NameMatch::AnyCase)
         return listed.compare(name, Qt::CaseInsensitive) == 0;
-    if (listed.size() != name.size())
-        return false;
-    for (qsizetype i = 0; i < listed.size(); ++i) {
-        const char16_t a = listed.at(i).unicode();
-        const char16_t b = name.at(i).unicode();
-        if (a != b && (a > 0x7F || b > 0x7F || QChar::toLower(a) != QChar::toLower(b)))
-            return false;
-    }
-    return true;
+    return SameOdbcName(listed.toUtf8(), name.toUtf8());
 }
 
-struct Section {
-    QString name;
-    // A system section whose name a section of the user's file has: the
-    // driver manager neither lists nor opens it.
-    bool hidden = false;
+// A name as the lookups below hold it: the letters of ASCII in lower case,
+// as the driver manager finds a name in any case of them.
+QByteArray lookupKey(QByteArray name)
+{
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return name;
+}
+
+// The user's file and the system's, each read once, with the first section of
+// each name in each: where the driver manager looks a name up.
+class DataSourceFiles {
+public:
+    DataSourceFiles() : user_(ReadOdbcFile(UserDataSourcesFile())), system_(ReadOdbcFile(SystemDataSourcesFile()))
+    {
+        index(user_, userFirst_);
+        index(system_, systemFirst_);
+    }
+
+    // The section a connection by this name reads: the user's before the
+    // system's; null when neither file has the name, or it is blank.
+    const OdbcSection* reached(const QByteArray& name) const
+    {
+        if (name.isEmpty())
+            return nullptr;
+        const QByteArray key = lookupKey(name);
+        if (const OdbcSection* section = userFirst_.value(key))
+            return section;
+        return systemFirst_.value(key);
+    }
+
+    // The sections in the driver manager's order: the user's, then the
+    // system's; of these, unless hiddenToo, only those whose name the user's
+    // file does not have, which alone a connection may reach.
+    std::vector<const OdbcSection*> sections(bool hiddenToo = false) const
+    {
+        std::vector<const OdbcSection*> all;
+        all.reserve(user_.sections.size() + system_.sections.size());
+        for (const OdbcSection& section : user_.sections)
+            all.push_back(&section);
+        for (const OdbcSection& section : system_.sections)
+            if (hiddenToo || !userFirst_.contains(lookupKey(section.name)))
+                all.push_back(&section);
+        return all;
+    }
+
+private:
+    static void index(const OdbcFile& file, QHash<QByteArray, const OdbcSection*>& first)
+    {
+        for (const OdbcSection& section : file.sections) {
+            const QByteArray key = lookupKey(section.name);
+            if (!first.contains(key))
+                first.insert(key, &section);
+        }
+    }
+
+    OdbcFile user_;
+    OdbcFile system_;
+    QHash<QByteArray, const OdbcSection*> userFirst_;
+    QHash<QByteArray, const OdbcSection*> systemFirst_;
 };
 
-// Every section of the user's file, then every one of the system's.
-std::vector<Section> dataSourceSections()
-{
-    const QStringList user = sectionsOf(DataSourcesFile::User);
-    std::vector<Section> sections;
-    for (const QString& name : user)
-        sections.push_back({name});
-    for (const QString& name : sectionsOf(DataSourcesFile::System)) {
-        const bool hidden = std::any_of(user.cbegin(), user.cend(), [&](const QString& u) {
-            return sameName(u, name, NameMatch::AsConnected);
-        });
-        sections.push_back({name, hidden});
-    }
-    return sections;
-}
+struct ListedDataSource {
+    QString name;
+    QString driver;
+};
 
-QString driverOf(const QString& name) { return DataSourceAttribute(name, "Driver"); }
+// The data sources the driver manager offers, each name once, none of blank
+// name, each with the driver a connection by its name finds.
+std::vector<ListedDataSource> listedDataSources()
+{
+    const DataSourceFiles files;
+    std::vector<ListedDataSource> listed;
+    QSet<QByteArray> names;
+    for (const OdbcSection* section : files.sections()) {
+        if (section->name.isEmpty() || names.contains(section->name))
+            continue;
+        names.insert(section->name);
+        listed.push_back({QString::fromUtf8(section->name),
+                          QString::fromUtf8(files.reached(section->name)->value("Driver"))});
+    }
+    return listed;
+}
 
 } // namespace
 
 QString DataSourceAttribute(const QString& dataSource, const char* key)
 {
-    const SteadyDataSourceFiles steady;
-    std::vector<char> value(4096, '\0');
-    SQLGetPrivateProfileString(dataSource.toUtf8().constData(), key, "", value.data(), int(value.size() - 1),
-                               kDataSourcesFile);
-    return QString::fromUtf8(value.data());
+    const DataSourceFiles files;
+    const OdbcSection* section = files.reached(dataSource.toUtf8());
+    return section ? QString::fromUtf8(section->value(key)) : QString();
 }
 
 QStringList GetDSNsAndDrivers()
 {
     QStringList names{QStringLiteral("(None)")};
-    for (const Section& section : dataSourceSections())
-        if (!section.hidden && !section.name.trimmed().isEmpty() && IsRepositoryDriver(driverOf(section.name)))
-            names.append(section.name);
+    for (const ListedDataSource& source : listedDataSources())
+        if (IsRepositoryDriver(source.driver))
+            names.append(source.name);
     return names;
 }
 
 QString DataSourceDriver(const QString& dataSource, NameMatch match)
 {
-    for (const Section& section : dataSourceSections())
-        if (!section.hidden && sameName(section.name, dataSource, match))
-            return driverOf(section.name);
+    for (const ListedDataSource& source : listedDataSources())
+        if (sameName(source.name, dataSource, match))
+            return source.driver;
     return QString();
 }
 
@@ -159,14 +161,15 @@ std::optional<SqlDialect> DataSourceDialect(const QString& dataSource)
 
 ReachedDataSource DataSourceReached(const QString& dataSource)
 {
-    const std::vector<Section> sections = dataSourceSections();
-    const auto reached = std::find_if(sections.cbegin(), sections.cend(), [&](const Section& section) {
-        return sameName(section.name, dataSource, NameMatch::AsConnected);
-    });
-    if (reached == sections.cend())
+    const QByteArray asked = dataSource.toUtf8();
+    const DataSourceFiles files;
+    const OdbcSection* reached = files.reached(asked);
+    if (!reached)
         return {};
-    const bool hidesAsked = reached->name != dataSource
-                            && std::any_of(reached + 1, sections.cend(),
-                                           [&](const Section& section) { return section.name == dataSource; });
-    return {reached->name, driverOf(reached->name), hidesAsked};
+    const std::vector<const OdbcSection*> sections = files.sections(true);
+    const auto behind = std::find(sections.cbegin(), sections.cend(), reached) + 1;
+    const bool hidesAsked = reached->name != asked && std::any_of(behind, sections.cend(), [&](const OdbcSection* s) {
+                                return s->name == asked;
+                            });
+    return {QString::fromUtf8(reached->name), QString::fromUtf8(reached->value("Driver")), hidesAsked};
 }

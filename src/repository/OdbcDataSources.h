@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 // What the program knows of the drivers of the databases the dialect layer
@@ -34,11 +33,13 @@ std::optional<SqlDialect> DriverDialect(const QString& driverDescription);
 
 // The data sources the connection dialog offers: "(None)" first, then the
 // data sources of the user's ODBC file and then those of the system's, in
-// the files' order, whose name is not blank and whose driver names a
-// database the dialect layer speaks. A system data source whose name the
+// the files' order, whose name is not blank and whose driver (as the driver
+// manager finds it for the name) names a database the dialect layer speaks.
+// A name written twice is offered once; a system data source whose name the
 // user's file also has (as connected, see NameMatch) stands behind that one
-// and is left out, as the driver manager leaves it out. Errors of the
-// listing leave what was found so far.
+// and is left out, as the driver manager leaves it out. A file that cannot
+// be read, or that the driver manager reads nothing of, offers nothing.
+// Each file is read once.
 QStringList GetDSNsAndDrivers();
 
 // How a name is compared with the listed ones: in any letter case (as a
@@ -73,22 +74,3 @@ struct ReachedDataSource {
     bool hidesAsked = false;
 };
 ReachedDataSource DataSourceReached(const QString& dataSource);
-
-// The driver manager reads the ODBC files in one configuration mode for the
-// whole process; the listing switches it to one file for a moment. A
-// connection opens while one of these lives: its driver manager and driver
-// look its data source up in the mode the process is in, and no listing
-// switches it meanwhile.
-class SteadyDataSourceFiles {
-public:
-    SteadyDataSourceFiles();
-    ~SteadyDataSourceFiles();
-    SteadyDataSourceFiles(const SteadyDataSourceFiles&) = delete;
-    SteadyDataSourceFiles& operator=(const SteadyDataSourceFiles&) = delete;
-};
-
-// Runs act with the installer library reading and writing only the user's
-// or only the system's file of data sources ("odbc.ini" in its calls), then
-// both again; no connection opens meanwhile.
-enum class DataSourcesFile { User, System };
-void InDataSourcesFile(DataSourcesFile file, const std::function<void()>& act);

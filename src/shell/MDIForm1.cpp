@@ -412,12 +412,15 @@ void MDIForm1::CommandsFollowActiveChild()
         metrics->FollowHolds();
 }
 
-void MDIForm1::StartUp()
+void MDIForm1::StartUp(const QString& notRegistered)
 {
     LoadOptions();
-    // A stored connection that fails is forgotten for this run only; the
+    // With no repository to test, the user learns why and the way on; a
+    // stored connection that fails is forgotten for this run only, the
     // settings store keeps it.
-    if (!TestStoredConnectionSilently()) {
+    if (!notRegistered.isEmpty()) {
+        prompts().message(notRegistered, QStringLiteral("Unable To Register Repository"), MsgIcon::Exclamation);
+    } else if (!TestStoredConnectionSilently()) {
         ReposConnStr.clear();
         ReposUser.clear();
         ReposPassword.clear();

@@ -49,7 +49,10 @@ public:
     // The program's start: settings, the repository test and the login gate,
     // the window placed at 500, 500 twips, 10000 x 8000, the bands "Node" and
     // "Edge" hidden, the window shown and the vertical menu on "Metrics".
-    void StartUp();
+    // notRegistered: why the program could not register its own repository
+    // while none is stored (EmbeddedRepositorySetup::failure); when given, a
+    // box says it in place of the repository test.
+    void StartUp(const QString& notRegistered = QString());
 
     // The key of the current tool: "None", "Move", "Resize", "Crop",
     // "RecordSet", "Activity", "Comment", "Log", "Function", "Constant",

@@ -16,6 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <sql.h>
+#include <odbcinst.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kDB = QStringLiteral("DB");
@@ -25,6 +33,22 @@ QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+// What the driver manager reads of a data source now.
+QByteArray driverManagersValue(const char* dataSource, const char* key)
+{
+    TestOdbc::ForgetValuesRead();
+    char value[1024] = {};
+    SQLGetPrivateProfileString(dataSource, key, "", value, sizeof value - 1, "odbc.ini");
+    return value;
 }
 
 QString readText(const QString& path)
@@ -68,6 +92,51 @@ TEST_F(EmbeddedRepositoryTest, FirstStartRegistersAListedSQLiteDataSourceAndSele
     EXPECT_EQ(connection.dialect(), SqlDialect::SQLite);
     EXPECT_EQ(MissingRepositoryTables(connection), InitRequiredTables()) << "the table check follows";
     EXPECT_TRUE(QFile::exists(EmbeddedDatabasePath()));
+}
+
+// The user's file is the user's: the first start adds its section after the
+// last line, in the file's own line ends, apart by a blank line, and every
+// byte before it stays as it was (the driver manager's writer would drop the
+// comments, respace "key = value", turn CR LF into LF and cut "[Brack]et]").
+// The driver manager reads the section, whatever stands before it.
+TEST_F(EmbeddedRepositoryTest, TheFirstStartAddsItsSectionAndLeavesEveryOtherByteAsItWas)
+{
+    const QByteArray database = QFile::encodeName(EmbeddedDatabasePath());
+    const auto section = [&](const char* end) {
+        return "[VelkorII]" + QByteArray(end) + "Driver=SQLite3" + end + "Database=" + database + end + "Timeout=5000"
+               + end;
+    };
+    const struct {
+        const char* what;
+        std::optional<QByteArray> before;
+        QByteArray added;
+    } cases[] = {
+        {"no file yet", std::nullopt, section("\n")},
+        {"an empty file", QByteArray(""), section("\n")},
+        {"comments, blanks around \"=\" and odd names",
+         "; IT's data sources\n# keep by hand\n[Brack]et]\nDriver = SQLite3\n  Database  =  /srv/b.sqlite  \n"
+         ";[VelkorII]\n[ Spaced ]\nDriver=PostgreSQL Unicode\n",
+         "\n" + section("\n")},
+        {"CR LF line ends and a last line without one",
+         "; IT\r\n[Sales]\r\nDriver = SQLite3\r\nDatabase=/srv/s.sqlite", "\r\n\r\n" + section("\r\n")},
+        {"a blank line at the end", "[A]\nDriver=SQLite3\n\n", section("\n")},
+        {"a section of blank name and a name written twice",
+         "[ ]\nDriver=SQLite3\n[Twice]\nDriver=SQLite3\n[Twice]\nDriver=PostgreSQL Unicode\n", "\n" + section("\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment::ClearSettings();
+        QFile::remove(userFile);
+        if (c.before)
+            writeBytes(userFile, *c.before);
+
+        const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+        EXPECT_TRUE(setup.registered);
+        EXPECT_TRUE(setup.failure.isEmpty()) << setup.failure.toStdString();
+        EXPECT_EQ(readBytes(userFile), c.before.value_or(QByteArray()) + c.added);
+        EXPECT_EQ(driverManagersValue("VelkorII", "Database"), database);
+        EXPECT_TRUE(GetDSNsAndDrivers().contains(EmbeddedDataSourceName()));
+    }
 }
 
 TEST_F(EmbeddedRepositoryTest, LaterStartsChangeNothing)
@@ -161,6 +230,7 @@ TEST_F(EmbeddedRepositoryTest, ADataSourceTakenForTheProgramsNameIsTheUsersAndIs
         {"the user's in upper case", {team("VELKORII")}, {}, "VELKORII"},
         {"the user's in lower case, after another", {team("Other"), team("velkorii")}, {}, "velkorii"},
         {"the system's", {}, {team("VELKORII")}, "VELKORII"},
+        {"the user's after a section of blank name", {team(" "), team("VELKORII")}, {}, "VELKORII"},
         {"the user's SQLite file on a share not mounted",
          {{QStringLiteral("VELKORII"), QStringLiteral("SQLite3"), {{QStringLiteral("Database"), share}}}},
          {},
@@ -185,6 +255,119 @@ TEST_F(EmbeddedRepositoryTest, ADataSourceTakenForTheProgramsNameIsTheUsersAndIs
         EXPECT_FALSE(QFile::exists(EmbeddedDatabasePath()));
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(share).absolutePath())) << "no folder for a file not the program's";
     }
+}
+
+// Where the first start cannot add its data source, it says which file and
+// why, changes nothing and makes no data folder; the start-up shows it in
+// place of a test of no data source. A start that has a repository stored
+// says nothing.
+TEST_F(EmbeddedRepositoryTest, WhereItCannotRegisterItSaysWhichFileAndWhyAndChangesNothing)
+{
+    // Root may write every file and folder of an ordinary file system, not
+    // those of sysfs.
+    const bool root = ::geteuid() == 0;
+    const QString readOnly = root ? QStringLiteral("/sys/kernel/notes") : TestEnvironment::PathFor("read-only/odbc.ini");
+    const QString closedFolder = root ? QStringLiteral("/sys") : TestEnvironment::PathFor("closed-home");
+    if (!root) {
+        QDir().mkpath(closedFolder);
+        QFile::setPermissions(closedFolder, QFile::ReadOwner | QFile::ExeOwner);
+        QDir().mkpath(QFileInfo(readOnly).absolutePath());
+        writeBytes(readOnly, "; IT\n[Team]\nDriver=PostgreSQL Unicode\n");
+        QFile::setPermissions(readOnly, QFile::ReadOwner);
+    }
+    // What the system says when this process writes there.
+    const auto said = [](const QString& path, int flags) {
+        const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0600);
+        const QString words = fd < 0 ? qt_error_string(errno) : QString();
+        if (fd >= 0)
+            ::close(fd);
+        return words;
+    };
+    const QString unparsed = TestEnvironment::PathFor("unparsed/odbc.ini");
+    QDir().mkpath(QFileInfo(unparsed).absolutePath());
+    writeBytes(unparsed, "Driver=SQLite3\n[Team]\nDriver=PostgreSQL Unicode\n");
+    const QString folder = TestEnvironment::PathFor("a-folder");
+    QDir().mkpath(folder);
+    const QString noFolder = TestEnvironment::PathFor("no-such-folder/odbc.ini");
+    const QString inClosed = closedFolder + QStringLiteral("/.odbc.ini");
+    const struct {
+        const char* what;
+        QString file;
+        QString why;
+    } cases[] = {
+        {"a file it may not write", readOnly,
+         QStringLiteral("CANNOT BE WRITTEN (%1)!").arg(said(readOnly, O_WRONLY | O_APPEND))},
+        {"a home it may not write", inClosed,
+         QStringLiteral("CANNOT BE MADE (%1)!").arg(said(inClosed, O_WRONLY | O_CREAT | O_EXCL))},
+        {"ODBCINI naming a folder", folder, QStringLiteral("IS A FOLDER!")},
+        {"ODBCINI naming a file in a folder that is not there", noFolder,
+         QStringLiteral("CANNOT BE MADE (%1)!").arg(said(noFolder, O_WRONLY | O_CREAT | O_EXCL))},
+    };
+    const QString dataFolder = QFileInfo(EmbeddedDatabasePath()).absolutePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment::ClearSettings();
+        const ScopedUserDataSourcesFile scoped(c.file);
+        const QByteArray before = readBytes(c.file);
+
+        const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+        EXPECT_FALSE(setup.registered);
+        EXPECT_FALSE(setup.selected);
+        EXPECT_EQ(setup.failure, QStringLiteral("UNABLE TO REGISTER THE DATA SOURCE \"VelkorII\" OF THE PROGRAM'S OWN "
+                                                "REPOSITORY!\r\nTHE FILE OF YOUR ODBC DATA SOURCES, \"%1\", %2\r\n"
+                                                "CHOOSE A REPOSITORY WITH \"Change Repository\"!")
+                                     .arg(c.file, c.why));
+        EXPECT_EQ(readBytes(c.file), before);
+        EXPECT_FALSE(QFileInfo::exists(noFolder));
+        EXPECT_FALSE(QFileInfo::exists(inClosed));
+        EXPECT_FALSE(QFileInfo::exists(dataFolder)) << "no data folder for a data source not made";
+        EXPECT_FALSE(SettingsStore::HasSetting(kDB, kConnString));
+
+        SettingsStore::SaveSetting(kDB, kConnString, QStringLiteral("Elsewhere"));
+        EXPECT_TRUE(PrepareEmbeddedRepository().failure.isEmpty()) << "another repository is stored";
+    }
+    {
+        SCOPED_TRACE("a file the driver manager reads nothing of");
+        TestEnvironment::ClearSettings();
+        const ScopedUserDataSourcesFile scoped(unparsed);
+        const QByteArray before = readBytes(unparsed);
+        const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+        EXPECT_FALSE(setup.registered);
+        EXPECT_EQ(setup.failure,
+                  QStringLiteral("UNABLE TO REGISTER THE DATA SOURCE \"VelkorII\" OF THE PROGRAM'S OWN REPOSITORY!\r\n"
+                                 "THE DRIVER MANAGER READS NOTHING OF THE FILE OF YOUR ODBC DATA SOURCES, \"%1\": ITS "
+                                 "LINE 1 STANDS BEFORE ITS FIRST SECTION AND IS NEITHER BLANK NOR A COMMENT!\r\n"
+                                 "CHOOSE A REPOSITORY WITH \"Change Repository\"!")
+                      .arg(unparsed));
+        EXPECT_EQ(readBytes(unparsed), before);
+        EXPECT_FALSE(QFileInfo::exists(dataFolder));
+    }
+    if (!root)
+        QFile::setPermissions(closedFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The driver manager's installer library makes an empty user's file whenever
+// it reads data sources. A start with none, beside the system's data source
+// of the program's name, leaves none: nothing was written.
+TEST_F(EmbeddedRepositoryTest, AStartThatWritesNothingLeavesNoUserFile)
+{
+    // A name of this test's own: the driver manager keeps the driver it read
+    // for a name for about 20 seconds.
+    const QString name = QStringLiteral("velKORII");
+    const QString database = TestEnvironment::PathFor(QStringLiteral("system-repository.sqlite"));
+    const TestOdbc::ScopedSystemDataSources system(
+        {{name, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), database}}}});
+    ASSERT_FALSE(QFileInfo::exists(userFile));
+
+    const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+    EXPECT_FALSE(setup.registered);
+    EXPECT_TRUE(setup.selected);
+    {
+        ReposConnection connection(name, QString(), QString()); // the start-up's test
+        EXPECT_EQ(MissingRepositoryTables(connection), InitRequiredTables());
+    }
+    EXPECT_EQ(GetDSNsAndDrivers(), (QStringList{QStringLiteral("(None)"), name}));
+    EXPECT_FALSE(QFileInfo::exists(userFile));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "repository/ReposConnection.h"
+#include "repository/OdbcDataSources.h"
 
 #include "TestOdbc.h"
 #include "TestRepository.h"
@@ -78,6 +79,32 @@ TEST(ConnectionStringTest, RefusesNamesThatWouldAddAttributes)
     }
     EXPECT_TRUE(CheckDataSourceName(QStringLiteral("(None)")).isEmpty());
     EXPECT_TRUE(CheckLogin(QStringLiteral("scott")).isEmpty());
+}
+
+// The driver manager reads a section name of 998 bytes or more as its first
+// 998, which it lists: such a name may stand for a longer one. The program
+// refuses it before connecting, whatever the driver (an Oracle driver's limit
+// is not known, and a name goes to it whole).
+TEST(ConnectionStringTest, ANameOf998BytesOrMoreIsRefusedBeforeConnecting)
+{
+    const QString longest = QStringLiteral("Oracle ").leftJustified(997, u'x');
+    const QString written = QStringLiteral("Oracle ").leftJustified(1200, u'y');
+    const TestOdbc::ScopedUserDataSources sources(
+        {{longest, QStringLiteral("Oracle in XE"), {}}, {written, QStringLiteral("Oracle in XE"), {}}});
+    EXPECT_EQ(GetDSNsAndDrivers(), (QStringList{QStringLiteral("(None)"), longest, written.left(998)}));
+    EXPECT_TRUE(CheckDataSourceName(longest).isEmpty());
+    for (const QString& name : {written.left(998), written, QString(499, u'Ä')}) {
+        try {
+            ReposConnection(name, QString(), QString());
+            ADD_FAILURE() << "connected";
+        } catch (const ReposError& e) {
+            EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
+            EXPECT_EQ(e.message(), QStringLiteral("THE DATA SOURCE NAME IS TOO LONG: THE DRIVER MANAGER READS AT MOST "
+                                                  "997 BYTES OF A NAME WHOLE, AND THIS ONE HAS %1 (A LETTER OUTSIDE "
+                                                  "ASCII TAKES 2 TO 4)!")
+                                       .arg(name.toUtf8().size()));
+        }
+    }
 }
 
 TEST(ConnectionStringTest, UnknownDataSourceIsAConnectionFailureWithoutThePassword)

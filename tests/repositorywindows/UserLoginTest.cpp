@@ -414,6 +414,40 @@ TEST_F(FirstStart, WithTheDataFolderGoneOffersToCreateTheRepositoryAgain)
     EXPECT_TRUE(main.isEnabled());
 }
 
+// Where the first start cannot register its data source (here ODBCINI names
+// a folder), a box says which file and why and the way on, in place of the
+// driver manager's bare "data source name not found" for a test of no data
+// source; the login then waits for "Change Repository".
+TEST_F(FirstStart, WhereItCannotRegisterItSaysWhyAndTheLoginWaitsForChangeRepository)
+{
+    const QString folder = TestEnvironment::PathFor(QStringLiteral("odbcini-folder"));
+    QDir().mkpath(folder);
+    const ScopedUserDataSourcesFile scoped(folder);
+    const QString dataFolder = QFileInfo(EmbeddedDatabasePath()).absolutePath();
+    QDir(dataFolder).removeRecursively();
+
+    const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+    prompts.answer(MsgResult::OK);
+    MDIForm1& main = MDIForm1::Instance();
+    main.StartUp(setup.failure);
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("UNABLE TO REGISTER THE DATA SOURCE \"VelkorII\" OF THE PROGRAM'S OWN REPOSITORY!\r\n"
+                             "THE FILE OF YOUR ODBC DATA SOURCES, \"%1\", IS A FOLDER!\r\n"
+                             "CHOOSE A REPOSITORY WITH \"Change Repository\"!")
+                  .arg(folder));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Unable To Register Repository"));
+    EXPECT_EQ(prompts.last().icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(QFileInfo::exists(dataFolder)) << "no data folder for a repository not registered";
+
+    UserLogin& login = ExpectWaitingForTheLogin(main);
+    EXPECT_EQ(login.txtRepos().text(), QString());
+    Click(login.ChangeRepos());
+    ASSERT_NE(ReposForm::Loaded(), nullptr);
+    EXPECT_EQ(ReposForm::Loaded()->DSNNames().currentText(), QStringLiteral("(None)"));
+    delete ReposForm::Loaded();
+}
+
 // A user whose file, or the system's, already holds a data source that the
 // driver manager takes for the program's own name, in another case of its
 // letters (the team's repository): the first start leaves both files as they
@@ -424,10 +458,16 @@ INSTANTIATE_REPOSITORY_TEST(FirstStartBesideTheUsersRepository);
 TEST_P(FirstStartBesideTheUsersRepository, OpensTheUsersDataSourceOfTheProgramsNameAndNamesItAsListed)
 {
     repository().create();
+    // The driver manager keeps the driver it read for a data source name, and
+    // the driver the values it read, for about 20 seconds, whatever the files
+    // say since: each case, of each database, has a name of its own, or it
+    // would open the database of the case before with that one's driver.
     const struct {
         const char* name;
         bool system;
-    } cases[] = {{"VELKORII", false}, {"velkorii", false}, {"VELKORII", true}};
+    } sqlite[] = {{"VELKORII", false}, {"velkorii", false}, {"VELKORIi", true}},
+      postgresql[] = {{"vELKORII", false}, {"velkoriI", false}, {"VeLKORII", true}};
+    const auto& cases = GetParam() == TestDatabase::SQLite ? sqlite : postgresql;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.system ? " of the system" : " of the user"));
         TestEnvironment::ClearSettings();

@@ -1,0 +1,286 @@
+#include "repository/OdbcFiles.h"
+
+#include "TestEnvironment.h"
+#include "TestOdbc.h"
+#include "UserDataSourcesFile.h"
+
+#include "repository/OdbcDataSources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <odbcinst.h>
+
+#include <vector>
+
+namespace {
+
+QByteArray operator""_b(const char* text, std::size_t size) { return QByteArray(text, qsizetype(size)); }
+
+QByteArray Repeated(char c, int count) { return QByteArray(count, c); }
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A NUL-separated list as the installer library hands it over: it ends at the
+// first empty entry.
+QList<QByteArray> NulList(const std::vector<char>& buffer)
+{
+    QList<QByteArray> entries;
+    for (const char* entry = buffer.data(); *entry; entry += qstrlen(entry) + 1)
+        entries.append(entry);
+    return entries;
+}
+
+// What the installer library answers, asked as the driver manager asks it.
+QList<QByteArray> InstallerSections()
+{
+    std::vector<char> names(4 * 1024 * 1024, '\0');
+    SQLGetPrivateProfileString(nullptr, nullptr, "", names.data(), int(names.size() - 1), "odbc.ini");
+    return NulList(names);
+}
+
+QList<QByteArray> InstallerKeys(const QByteArray& section)
+{
+    std::vector<char> keys(256 * 1024, '\0');
+    SQLGetPrivateProfileString(section.constData(), nullptr, "", keys.data(), int(keys.size() - 1), "odbc.ini");
+    return NulList(keys);
+}
+
+QByteArray InstallerValue(const QByteArray& section, const QByteArray& key)
+{
+    std::vector<char> value(4096, '\0');
+    SQLGetPrivateProfileString(section.constData(), key.constData(), "<none>", value.data(), int(value.size() - 1),
+                               "odbc.ini");
+    return value.data();
+}
+
+// The driver manager's own listing: names with their driver descriptions.
+QList<QPair<QByteArray, QByteArray>> DriverManagersList()
+{
+    SQLHENV env = nullptr;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    QList<QPair<QByteArray, QByteArray>> listed;
+    SQLCHAR name[1024];
+    SQLCHAR driver[1024];
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT driverLength = 0;
+    for (SQLUSMALLINT direction = SQL_FETCH_FIRST;
+         SQL_SUCCEEDED(SQLDataSources(env, direction, name, sizeof name, &nameLength, driver, sizeof driver,
+                                      &driverLength));
+         direction = SQL_FETCH_NEXT)
+        listed.append(qMakePair(QByteArray(reinterpret_cast<const char*>(name)),
+                                QByteArray(reinterpret_cast<const char*>(driver))));
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return listed;
+}
+
+// A file of 2,000 data sources of about 500 bytes each.
+QByteArray LargeFile()
+{
+    QByteArray text = "; The team's data sources\n"_b;
+    for (int i = 0; i < 2000; ++i)
+        text += "[Team " + QByteArray::number(i) + "]\nDriver=" + (i % 2 ? "PostgreSQL Unicode" : "SQLite3")
+                + "\nServername = db" + QByteArray::number(i % 7) + ".example\nDescription = "
+                + Repeated('.', 420) + "\n\n";
+    return text;
+}
+
+QList<QByteArray> LargeFileSections()
+{
+    QList<QByteArray> names;
+    for (int i = 0; i < 2000; ++i)
+        names.append("Team " + QByteArray::number(i));
+    return names;
+}
+
+struct FileCase {
+    const char* what;
+    QByteArray text;
+    // The sections the program reads, in order; a stray line: the driver
+    // manager reads nothing of the file.
+    QList<QByteArray> sections;
+    int strayLine = 0;
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.what; }
+
+const QByteArray kLong1200 = Repeated('n', 1200);
+
+const FileCase kFiles[] = {
+    {"comments with \";\" and \"#\", blanks around \"=\"",
+     "; IT's data sources, kept by hand\n# do not edit below\n[Sales]\nDriver = SQLite3\n  Database  =  /srv/sales "
+     "2024.sqlite  \n;Database=/old/sales.sqlite\n\t# indented\nTimeout=5 ; a value, not a comment\n"_b,
+     {"Sales"}},
+    {"CRLF line ends",
+     "; comment\r\n[Crlf]\r\nDriver=SQLite3\r\nDatabase = /srv/a.sqlite\r\n\r\n[Next]\r\nDriver=PostgreSQL "
+     "Unicode\r\n"_b,
+     {"Crlf", "Next"}},
+    {"a carriage return alone ends no line", "[CR]\rDriver=SQLite3\r\nDatabase=/cr\r\n"_b, {"CR"}},
+    {"odd section names",
+     "[Brack]et]\nDriver=SQLite3\n[ Spaced  Name ]\nDriver=SQLite3\n[Semi;colon#hash]\nDriver=SQLite3\n[Un"
+     "closed\nDriver=SQLite3\n   [Indented]\nDriver=SQLite3\n[After] trailing words\nDriver=SQLite3\n"_b,
+     {"Brack", "Spaced  Name", "Semi;colon#hash", "Unclosed", "Indented", "After"}},
+    {"sections of blank name",
+     "[First]\nDriver=SQLite3\n[ ]\nDriver=SQLite3\n[After Blank]\nDriver=PostgreSQL Unicode\n[]\n[\n[Last]\n"
+     "Driver=SQLite3\n"_b,
+     {"First", "", "After Blank", "", "", "Last"}},
+    {"a section and keys written twice",
+     "[Twice]\nDriver=SQLite3\nDriver=PostgreSQL Unicode\nDATABASE=/first\n[Other]\nDriver=SQLite3\n[Twice]\n"
+     "Driver=Oracle\nExtra=1\n[TWICE]\nDriver=PostgreSQL Unicode\n"_b,
+     {"Twice", "Other", "Twice", "TWICE"}},
+    {"names of 997, 998 and 1200 bytes, a value and a comment longer than a line",
+     "[" + Repeated('a', 997) + "]\nDriver=SQLite3\n[" + Repeated('b', 998) + "]\nDriver=SQLite3\n[" + kLong1200
+         + "]\nDriver=SQLite3\nDatabase=" + kLong1200 + "\n; " + kLong1200 + "\nTimeout=5\n",
+     {Repeated('a', 997), Repeated('b', 998), Repeated('n', 998)}},
+    {"names outside ASCII",
+     "[Käse Quelle]\nDriver=SQLite3\n[KÄSE QUELLE]\nDriver=PostgreSQL Unicode\n[käse quelle]\nDriver=Oracle\n"
+     "[Ωmega 日本]\nDriver=SQLite3\n[Caf\xe9 Latin-1]\nDriver=SQLite3\n"_b,
+     {"Käse Quelle", "KÄSE QUELLE", "käse quelle", "Ωmega 日本", "Caf\xe9 Latin-1"}},
+    {"sections without a driver and lines without \"=\"",
+     "[NoDriver]\nDatabase=/x\n[Odd Keys]\nnoequals\n=no key\nempty=\n Spaced Key = a = b \nDriver=SQLite3\n"_b,
+     {"NoDriver", "Odd Keys"}},
+    {"empty and blank lines, the last line without a line end",
+     "\n\n   \n\t\n\v\n[A]\n\n\nDriver=SQLite3\n\n[B]\nDriver=SQLite3"_b, {"A", "B"}},
+    {"a NUL ends what is read of a line",
+     "[N]\nDriver=SQLite3\0junk\nDatabase=/n\n\0[Hidden]\nServer=x\n"_b, {"N"}},
+    {"only comments", "; nothing yet\n# still nothing\n"_b, {}},
+    {"empty", ""_b, {}},
+    {"a key before the first section", "; IT\nDriver=SQLite3\n[A]\nDriver=SQLite3\n"_b, {}, 2},
+    {"a section indented before the first", "\n  [A]\nDriver=SQLite3\n"_b, {}, 2},
+    {"a byte-order mark", "\xef\xbb\xbf[A]\nDriver=SQLite3\n"_b, {}, 1},
+    {"a comment longer than a line before the first section", "; " + kLong1200 + "\n[A]\nDriver=SQLite3\n", {}, 1},
+    {"a large file", LargeFile(), LargeFileSections()},
+};
+
+class OdbcFilesTest : public ::testing::TestWithParam<FileCase> {};
+INSTANTIATE_TEST_SUITE_P(Files, OdbcFilesTest, ::testing::ValuesIn(kFiles), [](const auto& info) {
+    return std::to_string(info.index);
+});
+
+// The program reads a file as the installer library of the driver manager
+// reads it: the same sections in the same order, and for every name the same
+// keys and values. Where the installer library hands a list over, an empty
+// entry ends it: it lists no section after one of blank name, and no key
+// after an empty one, though it finds each by its name. The program lists
+// them all; the lookups show they are there.
+TEST_P(OdbcFilesTest, TheProgramReadsAFileAsTheDriverManagerReadsIt)
+{
+    const FileCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    const QString path = TestEnvironment::PathFor(QStringLiteral("odbc-files/odbc.ini"));
+    Write(path, c.text);
+    const ScopedUserDataSourcesFile user(path);
+    const TestOdbc::ScopedSystemDataSources none({});
+
+    ASSERT_EQ(UserDataSourcesFile(), path) << "where the driver manager reads it";
+    const OdbcFile read = ReadOdbcFile(path);
+    EXPECT_EQ(read.state, c.strayLine ? OdbcFile::State::Unparsed : OdbcFile::State::Read);
+    EXPECT_EQ(read.strayLine, c.strayLine);
+    QList<QByteArray> names;
+    for (const OdbcSection& section : read.sections)
+        names.append(section.name);
+    EXPECT_EQ(names, c.sections);
+
+    const qsizetype blank = names.indexOf(QByteArray(""));
+    EXPECT_EQ(InstallerSections(), blank < 0 ? names : names.first(blank));
+    // Every key and value the installer library finds by the name; a large
+    // file by its first, middle and last sections.
+    QSet<QByteArray> asked;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray& name = names[i];
+        const QByteArray folded = name.toLower();
+        if (name.isEmpty() || asked.contains(folded)
+            || (names.size() > 100 && i != 0 && i != names.size() / 2 && i != names.size() - 1))
+            continue;
+        asked.insert(folded);
+        SCOPED_TRACE(name.left(40).toStdString());
+        const OdbcSection& section = read.sections[std::size_t(i)];
+        QList<QByteArray> keys;
+        for (const OdbcAttribute& attribute : section.attributes)
+            keys.append(attribute.key);
+        const qsizetype noKey = keys.indexOf(QByteArray(""));
+        EXPECT_EQ(InstallerKeys(name), noKey < 0 ? keys : keys.first(noKey));
+        for (const OdbcAttribute& attribute : section.attributes) {
+            if (attribute.key.isEmpty())
+                continue;
+            EXPECT_EQ(InstallerValue(name, attribute.key), section.value(attribute.key)) << attribute.key.toStdString();
+        }
+        EXPECT_EQ(InstallerValue(name, "NoSuchKey"), "<none>") << "nor more";
+    }
+}
+
+// The data sources the program offers against those the driver manager lists
+// itself (SQLDataSources), of the drivers the program speaks. The driver
+// manager lists a name the user's file writes twice twice, though both open
+// the first: the program offers it once. It lists nothing after a section of
+// blank name, not even the system's data sources, though a connection by
+// name opens them: the program offers them. (The driver manager keeps the
+// driver it read for a name for about 20 seconds, whatever the files say
+// since: each case has names of its own.)
+TEST(OdbcDataSourcesListTest, TheProgramOffersWhatTheDriverManagerOpens)
+{
+    const TestOdbc::ScopedSystemDataSources emptiedAtTheEnd({});
+    const struct {
+        const char* what;
+        QByteArray user;
+        QByteArray system;
+        QStringList offered;
+        // The driver manager's own list, where it differs.
+        QStringList driverManagers;
+    } cases[] = {
+        {"comments and CRLF line ends",
+         "; IT\r\n[Sales]\r\nDriver = SQLite3\r\n\r\n# old\r\n[Warehouse]\r\nDriver=PostgreSQL Unicode\r\n"_b,
+         "[Team]\nDriver=PostgreSQL Unicode\n"_b,
+         {"Sales", "Warehouse", "Team"},
+         {}},
+        {"names written twice",
+         "[Twice]\nDriver=SQLite3\n[Other]\nDriver=SQLite3\n[Twice]\nDriver=PostgreSQL Unicode\n"_b,
+         "[Other]\nDriver=SQLite3\n[Sys Twice]\nDriver=SQLite3\n[Sys Twice]\nDriver=PostgreSQL Unicode\n"_b,
+         {"Twice", "Other", "Sys Twice"},
+         {"Twice", "Other", "Twice", "Sys Twice"}},
+        {"a section of blank name",
+         "[First]\nDriver=SQLite3\n[ ]\nDriver=SQLite3\n[After Blank]\nDriver=SQLite3\n"_b,
+         "[Sys First]\nDriver=PostgreSQL Unicode\n[]\n[Sys After]\nDriver=SQLite3\n"_b,
+         {"First", "After Blank", "Sys First", "Sys After"},
+         {"First"}},
+        {"the user's section without a driver hides the system's of that name",
+         "[Crew]\nDatabase=/x\n[Mine]\nDriver=SQLite3\n"_b, "[CREW]\nDriver=SQLite3\n"_b, {"Mine"}, {}},
+        {"a user's file the driver manager reads nothing of", "Driver=SQLite3\n[Unread]\nDriver=SQLite3\n"_b,
+         "[Everyone]\nDriver=SQLite3\n"_b, {"Everyone"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = TestEnvironment::PathFor(QStringLiteral("odbc-lists/odbc.ini"));
+        Write(path, c.user);
+        const ScopedUserDataSourcesFile user(path);
+        Write(TestOdbc::SystemDataSourcesFile(), c.system);
+        TestOdbc::ForgetValuesRead();
+
+        EXPECT_EQ(GetDSNsAndDrivers(), QStringList{QStringLiteral("(None)")} + c.offered);
+        QStringList driverManagers;
+        for (const auto& [name, driver] : DriverManagersList())
+            if (IsRepositoryDriver(QString::fromUtf8(driver)))
+                driverManagers.append(QString::fromUtf8(name));
+        EXPECT_EQ(driverManagers, c.driverManagers.isEmpty() ? c.offered : c.driverManagers);
+        for (const QString& name : c.offered)
+            EXPECT_EQ(DataSourceDriver(name, NameMatch::AsConnected),
+                      QString::fromUtf8(InstallerValue(name.toUtf8(), "Driver")))
+                << "a connection by the name finds its driver: " << name.toStdString();
+    }
+}
+
+} // namespace
