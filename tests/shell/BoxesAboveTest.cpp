@@ -1050,6 +1050,7 @@ protected:
     void UserDoes(std::vector<UserStep> steps, int keys)
     {
         EXPECT_TRUE(QTest::qWaitFor([] { return ServerShowsNoButtonHeld(); }, 5000));
+        const RouterTrace trace;
         const KeysTaken taken;
         if (GetParam().busy) {
             const Typist typist(std::move(steps), GetParam().msApart);
@@ -1061,6 +1062,9 @@ protected:
         }
         ProgramTakes(taken, keys);
         QTest::qWait(100);
+        // Keys typed behind a click the window manager held wait for it, and
+        // for no longer: the router's mark comes back behind it.
+        EXPECT_FALSE(trace.says(QStringLiteral("did not come"))) << trace.text();
     }
 };
 

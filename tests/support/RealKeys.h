@@ -14,11 +14,13 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -364,6 +366,47 @@ protected:
 private:
     QPointer<QWidget> m_widget;
     int m_count = 0;
+};
+
+// What the key router says of its waits while this lives (its trace is off
+// otherwise): whether a wait ended as it should, or ran out its time.
+class RouterTrace {
+public:
+    RouterTrace()
+    {
+        Lines().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("velkor.keys.debug=true"));
+        Before() = qInstallMessageHandler(&Collect);
+    }
+    ~RouterTrace()
+    {
+        qInstallMessageHandler(Before());
+        QLoggingCategory::setFilterRules(QString());
+    }
+    RouterTrace(const RouterTrace&) = delete;
+    RouterTrace& operator=(const RouterTrace&) = delete;
+
+    bool says(const QString& words) const { return !Lines().filter(words).isEmpty(); }
+    std::string text() const { return Lines().join(u'\n').toStdString(); }
+
+private:
+    static QStringList& Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    static QtMessageHandler& Before()
+    {
+        static QtMessageHandler before = nullptr;
+        return before;
+    }
+    static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (context.category && qstrcmp(context.category, "velkor.keys") == 0)
+            Lines() << message;
+        else if (Before())
+            Before()(type, context, message);
+    }
 };
 
 // Where the server has the keyboard: a window of the program's (named by its
