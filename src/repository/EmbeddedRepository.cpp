@@ -120,23 +120,6 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-std::optional<QByteArray> readAll(int fd)
-{
-    QByteArray bytes;
-    char buffer[64 * 1024];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            return bytes;
-        bytes.append(buffer, n);
-        at += n;
-    }
-}
-
 // Whether the file's last line is blank, so that a section added after it
 // stands apart.
 bool endsWithABlankLine(const QByteArray& text)
@@ -184,7 +167,7 @@ QString registerUserDataSource(const QByteArray& name, const QString& database)
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return close(QStringLiteral("THE FILE OF YOUR ODBC DATA SOURCES, %1, IS NO ORDINARY FILE!").arg(quoted(file)));
     ::flock(fd, LOCK_EX);
-    const std::optional<QByteArray> before = readAll(fd);
+    const std::optional<QByteArray> before = ReadWholeFile(fd);
     if (!before)
         return close(cannot(Use::Read, file, errno));
     const OdbcFile read = ParseOdbcFile(*before);

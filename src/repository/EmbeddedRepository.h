@@ -31,9 +31,9 @@ struct EmbeddedRepositorySetup {
 // in any case) exists yet and the SQLite3 driver is installed, and makes it
 // the stored repository when the settings name none. Its section is added at
 // the end of that file, in the file's line ends; every other byte stays as
-// it is, and the file is made only where there is none. A data source the driver manager takes for that
-// name that is already there, the user's or the system's, is left as it is
-// and stands in its place. While it is the stored repository, of the SQLite3
+// it is, and the file is made only where there is none. A data source the
+// driver manager takes for that name that is already there, the user's or
+// the system's, is left as it is and stands in its place. While it is the stored repository, of the SQLite3
 // driver and names a file "Flowplan/VelkorII.sqlite", the folder of that
 // file is made when missing.
 EmbeddedRepositorySetup PrepareEmbeddedRepository();

@@ -43,16 +43,6 @@ bool sameName(const QString& listed, const QString& name, NameMatch match)
     return SameOdbcName(listed.toUtf8(), name.toUtf8());
 }
 
-// A name as the lookups below hold it: the letters of ASCII in lower case,
-// as the driver manager finds a name in any case of them.
-QByteArray lookupKey(QByteArray name)
-{
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return name;
-}
-
 // The user's file and the system's, each read once, with the first section of
 // each name in each: where the driver manager looks a name up.
 class DataSourceFiles {
@@ -69,7 +59,7 @@ public:
     {
         if (name.isEmpty())
             return nullptr;
-        const QByteArray key = lookupKey(name);
+        const QByteArray key = OdbcNameKey(name);
         if (const OdbcSection* section = userFirst_.value(key))
             return section;
         return systemFirst_.value(key);
@@ -85,7 +75,7 @@ public:
         for (const OdbcSection& section : user_.sections)
             all.push_back(&section);
         for (const OdbcSection& section : system_.sections)
-            if (hiddenToo || !userFirst_.contains(lookupKey(section.name)))
+            if (hiddenToo || !userFirst_.contains(OdbcNameKey(section.name)))
                 all.push_back(&section);
         return all;
     }
@@ -94,7 +84,7 @@ private:
     static void index(const OdbcFile& file, QHash<QByteArray, const OdbcSection*>& first)
     {
         for (const OdbcSection& section : file.sections) {
-            const QByteArray key = lookupKey(section.name);
+            const QByteArray key = OdbcNameKey(section.name);
             if (!first.contains(key))
                 first.insert(key, &section);
         }

@@ -67,6 +67,13 @@ QByteArray OdbcSection::value(QByteArrayView key) const
     return QByteArray();
 }
 
+QByteArray OdbcNameKey(QByteArray name)
+{
+    for (char& c : name)
+        c = asciiLower(c);
+    return name;
+}
+
 bool SameOdbcName(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())
@@ -115,6 +122,26 @@ OdbcFile ParseOdbcFile(const QByteArray& bytes)
     return file;
 }
 
+std::optional<QByteArray> ReadWholeFile(int fd)
+{
+    QByteArray bytes;
+    struct stat status = {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0)
+        bytes.reserve(qsizetype(status.st_size));
+    char buffer[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, qsizetype(n));
+        at += n;
+    }
+}
+
 OdbcFile ReadOdbcFile(const QString& path)
 {
     OdbcFile file;
@@ -127,26 +154,10 @@ OdbcFile ReadOdbcFile(const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return failed(errno);
-    QByteArray bytes;
-    struct stat status = {};
-    if (::fstat(fd, &status) == 0 && status.st_size > 0)
-        bytes.reserve(qsizetype(status.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t read = ::read(fd, buffer, sizeof buffer);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0) {
-            const int error = errno;
-            ::close(fd);
-            return failed(error);
-        }
-        if (read == 0)
-            break;
-        bytes.append(buffer, qsizetype(read));
-    }
+    const std::optional<QByteArray> bytes = ReadWholeFile(fd);
+    const int error = errno;
     ::close(fd);
-    return ParseOdbcFile(bytes);
+    return bytes ? ParseOdbcFile(*bytes) : failed(error);
 }
 
 QString UserDataSourcesFile() { return installerPath(_odbcinst_UserINI); }

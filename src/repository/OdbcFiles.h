@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The ODBC files of data sources, read as the driver manager's installer
@@ -53,6 +54,10 @@ struct OdbcFile {
 OdbcFile ParseOdbcFile(const QByteArray& bytes);
 OdbcFile ReadOdbcFile(const QString& path);
 
+// The bytes of an open file from its start, wherever it stands; none when it
+// cannot be read (errno says why).
+std::optional<QByteArray> ReadWholeFile(int fd);
+
 // The user's file of data sources (the one ODBCINI names, else ".odbc.ini"
 // in the home of the account in the password database) and the system's,
 // as the installer library names them.
@@ -63,3 +68,6 @@ QString SystemDataSourcesFile();
 // sources, or keys) for one: letters of ASCII in any case, every other byte
 // as it stands.
 bool SameOdbcName(QByteArrayView a, QByteArrayView b);
+// The name with its letters of ASCII in lower case: one key for the names
+// SameOdbcName takes for one.
+QByteArray OdbcNameKey(QByteArray name);

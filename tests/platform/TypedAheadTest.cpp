@@ -60,9 +60,9 @@ private:
     static Window WindowNamed(const QString& name) { return name == QLatin1String("-") ? 0 : name.at(0).unicode(); }
     static QString NameOf(Window w) { return w ? QString(QChar(char16_t(w))) : QStringLiteral("-"); }
 
-    void SetKeyboard(const QString& spec)
+    void SetKeyboard(const QString& windows)
     {
-        const QStringList parts = spec.split(u'/');
+        const QStringList parts = windows.split(u'/');
         m_keyboard = {WindowNamed(parts.value(0)), WindowNamed(parts.value(1)), WindowNamed(parts.value(2))};
     }
 
