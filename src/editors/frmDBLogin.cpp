@@ -4,7 +4,7 @@
 #include "platform/DesignFont.h"
 #include "platform/Prompts.h"
 #include "platform/TwipsGeometry.h"
-#include "repository/OdbcDataSources.h"
+#include "repository/DataSourceList.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -80,8 +80,7 @@ frmDBLogin::frmDBLogin()
 
 void frmDBLogin::GetDSNsAndDrivers()
 {
-    m_dsnNames->clear();
-    m_dsnNames->addItems(::GetDSNsAndDrivers());
+    FillDataSourceList(*m_dsnNames);
     m_dsnNames->setCurrentIndex(0);
 }
 

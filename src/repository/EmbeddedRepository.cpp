@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -54,7 +55,7 @@ bool driverInstalled()
 // file on a share that is not mounted.
 void makeDatabaseFolder(const QString& name)
 {
-    if (DataSourceAttribute(name, "Driver") != QLatin1String(kDriver))
+    if (DataSourceReached(name).driver != QLatin1String(kDriver))
         return;
     const QString database = DataSourceAttribute(name, "Database");
     if (database.endsWith(QLatin1String(kDatabaseTail)))
@@ -97,17 +98,24 @@ QByteArray sectionText(const QByteArray& name, const QByteArray& database, const
            + "Timeout=" + kBusyTimeout + lineEnd;
 }
 
-// The driver manager reads a line as a piece of at most 999 bytes, trimmed of
-// blanks: the database path's line must fit and the path keep what it is.
+// The driver manager reads a line as a piece of kOdbcLineBytes at most,
+// trimmed of blanks: the database path's line must fit and the path keep
+// what it is.
 bool standsInALine(const QByteArray& database)
 {
-    constexpr qsizetype kLongestLine = 999;
-    return !database.isEmpty() && ("Database=" + database).size() <= kLongestLine
+    return !database.isEmpty() && ("Database=" + database).size() <= kOdbcLineBytes
            && std::none_of(database.cbegin(), database.cend(), [](char c) { return uchar(c) < 0x20 || c == 0x7F; })
            && database.front() != ' ' && database.back() != ' ';
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
+// Where this start's bytes stand in the file: an append lands at the end as
+// it is then, behind whatever another program appended meanwhile.
+struct Appended {
+    off_t start = -1;
+    off_t end = -1;
+};
+
+bool appendAll(int fd, const QByteArray& bytes, Appended& ours)
 {
     for (qsizetype written = 0; written < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
@@ -115,6 +123,10 @@ bool writeAll(int fd, const QByteArray& bytes)
             continue;
         if (n <= 0)
             return false;
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        if (ours.start < 0)
+            ours.start = at - n;
+        ours.end = at;
         written += n;
     }
     return true;
@@ -127,12 +139,36 @@ bool endsWithABlankLine(const QByteArray& text)
     return text.endsWith("\n\n") || text.endsWith("\n\r\n") || text == "\n" || text == "\r\n";
 }
 
+QString danglingLink(const QString& file, const QByteArray& path)
+{
+    std::vector<char> target(PATH_MAX + 1, '\0');
+    const ssize_t length = ::readlink(path.constData(), target.data(), target.size() - 1);
+    const QString to = length > 0 ? QFile::decodeName(QByteArray(target.data(), length)) : QString();
+    return QStringLiteral("THE FILE OF YOUR ODBC DATA SOURCES, %1, IS A SYMBOLIC LINK TO %2, WHERE THERE IS NO "
+                          "FILE: THE PROGRAM MAKES NO FILE THROUGH A LINK! MAKE THE FILE IT POINTS TO, OR REMOVE THE "
+                          "LINK.")
+        .arg(quoted(file), quoted(to));
+}
+
+bool isLink(const QByteArray& path)
+{
+    struct stat status = {};
+    return ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Another start may make the user's file, or take away the one it made for
+// a connection, between an opening and the lock: the start tries again on the
+// file the path then names, a few times.
+constexpr int kOpeningAttempts = 10;
+
 // Adds the data source's section at the end of the user's file, or makes the
 // file where there is none: every byte the file holds stays as it is (the
 // driver manager's own writer would write the whole file back as it parsed
 // it, without its comments, spacing and line ends). Answers why it could
 // not, or empty. Another start of the program adding its own at the same time
-// waits for this one and then finds it there.
+// waits for this one and then finds it there. A failed append takes back
+// only its own bytes, and only while nothing stands behind them; a file made
+// here goes again when nothing else was written to it.
 QString registerUserDataSource(const QByteArray& name, const QString& database)
 {
     const QString file = UserDataSourcesFile();
@@ -141,55 +177,83 @@ QString registerUserDataSource(const QByteArray& name, const QString& database)
         return QStringLiteral("THE DRIVER MANAGER NAMES NO FILE OF YOUR ODBC DATA SOURCES!");
     if (!standsInALine(local(database)))
         return QStringLiteral("THE PATH OF ITS DATABASE FILE, %1, CANNOT STAND IN AN ODBC FILE!").arg(quoted(database));
-    int fd = ::open(path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-    int error = fd < 0 ? errno : 0;
-    Use use = Use::Write;
-    bool made = false;
-    if (error == ENOENT) {
-        use = Use::Make;
-        fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        error = fd < 0 ? errno : 0;
-        made = fd >= 0;
-    } else if (error == ENOTDIR) {
-        use = Use::Make;
-    } else if (error == EACCES && ::access(path.constData(), R_OK) != 0) {
-        use = Use::Read;
+    for (int attempt = 1;; ++attempt) {
+        const bool again = attempt < kOpeningAttempts;
+        int fd = ::open(path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+        int error = fd < 0 ? errno : 0;
+        Use use = Use::Write;
+        bool made = false;
+        if (error == ENOENT) {
+            use = Use::Make;
+            CallUserFileHook(UserFileMoment::BeforeMake);
+            fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            error = fd < 0 ? errno : 0;
+            made = fd >= 0;
+            if (error == EEXIST && isLink(path))
+                return danglingLink(file, path);
+            if (error == EEXIST && again)
+                continue; // made meanwhile by another start
+        } else if (error == ENOTDIR) {
+            use = Use::Make;
+        } else if (error == EACCES && ::access(path.constData(), R_OK) != 0) {
+            use = Use::Read;
+        }
+        if (fd < 0)
+            return cannot(use, file, error);
+        // Where the start failed, a file it made and nothing else wrote to
+        // goes again; the lock is held until the file is closed.
+        const auto close = [&](const QString& why) {
+            struct stat status = {};
+            if (made && !why.isEmpty() && ::fstat(fd, &status) == 0 && status.st_size == 0 && StillNamedBy(fd, path))
+                ::unlink(path.constData());
+            ::close(fd);
+            return why;
+        };
+        struct stat status = {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+            return close(
+                QStringLiteral("THE FILE OF YOUR ODBC DATA SOURCES, %1, IS NO ORDINARY FILE!").arg(quoted(file)));
+        CallUserFileHook(UserFileMoment::BeforeLock);
+        ::flock(fd, LOCK_EX);
+        if (!StillNamedBy(fd, path)) {
+            ::close(fd);
+            if (again)
+                continue;
+            return cannot(use, file, EAGAIN);
+        }
+        const std::optional<QByteArray> before = ReadWholeFile(fd);
+        if (!before)
+            return close(cannot(Use::Read, file, errno));
+        const OdbcFile read = ParseOdbcFile(*before);
+        if (read.state == OdbcFile::State::Unparsed)
+            return close(readsNothing(file, read.strayLine));
+        for (const OdbcSection& section : read.sections)
+            if (SameOdbcName(section.name, name))
+                return close(QString()); // registered meanwhile
+        const QByteArray lineEnd = lineEndOf(*before);
+        QByteArray text;
+        if (!before->isEmpty() && !before->endsWith('\n'))
+            text += lineEnd;
+        if (!before->isEmpty() && !endsWithABlankLine(*before))
+            text += lineEnd;
+        text += sectionText(name, local(database), lineEnd);
+        CallUserFileHook(UserFileMoment::BeforeAppend);
+        Appended ours;
+        if (!appendAll(fd, text, ours)) {
+            error = errno;
+            CallUserFileHook(UserFileMoment::AppendFailed);
+            // Only while nothing stands behind what this start wrote.
+            QString why = cannot(Use::Write, file, error);
+            if (ours.start >= 0 && (::fstat(fd, &status) != 0 || status.st_size != ours.end
+                                    || ::ftruncate(fd, ours.start) != 0))
+                why += QStringLiteral(" THE %1 BYTES OF THE SECTION WRITTEN STAY AT BYTE %2 OF THE FILE: SOMETHING "
+                                      "ELSE WAS WRITTEN BEHIND THEM.")
+                           .arg(ours.end - ours.start)
+                           .arg(ours.start);
+            return close(why);
+        }
+        return close(QString());
     }
-    if (fd < 0)
-        return cannot(use, file, error);
-    const auto close = [&](const QString& why) {
-        ::close(fd);
-        if (made && !why.isEmpty())
-            ::unlink(path.constData());
-        return why;
-    };
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return close(QStringLiteral("THE FILE OF YOUR ODBC DATA SOURCES, %1, IS NO ORDINARY FILE!").arg(quoted(file)));
-    ::flock(fd, LOCK_EX);
-    const std::optional<QByteArray> before = ReadWholeFile(fd);
-    if (!before)
-        return close(cannot(Use::Read, file, errno));
-    const OdbcFile read = ParseOdbcFile(*before);
-    if (read.state == OdbcFile::State::Unparsed)
-        return close(readsNothing(file, read.strayLine));
-    for (const OdbcSection& section : read.sections)
-        if (SameOdbcName(section.name, name))
-            return close(QString()); // registered meanwhile
-    const QByteArray lineEnd = lineEndOf(*before);
-    QByteArray text;
-    if (!before->isEmpty() && !before->endsWith('\n'))
-        text += lineEnd;
-    if (!before->isEmpty() && !endsWithABlankLine(*before))
-        text += lineEnd;
-    text += sectionText(name, local(database), lineEnd);
-    if (!writeAll(fd, text)) {
-        error = errno;
-        // Nothing of the section stays where the file can be cut back.
-        [[maybe_unused]] const int cut = ::ftruncate(fd, off_t(before->size()));
-        return close(cannot(Use::Write, file, error));
-    }
-    return close(QString());
 }
 
 QString failureText(const QString& why)

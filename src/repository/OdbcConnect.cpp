@@ -12,6 +12,8 @@
 #include <sqlucode.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,12 +37,26 @@ bool holdsLettersOutsideAscii(const QString& text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
 }
 
-// The installer library reads a line in pieces of 999 bytes: a section name
-// of 998 bytes or more is read as its first 998, whatever follows, so such a
-// name in the lists may stand for a longer one.
-constexpr qsizetype kLongestWholeName = 997;
-
 ReposError refusal(const QString& message) { return ReposError(ReposErrorKind::ConnectionFailure, message); }
+
+QString inQuotes(const QString& text) { return u'"' + text + u'"'; }
+
+// The driver would open another database than the data source's section
+// names, one of its own where it reads none: what is stored there would go
+// elsewhere, or be gone as the connection closes.
+QString misreadText(const QString& dataSource, const ReachedDataSource::Misread& misread)
+{
+    const QString key = inQuotes(misread.key);
+    const QString reads = misread.read ? QStringLiteral("READS %1 AS %2").arg(key, inQuotes(*misread.read))
+                                       : QStringLiteral("READS NO %1 OF IT").arg(key);
+    const QString writes = misread.written.isEmpty() ? QStringLiteral("WRITES NONE")
+                                                     : QStringLiteral("WRITES %1").arg(inQuotes(misread.written));
+    return QStringLiteral("THE DATA SOURCE %1 CANNOT BE OPENED AS ITS SECTION WRITES IT: ITS DRIVER %2, WHERE THE "
+                          "SECTION %3!\r\nTHE DRIVERS PASS OVER EVERY LINE OF THE SYSTEM'S FILE OF ODBC DATA SOURCES, "
+                          "%4, THAT BEGINS WITH A BLANK OR WITH ANOTHER CHARACTER THAN A LETTER, A DIGIT OR \"[\": "
+                          "WRITE ITS LINES WITHOUT THE BLANKS BEFORE THEM.")
+        .arg(inQuotes(dataSource), reads, writes, inQuotes(SystemDataSourcesFile()));
+}
 
 // unixODBC looks a data source up only by a name of ASCII of at most 32
 // characters: a longer one it refuses, and through its wide entry point (the
@@ -170,30 +186,39 @@ ConnectRoute routeFor(const QString& driver, const QString& dataSource, const QS
 }
 
 // The installer library makes the user's file of data sources, empty,
-// whenever the driver manager or a driver reads data sources through it.
-// Where there was none before a connection, the empty one it leaves is taken
-// away again: the program writes nothing there.
+// whenever the driver manager or a driver reads data sources through it and
+// there is none, and it could not be told from a file another start of the
+// program or the user made meanwhile. So where there is none before a
+// connection, the program makes it itself and takes that file away again
+// after, unless another start holds it or something was written to it: the
+// program writes nothing there.
 class UserFileAsFound {
 public:
-    UserFileAsFound() : path_(QFile::encodeName(UserDataSourcesFile())), existed_(exists(path_)) {}
+    // Only where there is nothing of that name, a link to no file included.
+    UserFileAsFound() : path_(QFile::encodeName(UserDataSourcesFile()))
+    {
+        if (!path_.isEmpty())
+            fd_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
     ~UserFileAsFound()
     {
+        if (fd_ < 0)
+            return;
+        CallUserFileHook(UserFileMoment::BeforeCleanUp);
+        // A start registering its data source holds the lock while it
+        // appends, and finds the file gone once it has the lock.
         struct stat status = {};
-        if (!existed_ && ::lstat(path_.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0)
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &status) == 0 && status.st_size == 0
+            && StillNamedBy(fd_, path_))
             ::unlink(path_.constData());
+        ::close(fd_);
     }
     UserFileAsFound(const UserFileAsFound&) = delete;
     UserFileAsFound& operator=(const UserFileAsFound&) = delete;
 
 private:
-    static bool exists(const QByteArray& path)
-    {
-        struct stat status = {};
-        return path.isEmpty() || ::lstat(path.constData(), &status) == 0;
-    }
-
     QByteArray path_;
-    bool existed_;
+    int fd_ = -1;
 };
 
 } // namespace
@@ -252,6 +277,8 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
                                      "TAKE IT FOR \"%2\", LISTED BEFORE IT, WHOSE NAME DIFFERS ONLY IN THE CASE OF "
                                      "ITS LETTERS!")
                           .arg(dataSource, reached.name));
+    if (reached.misread)
+        throw refusal(misreadText(reached.name, *reached.misread));
     // The driver would open a database of its own for a name it does not find.
     if (reached.name.isEmpty() && !driverManagerFindsName(dataSource))
         throw refusal(QStringLiteral("THERE IS NO DATA SOURCE NAMED \"%1\"!").arg(dataSource));
@@ -275,16 +302,24 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
 QString CheckDataSourceName(const QString& dataSource)
 {
     const qsizetype bytes = dataSource.toUtf8().size();
-    if (bytes > kLongestWholeName)
+    if (bytes > kLongestWholeOdbcName)
         return QStringLiteral("THE DATA SOURCE NAME IS TOO LONG: THE DRIVER MANAGER READS AT MOST %1 BYTES OF A NAME "
                               "WHOLE, AND THIS ONE HAS %2 (A LETTER OUTSIDE ASCII TAKES 2 TO 4)!")
-            .arg(kLongestWholeName)
+            .arg(kLongestWholeOdbcName)
             .arg(bytes);
     if (holdsConnectionStringSyntax(dataSource))
         return QStringLiteral("THE DATA SOURCE NAME MUST NOT CONTAIN \";\", \"{\", \"}\" OR \"=\"!");
     if (dataSource.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
         return QStringLiteral("THE DATA SOURCE NAME MUST NOT CONTAIN \".dsn\": FILE DATA SOURCES CANNOT BE USED!");
     return QString();
+}
+
+QString NoDatabaseFileText(const QString& dataSource)
+{
+    return QStringLiteral("THE DATA SOURCE %1 CANNOT BE USED: THE SQLITE DRIVER OPENED NO DATABASE FILE FOR IT, ONLY A "
+                          "DATABASE THAT IS GONE AS THE CONNECTION CLOSES!\r\nNAME A FILE IN ITS \"Database\" "
+                          "ATTRIBUTE.")
+        .arg(inQuotes(dataSource));
 }
 
 QString CheckLogin(const QString& login)

@@ -30,6 +30,10 @@ enum class ConnectionSetUp { Repository, ReadOnlySource };
 bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& login, const QString& password,
                     ConnectionSetUp setUp);
 
+// Why an SQLite data source cannot be used once open: its driver opened no
+// database file for it.
+QString NoDatabaseFileText(const QString& dataSource);
+
 // Why a data source name or login cannot be used, or empty when it can.
 // Braces, ";" and "=" would add attributes to the connection string; a name
 // with ".dsn" would be taken as a file data source; of a name of 998 bytes

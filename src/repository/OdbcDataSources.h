@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 // What the program knows of the drivers of the databases the dialect layer
 // speaks, each by a fragment of its driver's description.
@@ -18,6 +20,9 @@ struct DriverFacts {
     // the data source of the cut name, or, where none has it, a database of
     // its own. 0 where it is not known.
     qsizetype longestName;
+    // The attributes of a data source that choose the database the driver
+    // opens, those known; the rest null.
+    std::array<const char*, 4> databaseKeys;
 };
 
 // The facts of the driver of this description; null when it names none of
@@ -42,6 +47,16 @@ std::optional<SqlDialect> DriverDialect(const QString& driverDescription);
 // Each file is read once.
 QStringList GetDSNsAndDrivers();
 
+// The entries of those lists, in their order: each data source offered, and
+// in the place of one that is listed but cannot be opened a word that says
+// why, not to be chosen. The program hands a name over as UTF-8: a name
+// the file writes in other bytes would open no data source.
+struct DataSourceEntry {
+    QString text;
+    bool offered = true;
+};
+std::vector<DataSourceEntry> DataSourceEntries();
+
 // How a name is compared with the listed ones: in any letter case (as a
 // recordset's source key holds it, in upper case), or as the driver manager
 // and the driver compare it when they connect: letters of ASCII in any case,
@@ -57,9 +72,10 @@ QString DataSourceDriver(const QString& dataSource, NameMatch match = NameMatch:
 // its driver names none of them.
 std::optional<SqlDialect> DataSourceDialect(const QString& dataSource);
 
-// One attribute of the data source of that name as the driver manager finds
-// it: of the first section, the user's file's before the system's, whose name
-// it takes for this one (NameMatch::AsConnected). Empty when there is none.
+// One attribute of the data source of that name as its driver reads it at
+// the connect: of the first section whose name the driver manager takes for
+// this one (NameMatch::AsConnected), the user's before the system's, both
+// files read together. Empty when there is none.
 QString DataSourceAttribute(const QString& dataSource, const char* key);
 
 // What a connection by a name reaches: the first data source, the user's
@@ -68,9 +84,23 @@ QString DataSourceAttribute(const QString& dataSource, const char* key);
 struct ReachedDataSource {
     // As its file names it; empty when no data source has the name.
     QString name;
+    // The driver the driver manager loads for it: of the user's section
+    // where it names one, else of the system's.
     QString driver;
     // The name asked for is exactly that of a data source behind this one,
     // which no connection by its name reaches.
     bool hidesAsked = false;
+    // An attribute that chooses the database (DriverFacts::databaseKeys)
+    // whose value the driver reads otherwise than the data source's section
+    // writes it: the driver manager reads the system's file line by line
+    // alone, where it finds the driver, but passes over its indented lines
+    // as it reads it with the user's, where the driver reads the rest.
+    struct Misread {
+        QString key;
+        QString written;
+        // None where the driver reads no such attribute.
+        std::optional<QString> read;
+    };
+    std::optional<Misread> misread;
 };
 ReachedDataSource DataSourceReached(const QString& dataSource);

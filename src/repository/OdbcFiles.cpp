@@ -1,6 +1,7 @@
 #include "repository/OdbcFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sql.h>
 #include <odbcinst.h>
@@ -22,10 +23,6 @@ extern "C" BOOL _odbcinst_SystemINI(char* path, BOOL verify);
 
 namespace {
 
-// The installer library reads a file in pieces of at most this many bytes,
-// each taken as a line.
-constexpr std::size_t kPieceBytes = 999;
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string_view trimmed(std::string_view text)
@@ -36,6 +33,10 @@ std::string_view trimmed(std::string_view text)
         text.remove_suffix(1);
     return text;
 }
+
+// As the installer library asks it of a byte (isalnum) in a UTF-8 locale or
+// the C one: bytes outside ASCII are neither.
+bool isAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -84,14 +85,37 @@ bool SameOdbcName(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
-OdbcFile ParseOdbcFile(const QByteArray& bytes)
+namespace {
+
+// Parses the text into either reading or both at once: the two differ only
+// in the lines that begin with a blank or another byte than a letter, a
+// digit or "[". Read both ways, the appended reading is made only once a
+// line differs, from the other as it stands then, and shares every name,
+// key and value they both read.
+void parse(const QByteArray& bytes, OdbcFile* alone, std::optional<OdbcFile>* appended)
 {
-    OdbcFile file;
-    file.state = OdbcFile::State::Read;
+    const auto forEach = [&](auto act) {
+        if (alone)
+            act(*alone);
+        if (appended && *appended)
+            act(**appended);
+    };
+    // Read appended alone, the reading is made at once.
+    if (appended && !alone)
+        appended->emplace();
+    forEach([](OdbcFile& file) { file = OdbcFile{OdbcFile::State::Read, 0, {}}; });
+    const auto differs = [&]() -> OdbcFile* {
+        if (!appended)
+            return nullptr;
+        if (!*appended)
+            appended->emplace(*alone);
+        return &**appended;
+    };
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    bool sectionSeen = false;
     int line = 1;
     for (std::size_t at = 0; at < text.size();) {
-        std::string_view piece = text.substr(at, kPieceBytes);
+        std::string_view piece = text.substr(at, std::size_t(kOdbcLineBytes));
         const std::size_t newline = piece.find('\n');
         const bool lineEnds = newline != std::string_view::npos;
         if (lineEnds)
@@ -100,26 +124,52 @@ OdbcFile ParseOdbcFile(const QByteArray& bytes)
         piece = piece.substr(0, piece.find('\0'));
         const std::string_view content = trimmed(piece);
         if (content.empty() || content.front() == ';' || content.front() == '#') {
-        } else if (file.sections.empty() && piece.front() != '[') {
+        } else if (!sectionSeen && piece.front() != '[') {
             // Before the first section only a line that begins with "[" counts.
-            file.state = OdbcFile::State::Unparsed;
-            file.strayLine = line;
-            return file;
+            forEach([&](OdbcFile& file) { file = OdbcFile{OdbcFile::State::Unparsed, line, {}}; });
+            return;
         } else if (content.front() == '[') {
+            sectionSeen = true;
             std::string_view name = content.substr(1);
             name = name.substr(0, name.find(']'));
-            file.sections.push_back({bytesOf(trimmed(name)), {}});
+            const QByteArray bytesOfName = bytesOf(trimmed(name));
+            const OdbcSection section{bytesOfName, OdbcNameKey(bytesOfName), {}};
+            if (piece.front() == '[')
+                forEach([&](OdbcFile& file) { file.sections.push_back(section); });
+            else if (alone) {
+                differs();
+                alone->sections.push_back(section);
+            }
         } else {
             const std::size_t equals = content.find('=');
             const std::string_view key = trimmed(content.substr(0, equals));
             const std::string_view value =
                 equals == std::string_view::npos ? std::string_view() : trimmed(content.substr(equals + 1));
-            file.sections.back().attributes.push_back({bytesOf(key), bytesOf(value)});
+            const OdbcAttribute attribute{bytesOf(key), bytesOf(value)};
+            if (isAsciiAlnum(piece.front()))
+                forEach([&](OdbcFile& file) { file.sections.back().attributes.push_back(attribute); });
+            else if (alone) {
+                differs();
+                alone->sections.back().attributes.push_back(attribute);
+            }
         }
         if (lineEnds)
             ++line;
     }
-    return file;
+}
+
+} // namespace
+
+OdbcFile ParseOdbcFile(const QByteArray& bytes, OdbcReading reading)
+{
+    if (reading == OdbcReading::Alone) {
+        OdbcFile file;
+        parse(bytes, &file, nullptr);
+        return file;
+    }
+    std::optional<OdbcFile> file;
+    parse(bytes, nullptr, &file);
+    return std::move(*file);
 }
 
 std::optional<QByteArray> ReadWholeFile(int fd)
@@ -142,24 +192,83 @@ std::optional<QByteArray> ReadWholeFile(int fd)
     }
 }
 
-OdbcFile ReadOdbcFile(const QString& path)
+namespace {
+
+// The file's bytes; none where it cannot be read, the state then saying why.
+std::optional<QByteArray> readOdbcBytes(const QString& path, OdbcFile::State& failure)
 {
-    OdbcFile file;
     const auto failed = [&](int error) {
-        file.state = error == ENOENT ? OdbcFile::State::Missing : OdbcFile::State::Unreadable;
-        return file;
+        failure = error == ENOENT ? OdbcFile::State::Missing : OdbcFile::State::Unreadable;
+        return std::nullopt;
     };
     if (path.isEmpty())
         return failed(ENOENT);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return failed(errno);
-    const std::optional<QByteArray> bytes = ReadWholeFile(fd);
+    std::optional<QByteArray> bytes = ReadWholeFile(fd);
     const int error = errno;
     ::close(fd);
-    return bytes ? ParseOdbcFile(*bytes) : failed(error);
+    if (!bytes)
+        return failed(error);
+    return bytes;
+}
+
+} // namespace
+
+OdbcFile ReadOdbcFile(const QString& path, OdbcReading reading)
+{
+    OdbcFile file;
+    const std::optional<QByteArray> bytes = readOdbcBytes(path, file.state);
+    return bytes ? ParseOdbcFile(*bytes, reading) : file;
+}
+
+OdbcFileReadings ReadOdbcFileBothWays(const QString& path)
+{
+    OdbcFileReadings readings;
+    const std::optional<QByteArray> bytes = readOdbcBytes(path, readings.alone.state);
+    if (bytes)
+        parse(*bytes, &readings.alone, &readings.appended);
+    return readings;
+}
+
+bool InstallerOpensUserFile(const OdbcFile& user, const QString& path)
+{
+    switch (user.state) {
+    case OdbcFile::State::Read: return true;
+    case OdbcFile::State::Missing:
+        return !path.isEmpty()
+               && ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK) == 0;
+    case OdbcFile::State::Unreadable:
+    case OdbcFile::State::Unparsed: return false;
+    }
+    return false;
 }
 
 QString UserDataSourcesFile() { return installerPath(_odbcinst_UserINI); }
 
 QString SystemDataSourcesFile() { return installerPath(_odbcinst_SystemINI); }
+
+bool StillNamedBy(int fd, const QByteArray& path)
+{
+    struct stat open = {};
+    struct stat named = {};
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::stat(path.constData(), &named) == 0
+           && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+namespace {
+std::function<void(UserFileMoment)>& userFileHook()
+{
+    static std::function<void(UserFileMoment)> hook;
+    return hook;
+}
+} // namespace
+
+void SetUserFileHook(std::function<void(UserFileMoment)> hook) { userFileHook() = std::move(hook); }
+
+void CallUserFileHook(UserFileMoment moment)
+{
+    if (const auto& hook = userFileHook())
+        hook(moment);
+}

@@ -4,12 +4,21 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 // The ODBC files of data sources, read as the driver manager's installer
 // library reads them and where it reads them, so that what the program lists
 // and looks up is what the driver manager opens.
+
+// The installer library reads a file in pieces of at most this many bytes,
+// each taken as a line.
+constexpr qsizetype kOdbcLineBytes = 999;
+// The longest section name it reads whole: "[" and the name fill a piece,
+// and a longer name is cut to this and a byte more, which may stand for any
+// longer one.
+constexpr qsizetype kLongestWholeOdbcName = kOdbcLineBytes - 2;
 
 struct OdbcAttribute {
     QByteArray key;
@@ -19,6 +28,8 @@ struct OdbcAttribute {
 struct OdbcSection {
     // Without the blanks around it; empty for a section of blank name.
     QByteArray name;
+    // The name as OdbcNameKey keys it.
+    QByteArray key;
     // In the file's order, a key written twice included.
     std::vector<OdbcAttribute> attributes;
 
@@ -45,14 +56,41 @@ struct OdbcFile {
     std::vector<OdbcSection> sections;
 };
 
+// How the installer library takes a file in. Alone: the user's file, and the
+// system's where it reads that one alone (a connection's lookup of a
+// driver) or cannot open the user's. Appended: the system's file behind the
+// user's, as it reads both (the data sources it lists, and what a driver
+// reads of a data source).
+enum class OdbcReading { Alone, Appended };
+
 // The file's text as the installer library parses it: line by line, a line
-// of more than 999 bytes going on as a line of its own (a section name is
-// cut there to 998 bytes), a NUL ending what is read of a line; lines
-// trimmed of blanks (CR included); ";" and "#" begin a comment line; a
-// "[" line begins a section named up to its first "]"; any other line is a
-// key, its value after the first "=".
-OdbcFile ParseOdbcFile(const QByteArray& bytes);
-OdbcFile ReadOdbcFile(const QString& path);
+// of more than kOdbcLineBytes going on as a line of its own (a section name
+// is cut there), a NUL ending what is read of a line; before the first
+// section, blank and comment lines only. Alone, lines are trimmed of blanks
+// (CR included); ";" and "#" begin a comment line; a "[" line begins a
+// section named up to its first "]"; any other line is a key, its value
+// after the first "=". Appended, a line begins a section only where its
+// first byte is "[", and is a key only where it is a letter or a digit of
+// ASCII: any other line, an indented one among them, is passed over, and
+// the keys after an indented "[" line stay with the section before it.
+OdbcFile ParseOdbcFile(const QByteArray& bytes, OdbcReading reading = OdbcReading::Alone);
+OdbcFile ReadOdbcFile(const QString& path, OdbcReading reading = OdbcReading::Alone);
+
+// A file read once and parsed both ways.
+struct OdbcFileReadings {
+    OdbcFile alone;
+    // None where it reads as alone: no line of it begins with a blank or
+    // another byte than a letter, a digit or "[".
+    std::optional<OdbcFile> appended;
+
+    const OdbcFile& readAppended() const { return appended ? *appended : alone; }
+};
+OdbcFileReadings ReadOdbcFileBothWays(const QString& path);
+
+// Whether the installer library, reading both files, opens the user's file
+// (as it was read here), making it where it is missing and can be made: it
+// then reads the system's file appended to it, else alone.
+bool InstallerOpensUserFile(const OdbcFile& user, const QString& path);
 
 // The bytes of an open file from its start, wherever it stands; none when it
 // cannot be read (errno says why).
@@ -71,3 +109,25 @@ bool SameOdbcName(QByteArrayView a, QByteArrayView b);
 // The name with its letters of ASCII in lower case: one key for the names
 // SameOdbcName takes for one.
 QByteArray OdbcNameKey(QByteArray name);
+
+// Whether the open file is still the one the path names: not removed or
+// replaced since it was opened. Another start of the program may clean up or
+// make the user's file between an opening and a lock.
+bool StillNamedBy(int fd, const QByteArray& path);
+
+// Where the program's own writes to the user's file, and its clean-up of it,
+// stand; tests play another program there.
+enum class UserFileMoment {
+    // Registering: no file found, about to be made.
+    BeforeMake,
+    // Registering: the file is open, not yet locked.
+    BeforeLock,
+    // Registering: locked and read, the section about to be appended.
+    BeforeAppend,
+    // Registering: the append failed, before what it wrote is cut back.
+    AppendFailed,
+    // The file made for a connection is about to be taken away again.
+    BeforeCleanUp,
+};
+void SetUserFileHook(std::function<void(UserFileMoment)> hook);
+void CallUserFileHook(UserFileMoment moment);

@@ -558,6 +558,15 @@ ReposConnection::ReposConnection(const QString& dataSource, const QString& login
 
     impl->dbmsName = impl->readDbmsName();
     impl->dialect = DialectFromDbmsName(impl->dbmsName);
+    if (impl->dialect == SqlDialect::SQLite) {
+        // The driver opens a database of no file (a temporary or in-memory
+        // one) for a data source that names none: whatever is made or stored
+        // there is gone as the connection closes.
+        QSqlQuery databases = impl->run(QStringLiteral("PRAGMA database_list"), {});
+        for (const ReposRow& row : impl->readRows(databases))
+            if (row.text(QStringLiteral("name")) == QLatin1String("main") && row.text(QStringLiteral("file")).isEmpty())
+                throw ReposError(ReposErrorKind::ConnectionFailure, NoDatabaseFileText(dataSource));
+    }
     if (impl->dialect == SqlDialect::PostgreSQL) {
         // A statement waiting for another session's lock gives up instead of
         // freezing the window for as long as the lock is held.

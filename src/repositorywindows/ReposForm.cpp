@@ -6,7 +6,7 @@
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowHelpers.h"
-#include "repository/OdbcDataSources.h"
+#include "repository/DataSourceList.h"
 #include "repository/ReposConnection.h"
 #include "repository/RepositoryTables.h"
 #include "repositorywindows/UserLogin.h"
@@ -83,7 +83,7 @@ ReposForm::ReposForm()
     // listed and the stored values shown.
     SetTopMost(*this);
     UserLogin::Instance().setEnabled(false);
-    m_dsnNames->addItems(GetDSNsAndDrivers());
+    FillDataSourceList(*m_dsnNames);
     m_dsnNames->setCurrentIndex(ReposConnStr.isEmpty() ? 0 : std::max(0, m_dsnNames->findText(ReposConnStr)));
     m_txtPassword->setText(ReposPassword);
     m_txtUserName->setText(ReposUser);

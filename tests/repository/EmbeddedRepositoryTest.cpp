@@ -2,10 +2,12 @@
 
 #include "TestEnvironment.h"
 #include "TestOdbc.h"
+#include "FileSizeLimit.h"
 #include "UserDataSourcesFile.h"
 
 #include "platform/SettingsStore.h"
 #include "repository/OdbcDataSources.h"
+#include "repository/OdbcFiles.h"
 #include "repository/ReposConnection.h"
 #include "repository/RepositoryTables.h"
 
@@ -16,12 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include <sql.h>
 #include <odbcinst.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +71,15 @@ protected:
         QFile::remove(EmbeddedDatabasePath());
         QDir().rmpath(QFileInfo(EmbeddedDatabasePath()).absolutePath());
     }
+    // A start with no settings, the user's file as given, none where none.
+    void freshStart(const std::optional<QByteArray>& userFileHolds)
+    {
+        TestEnvironment::ClearSettings();
+        QFile::remove(userFile);
+        if (userFileHolds)
+            writeBytes(userFile, *userFileHolds);
+    }
+
     // A new user: no data source file at all yet.
     const QString userFile = TestEnvironment::PathFor(QStringLiteral("fresh-home/.odbc.ini"));
     const bool folder = QDir().mkpath(QFileInfo(userFile).absolutePath());
@@ -125,10 +139,7 @@ TEST_F(EmbeddedRepositoryTest, TheFirstStartAddsItsSectionAndLeavesEveryOtherByt
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TestEnvironment::ClearSettings();
-        QFile::remove(userFile);
-        if (c.before)
-            writeBytes(userFile, *c.before);
+        freshStart(c.before);
 
         const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
         EXPECT_TRUE(setup.registered);
@@ -368,6 +379,261 @@ TEST_F(EmbeddedRepositoryTest, AStartThatWritesNothingLeavesNoUserFile)
     }
     EXPECT_EQ(GetDSNsAndDrivers(), (QStringList{QStringLiteral("(None)"), name}));
     EXPECT_FALSE(QFileInfo::exists(userFile));
+}
+
+// Another program at work on the user's file where the program's own writes
+// and clean-up of it stand, for as long as this lives.
+class AnotherProgram {
+public:
+    explicit AnotherProgram(std::function<void(UserFileMoment)> act) { SetUserFileHook(std::move(act)); }
+    ~AnotherProgram() { SetUserFileHook({}); }
+    AnotherProgram(const AnotherProgram&) = delete;
+    AnotherProgram& operator=(const AnotherProgram&) = delete;
+};
+
+void appendBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray sectionOfTheProgram(const QByteArray& end = "\n")
+{
+    return "[VelkorII]" + end + "Driver=SQLite3" + end + "Database=" + QFile::encodeName(EmbeddedDatabasePath()) + end
+           + "Timeout=5000" + end;
+}
+
+// What the first start writes to the user's file and takes back is its own:
+// its section goes in under the lock another start waits on; a failed append
+// takes back its own bytes and nothing another program wrote, and only while
+// nothing stands behind them; a file it made goes again where nothing was
+// written to it, and is made for the user alone; a file or a section another
+// start made meanwhile is found and kept.
+TEST_F(EmbeddedRepositoryTest, TheFirstStartsWritesTouchOnlyWhatItMade)
+{
+    const QByteArray mine = "; mine\n[Mine]\nDriver=SQLite3\n";
+    const QByteArray others = "\n[Other]\nDriver=PostgreSQL Unicode\n";
+    const QByteArray late = "\n[Late]\nDriver=SQLite3\n";
+    const QString tooLarge = qt_error_string(EFBIG);
+    const QString cannotWrite =
+        QStringLiteral("THE FILE OF YOUR ODBC DATA SOURCES, \"%1\", CANNOT BE WRITTEN (%2)!").arg(userFile, tooLarge);
+    // Bytes of the section that go in before the disk is full.
+    constexpr int kFits = 10;
+    std::optional<FileSizeLimit> diskFull;
+    const auto fillTheDiskAfter = [&](int bytes) { diskFull.emplace(rlim_t(QFileInfo(userFile).size() + bytes)); };
+    bool lockHeldWhileAppending = false;
+    // The other start takes away the one file made, not the next.
+    bool takenAway = false;
+    const struct {
+        const char* what;
+        std::optional<QByteArray> before;
+        std::function<void(UserFileMoment)> meanwhile;
+        // What the file holds after, none where there is no file.
+        std::optional<QByteArray> after;
+        // The box's reason, empty where it registered.
+        QString why;
+    } cases[] = {
+        {"another start holds the lock while this one appends", mine,
+         [&](UserFileMoment moment) {
+             if (moment != UserFileMoment::BeforeAppend)
+                 return;
+             const int fd = ::open(QFile::encodeName(userFile).constData(), O_RDONLY | O_CLOEXEC);
+             lockHeldWhileAppending = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+             ::close(fd);
+         },
+         mine + "\n" + sectionOfTheProgram(), {}},
+        {"another program appends, then the disk fills up", mine,
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeAppend) {
+                 appendBytes(userFile, others);
+                 fillTheDiskAfter(kFits);
+             }
+         },
+         mine + others, cannotWrite},
+        {"the disk fills up, then another program appends", mine,
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeAppend)
+                 fillTheDiskAfter(kFits);
+             if (moment == UserFileMoment::AppendFailed) {
+                 diskFull.reset();
+                 appendBytes(userFile, late);
+             }
+         },
+         mine + ("\n" + sectionOfTheProgram()).left(kFits) + late,
+         cannotWrite
+             + QStringLiteral(" THE %1 BYTES OF THE SECTION WRITTEN STAY AT BYTE %2 OF THE FILE: SOMETHING ELSE WAS "
+                              "WRITTEN BEHIND THEM.")
+                   .arg(kFits)
+                   .arg(mine.size())},
+        {"the disk fills up in a file made now", std::nullopt,
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeAppend)
+                 fillTheDiskAfter(kFits);
+         },
+         std::nullopt, cannotWrite},
+        {"another start makes the file with its section first", std::nullopt,
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeMake)
+                 writeBytes(userFile, sectionOfTheProgram());
+         },
+         sectionOfTheProgram(), {}},
+        {"another start adds the section while this one waits for the lock", mine,
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeLock)
+                 appendBytes(userFile, "\n" + sectionOfTheProgram());
+         },
+         mine + "\n" + sectionOfTheProgram(), {}},
+        {"the file made for a connection is taken away before the lock", std::nullopt,
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeLock && !std::exchange(takenAway, true))
+                 QFile::remove(userFile);
+         },
+         sectionOfTheProgram(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart(c.before);
+        EmbeddedRepositorySetup setup;
+        {
+            const AnotherProgram another(c.meanwhile);
+            setup = PrepareEmbeddedRepository();
+            diskFull.reset();
+        }
+        EXPECT_EQ(setup.failure.isEmpty(), c.why.isEmpty()) << setup.failure.toStdString();
+        if (!c.why.isEmpty()) {
+            EXPECT_TRUE(setup.failure.contains(c.why)) << setup.failure.toStdString();
+        }
+        EXPECT_EQ(QFileInfo::exists(userFile), c.after.has_value());
+        if (c.after) {
+            EXPECT_EQ(readBytes(userFile), *c.after);
+        }
+    }
+    EXPECT_TRUE(lockHeldWhileAppending);
+}
+
+TEST_F(EmbeddedRepositoryTest, AFileMadeForTheSectionIsTheUsersAlone)
+{
+    const mode_t mask = ::umask(0);
+    PrepareEmbeddedRepository();
+    ::umask(mask);
+    struct stat status = {};
+    ASSERT_EQ(::stat(QFile::encodeName(userFile).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+// The driver manager reads a line of 999 bytes at most: the database's line
+// must fit, whatever the data folder.
+TEST_F(EmbeddedRepositoryTest, TheDatabasesLineFitsALineTheDriverManagerReadsOrTheStartSaysSo)
+{
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = [&] { qputenv("XDG_DATA_HOME", dataHome); };
+    for (const int lineBytes : {999, 1000}) {
+        SCOPED_TRACE(lineBytes);
+        freshStart(std::nullopt);
+        // "Database=" and a data home of folders of 100 bytes filled up to the
+        // length, with the file's place in it.
+        const QString tail = QStringLiteral("/Flowplan/VelkorII.sqlite");
+        QString home = TestEnvironment::PathFor(QStringLiteral("long-home"));
+        while (int(QByteArrayLiteral("Database=").size() + home.size() + tail.size() + 101) < lineBytes)
+            home += u'/' + QString(100, u'h');
+        home += u'/' + QString(int(lineBytes - QByteArrayLiteral("Database=").size() - home.size() - tail.size() - 1), u'e');
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+        ASSERT_EQ(QByteArrayLiteral("Database=").size() + QFile::encodeName(EmbeddedDatabasePath()).size(), lineBytes);
+
+        const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+        if (lineBytes <= 999) {
+            EXPECT_TRUE(setup.registered) << setup.failure.toStdString();
+            EXPECT_EQ(driverManagersValue("VelkorII", "Database"), QFile::encodeName(EmbeddedDatabasePath()));
+        } else {
+            EXPECT_FALSE(setup.registered);
+            EXPECT_TRUE(setup.failure.contains(QStringLiteral("THE PATH OF ITS DATABASE FILE, \"%1\", CANNOT STAND IN AN "
+                                                              "ODBC FILE!")
+                                                   .arg(EmbeddedDatabasePath())))
+                << setup.failure.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(userFile));
+        }
+        restore();
+    }
+}
+
+// ODBCINI names a symbolic link to no file: the program makes no file
+// through it, and says where it points.
+TEST_F(EmbeddedRepositoryTest, ALinkToNoFileIsNamedWithWhereItPoints)
+{
+    const QString link = TestEnvironment::PathFor(QStringLiteral("dangling/.odbc.ini"));
+    const QString target = TestEnvironment::PathFor(QStringLiteral("dotfiles/odbc.ini"));
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::link(target, link));
+    const ScopedUserDataSourcesFile scoped(link);
+
+    const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+    EXPECT_FALSE(setup.registered);
+    EXPECT_EQ(setup.failure,
+              QStringLiteral("UNABLE TO REGISTER THE DATA SOURCE \"VelkorII\" OF THE PROGRAM'S OWN REPOSITORY!\r\n"
+                             "THE FILE OF YOUR ODBC DATA SOURCES, \"%1\", IS A SYMBOLIC LINK TO \"%2\", WHERE THERE IS "
+                             "NO FILE: THE PROGRAM MAKES NO FILE THROUGH A LINK! MAKE THE FILE IT POINTS TO, OR REMOVE "
+                             "THE LINK.\r\nCHOOSE A REPOSITORY WITH \"Change Repository\"!")
+                  .arg(link, target));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// A connection while the user has no file of data sources leaves none, and
+// takes away only the file made for it: one that was there before, one
+// another start is writing to or has written to, one put in its place, stay.
+TEST_F(EmbeddedRepositoryTest, AConnectionTakesAwayOnlyTheUsersFileMadeForIt)
+{
+    const QString name = QStringLiteral("velkorII connect");
+    const QString database = TestEnvironment::PathFor(QStringLiteral("connected.sqlite"));
+    const TestOdbc::ScopedSystemDataSources system(
+        {{name, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), database}}}});
+    int held = -1;
+    const struct {
+        const char* what;
+        std::optional<QByteArray> before;
+        std::function<void()> meanwhile;
+        std::optional<QByteArray> after;
+    } cases[] = {
+        {"none before, nothing meanwhile", std::nullopt, [] {}, std::nullopt},
+        {"an empty file before", QByteArray(""), [] {}, QByteArray("")},
+        {"another start holds its lock",
+         std::nullopt,
+         [&] {
+             held = ::open(QFile::encodeName(userFile).constData(), O_RDWR | O_CLOEXEC);
+             ::flock(held, LOCK_EX);
+         },
+         QByteArray("")},
+        {"another start has written its section", std::nullopt, [&] { appendBytes(userFile, sectionOfTheProgram()); },
+         sectionOfTheProgram()},
+        {"another file put in its place",
+         std::nullopt,
+         [&] {
+             const QString made = userFile + QStringLiteral(".new");
+             writeBytes(made, "");
+             ASSERT_EQ(::rename(QFile::encodeName(made).constData(), QFile::encodeName(userFile).constData()), 0);
+         },
+         QByteArray("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(userFile);
+        if (c.before)
+            writeBytes(userFile, *c.before);
+        {
+            const AnotherProgram another([&](UserFileMoment moment) {
+                if (moment == UserFileMoment::BeforeCleanUp)
+                    c.meanwhile();
+            });
+            ReposConnection connection(name, QString(), QString());
+        }
+        if (held >= 0)
+            ::close(std::exchange(held, -1));
+        EXPECT_EQ(QFileInfo::exists(userFile), c.after.has_value());
+        if (c.after) {
+            EXPECT_EQ(readBytes(userFile), *c.after);
+        }
+    }
 }
 
 } // namespace

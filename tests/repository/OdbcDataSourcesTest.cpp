@@ -2,6 +2,8 @@
 
 #include "TestOdbc.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +154,29 @@ TEST(OdbcDataSourcesTest, ADataSourcesDatabaseIsTheOneItsDriverNames)
     EXPECT_EQ(DataSourceDialect(QStringLiteral("ORA")), SqlDialect::Oracle);
     EXPECT_EQ(DataSourceDialect(QStringLiteral("My")), std::nullopt);
     EXPECT_EQ(DataSourceDialect(QStringLiteral("Gone")), std::nullopt);
+}
+
+// The program hands a name over as UTF-8: a name the file writes in other
+// bytes opens nothing, and is a word in its place in the lists.
+TEST(OdbcDataSourcesTest, ANameNotInUtf8IsAWordInItsPlaceNotOffered)
+{
+    const TestOdbc::ScopedUserDataSources none({});
+    {
+        QFile file(QFile::decodeName(qgetenv("ODBCINI")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Before]\nDriver=SQLite3\n[Caf\xe9 Latin-1]\nDriver=SQLite3\n[K\xc3\xa4se]\nDriver=SQLite3\n");
+    }
+    std::vector<std::pair<QString, bool>> entries;
+    for (const DataSourceEntry& entry : DataSourceEntries())
+        entries.emplace_back(entry.text, entry.offered);
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<QString, bool>>{
+                  {QStringLiteral("(None)"), true},
+                  {QStringLiteral("Before"), true},
+                  {QStringLiteral("Caf\uFFFD Latin-1 (ITS NAME IS NOT UTF-8: RENAME IT TO OPEN IT)"), false},
+                  {QStringLiteral("Käse"), true}}));
+    EXPECT_EQ(GetDSNsAndDrivers(),
+              (QStringList{QStringLiteral("(None)"), QStringLiteral("Before"), QStringLiteral("Käse")}));
 }
 
 TEST(OdbcDataSourcesTest, DriverNamesCompareAsWritten)

@@ -18,6 +18,7 @@
 #include <sqlext.h>
 #include <odbcinst.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -223,12 +224,45 @@ TEST_P(OdbcFilesTest, TheProgramReadsAFileAsTheDriverManagerReadsIt)
     }
 }
 
+// What the installer library answers in a configuration mode: the user's
+// file alone, the system's alone, or both read together (the system's
+// appended to the user's where it opens the user's).
+class InstallerMode {
+public:
+    explicit InstallerMode(UWORD mode)
+    {
+        SQLSetConfigMode(mode);
+        TestOdbc::ForgetValuesRead();
+    }
+    ~InstallerMode() { SQLSetConfigMode(ODBC_BOTH_DSN); }
+    InstallerMode(const InstallerMode&) = delete;
+    InstallerMode& operator=(const InstallerMode&) = delete;
+
+    QByteArray value(const QByteArray& section, const char* key) const
+    {
+        std::vector<char> value(4096, '\0');
+        SQLGetPrivateProfileString(section.constData(), key, "", value.data(), int(value.size() - 1), "odbc.ini");
+        return value.data();
+    }
+};
+
+// The driver a connection by the name loads: the user's file read alone,
+// else the system's.
+QByteArray ConnectionsDriver(const QByteArray& name)
+{
+    QByteArray driver = InstallerMode(ODBC_USER_DSN).value(name, "Driver");
+    return driver.isEmpty() ? InstallerMode(ODBC_SYSTEM_DSN).value(name, "Driver") : driver;
+}
+
 // The data sources the program offers against those the driver manager lists
 // itself (SQLDataSources), of the drivers the program speaks. The driver
 // manager lists a name the user's file writes twice twice, though both open
 // the first: the program offers it once. It lists nothing after a section of
 // blank name, not even the system's data sources, though a connection by
-// name opens them: the program offers them. (The driver manager keeps the
+// name opens them: the program offers them. It lists a user's data source
+// without a driver with none, though a connection by its name loads the
+// driver the system's data source of that name gives: the program offers it
+// with that driver. (The driver manager keeps the
 // driver it read for a name for about 20 seconds, whatever the files say
 // since: each case has names of its own.)
 TEST(OdbcDataSourcesListTest, TheProgramOffersWhatTheDriverManagerOpens)
@@ -257,8 +291,8 @@ TEST(OdbcDataSourcesListTest, TheProgramOffersWhatTheDriverManagerOpens)
          "[Sys First]\nDriver=PostgreSQL Unicode\n[]\n[Sys After]\nDriver=SQLite3\n"_b,
          {"First", "After Blank", "Sys First", "Sys After"},
          {"First"}},
-        {"the user's section without a driver hides the system's of that name",
-         "[Crew]\nDatabase=/x\n[Mine]\nDriver=SQLite3\n"_b, "[CREW]\nDriver=SQLite3\n"_b, {"Mine"}, {}},
+        {"the user's section without a driver, the system's of that name with one",
+         "[Crew]\nDatabase=/x\n[Mine]\nDriver=SQLite3\n"_b, "[CREW]\nDriver=SQLite3\n"_b, {"Crew", "Mine"}, {"Mine"}},
         {"a user's file the driver manager reads nothing of", "Driver=SQLite3\n[Unread]\nDriver=SQLite3\n"_b,
          "[Everyone]\nDriver=SQLite3\n"_b, {"Everyone"}, {}},
     };
@@ -277,9 +311,195 @@ TEST(OdbcDataSourcesListTest, TheProgramOffersWhatTheDriverManagerOpens)
                 driverManagers.append(QString::fromUtf8(name));
         EXPECT_EQ(driverManagers, c.driverManagers.isEmpty() ? c.offered : c.driverManagers);
         for (const QString& name : c.offered)
-            EXPECT_EQ(DataSourceDriver(name, NameMatch::AsConnected),
-                      QString::fromUtf8(InstallerValue(name.toUtf8(), "Driver")))
+            EXPECT_EQ(DataSourceDriver(name, NameMatch::AsConnected), QString::fromUtf8(ConnectionsDriver(name.toUtf8())))
                 << "a connection by the name finds its driver: " << name.toStdString();
+    }
+}
+
+// The user's file as the installer library finds it.
+enum class UserFile { Written, Missing, AFolder };
+
+struct FilePair {
+    const char* what;
+    QByteArray user;
+    QByteArray system;
+    UserFile userFile = UserFile::Written;
+};
+
+void PrintTo(const FilePair& c, std::ostream* out) { *out << c.what; }
+
+const char* const kKeysAsked[] = {"Driver", "Database", "Servername", "Port", "Timeout", "Description"};
+
+// Writes the pair where the driver manager reads it, and checks that what the
+// program reads of every data source the files name is what the driver
+// manager and the driver read of it: the driver a connection loads (the
+// user's file read alone, else the system's read alone), what the driver
+// reads of the data source (both files read together), and the data sources
+// listed (both files together, each name once, of the drivers the program
+// speaks).
+void ExpectReadAsTheDriverManagerReadsThem(const FilePair& c)
+{
+    const QString folder = TestEnvironment::PathFor(QStringLiteral("odbc-pairs"));
+    const QString userPath = folder + (c.userFile == UserFile::AFolder ? QStringLiteral("/a-folder")
+                                                                        : QStringLiteral("/odbc.ini"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(c.userFile == UserFile::AFolder ? userPath : folder);
+    if (c.userFile == UserFile::Written)
+        Write(userPath, c.user);
+    const ScopedUserDataSourcesFile user(userPath);
+    Write(TestOdbc::SystemDataSourcesFile(), c.system);
+
+    // The names either file writes, indented or not, in any case.
+    QList<QByteArray> names;
+    for (const QByteArray& text : {c.user, c.system})
+        for (const QByteArray& line : text.split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (!trimmed.startsWith('['))
+                continue;
+            QByteArray name = trimmed.mid(1);
+            name = name.left(name.indexOf(']')).trimmed();
+            for (const QByteArray& asked : {name, name.toUpper(), name.toLower()})
+                if (!asked.isEmpty() && !names.contains(asked))
+                    names.append(asked);
+        }
+
+    // The program first: the installer library makes a missing user's file
+    // as it reads.
+    QHash<QByteArray, QString> loads;
+    QHash<QByteArray, QStringList> reads;
+    for (const QByteArray& name : names) {
+        const QString asked = QString::fromUtf8(name);
+        loads[name] = DataSourceReached(asked).driver;
+        for (const char* key : kKeysAsked)
+            reads[name].append(DataSourceAttribute(asked, key));
+    }
+    const QStringList offered = GetDSNsAndDrivers();
+
+    QHash<QByteArray, QByteArray> connectsWith;
+    {
+        const InstallerMode alone(ODBC_USER_DSN);
+        for (const QByteArray& name : names)
+            connectsWith[name] = alone.value(name, "Driver");
+    }
+    {
+        const InstallerMode alone(ODBC_SYSTEM_DSN);
+        for (const QByteArray& name : names)
+            if (connectsWith[name].isEmpty())
+                connectsWith[name] = alone.value(name, "Driver");
+    }
+    const InstallerMode both(ODBC_BOTH_DSN);
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(loads[name], QString::fromUtf8(connectsWith[name])) << "the driver it loads";
+        QStringList driverReads;
+        for (const char* key : kKeysAsked)
+            driverReads.append(QString::fromUtf8(both.value(name, key)));
+        EXPECT_EQ(reads[name], driverReads) << "what the driver reads of Driver, Database, Servername, Port, Timeout "
+                                               "and Description";
+    }
+    QStringList listed{QStringLiteral("(None)")};
+    for (const QByteArray& name : InstallerSections()) {
+        const QString text = QString::fromUtf8(name);
+        if (!listed.contains(text) && IsRepositoryDriver(QString::fromUtf8(connectsWith.value(name))))
+            listed.append(text);
+    }
+    EXPECT_EQ(offered, listed);
+}
+
+const FilePair kPairs[] = {
+    {"the system's lines indented",
+     "[Mine]\nDriver=SQLite3\nDatabase=/srv/mine.sqlite\n",
+     "[Team]\n    Driver = SQLite3\n    Database = /srv/team.sqlite\n\tTimeout=5\nDescription=the team's\n"},
+    {"a section of the system's indented: its keys stay with the one before",
+     "[Mine]\nDriver=SQLite3\n",
+     "[Before]\nDriver=PostgreSQL Unicode\nServername=db.example\n   [Indented]\nDriver=SQLite3\n"
+     "Database=/srv/indented.sqlite\n[After]\nDriver=SQLite3\n"},
+    {"keys of the system's that begin with another character than a letter or a digit",
+     "",
+     "[Sys]\nDriver=SQLite3\n_Database=/a\n-Port=1\n\xc3\xa4Timeout=1\n9Description=nine\nDatabase=/srv/sys.sqlite\n"
+     "; Servername=x\n"},
+    {"the user's file indented: read as written",
+     "  [Mine]\n  Driver = SQLite3\n\tDatabase=/srv/mine.sqlite\n",
+     "[Team]\nDriver=SQLite3\n"},
+    {"a user's section without a driver, the system's of that name with one",
+     "[Crew]\nDatabase=/srv/crew.sqlite\n",
+     "[CREW]\nDriver=SQLite3\nDatabase=/srv/system-crew.sqlite\n"},
+    {"the system's names written twice in other cases",
+     "[Mine]\nDriver=SQLite3\n",
+     "[Case Pair]\nDriver=SQLite3\nDatabase=/a\n[CASE PAIR]\nDriver=PostgreSQL Unicode\nDatabase=/b\n  [Case Pair]\n"
+     "Port=7\n[MINE]\nDriver=PostgreSQL Unicode\nServername=hidden\n"},
+    {"a user's file the driver manager reads nothing of: the system's read alone",
+     "Driver=SQLite3\n[Mine]\nDriver=SQLite3\n",
+     "[Team]\n    Driver = SQLite3\n    Database = /srv/team.sqlite\n  [Indented]\nDriver=SQLite3\n"},
+    {"ODBCINI naming a folder: the system's read alone", "",
+     "[Team]\n    Driver = SQLite3\n    Database = /srv/team.sqlite\n", UserFile::AFolder},
+    {"no user's file yet: the installer library makes it and reads the system's appended", "",
+     "[Team]\n    Driver = SQLite3\n    Database = /srv/team.sqlite\n[Other]\nDriver=SQLite3\n", UserFile::Missing},
+    {"CR LF, long lines and comments in the system's",
+     "[Mine]\r\nDriver=SQLite3\r\n",
+     "; IT\r\n[Long]\r\nDriver=SQLite3\r\nDescription=" + Repeated('d', 1200) + "Database=/cut\r\n"
+         + Repeated(' ', 1000) + "Port=5\r\n  # Database=/no\r\n"},
+};
+
+class OdbcBothFilesTest : public ::testing::TestWithParam<FilePair> {};
+INSTANTIATE_TEST_SUITE_P(Pairs, OdbcBothFilesTest, ::testing::ValuesIn(kPairs), [](const auto& info) {
+    return std::to_string(info.index);
+});
+
+TEST_P(OdbcBothFilesTest, TheProgramReadsADataSourceAsItsDriverReadsIt)
+{
+    const TestOdbc::ScopedSystemDataSources emptiedAtTheEnd({});
+    ExpectReadAsTheDriverManagerReadsThem(GetParam());
+}
+
+// Files of a few lines each, of sections and keys indented or not, in any
+// case, of comments and blank lines, in LF or CR LF, now and then with a
+// stray line before the first section, against the driver manager's
+// answers.
+QByteArray RandomOdbcFile(std::mt19937& random)
+{
+    const auto pick = [&](auto const& list) { return QByteArray(list[random() % std::size(list)]); };
+    const char* const names[] = {"Team", "TEAM", "team", "Sales", "Lead", "Mine", "K\xc3\xa4se", "Q"};
+    const char* const indents[] = {"", "", "", "", " ", "    ", "\t", " \t"};
+    const char* const keys[] = {"Driver", "Database", "DATABASE", "Servername", "Port", "Timeout", "Description",
+                                "_Database", "-Port"};
+    const char* const drivers[] = {"SQLite3", "PostgreSQL Unicode", "Oracle in XE", "Other"};
+    const QByteArray end = random() % 4 == 0 ? "\r\n" : "\n";
+    QByteArray text;
+    if (random() % 20 == 0)
+        text += pick(indents) + "stray" + end;
+    text += '[' + pick(names) + ']' + end;
+    for (int lines = int(random() % 12); lines > 0; --lines) {
+        const unsigned kind = random() % 10;
+        if (kind < 2) {
+            text += pick(indents) + '[' + pick(names) + ']' + end;
+        } else if (kind < 8) {
+            const QByteArray key = pick(keys);
+            const QByteArray value = key.endsWith("Driver") ? pick(drivers)
+                                                            : "/srv/" + QByteArray::number(random() % 100) + ".sqlite";
+            text += pick(indents) + key + (random() % 2 ? " = " : "=") + value + end;
+        } else if (kind < 9) {
+            text += pick(indents) + (random() % 2 ? "; " : "# ") + "Database=/commented" + end;
+        } else {
+            text += pick(indents) + end;
+        }
+    }
+    return text;
+}
+
+TEST(OdbcRandomFilesTest, TheProgramReadsDataSourcesAsTheDriverManagerDoesInRandomPairsOfFiles)
+{
+    const TestOdbc::ScopedSystemDataSources emptiedAtTheEnd({});
+    std::mt19937 random(20261218);
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray user = random() % 6 == 0 ? QByteArray() : RandomOdbcFile(random);
+        const QByteArray system = RandomOdbcFile(random);
+        const std::string what = "pair " + std::to_string(i) + "\nuser:\n" + user.toStdString() + "\nsystem:\n"
+                                 + system.toStdString();
+        SCOPED_TRACE(what);
+        ExpectReadAsTheDriverManagerReadsThem({"random", user, system});
+        if (::testing::Test::HasFailure())
+            break;
     }
 }
 

@@ -1,12 +1,17 @@
 #include "repository/ReposConnection.h"
 #include "repository/OdbcDataSources.h"
 
+#include "TestEnvironment.h"
 #include "TestOdbc.h"
+#include "UserDataSourcesFile.h"
 #include "TestRepository.h"
 
 #include "platform/BusyIndicator.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -465,6 +470,113 @@ TEST_P(ReposConnectionTest, ANameThatADataSourceBeforeItHidesIsRefusedNeverOpene
                 EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
                 EXPECT_EQ(e.message(), c.refusal);
             }
+        }
+    }
+}
+
+// What a connection opens is the database the data source's section names,
+// or nothing. The drivers read a data source from both ODBC files read
+// together, where the driver manager passes over every line of the system's
+// file that begins with a blank; it finds the driver in that file read
+// alone, indented lines and all. A data source whose indented lines name its
+// database would open a database of the driver's own: it is refused before
+// connecting, and nothing is made. A database of no file (an SQLite data
+// source naming none, or memory) is refused once open: what was stored
+// there would be gone as the connection closes.
+TEST(DataSourceDatabases, AConnectionOpensTheDatabaseTheSectionNamesOrNone)
+{
+    const QString folder = TestEnvironment::PathFor(QStringLiteral("named-databases"));
+    QDir().mkpath(folder);
+    const auto file = [&](const char* name) { return folder + u'/' + QLatin1String(name); };
+    const QString userFile = file("odbc.ini");
+    const ScopedUserDataSourcesFile user(userFile);
+    const TestOdbc::ScopedSystemDataSources emptiedAtTheEnd({});
+    const auto misread = [](const char* name, const QString& reads, const QString& writes) {
+        return QStringLiteral("THE DATA SOURCE \"%1\" CANNOT BE OPENED AS ITS SECTION WRITES IT: ITS DRIVER %2, WHERE "
+                              "THE SECTION %3!\r\nTHE DRIVERS PASS OVER EVERY LINE OF THE SYSTEM'S FILE OF ODBC DATA "
+                              "SOURCES, \"%4\", THAT BEGINS WITH A BLANK OR WITH ANOTHER CHARACTER THAN A LETTER, A "
+                              "DIGIT OR \"[\": WRITE ITS LINES WITHOUT THE BLANKS BEFORE THEM.")
+            .arg(QLatin1String(name), reads, writes, TestOdbc::SystemDataSourcesFile());
+    };
+    const auto noFile = [](const char* name) {
+        return QStringLiteral("THE DATA SOURCE \"%1\" CANNOT BE USED: THE SQLITE DRIVER OPENED NO DATABASE FILE FOR IT, "
+                              "ONLY A DATABASE THAT IS GONE AS THE CONNECTION CLOSES!\r\nNAME A FILE IN ITS "
+                              "\"Database\" ATTRIBUTE.")
+            .arg(QLatin1String(name));
+    };
+    const QByteArray team = QFile::encodeName(file("team.sqlite"));
+    const QByteArray other = QFile::encodeName(file("other.sqlite"));
+    const QByteArray own = QFile::encodeName(file("own.sqlite"));
+    // Each case names its data sources apart: the driver manager keeps the
+    // driver it read for a name for about 20 seconds.
+    const struct {
+        const char* what;
+        QByteArray user;
+        QByteArray system;
+        const char* name;
+        // Empty where it opens.
+        QString refusal;
+        // A file the connection must leave as it was, or not make.
+        QByteArray untouched;
+    } cases[] = {
+        {"the system's lines indented", "",
+         "[Team A]\n    Driver = SQLite3\n    Database = " + team + "\n", "Team A",
+         misread("Team A", QStringLiteral("READS NO \"Database\" OF IT"),
+                 QStringLiteral("WRITES \"%1\"").arg(QFile::decodeName(team))),
+         team},
+        {"an indented section after it: its keys stay with the one before", "",
+         "[Team B]\n  Driver=SQLite3\n  Database=" + team + "\n  [Other B]\nDriver=SQLite3\nDatabase=" + other + "\n",
+         "Team B",
+         misread("Team B", QStringLiteral("READS \"Database\" AS \"%1\"").arg(QFile::decodeName(other)),
+                 QStringLiteral("WRITES \"%1\"").arg(QFile::decodeName(team))),
+         other},
+        {"the indented section itself", "",
+         "[First C]\nDriver=SQLite3\nDatabase=" + other + "\n\t[Indented C]\nDriver=SQLite3\nDatabase=" + team + "\n",
+         "Indented C",
+         misread("Indented C", QStringLiteral("READS NO \"Database\" OF IT"),
+                 QStringLiteral("WRITES \"%1\"").arg(QFile::decodeName(team))),
+         team},
+        {"a team's PostgreSQL server named on an indented line", "",
+         "[Pg D]\nDriver=PostgreSQL Unicode\n  Servername=db.example\nDatabase=team\n", "Pg D",
+         misread("Pg D", QStringLiteral("READS NO \"Servername\" OF IT"), QStringLiteral("WRITES \"db.example\"")),
+         {}},
+        {"no database named", "[Empty E]\nDriver=SQLite3\nDatabase=\n", "", "Empty E", noFile("Empty E"), {}},
+        {"a database in memory", "[Memory F]\nDriver=SQLite3\nDatabase=:memory:\n", "", "Memory F",
+         noFile("Memory F"), {}},
+        {"indented lines of the user's file, read as written",
+         "[Own G]\n  Driver = SQLite3\n\tDatabase = " + own + "\n", "", "Own G", {}, {}},
+        {"the system's lines as written", "", "[Team H]\nDriver=SQLite3\nDatabase=" + own + "\n", "Team H", {}, {}},
+    };
+    for (const auto setUp : {ReposConnection::SetUp::Repository, ReposConnection::SetUp::ReadOnlySource}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            {
+                QFile written(userFile);
+                ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                written.write(c.user);
+            }
+            {
+                QFile written(TestOdbc::SystemDataSourcesFile());
+                ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                written.write(c.system);
+            }
+            TestOdbc::ForgetValuesRead();
+            // A source must be there already; a repository is made.
+            QFile::remove(QFile::decodeName(own));
+            if (setUp == ReposConnection::SetUp::ReadOnlySource)
+                QFile(QFile::decodeName(own)).open(QIODevice::WriteOnly);
+            if (!c.untouched.isEmpty())
+                QFile::remove(QFile::decodeName(c.untouched));
+            try {
+                ReposConnection opened(QLatin1String(c.name), QString(), QString(), setUp);
+                EXPECT_TRUE(c.refusal.isEmpty()) << "opened";
+                opened.exec(QStringLiteral("SELECT 1"));
+            } catch (const ReposError& e) {
+                EXPECT_EQ(e.kind(), ReposErrorKind::ConnectionFailure);
+                EXPECT_EQ(e.message(), c.refusal);
+            }
+            if (!c.untouched.isEmpty())
+                EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(c.untouched))) << "nothing made";
         }
     }
 }

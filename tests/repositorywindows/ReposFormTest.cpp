@@ -1,4 +1,5 @@
 #include "LoginDialogsFixture.h"
+#include "TestEnvironment.h"
 #include "TestOdbc.h"
 #include "TestRepository.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -405,6 +407,50 @@ TEST_F(ReposFormWithoutRepository, APasswordThatCannotBeProtectedIsNotStoredAndT
     }
     DataProtection::SetKeyFilePath(goodKey);
     EXPECT_EQ(StoredConnection::Read().password, "old secret");
+}
+
+} // namespace
+
+namespace {
+
+// The system's data source of a team's repository whose lines are indented:
+// the driver manager lists it and finds its driver, but its driver reads
+// nothing of its database. Test says so and asks nothing: no repository is
+// made in a database that is gone as the connection closes. A data source
+// named in other bytes than UTF-8 shows as a word that cannot be chosen.
+TEST_F(ReposFormWithoutRepository, ADataSourceItsDriverReadsOtherwiseIsRefusedAndANameNotInUtf8CannotBeChosen)
+{
+    const QString team = TestEnvironment::PathFor(QStringLiteral("team-repository.sqlite"));
+    const TestOdbc::ScopedUserDataSources user({});
+    WriteFile(TestOdbc::SystemDataSourcesFile(), "[Team Form]\n    Driver = SQLite3\n    Database = "
+                                                      + QFile::encodeName(team) + "\n[Caf\xe9 Form]\nDriver=SQLite3\n");
+    TestOdbc::ForgetValuesRead();
+    const auto emptied = qScopeGuard([] { WriteFile(TestOdbc::SystemDataSourcesFile(), ""); });
+    ReposForm& form = ReposForm::Instance();
+    form.show();
+    QComboBox& list = form.DSNNames();
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.itemText(1), "Team Form");
+    EXPECT_EQ(list.itemText(2), QStringLiteral("Caf\uFFFD Form (ITS NAME IS NOT UTF-8: RENAME IT TO OPEN IT)"));
+    const auto* model = qobject_cast<QStandardItemModel*>(list.model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->item(1)->isEnabled());
+    EXPECT_FALSE(model->item(2)->isEnabled()) << "a word, not to be chosen";
+
+    Choose(list, QStringLiteral("Team Form"));
+    prompts.answer(MsgResult::OK);
+    Click(form.TestConn());
+    ASSERT_EQ(prompts.calls().size(), 1u) << "no question of tables";
+    ExpectBox(prompts.last(),
+              QStringLiteral("THE DATA SOURCE \"Team Form\" CANNOT BE OPENED AS ITS SECTION WRITES IT: ITS DRIVER "
+                             "READS NO \"Database\" OF IT, WHERE THE SECTION WRITES \"%1\"!\r\nTHE DRIVERS PASS OVER "
+                             "EVERY LINE OF THE SYSTEM'S FILE OF ODBC DATA SOURCES, \"%2\", THAT BEGINS WITH A BLANK OR "
+                             "WITH ANOTHER CHARACTER THAN A LETTER, A DIGIT OR \"[\": WRITE ITS LINES WITHOUT THE "
+                             "BLANKS BEFORE THEM.")
+                  .arg(team, TestOdbc::SystemDataSourcesFile()),
+              "Unable To Establish Connection!", MsgIcon::Exclamation);
+    EXPECT_FALSE(form.Verified);
+    EXPECT_FALSE(QFileInfo::exists(team));
 }
 
 } // namespace
