@@ -161,6 +161,55 @@ bool isLink(const QByteArray& path)
 // file the path then names, a few times.
 constexpr int kOpeningAttempts = 10;
 
+// The user's file open for appending and locked, made where there is none;
+// or why it cannot be.
+struct LockedUserFile {
+    int fd = -1;
+    bool made = false;
+    QString failure;
+};
+
+LockedUserFile openLocked(const QString& file, const QByteArray& path)
+{
+    for (int attempt = 1;; ++attempt) {
+        const bool again = attempt < kOpeningAttempts;
+        LockedUserFile opened;
+        opened.fd = ::open(path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+        int error = opened.fd < 0 ? errno : 0;
+        Use use = Use::Write;
+        if (error == ENOENT) {
+            use = Use::Make;
+            CallUserFileHook(UserFileMoment::BeforeMake);
+            opened.fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            error = opened.fd < 0 ? errno : 0;
+            opened.made = opened.fd >= 0;
+            if (error == EEXIST && isLink(path))
+                return {-1, false, danglingLink(file, path)};
+            if (error == EEXIST && again)
+                continue; // made meanwhile by another start
+        } else if (error == ENOTDIR) {
+            use = Use::Make;
+        } else if (error == EACCES && ::access(path.constData(), R_OK) != 0) {
+            use = Use::Read;
+        }
+        if (opened.fd < 0)
+            return {-1, false, cannot(use, file, error)};
+        struct stat status = {};
+        if (::fstat(opened.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(opened.fd);
+            return {-1, false,
+                    QStringLiteral("THE FILE OF YOUR ODBC DATA SOURCES, %1, IS NO ORDINARY FILE!").arg(quoted(file))};
+        }
+        CallUserFileHook(UserFileMoment::BeforeLock);
+        ::flock(opened.fd, LOCK_EX);
+        if (StillNamedBy(opened.fd, path))
+            return opened;
+        ::close(opened.fd);
+        if (!again)
+            return {-1, false, cannot(use, file, EAGAIN)};
+    }
+}
+
 // Adds the data source's section at the end of the user's file, or makes the
 // file where there is none: every byte the file holds stays as it is (the
 // driver manager's own writer would write the whole file back as it parsed
@@ -177,83 +226,51 @@ QString registerUserDataSource(const QByteArray& name, const QString& database)
         return QStringLiteral("THE DRIVER MANAGER NAMES NO FILE OF YOUR ODBC DATA SOURCES!");
     if (!standsInALine(local(database)))
         return QStringLiteral("THE PATH OF ITS DATABASE FILE, %1, CANNOT STAND IN AN ODBC FILE!").arg(quoted(database));
-    for (int attempt = 1;; ++attempt) {
-        const bool again = attempt < kOpeningAttempts;
-        int fd = ::open(path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-        int error = fd < 0 ? errno : 0;
-        Use use = Use::Write;
-        bool made = false;
-        if (error == ENOENT) {
-            use = Use::Make;
-            CallUserFileHook(UserFileMoment::BeforeMake);
-            fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            error = fd < 0 ? errno : 0;
-            made = fd >= 0;
-            if (error == EEXIST && isLink(path))
-                return danglingLink(file, path);
-            if (error == EEXIST && again)
-                continue; // made meanwhile by another start
-        } else if (error == ENOTDIR) {
-            use = Use::Make;
-        } else if (error == EACCES && ::access(path.constData(), R_OK) != 0) {
-            use = Use::Read;
-        }
-        if (fd < 0)
-            return cannot(use, file, error);
-        // Where the start failed, a file it made and nothing else wrote to
-        // goes again; the lock is held until the file is closed.
-        const auto close = [&](const QString& why) {
-            struct stat status = {};
-            if (made && !why.isEmpty() && ::fstat(fd, &status) == 0 && status.st_size == 0 && StillNamedBy(fd, path))
-                ::unlink(path.constData());
-            ::close(fd);
-            return why;
-        };
+    const LockedUserFile opened = openLocked(file, path);
+    if (opened.fd < 0)
+        return opened.failure;
+    const int fd = opened.fd;
+    // The lock goes with the file's closing.
+    const auto close = [&](const QString& why) {
         struct stat status = {};
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-            return close(
-                QStringLiteral("THE FILE OF YOUR ODBC DATA SOURCES, %1, IS NO ORDINARY FILE!").arg(quoted(file)));
-        CallUserFileHook(UserFileMoment::BeforeLock);
-        ::flock(fd, LOCK_EX);
-        if (!StillNamedBy(fd, path)) {
-            ::close(fd);
-            if (again)
-                continue;
-            return cannot(use, file, EAGAIN);
-        }
-        const std::optional<QByteArray> before = ReadWholeFile(fd);
-        if (!before)
-            return close(cannot(Use::Read, file, errno));
-        const OdbcFile read = ParseOdbcFile(*before);
-        if (read.state == OdbcFile::State::Unparsed)
-            return close(readsNothing(file, read.strayLine));
-        for (const OdbcSection& section : read.sections)
-            if (SameOdbcName(section.name, name))
-                return close(QString()); // registered meanwhile
-        const QByteArray lineEnd = lineEndOf(*before);
-        QByteArray text;
-        if (!before->isEmpty() && !before->endsWith('\n'))
-            text += lineEnd;
-        if (!before->isEmpty() && !endsWithABlankLine(*before))
-            text += lineEnd;
-        text += sectionText(name, local(database), lineEnd);
-        CallUserFileHook(UserFileMoment::BeforeAppend);
-        Appended ours;
-        if (!appendAll(fd, text, ours)) {
-            error = errno;
-            CallUserFileHook(UserFileMoment::AppendFailed);
-            // Only while nothing stands behind what this start wrote.
-            QString why = cannot(Use::Write, file, error);
-            if (ours.start >= 0 && (::fstat(fd, &status) != 0 || status.st_size != ours.end
-                                    || ::ftruncate(fd, ours.start) != 0))
-                why += QStringLiteral(" THE %1 BYTES OF THE SECTION WRITTEN STAY AT BYTE %2 OF THE FILE: SOMETHING "
-                                      "ELSE WAS WRITTEN BEHIND THEM.")
-                           .arg(ours.end - ours.start)
-                           .arg(ours.start);
-            return close(why);
-        }
+        if (opened.made && !why.isEmpty() && ::fstat(fd, &status) == 0 && status.st_size == 0
+            && StillNamedBy(fd, path))
+            ::unlink(path.constData());
+        ::close(fd);
+        return why;
+    };
+    const std::optional<QByteArray> before = ReadWholeFile(fd);
+    if (!before)
+        return close(cannot(Use::Read, file, errno));
+    const OdbcFile read = ParseOdbcFile(*before);
+    if (read.state == OdbcFile::State::Unparsed)
+        return close(readsNothing(file, read.strayLine));
+    for (const OdbcSection& section : read.sections)
+        if (SameOdbcName(section.name, name))
+            return close(QString()); // registered meanwhile
+    const QByteArray lineEnd = lineEndOf(*before);
+    QByteArray text;
+    if (!before->isEmpty() && !before->endsWith('\n'))
+        text += lineEnd;
+    if (!before->isEmpty() && !endsWithABlankLine(*before))
+        text += lineEnd;
+    text += sectionText(name, local(database), lineEnd);
+    CallUserFileHook(UserFileMoment::BeforeAppend);
+    Appended ours;
+    if (appendAll(fd, text, ours))
         return close(QString());
-    }
+    const int error = errno;
+    CallUserFileHook(UserFileMoment::AppendFailed);
+    QString why = cannot(Use::Write, file, error);
+    // Only while nothing stands behind what this start wrote.
+    struct stat status = {};
+    if (ours.start >= 0
+        && (::fstat(fd, &status) != 0 || status.st_size != ours.end || ::ftruncate(fd, ours.start) != 0))
+        why += QStringLiteral(" THE %1 BYTES OF THE SECTION WRITTEN STAY AT BYTE %2 OF THE FILE: SOMETHING ELSE WAS "
+                              "WRITTEN BEHIND THEM.")
+                   .arg(ours.end - ours.start)
+                   .arg(ours.start);
+    return close(why);
 }
 
 QString failureText(const QString& why)
