@@ -200,6 +200,14 @@ public:
             m_awaitGiveUp.start(giveBackMilliseconds);
     }
 
+    void KeysOfDisabledGoTo(QWidget& window, QWidget& dialog)
+    {
+        QWidget* top = window.window();
+        if (m_disabledBy.find(top) == m_disabledBy.end())
+            connect(top, &QObject::destroyed, this, [this, top] { m_disabledBy.erase(top); });
+        m_disabledBy[top] = dialog.window();
+    }
+
     void PassOnHideTo(QWidget& window, QWidget* next)
     {
         if (!next) {
@@ -284,9 +292,15 @@ protected:
             }
             break;
         case QEvent::Show:
-        case QEvent::EnabledChange:
             if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow())
                 Reconsider();
+            break;
+        case QEvent::EnabledChange:
+            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
+                if (window->isEnabled())
+                    m_disabledBy.erase(window);
+                Reconsider();
+            }
             break;
         default: break;
         }
@@ -543,18 +557,42 @@ private:
         }
         if (m_awaited && focus && focus == m_awaited->windowHandle())
             StopAwaiting();
-        // The window manager activates a window that a box of the program has
-        // disabled when the user clicks it: the keys go to the box, as they
-        // do to a box the program waits for.
+        // The window manager activates a window that a dialog of the program
+        // has disabled when the user clicks it, and Qt gives the keyboard
+        // back to the window a menu was opened from: the keys go to the
+        // dialog known to have disabled it, as they do to a box the program
+        // waits for.
         if (top && !top->isEnabled() && !ApplicationModalBox() && !QApplication::activePopupWidget())
-            if (QWidget* box = RecentTakingKeys(top)) {
-                qCDebug(lcKeys) << "the window clicked is disabled by" << box;
-                box->activateWindow();
+            if (QWidget* dialog = DisablerOf(*top)) {
+                qCDebug(lcKeys) << "the window with the keyboard is disabled by" << dialog;
+                dialog->activateWindow();
 #if QT_CONFIG(xcb)
-                GiveKeyboard(*box);
+                // A window not yet on the screen cannot have the keyboard:
+                // the window manager gives it as it puts it there.
+                if (dialog->windowHandle() && dialog->windowHandle()->isExposed())
+                    GiveKeyboard(*dialog);
 #endif
-                Await(*box);
+                Await(*dialog);
             }
+    }
+
+    // The dialog that disabled the window, or the one that disabled that
+    // dialog in turn, that can take keys; none where none is known.
+    QWidget* DisablerOf(const QWidget& window) const
+    {
+        const QWidget* disabled = &window;
+        for (std::size_t step = 0; step <= m_disabledBy.size(); ++step) {
+            const auto known = m_disabledBy.find(disabled);
+            if (known == m_disabledBy.end() || !known->second)
+                return nullptr;
+            QWidget* dialog = known->second;
+            if (dialog->isEnabled())
+                return dialog->isVisible() && dialog->windowHandle() && TakesKeys(Id(dialog->windowHandle()))
+                    ? dialog
+                    : nullptr;
+            disabled = dialog;
+        }
+        return nullptr;
     }
 
     // The window the user had the keyboard in last, but one, that can take
@@ -701,6 +739,8 @@ private:
     TypedAhead m_line;
     std::map<quint64, std::unique_ptr<Wsi::WindowSystemEvent>> m_held;
     QPointer<QWidget> m_awaited;
+    // The dialog that disabled each window, as the dialog told.
+    std::map<const QWidget*, QPointer<QWidget>> m_disabledBy;
     QPointer<QWindow> m_keyboardWindow;
     std::map<const QWidget*, QPointer<QWidget>> m_nextOnHide;
     // The windows the keyboard was in, the latest first.
@@ -725,6 +765,12 @@ void RouteKeysTo(QWidget& window)
 {
     if (KeyRouter* router = KeyRouter::Instance())
         router->Await(window);
+}
+
+void KeysOfDisabledGoTo(QWidget& window, QWidget& dialog)
+{
+    if (KeyRouter* router = KeyRouter::Instance())
+        router->KeysOfDisabledGoTo(window, dialog);
 }
 
 void PassKeyboardOnHideTo(QWidget& window, QWidget* next)

@@ -7,7 +7,8 @@ class QWidget;
 // as where a program reads its keys and clicks from one queue: after a key
 // that closes a box, the field left or the question that follows; after a
 // key that opens a window for input, that window; keys typed before a click
-// before the click, in the window that had the keyboard as they were typed.
+// before the click, in the window that had the keyboard as they were typed;
+// keys typed while a dialog disables their window, that dialog.
 //
 // On X the window system hands each key to the window it has the keyboard
 // with when the key is typed, and the window manager puts a window shown on
@@ -37,6 +38,12 @@ void StopKeyRouting();
 // screen, as one that keeps new windows from taking the keyboard does. The
 // keys then go to the window that has the keyboard.
 void RouteKeysTo(QWidget& window);
+
+// The dialog has disabled the window (the login the main window) until it
+// closes: while the window is disabled, the keyboard, as the window system or
+// Qt hands it to the window, and the keys it gets go to the dialog, whichever
+// window the user was in before. Enabling the window again ends it.
+void KeysOfDisabledGoTo(QWidget& window, QWidget& dialog);
 
 // As the window leaves the screen while it has the keyboard, the keyboard
 // goes at once to next (the window a box belongs to) where next is shown and

@@ -4,6 +4,7 @@
 // where the user meant them, in their order.
 
 #include "platform/KeyRouter.h"
+#include "platform/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -190,20 +191,26 @@ TEST_F(KeyRouter, KeysHeldWhileAnotherProgramHasTheKeyboardGoBackAfterTheGiveBac
     EXPECT_EQ(opened.field->text().toStdString(), "");
 }
 
-// The window manager activates a window that the login disables when the
-// user clicks it: the keys are the login's.
-TEST_F(KeyRouter, KeysForAWindowABoxDisablesGoToTheBox)
+// The window manager activates a window that a dialog disables when the
+// user clicks it, or Qt gives it the keyboard back as a menu closes: the keys
+// are the dialog's, the one known to have disabled it, whatever window of
+// the program the user was in last.
+TEST_F(KeyRouter, KeysForAWindowADialogDisablesGoToThatDialog)
 {
-    Window box("Box");
-    box.window().move(400, 0);
-    box.Shown();
-    opener.window().setEnabled(false);
+    Window dialog("Dialog");
+    dialog.window().move(400, 0);
+    Window usedLast("UsedLast");
+    usedLast.window().move(0, 200);
+    ShownInactive(dialog, opener);
+    usedLast.Shown();
+    DisableFor(opener.window(), dialog.window());
     Activate(opener.handle());
     Keys(opener.handle(), QStringLiteral("scott"));
     Handled();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box.handle(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog.handle(); }));
     Handled();
-    EXPECT_EQ(box.field->text().toStdString(), "scott");
+    EXPECT_EQ(dialog.field->text().toStdString(), "scott");
+    EXPECT_EQ(usedLast.field->text().toStdString(), "");
     opener.window().setEnabled(true);
 }
 
