@@ -347,13 +347,14 @@ private:
 #endif
     }
 
-    // Whether a window can take keys now: shown, enabled, and not beneath a
-    // box.
+    // Whether a window can take keys now: shown, enabled, asking for the
+    // keyboard, and not beneath a box.
     static bool TakesKeys(Window id)
     {
         QWindow* window = WindowOf(id);
         const QWidget* widget = WidgetOf(window);
-        if (!widget || !widget->isVisible() || !widget->isEnabled())
+        if (!widget || !widget->isVisible() || !widget->isEnabled()
+            || widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
             return false;
         const QWidget* box = ApplicationModalBox();
         return !box || StandsWith(window, *box);

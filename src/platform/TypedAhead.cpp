@@ -10,6 +10,7 @@ quint64 TypedAhead::Arrive(const Input& input, const Keyboard& keyboard, const s
     case Kind::KeyPress:
     case Kind::KeyRelease:
         held.hadKeyboard = keyboard.target ? keyboard.target : keyboard.focus;
+        held.meantFor = keyboard.target ? keyboard.target : keyboard.waitedFor ? keyboard.waitedFor : keyboard.focus;
         NoteKeyButtons(held, clickMayCome);
         m_line.push_back(held);
         break;
@@ -19,8 +20,8 @@ quint64 TypedAhead::Arrive(const Input& input, const Keyboard& keyboard, const s
         const auto at = PlaceOfClick(input.buttons);
         if (input.window != keyboard.waitedFor)
             for (auto before = m_line.begin(); before != at; ++before)
-                if (IsKey(before->input) && !before->pinnedTo && takesKeys(before->hadKeyboard))
-                    before->pinnedTo = before->hadKeyboard;
+                if (IsKey(before->input))
+                    Pin(*before, takesKeys);
         m_line.insert(at, held);
         break;
     }
@@ -68,6 +69,16 @@ void TypedAhead::NoteKeyButtons(Held& held, const std::function<bool()>& clickMa
             m_downElsewhere |= unseen;
     }
     held.afterClick = shown & (m_onItsWay | m_catchingUp);
+}
+
+void TypedAhead::Pin(Held& held, const TakesKeys& takesKeys)
+{
+    if (held.pinnedTo)
+        return;
+    if (takesKeys(held.meantFor))
+        held.pinnedTo = held.meantFor;
+    else if (takesKeys(held.hadKeyboard))
+        held.pinnedTo = held.hadKeyboard;
 }
 
 std::optional<TypedAhead::Delivery> TypedAhead::Next(const Keyboard& keyboard, const TakesKeys& alive)
@@ -127,7 +138,7 @@ void TypedAhead::CaughtUp() { m_catchingUp = 0; }
 bool TypedAhead::GiveBack(const TakesKeys& takesKeys)
 {
     for (Held& held : m_line)
-        if (IsKey(held.input) && !held.pinnedTo && takesKeys(held.hadKeyboard))
-            held.pinnedTo = held.hadKeyboard;
+        if (IsKey(held.input))
+            Pin(held, takesKeys);
     return !m_line.empty() && (!IsKey(m_line.front().input) || m_line.front().pinnedTo);
 }

@@ -139,7 +139,9 @@ void ShownInactive(Window& shown, Window& active)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == active.handle(); }));
 }
 
-TEST_F(KeyRouter, KeysBeforeAClickInAnotherWindowGoFirstToTheWindowThatHadTheKeyboard)
+// A click in a third window before the window opened for input has got the
+// keyboard: the keys typed before it are the window's, the click after them.
+TEST_F(KeyRouter, KeysForAWindowOnItsWayReachItBeforeAClickInAnotherWindow)
 {
     Window opened("Opened");
     Window other("Other");
@@ -152,9 +154,9 @@ TEST_F(KeyRouter, KeysBeforeAClickInAnotherWindowGoFirstToTheWindowThatHadTheKey
     Click(*other.other);
     Keys(other.handle(), QStringLiteral("cd"));
     Handled();
-    EXPECT_EQ(opener.field->text().toStdString(), "ab");
+    EXPECT_EQ(opened.field->text().toStdString(), "ab");
     EXPECT_EQ(other.other->text().toStdString(), "cd");
-    EXPECT_EQ(opened.field->text().toStdString(), "");
+    EXPECT_EQ(opener.field->text().toStdString(), "");
 }
 
 TEST_F(KeyRouter, AClickWaitsBehindTheKeysTypedBeforeIt)
@@ -175,20 +177,29 @@ TEST_F(KeyRouter, AClickWaitsBehindTheKeysTypedBeforeIt)
 }
 
 // The user goes on in another program while keys wait for a window that
-// never gets the keyboard: after the give-back time they go to the window
-// that had the keyboard as they were typed.
-TEST_F(KeyRouter, KeysHeldWhileAnotherProgramHasTheKeyboardGoBackAfterTheGiveBackTime)
+// never gets the keyboard: after the give-back time they go to that window
+// all the same; where it has closed meanwhile, to the window that had the
+// keyboard as they were typed.
+TEST_F(KeyRouter, KeysHeldWhileAnotherProgramHasTheKeyboardGoOnAfterTheGiveBackTime)
 {
     SetKeyGiveBackTime(100);
     const auto restore = qScopeGuard([] { SetKeyGiveBackTime(3000); });
-    Window opened("Opened");
-    ShownInactive(opened, opener);
-    RouteKeysTo(opened.window());
-    Keys(opener.handle(), QStringLiteral("ab"));
-    Activate(nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opener.field->text() == QLatin1String("ab"); }, 5000))
-        << opener.field->text().toStdString();
-    EXPECT_EQ(opened.field->text().toStdString(), "");
+    for (const bool closed : {false, true}) {
+        opener.field->clear();
+        Activate(opener.handle());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == opener.handle(); }));
+        Window opened("Opened");
+        ShownInactive(opened, opener);
+        RouteKeysTo(opened.window());
+        Keys(opener.handle(), QStringLiteral("ab"));
+        Activate(nullptr);
+        if (closed)
+            opened.window().hide();
+        QLineEdit* meant = closed ? opener.field : opened.field;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return meant->text() == QLatin1String("ab"); }, 5000))
+            << (closed ? "closed: " : "open: ") << meant->text().toStdString();
+        EXPECT_EQ((closed ? opened.field : opener.field)->text().toStdString(), "");
+    }
 }
 
 // The window manager activates a window that a dialog disables when the

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 namespace {
@@ -115,6 +116,9 @@ struct Row {
     const char* handed;
 };
 
+// A failing row says what it is about.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.what; }
+
 class TypedAheadRows : public ::testing::TestWithParam<Row> {};
 
 TEST_P(TypedAheadRows, HandOnInTheOrderTypedAndClicked)
@@ -136,12 +140,16 @@ const Row kRows[] = {
     {"a release of a press held follows it", "kb -/-/A +a -a kb C/-/C", "+a>C -a>C"},
     {"a release whose press went to a window gone since goes where keys go", "kb A/-/A +a gone A kb C/-/C -a",
      "+a>A -a>C"},
-    // Keys typed before a click are the window's that had the keyboard as
-    // they were typed, though the window they were meant for never got it.
-    {"a click elsewhere: the keys before it go first, to the window that had the keyboard",
-     "kb -/B/A +a -a +b -b P1C R1C", "+a>A -a>A +b>A -b>A P1>C R1>C"},
+    {"a popup has the keys while the window beneath it keeps the keyboard", "kb P/-/A +a -a +b", "+a>P -a>P +b>P"},
+    // Keys typed after a key that opens a window for input are that
+    // window's, though a click elsewhere comes before it has got the
+    // keyboard.
+    {"a click elsewhere before the window awaited has come: the keys before it go first, to that window",
+     "kb -/B/A +a -a +b -b P1C R1C", "+a>B -a>B +b>B -b>B P1>C R1>C"},
     {"a click elsewhere: a key typed after it waits for the keyboard",
-     "kb -/B/A +a P1C R1C +b kb C/-/C", "+a>A P1>C R1>C +b>C"},
+     "kb -/B/A +a P1C R1C +b kb C/-/C", "+a>B P1>C R1>C +b>C"},
+    {"a click elsewhere after the window awaited has gone: the keys go to the window that had the keyboard",
+     "kb -/B/A +a -a refuse B P1C R1C", "+a>A -a>A P1>C R1>C"},
     {"a click on the window waited for: the keys wait for it, the click behind them",
      "kb -/B/A +a -a P1B R1B kb B/-/B", "+a>B -a>B P1>B R1>B"},
     {"a click while a box waits for the keyboard: keys of a window beneath it are the box's",
