@@ -76,8 +76,13 @@ QWidget* ApplicationModalBox()
 }
 
 int giveBackMilliseconds = 3000;
+// A window the window system has not put on the screen by this many
+// give-back times after it was shown is taken never to come.
+constexpr int kNeverShownGiveBacks = 4;
 // A click the window manager holds comes on in a moment; one on the window
-// manager's own (a title bar dragged) never comes.
+// manager's own (a title bar dragged) never comes. Once the server shows no
+// button held, this long is given to the click before the keys typed after
+// it go on.
 constexpr int kClickGiveUpMilliseconds = 1000;
 
 QWindow* EventWindow(const Wsi::WindowSystemEvent& event)
@@ -192,12 +197,16 @@ public:
         QWindow* handle = top->windowHandle();
         if (handle && QGuiApplication::focusWindow() == handle)
             return;
+        if (top == m_awaited)
+            return;
         StopAwaiting();
         qCDebug(lcKeys) << "waiting for" << top;
         m_awaited = top;
         connect(top, &QObject::destroyed, this, &KeyRouter::StopAwaiting);
-        if (handle && handle->isExposed())
-            m_awaitGiveUp.start(giveBackMilliseconds);
+        // Counted from when the window system puts it on the screen; one it
+        // never puts there is given up after a while all the same.
+        m_awaitedOnScreen = handle && handle->isExposed();
+        m_awaitGiveUp.start(giveBackMilliseconds * (m_awaitedOnScreen ? 1 : kNeverShownGiveBacks));
     }
 
     void KeysOfDisabledGoTo(QWidget& window, QWidget& dialog)
@@ -265,6 +274,14 @@ public:
             QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::AsynchronousDelivery>(m_inbox.get());
             return true;
         }
+        if (type == XCB_MAP_NOTIFY) {
+            const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+            // Put on the screen, whether or not anything of it shows (beneath
+            // other windows, on another desktop).
+            if (m_awaited && m_awaited->windowHandle() && mapped.window == xcb_window_t(m_awaited->winId()))
+                NoteOnScreen();
+            return false;
+        }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         // A key for a window Qt no longer knows (a box closed since) or never
@@ -325,16 +342,12 @@ private:
         }
 #endif
         m_awaitGiveUp.setSingleShot(true);
-        connect(&m_awaitGiveUp, &QTimer::timeout, this, &KeyRouter::StopAwaiting);
+        connect(&m_awaitGiveUp, &QTimer::timeout, this, &KeyRouter::GiveUpAwaiting);
         m_giveBack.setSingleShot(true);
         connect(&m_giveBack, &QTimer::timeout, this, &KeyRouter::GiveBack);
         m_clickGiveUp.setSingleShot(true);
         m_clickGiveUp.setInterval(kClickGiveUpMilliseconds);
-        connect(&m_clickGiveUp, &QTimer::timeout, this, [this] {
-            qCDebug(lcKeys) << "the click keys showed did not come";
-            m_line.ClickWillNotCome();
-            Flush();
-        });
+        connect(&m_clickGiveUp, &QTimer::timeout, this, &KeyRouter::ClickGiveUp);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyRouter::FocusChanged);
     }
 
@@ -525,17 +538,52 @@ private:
             disconnect(m_awaited, &QObject::destroyed, this, &KeyRouter::StopAwaiting);
         }
         m_awaited = nullptr;
+        m_awaitedOnScreen = false;
         m_awaitGiveUp.stop();
         Reconsider();
     }
 
     void NoteExposed()
     {
-        // The window system has put it on the screen: from now on it decides
-        // whether the window gets the keyboard.
-        if (m_awaited && m_awaited->windowHandle() && m_awaited->windowHandle()->isExposed()
-            && !m_awaitGiveUp.isActive())
-            m_awaitGiveUp.start(giveBackMilliseconds);
+        if (m_awaited && m_awaited->windowHandle() && m_awaited->windowHandle()->isExposed())
+            NoteOnScreen();
+    }
+
+    // The window system has put the window awaited on the screen: from now
+    // on it decides whether the window gets the keyboard, and has the
+    // give-back time to give it.
+    void NoteOnScreen()
+    {
+        if (m_awaitedOnScreen)
+            return;
+        m_awaitedOnScreen = true;
+        m_awaitGiveUp.start(giveBackMilliseconds);
+    }
+
+    // The window awaited has not got the keyboard in its time: the keys
+    // meant for it go to it all the same, as they would where a program
+    // reads its keys from one queue.
+    void GiveUpAwaiting()
+    {
+        if (QWidget* awaited = m_awaited) {
+            qCDebug(lcKeys) << "the window awaited got no keyboard in its time";
+            m_line.GiveBackTo(Id(awaited->windowHandle()), TakesKeys);
+        }
+        StopAwaiting();
+    }
+
+    // The click keys showed on its way has not come: where the server still
+    // shows a button held, the window manager holds it yet (a window manager
+    // too busy to let it go), and the keys wait on; else it never comes.
+    void ClickGiveUp()
+    {
+        if (ServerShowsButtonHeld()) {
+            m_clickGiveUp.start();
+            return;
+        }
+        qCDebug(lcKeys) << "the click keys showed did not come";
+        m_line.ClickWillNotCome();
+        Flush();
     }
 
     void FocusChanged(QWindow* focus)
@@ -656,13 +704,7 @@ private:
         QWindow& inbox = Inbox();
 #if QT_CONFIG(xcb)
         if (m_x) {
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
-            xcb_query_pointer_reply_t* pointer =
-                xcb_query_pointer_reply(m_x, xcb_query_pointer(m_x, root), nullptr);
-            const bool held =
-                pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
-            std::free(pointer);
-            if (held)
+            if (ServerShowsButtonHeld())
                 return;
             m_caughtUpAsked = true;
             xcb_client_message_event_t mark{};
@@ -677,6 +719,24 @@ private:
 #endif
         m_caughtUpAsked = true;
         QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::AsynchronousDelivery>(&inbox);
+    }
+
+    // Whether the server shows a button of the pointer held: one the user
+    // holds, or the last of the clicks the window manager holds; never off X.
+    bool ServerShowsButtonHeld() const
+    {
+#if QT_CONFIG(xcb)
+        if (m_x) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
+            xcb_query_pointer_reply_t* pointer =
+                xcb_query_pointer_reply(m_x, xcb_query_pointer(m_x, root), nullptr);
+            const bool held =
+                pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
+            std::free(pointer);
+            return held;
+        }
+#endif
+        return false;
     }
 
 #if QT_CONFIG(xcb)
@@ -740,6 +800,8 @@ private:
     TypedAhead m_line;
     std::map<quint64, std::unique_ptr<Wsi::WindowSystemEvent>> m_held;
     QPointer<QWidget> m_awaited;
+    // The window system has put the window awaited on the screen.
+    bool m_awaitedOnScreen = false;
     // The dialog that disabled each window, as the dialog told.
     std::map<const QWidget*, QPointer<QWidget>> m_disabledBy;
     QPointer<QWindow> m_keyboardWindow;

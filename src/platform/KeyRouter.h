@@ -36,8 +36,9 @@ void StopKeyRouting();
 // active, closes, or the user clicks another window (the keys typed before
 // the click go to it, the click after them); and when the window system
 // leaves it without the keyboard for the give-back time after putting it on
-// the screen, as one that keeps new windows from taking the keyboard does.
-// The keys then go to the window that has the keyboard.
+// the screen, as one that keeps new windows from taking the keyboard does,
+// or does not put it there in four times that. The keys then go to it all
+// the same, where it is still shown.
 void RouteKeysTo(QWidget& window);
 
 // The dialog has disabled the window (the login the main window) until it

@@ -98,12 +98,17 @@ std::optional<TypedAhead::Delivery> TypedAhead::Next(const Keyboard& keyboard, c
                 m_pressedTo.erase(press);
             }
         }
-        if (!to && first.pinnedTo && alive(first.pinnedTo))
-            to = first.pinnedTo;
         if (!to) {
-            if ((first.afterClick & (m_onItsWay | m_catchingUp)) || !keyboard.target)
+            // Typed after a click on its way, it goes behind it wherever it
+            // goes.
+            if (WaitsForClick(first))
                 return std::nullopt;
-            to = keyboard.target;
+            if (first.pinnedTo && alive(first.pinnedTo))
+                to = first.pinnedTo;
+            else if (keyboard.target)
+                to = keyboard.target;
+            else
+                return std::nullopt;
         }
         if (first.input.kind == Kind::KeyPress)
             m_pressedTo[key] = to;
@@ -118,12 +123,11 @@ TypedAhead::Wait TypedAhead::Waiting(const Keyboard& keyboard) const
     if (m_line.empty())
         return Wait::Nothing;
     const Held& first = m_line.front();
-    if (!IsKey(first.input) || first.pinnedTo
-        || (first.input.kind == Kind::KeyRelease && m_pressedTo.count(first.input.key)))
+    if (!IsKey(first.input) || (first.input.kind == Kind::KeyRelease && m_pressedTo.count(first.input.key)))
         return Wait::Nothing;
-    if (first.afterClick & (m_onItsWay | m_catchingUp))
+    if (WaitsForClick(first))
         return Wait::ForClick;
-    return keyboard.target ? Wait::Nothing : Wait::ForKeyboard;
+    return first.pinnedTo || keyboard.target ? Wait::Nothing : Wait::ForKeyboard;
 }
 
 void TypedAhead::ClickWillNotCome()
@@ -141,4 +145,13 @@ bool TypedAhead::GiveBack(const TakesKeys& takesKeys)
         if (IsKey(held.input))
             Pin(held, takesKeys);
     return !m_line.empty() && (!IsKey(m_line.front().input) || m_line.front().pinnedTo);
+}
+
+void TypedAhead::GiveBackTo(Window window, const TakesKeys& takesKeys)
+{
+    if (!window || !takesKeys(window))
+        return;
+    for (Held& held : m_line)
+        if (IsKey(held.input) && !held.pinnedTo && held.meantFor == window)
+            held.pinnedTo = window;
 }

@@ -102,6 +102,9 @@ public:
     // had the keyboard as it was typed; one that neither takes waits for
     // the window keys go to next. Answers whether the first may go now.
     bool GiveBack(const TakesKeys& takesKeys);
+    // The same for the keys meant for the window only: the wait for it
+    // ends, and they go to it where it takes keys.
+    void GiveBackTo(Window window, const TakesKeys& takesKeys);
 
     bool Empty() const { return m_line.empty(); }
     // Buttons of a click that keys showed on its way, or whose release has
@@ -132,6 +135,7 @@ private:
     // Where the key goes, whatever has the keyboard by then: the window it
     // was meant for, else the one that had the keyboard, where it takes keys.
     static void Pin(Held& held, const TakesKeys& takesKeys);
+    bool WaitsForClick(const Held& held) const { return held.afterClick & (m_onItsWay | m_catchingUp); }
     std::deque<Held>::iterator PlaceOfClick(quint32 button);
 
     std::deque<Held> m_line;

@@ -202,6 +202,25 @@ TEST_F(KeyRouter, KeysHeldWhileAnotherProgramHasTheKeyboardGoOnAfterTheGiveBackT
     }
 }
 
+// A window the window system never puts on the screen (a window manager
+// that keeps it back): the keys typed for it wait a bounded time, and then
+// are its.
+TEST_F(KeyRouter, KeysForAWindowNeverOnTheScreenWaitABoundedTime)
+{
+    SetKeyGiveBackTime(100);
+    const auto restore = qScopeGuard([] { SetKeyGiveBackTime(3000); });
+    Window opened("Opened");
+    opened.window().setAttribute(Qt::WA_DontShowOnScreen);
+    opened.window().show();
+    opened.field->setFocus();
+    RouteKeysTo(opened.window());
+    ASSERT_FALSE(opened.handle() && opened.handle()->isExposed());
+    Keys(opener.handle(), QStringLiteral("ab"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.field->text() == QLatin1String("ab"); }, 5000))
+        << opened.field->text().toStdString();
+    EXPECT_EQ(opener.field->text().toStdString(), "");
+}
+
 // The window manager activates a window that a dialog disables when the
 // user clicks it, or Qt gives it the keyboard back as a menu closes: the keys
 // are the dialog's, the one known to have disabled it, whatever window of

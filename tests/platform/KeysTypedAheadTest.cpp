@@ -481,6 +481,29 @@ INSTANTIATE_TEST_SUITE_P(, ClickBehindTheKeysForAWindowOnItsWay,
                                     + (info.param.windowManagerBusy ? "WindowManagerBusy" : "");
                          });
 
+// A click the window manager holds longer than the time a click is given
+// (a window manager stopped a few seconds): the keys typed after it wait for
+// it as long as the server shows it held, and go behind it.
+TEST_F(OpensForInput, KeysTypedAfterAClickTheWindowManagerHoldsLongGoBehindIt)
+{
+    Window second("Second");
+    second.window().move(opener.window().frameGeometry().bottomLeft() + QPoint(0, 60));
+    second.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second.window()));
+    // After the window manager has given the new window the keyboard.
+    opener.UserWorksIn();
+    const KeysTaken taken;
+    {
+        const WindowManagerBusy busy;
+        const Typist typist({{{}, s("ab")}, {UserAct::ClickAt(*second.field), s("cd")}}, 20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typist.done(); }, 60000));
+        QTest::qWait(3000);
+    }
+    ProgramTakes(taken, 4);
+    EXPECT_EQ(opener.field->text().toStdString(), "ab");
+    EXPECT_EQ(second.field->text().toStdString(), "cd");
+}
+
 // A window the window manager puts on the screen but never gives the
 // keyboard, one that asks for none and so takes no keys: the keys held for
 // it go on to the window that has the keyboard after the give-back time, or,
