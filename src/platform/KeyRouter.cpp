@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -37,18 +38,6 @@ Q_LOGGING_CATEGORY(lcKeys, "velkor.keys", QtInfoMsg)
 
 using Wsi = QWindowSystemInterfacePrivate;
 using Window = TypedAhead::Window;
-
-Window Id(const QWindow* window) { return reinterpret_cast<Window>(window); }
-
-// The window of the id, while it exists.
-QWindow* WindowOf(Window id)
-{
-    if (id)
-        for (QWindow* window : QGuiApplication::allWindows())
-            if (Id(window) == id)
-                return window;
-    return nullptr;
-}
 
 // The top-level widget a window shows; none for a window of the router's own.
 QWidget* WidgetOf(const QWindow* window)
@@ -122,10 +111,10 @@ quint32 ButtonBit(Qt::MouseButton button)
     }
 }
 
-// What the line knows of an event of the user's; none for the window
-// system's own (an activation, a window put on the screen), which Qt
-// handles at once.
-std::optional<TypedAhead::Input> InputOf(const Wsi::WindowSystemEvent& event)
+// What the line knows of an event of the user's, whose window has the name
+// given; none for the window system's own (an activation, a window put on
+// the screen), which Qt handles at once.
+std::optional<TypedAhead::Input> InputOf(const Wsi::WindowSystemEvent& event, Window window)
 {
     using Kind = TypedAhead::Kind;
     switch (event.type) {
@@ -134,22 +123,22 @@ std::optional<TypedAhead::Input> InputOf(const Wsi::WindowSystemEvent& event)
         // On X the state's buttons stand from the ninth bit on.
         return TypedAhead::Input{key.keyType == QEvent::KeyRelease ? Kind::KeyRelease : Kind::KeyPress,
                                  key.nativeScanCode ? key.nativeScanCode : quint32(key.key),
-                                 (key.nativeModifiers >> 8) & 0x1F, Id(key.window)};
+                                 (key.nativeModifiers >> 8) & 0x1F, window};
     }
     case Wsi::Mouse: {
         const auto& mouse = static_cast<const Wsi::MouseEvent&>(event);
         switch (mouse.buttonType) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            return TypedAhead::Input{Kind::ButtonPress, 0, ButtonBit(mouse.button), Id(mouse.window)};
+            return TypedAhead::Input{Kind::ButtonPress, 0, ButtonBit(mouse.button), window};
         case QEvent::MouseButtonRelease:
-            return TypedAhead::Input{Kind::ButtonRelease, 0, ButtonBit(mouse.button), Id(mouse.window)};
-        default: return TypedAhead::Input{Kind::Pointer, 0, 0, Id(mouse.window)};
+            return TypedAhead::Input{Kind::ButtonRelease, 0, ButtonBit(mouse.button), window};
+        default: return TypedAhead::Input{Kind::Pointer, 0, 0, window};
         }
     }
     case Wsi::Wheel:
     case Wsi::Close:
-    case Wsi::ContextMenu: return TypedAhead::Input{Kind::Pointer, 0, 0, Id(EventWindow(event))};
+    case Wsi::ContextMenu: return TypedAhead::Input{Kind::Pointer, 0, 0, window};
     default: return std::nullopt;
     }
 }
@@ -238,7 +227,7 @@ public:
             Flush();
             return true;
         }
-        const std::optional<TypedAhead::Input> input = InputOf(*event);
+        const std::optional<TypedAhead::Input> input = InputOf(*event, NameOf(EventWindow(*event)));
         if (!input) {
             QWindowSystemEventHandler::sendEvent(event);
             if (event->type == Wsi::Expose)
@@ -248,7 +237,7 @@ public:
             return true;
         }
         const quint64 id = m_line.Arrive(
-            *input, CurrentKeyboard(), [] { return PointerOverProgram(); }, TakesKeys);
+            *input, CurrentKeyboard(), [] { return PointerOverProgram(); }, TakesKeysNow());
         if (input->kind == TypedAhead::Kind::ButtonRelease)
             m_releaseSinceAsked = true;
         // The user goes on in another window.
@@ -360,11 +349,37 @@ private:
 #endif
     }
 
+    // The window's name in the line: a number of its own, never given to
+    // another window, so that one made where a destroyed one stood is not
+    // taken for it. 0 for none.
+    Window NameOf(QWindow* window)
+    {
+        if (!window)
+            return 0;
+        if (const auto named = m_names.find(window); named != m_names.end())
+            return named->second;
+        const Window name = m_nextName++;
+        m_names.emplace(window, name);
+        m_windows.emplace(name, window);
+        connect(window, &QObject::destroyed, this, [this, window, name] {
+            m_names.erase(window);
+            m_windows.erase(name);
+        });
+        return name;
+    }
+
+    // The window of the name, while it exists.
+    QWindow* WindowOf(Window name) const
+    {
+        const auto named = m_windows.find(name);
+        return named != m_windows.end() ? named->second.data() : nullptr;
+    }
+
     // Whether a window can take keys now: shown, enabled, asking for the
     // keyboard, and not beneath a box.
-    static bool TakesKeys(Window id)
+    bool TakesKeys(Window name) const
     {
-        QWindow* window = WindowOf(id);
+        QWindow* window = WindowOf(name);
         const QWidget* widget = WidgetOf(window);
         if (!widget || !widget->isVisible() || !widget->isEnabled()
             || widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
@@ -373,7 +388,10 @@ private:
         return !box || StandsWith(window, *box);
     }
 
-    static bool Alive(Window id) { return WindowOf(id) != nullptr; }
+    TypedAhead::TakesKeys TakesKeysNow() const
+    {
+        return [this](Window name) { return TakesKeys(name); };
+    }
 
     // A click may be on its way to the program where the pointer is over one
     // of its windows; elsewhere a button is held for another program.
@@ -413,9 +431,9 @@ private:
         return m_awaited ? m_awaited->windowHandle() : nullptr;
     }
 
-    TypedAhead::Keyboard CurrentKeyboard() const
+    TypedAhead::Keyboard CurrentKeyboard()
     {
-        return {Id(Target()), Id(WaitedFor()), Id(QGuiApplication::focusWindow())};
+        return {NameOf(Target()), NameOf(WaitedFor()), NameOf(QGuiApplication::focusWindow())};
     }
 
     // Hands on what may go, in its order. An input that has just arrived
@@ -428,7 +446,8 @@ private:
                 m_held.emplace(arrivingId, Copy(*arriving));
             arriving = nullptr;
         };
-        while (const std::optional<TypedAhead::Delivery> next = m_line.Next(CurrentKeyboard(), Alive)) {
+        while (const std::optional<TypedAhead::Delivery> next =
+                   m_line.Next(CurrentKeyboard(), [this](Window name) { return WindowOf(name) != nullptr; })) {
             if (arriving && next->id == arrivingId) {
                 Wsi::WindowSystemEvent* event = arriving;
                 arriving = nullptr;
@@ -451,7 +470,7 @@ private:
     {
         if (event.type == Wsi::Key) {
             auto& key = static_cast<Wsi::KeyEvent&>(event);
-            if (Id(key.window) != to || !key.window) {
+            if (!key.window || key.window != WindowOf(to)) {
                 QWindow* window = WindowOf(to);
                 if (!window)
                     return;
@@ -504,7 +523,7 @@ private:
     void GiveBack()
     {
         qCDebug(lcKeys) << "keys waited the give-back time";
-        m_line.GiveBack(TakesKeys);
+        m_line.GiveBack(TakesKeysNow());
         Flush();
         // Nothing can take them: they wait for the next window to have the
         // keyboard, with no time kept meanwhile.
@@ -567,7 +586,7 @@ private:
     {
         if (QWidget* awaited = m_awaited) {
             qCDebug(lcKeys) << "the window awaited got no keyboard in its time";
-            m_line.GiveBackTo(Id(awaited->windowHandle()), TakesKeys);
+            m_line.GiveBackTo(NameOf(awaited->windowHandle()), TakesKeysNow());
         }
         StopAwaiting();
     }
@@ -627,7 +646,7 @@ private:
 
     // The dialog that disabled the window, or the one that disabled that
     // dialog in turn, that can take keys; none where none is known.
-    QWidget* DisablerOf(const QWidget& window) const
+    QWidget* DisablerOf(const QWidget& window)
     {
         const QWidget* disabled = &window;
         for (std::size_t step = 0; step <= m_disabledBy.size(); ++step) {
@@ -636,7 +655,8 @@ private:
                 return nullptr;
             QWidget* dialog = known->second;
             if (dialog->isEnabled())
-                return dialog->isVisible() && dialog->windowHandle() && TakesKeys(Id(dialog->windowHandle()))
+                return dialog->isVisible() && dialog->windowHandle()
+                           && TakesKeys(NameOf(dialog->windowHandle()))
                     ? dialog
                     : nullptr;
             disabled = dialog;
@@ -652,7 +672,7 @@ private:
                        m_recent.end());
         for (QWidget* window : m_recent)
             if (window != but && window->isVisible() && window->isEnabled() && !window->isMinimized()
-                && window->windowHandle() && TakesKeys(Id(window->windowHandle())))
+                && window->windowHandle() && TakesKeys(NameOf(window->windowHandle())))
                 return window;
         return nullptr;
     }
@@ -793,6 +813,10 @@ private:
     bool m_holding = false;
 #endif
 
+    // Before the router's own window, which is forgotten as it goes.
+    std::unordered_map<const QWindow*, Window> m_names;
+    std::map<Window, QPointer<QWindow>> m_windows;
+    Window m_nextName = 1;
     std::unique_ptr<QWindow> m_inbox;
     bool m_caughtUpAsked = false;
     bool m_releaseSinceAsked = false;
