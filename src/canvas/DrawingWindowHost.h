@@ -37,8 +37,9 @@ public:
     // goes when the window closes.
     virtual QMdiSubWindow* AddChildWindow(DrawingWindow* window) = 0;
     // A dialog that holds the program while it is open turns its input off,
-    // and on again when it closes.
-    virtual void SetMainWindowEnabled(bool enabled) = 0;
+    // the keys it gets going to the dialog, and on again when it closes.
+    virtual void DisableMainWindowFor(QWidget& dialog) = 0;
+    virtual void EnableMainWindow() = 0;
     // A user logged in: the program shows itself ready for work.
     virtual void ShowAfterLogin() = 0;
 

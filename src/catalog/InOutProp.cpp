@@ -78,7 +78,7 @@ void InOutProp::SetFormParameters(const QString& Tag, QListWidget& SList, Member
     connect(m_parF, &QObject::destroyed, this, &QWidget::close);
 
     ShowForInput(*this, m_inOutTypes);
-    m_parF->setEnabled(false);
+    DisableFor(*m_parF, *this);
 }
 
 void InOutProp::OK_Click()

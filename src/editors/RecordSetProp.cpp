@@ -91,10 +91,10 @@ QPixmap DatabasePicture(QSize size)
 }
 
 // The main window stays beneath the editor while it is open.
-void SetMainWindowEnabled(bool enabled)
+void EnableMainWindow()
 {
     if (DrawingWindowHost* host = DrawingWindowHost::Installed())
-        host->SetMainWindowEnabled(enabled);
+        host->EnableMainWindow();
 }
 
 } // namespace
@@ -130,7 +130,8 @@ RecordSetProp::~RecordSetProp()
 
 void RecordSetProp::Form_Load(DrawingWindow& parForm)
 {
-    SetMainWindowEnabled(false);
+    if (DrawingWindowHost* host = DrawingWindowHost::Installed())
+        host->DisableMainWindowFor(*this);
     // Held as well: what reaches the window from outside the main window
     // (the metrics window) leaves it alone while the node's relationships
     // are off its neighbours.
@@ -151,7 +152,7 @@ void RecordSetProp::abandonOpening()
     m_filling = false;
     Closed();
     frmDBLogin::Hide();
-    SetMainWindowEnabled(true);
+    EnableMainWindow();
     ReleaseParForm();
 }
 
@@ -611,7 +612,7 @@ void RecordSetProp::ArrangeRecordSetEditor()
 void RecordSetProp::closeEvent(QCloseEvent* event)
 {
     frmDBLogin::Hide();
-    SetMainWindowEnabled(true);
+    EnableMainWindow();
     CatchModelErrors([&] { Closed(); });
     // Once the main window takes input again: the window gets its focus back.
     ReleaseParForm();

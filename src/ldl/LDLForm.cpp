@@ -245,7 +245,7 @@ void LDLForm::Open(const std::shared_ptr<ActivityProperties>& activity, bool rai
     if (m_heldCanvas)
         m_canvas->Hold(*this);
     else if (m_opener && raised)
-        m_opener->setEnabled(false);
+        DisableFor(*m_opener, *this);
     if (!isVisible() && !OpenAboveAll(*this, m_opener) && m_opener)
         KeepAbove(*this, *m_opener);
     if (m_canvas) {

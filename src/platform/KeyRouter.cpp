@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -37,18 +38,6 @@ Q_LOGGING_CATEGORY(lcKeys, "velkor.keys", QtInfoMsg)
 
 using Wsi = QWindowSystemInterfacePrivate;
 using Window = TypedAhead::Window;
-
-Window Id(const QWindow* window) { return reinterpret_cast<Window>(window); }
-
-// The window of the id, while it exists.
-QWindow* WindowOf(Window id)
-{
-    if (id)
-        for (QWindow* window : QGuiApplication::allWindows())
-            if (Id(window) == id)
-                return window;
-    return nullptr;
-}
 
 // The top-level widget a window shows; none for a window of the router's own.
 QWidget* WidgetOf(const QWindow* window)
@@ -76,8 +65,13 @@ QWidget* ApplicationModalBox()
 }
 
 int giveBackMilliseconds = 3000;
+// A window the window system has not put on the screen by this many
+// give-back times after it was shown is taken never to come.
+constexpr int kNeverShownGiveBacks = 4;
 // A click the window manager holds comes on in a moment; one on the window
-// manager's own (a title bar dragged) never comes.
+// manager's own (a title bar dragged) never comes. Once the server shows no
+// button held, this long is given to the click before the keys typed after
+// it go on.
 constexpr int kClickGiveUpMilliseconds = 1000;
 
 QWindow* EventWindow(const Wsi::WindowSystemEvent& event)
@@ -117,10 +111,10 @@ quint32 ButtonBit(Qt::MouseButton button)
     }
 }
 
-// What the line knows of an event of the user's; none for the window
-// system's own (an activation, a window put on the screen), which Qt
-// handles at once.
-std::optional<TypedAhead::Input> InputOf(const Wsi::WindowSystemEvent& event)
+// What the line knows of an event of the user's, whose window has the name
+// given; none for the window system's own (an activation, a window put on
+// the screen), which Qt handles at once.
+std::optional<TypedAhead::Input> InputOf(const Wsi::WindowSystemEvent& event, Window window)
 {
     using Kind = TypedAhead::Kind;
     switch (event.type) {
@@ -129,22 +123,22 @@ std::optional<TypedAhead::Input> InputOf(const Wsi::WindowSystemEvent& event)
         // On X the state's buttons stand from the ninth bit on.
         return TypedAhead::Input{key.keyType == QEvent::KeyRelease ? Kind::KeyRelease : Kind::KeyPress,
                                  key.nativeScanCode ? key.nativeScanCode : quint32(key.key),
-                                 (key.nativeModifiers >> 8) & 0x1F, Id(key.window)};
+                                 (key.nativeModifiers >> 8) & 0x1F, window};
     }
     case Wsi::Mouse: {
         const auto& mouse = static_cast<const Wsi::MouseEvent&>(event);
         switch (mouse.buttonType) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            return TypedAhead::Input{Kind::ButtonPress, 0, ButtonBit(mouse.button), Id(mouse.window)};
+            return TypedAhead::Input{Kind::ButtonPress, 0, ButtonBit(mouse.button), window};
         case QEvent::MouseButtonRelease:
-            return TypedAhead::Input{Kind::ButtonRelease, 0, ButtonBit(mouse.button), Id(mouse.window)};
-        default: return TypedAhead::Input{Kind::Pointer, 0, 0, Id(mouse.window)};
+            return TypedAhead::Input{Kind::ButtonRelease, 0, ButtonBit(mouse.button), window};
+        default: return TypedAhead::Input{Kind::Pointer, 0, 0, window};
         }
     }
     case Wsi::Wheel:
     case Wsi::Close:
-    case Wsi::ContextMenu: return TypedAhead::Input{Kind::Pointer, 0, 0, Id(EventWindow(event))};
+    case Wsi::ContextMenu: return TypedAhead::Input{Kind::Pointer, 0, 0, window};
     default: return std::nullopt;
     }
 }
@@ -192,12 +186,24 @@ public:
         QWindow* handle = top->windowHandle();
         if (handle && QGuiApplication::focusWindow() == handle)
             return;
+        if (top == m_awaited)
+            return;
         StopAwaiting();
         qCDebug(lcKeys) << "waiting for" << top;
         m_awaited = top;
         connect(top, &QObject::destroyed, this, &KeyRouter::StopAwaiting);
-        if (handle && handle->isExposed())
-            m_awaitGiveUp.start(giveBackMilliseconds);
+        // Counted from when the window system puts it on the screen; one it
+        // never puts there is given up after a while all the same.
+        m_awaitedOnScreen = handle && handle->isExposed();
+        m_awaitGiveUp.start(giveBackMilliseconds * (m_awaitedOnScreen ? 1 : kNeverShownGiveBacks));
+    }
+
+    void KeysOfDisabledGoTo(QWidget& window, QWidget& dialog)
+    {
+        QWidget* top = window.window();
+        if (m_disabledBy.find(top) == m_disabledBy.end())
+            connect(top, &QObject::destroyed, this, [this, top] { m_disabledBy.erase(top); });
+        m_disabledBy[top] = dialog.window();
     }
 
     void PassOnHideTo(QWidget& window, QWidget* next)
@@ -221,7 +227,7 @@ public:
             Flush();
             return true;
         }
-        const std::optional<TypedAhead::Input> input = InputOf(*event);
+        const std::optional<TypedAhead::Input> input = InputOf(*event, NameOf(EventWindow(*event)));
         if (!input) {
             QWindowSystemEventHandler::sendEvent(event);
             if (event->type == Wsi::Expose)
@@ -231,7 +237,7 @@ public:
             return true;
         }
         const quint64 id = m_line.Arrive(
-            *input, CurrentKeyboard(), [] { return PointerOverProgram(); }, TakesKeys);
+            *input, CurrentKeyboard(), [] { return PointerOverProgram(); }, TakesKeysNow());
         if (input->kind == TypedAhead::Kind::ButtonRelease)
             m_releaseSinceAsked = true;
         // The user goes on in another window.
@@ -256,6 +262,14 @@ public:
             // queue behind all that came of it.
             QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::AsynchronousDelivery>(m_inbox.get());
             return true;
+        }
+        if (type == XCB_MAP_NOTIFY) {
+            const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+            // Put on the screen, whether or not anything of it shows (beneath
+            // other windows, on another desktop).
+            if (m_awaited && m_awaited->windowHandle() && mapped.window == xcb_window_t(m_awaited->winId()))
+                NoteOnScreen();
+            return false;
         }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
@@ -284,9 +298,15 @@ protected:
             }
             break;
         case QEvent::Show:
-        case QEvent::EnabledChange:
             if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow())
                 Reconsider();
+            break;
+        case QEvent::EnabledChange:
+            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
+                if (window->isEnabled())
+                    m_disabledBy.erase(window);
+                Reconsider();
+            }
             break;
         default: break;
         }
@@ -311,16 +331,12 @@ private:
         }
 #endif
         m_awaitGiveUp.setSingleShot(true);
-        connect(&m_awaitGiveUp, &QTimer::timeout, this, &KeyRouter::StopAwaiting);
+        connect(&m_awaitGiveUp, &QTimer::timeout, this, &KeyRouter::GiveUpAwaiting);
         m_giveBack.setSingleShot(true);
         connect(&m_giveBack, &QTimer::timeout, this, &KeyRouter::GiveBack);
         m_clickGiveUp.setSingleShot(true);
         m_clickGiveUp.setInterval(kClickGiveUpMilliseconds);
-        connect(&m_clickGiveUp, &QTimer::timeout, this, [this] {
-            qCDebug(lcKeys) << "the click keys showed did not come";
-            m_line.ClickWillNotCome();
-            Flush();
-        });
+        connect(&m_clickGiveUp, &QTimer::timeout, this, &KeyRouter::ClickGiveUp);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyRouter::FocusChanged);
     }
 
@@ -333,19 +349,49 @@ private:
 #endif
     }
 
-    // Whether a window can take keys now: shown, enabled, and not beneath a
-    // box.
-    static bool TakesKeys(Window id)
+    // The window's name in the line: a number of its own, never given to
+    // another window, so that one made where a destroyed one stood is not
+    // taken for it. 0 for none.
+    Window NameOf(QWindow* window)
     {
-        QWindow* window = WindowOf(id);
+        if (!window)
+            return 0;
+        if (const auto named = m_names.find(window); named != m_names.end())
+            return named->second;
+        const Window name = m_nextName++;
+        m_names.emplace(window, name);
+        m_windows.emplace(name, window);
+        connect(window, &QObject::destroyed, this, [this, window, name] {
+            m_names.erase(window);
+            m_windows.erase(name);
+        });
+        return name;
+    }
+
+    // The window of the name, while it exists.
+    QWindow* WindowOf(Window name) const
+    {
+        const auto named = m_windows.find(name);
+        return named != m_windows.end() ? named->second.data() : nullptr;
+    }
+
+    // Whether a window can take keys now: shown, enabled, asking for the
+    // keyboard, and not beneath a box.
+    bool TakesKeys(Window name) const
+    {
+        QWindow* window = WindowOf(name);
         const QWidget* widget = WidgetOf(window);
-        if (!widget || !widget->isVisible() || !widget->isEnabled())
+        if (!widget || !widget->isVisible() || !widget->isEnabled()
+            || widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
             return false;
         const QWidget* box = ApplicationModalBox();
         return !box || StandsWith(window, *box);
     }
 
-    static bool Alive(Window id) { return WindowOf(id) != nullptr; }
+    TypedAhead::TakesKeys TakesKeysNow() const
+    {
+        return [this](Window name) { return TakesKeys(name); };
+    }
 
     // A click may be on its way to the program where the pointer is over one
     // of its windows; elsewhere a button is held for another program.
@@ -385,9 +431,9 @@ private:
         return m_awaited ? m_awaited->windowHandle() : nullptr;
     }
 
-    TypedAhead::Keyboard CurrentKeyboard() const
+    TypedAhead::Keyboard CurrentKeyboard()
     {
-        return {Id(Target()), Id(WaitedFor()), Id(QGuiApplication::focusWindow())};
+        return {NameOf(Target()), NameOf(WaitedFor()), NameOf(QGuiApplication::focusWindow())};
     }
 
     // Hands on what may go, in its order. An input that has just arrived
@@ -400,7 +446,8 @@ private:
                 m_held.emplace(arrivingId, Copy(*arriving));
             arriving = nullptr;
         };
-        while (const std::optional<TypedAhead::Delivery> next = m_line.Next(CurrentKeyboard(), Alive)) {
+        while (const std::optional<TypedAhead::Delivery> next =
+                   m_line.Next(CurrentKeyboard(), [this](Window name) { return WindowOf(name) != nullptr; })) {
             if (arriving && next->id == arrivingId) {
                 Wsi::WindowSystemEvent* event = arriving;
                 arriving = nullptr;
@@ -423,7 +470,7 @@ private:
     {
         if (event.type == Wsi::Key) {
             auto& key = static_cast<Wsi::KeyEvent&>(event);
-            if (Id(key.window) != to || !key.window) {
+            if (!key.window || key.window != WindowOf(to)) {
                 QWindow* window = WindowOf(to);
                 if (!window)
                     return;
@@ -476,7 +523,7 @@ private:
     void GiveBack()
     {
         qCDebug(lcKeys) << "keys waited the give-back time";
-        m_line.GiveBack(TakesKeys);
+        m_line.GiveBack(TakesKeysNow());
         Flush();
         // Nothing can take them: they wait for the next window to have the
         // keyboard, with no time kept meanwhile.
@@ -510,17 +557,52 @@ private:
             disconnect(m_awaited, &QObject::destroyed, this, &KeyRouter::StopAwaiting);
         }
         m_awaited = nullptr;
+        m_awaitedOnScreen = false;
         m_awaitGiveUp.stop();
         Reconsider();
     }
 
     void NoteExposed()
     {
-        // The window system has put it on the screen: from now on it decides
-        // whether the window gets the keyboard.
-        if (m_awaited && m_awaited->windowHandle() && m_awaited->windowHandle()->isExposed()
-            && !m_awaitGiveUp.isActive())
-            m_awaitGiveUp.start(giveBackMilliseconds);
+        if (m_awaited && m_awaited->windowHandle() && m_awaited->windowHandle()->isExposed())
+            NoteOnScreen();
+    }
+
+    // The window system has put the window awaited on the screen: from now
+    // on it decides whether the window gets the keyboard, and has the
+    // give-back time to give it.
+    void NoteOnScreen()
+    {
+        if (m_awaitedOnScreen)
+            return;
+        m_awaitedOnScreen = true;
+        m_awaitGiveUp.start(giveBackMilliseconds);
+    }
+
+    // The window awaited has not got the keyboard in its time: the keys
+    // meant for it go to it all the same, as they would where a program
+    // reads its keys from one queue.
+    void GiveUpAwaiting()
+    {
+        if (QWidget* awaited = m_awaited) {
+            qCDebug(lcKeys) << "the window awaited got no keyboard in its time";
+            m_line.GiveBackTo(NameOf(awaited->windowHandle()), TakesKeysNow());
+        }
+        StopAwaiting();
+    }
+
+    // The click keys showed on its way has not come: where the server still
+    // shows a button held, the window manager holds it yet (a window manager
+    // too busy to let it go), and the keys wait on; else it never comes.
+    void ClickGiveUp()
+    {
+        if (ServerShowsButtonHeld()) {
+            m_clickGiveUp.start();
+            return;
+        }
+        qCDebug(lcKeys) << "the click keys showed did not come";
+        m_line.ClickWillNotCome();
+        Flush();
     }
 
     void FocusChanged(QWindow* focus)
@@ -543,18 +625,43 @@ private:
         }
         if (m_awaited && focus && focus == m_awaited->windowHandle())
             StopAwaiting();
-        // The window manager activates a window that a box of the program has
-        // disabled when the user clicks it: the keys go to the box, as they
-        // do to a box the program waits for.
+        // The window manager activates a window that a dialog of the program
+        // has disabled when the user clicks it, and Qt gives the keyboard
+        // back to the window a menu was opened from: the keys go to the
+        // dialog known to have disabled it, as they do to a box the program
+        // waits for.
         if (top && !top->isEnabled() && !ApplicationModalBox() && !QApplication::activePopupWidget())
-            if (QWidget* box = RecentTakingKeys(top)) {
-                qCDebug(lcKeys) << "the window clicked is disabled by" << box;
-                box->activateWindow();
+            if (QWidget* dialog = DisablerOf(*top)) {
+                qCDebug(lcKeys) << "the window with the keyboard is disabled by" << dialog;
+                dialog->activateWindow();
 #if QT_CONFIG(xcb)
-                GiveKeyboard(*box);
+                // A window not yet on the screen cannot have the keyboard:
+                // the window manager gives it as it puts it there.
+                if (dialog->windowHandle() && dialog->windowHandle()->isExposed())
+                    GiveKeyboard(*dialog);
 #endif
-                Await(*box);
+                Await(*dialog);
             }
+    }
+
+    // The dialog that disabled the window, or the one that disabled that
+    // dialog in turn, that can take keys; none where none is known.
+    QWidget* DisablerOf(const QWidget& window)
+    {
+        const QWidget* disabled = &window;
+        for (std::size_t step = 0; step <= m_disabledBy.size(); ++step) {
+            const auto known = m_disabledBy.find(disabled);
+            if (known == m_disabledBy.end() || !known->second)
+                return nullptr;
+            QWidget* dialog = known->second;
+            if (dialog->isEnabled())
+                return dialog->isVisible() && dialog->windowHandle()
+                           && TakesKeys(NameOf(dialog->windowHandle()))
+                    ? dialog
+                    : nullptr;
+            disabled = dialog;
+        }
+        return nullptr;
     }
 
     // The window the user had the keyboard in last, but one, that can take
@@ -565,7 +672,7 @@ private:
                        m_recent.end());
         for (QWidget* window : m_recent)
             if (window != but && window->isVisible() && window->isEnabled() && !window->isMinimized()
-                && window->windowHandle() && TakesKeys(Id(window->windowHandle())))
+                && window->windowHandle() && TakesKeys(NameOf(window->windowHandle())))
                 return window;
         return nullptr;
     }
@@ -617,13 +724,7 @@ private:
         QWindow& inbox = Inbox();
 #if QT_CONFIG(xcb)
         if (m_x) {
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
-            xcb_query_pointer_reply_t* pointer =
-                xcb_query_pointer_reply(m_x, xcb_query_pointer(m_x, root), nullptr);
-            const bool held =
-                pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
-            std::free(pointer);
-            if (held)
+            if (ServerShowsButtonHeld())
                 return;
             m_caughtUpAsked = true;
             xcb_client_message_event_t mark{};
@@ -638,6 +739,24 @@ private:
 #endif
         m_caughtUpAsked = true;
         QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::AsynchronousDelivery>(&inbox);
+    }
+
+    // Whether the server shows a button of the pointer held: one the user
+    // holds, or the last of the clicks the window manager holds; never off X.
+    bool ServerShowsButtonHeld() const
+    {
+#if QT_CONFIG(xcb)
+        if (m_x) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
+            xcb_query_pointer_reply_t* pointer =
+                xcb_query_pointer_reply(m_x, xcb_query_pointer(m_x, root), nullptr);
+            const bool held =
+                pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
+            std::free(pointer);
+            return held;
+        }
+#endif
+        return false;
     }
 
 #if QT_CONFIG(xcb)
@@ -694,6 +813,10 @@ private:
     bool m_holding = false;
 #endif
 
+    // Before the router's own window, which is forgotten as it goes.
+    std::unordered_map<const QWindow*, Window> m_names;
+    std::map<Window, QPointer<QWindow>> m_windows;
+    Window m_nextName = 1;
     std::unique_ptr<QWindow> m_inbox;
     bool m_caughtUpAsked = false;
     bool m_releaseSinceAsked = false;
@@ -701,6 +824,10 @@ private:
     TypedAhead m_line;
     std::map<quint64, std::unique_ptr<Wsi::WindowSystemEvent>> m_held;
     QPointer<QWidget> m_awaited;
+    // The window system has put the window awaited on the screen.
+    bool m_awaitedOnScreen = false;
+    // The dialog that disabled each window, as the dialog told.
+    std::map<const QWidget*, QPointer<QWidget>> m_disabledBy;
     QPointer<QWindow> m_keyboardWindow;
     std::map<const QWidget*, QPointer<QWidget>> m_nextOnHide;
     // The windows the keyboard was in, the latest first.
@@ -725,6 +852,12 @@ void RouteKeysTo(QWidget& window)
 {
     if (KeyRouter* router = KeyRouter::Instance())
         router->Await(window);
+}
+
+void KeysOfDisabledGoTo(QWidget& window, QWidget& dialog)
+{
+    if (KeyRouter* router = KeyRouter::Instance())
+        router->KeysOfDisabledGoTo(window, dialog);
 }
 
 void PassKeyboardOnHideTo(QWidget& window, QWidget* next)

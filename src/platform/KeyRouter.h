@@ -6,8 +6,9 @@ class QWidget;
 // keyboard once everything typed and clicked before them has been handled,
 // as where a program reads its keys and clicks from one queue: after a key
 // that closes a box, the field left or the question that follows; after a
-// key that opens a window for input, that window; keys typed before a click
-// before the click, in the window that had the keyboard as they were typed.
+// key that opens a window for input, that window, even where a click
+// elsewhere follows before it has come; keys typed before a click before
+// the click; keys typed while a dialog disables their window, that dialog.
 //
 // On X the window system hands each key to the window it has the keyboard
 // with when the key is typed, and the window manager puts a window shown on
@@ -31,12 +32,20 @@ void StopKeyRouting();
 
 // The window the keyboard goes to next (one shown for input, or the one a
 // box gives the activation back to), before it is active: keys typed
-// meanwhile wait for it. The wait ends as the window becomes active, closes,
-// or the user clicks another window; and when the window system leaves it
-// without the keyboard for the give-back time after putting it on the
-// screen, as one that keeps new windows from taking the keyboard does. The
-// keys then go to the window that has the keyboard.
+// meanwhile wait for it, and are its. The wait ends as the window becomes
+// active, closes, or the user clicks another window (the keys typed before
+// the click go to it, the click after them); and when the window system
+// leaves it without the keyboard for the give-back time after putting it on
+// the screen, as one that keeps new windows from taking the keyboard does,
+// or does not put it there in four times that. The keys then go to it all
+// the same, where it is still shown.
 void RouteKeysTo(QWidget& window);
+
+// The dialog has disabled the window (the login the main window) until it
+// closes: while the window is disabled, the keyboard, as the window system or
+// Qt hands it to the window, and the keys it gets go to the dialog, whichever
+// window the user was in before. Enabling the window again ends it.
+void KeysOfDisabledGoTo(QWidget& window, QWidget& dialog);
 
 // As the window leaves the screen while it has the keyboard, the keyboard
 // goes at once to next (the window a box belongs to) where next is shown and
@@ -47,7 +56,8 @@ void RouteKeysTo(QWidget& window);
 // next window of the program to have it. Only on X.
 void PassKeyboardOnHideTo(QWidget& window, QWidget* next);
 
-// How long held keys wait for the keyboard before they go to the window that
-// had it as they were typed, counted once the window they wait for is on the
+// How long held keys wait for the keyboard before they go to the window they
+// were meant for, or, where it takes none, to the one that had the keyboard
+// as they were typed, counted once the window they wait for is on the
 // screen: 3 seconds.
 void SetKeyGiveBackTime(int milliseconds);

@@ -10,6 +10,7 @@ quint64 TypedAhead::Arrive(const Input& input, const Keyboard& keyboard, const s
     case Kind::KeyPress:
     case Kind::KeyRelease:
         held.hadKeyboard = keyboard.target ? keyboard.target : keyboard.focus;
+        held.meantFor = keyboard.target ? keyboard.target : keyboard.waitedFor ? keyboard.waitedFor : keyboard.focus;
         NoteKeyButtons(held, clickMayCome);
         m_line.push_back(held);
         break;
@@ -19,8 +20,8 @@ quint64 TypedAhead::Arrive(const Input& input, const Keyboard& keyboard, const s
         const auto at = PlaceOfClick(input.buttons);
         if (input.window != keyboard.waitedFor)
             for (auto before = m_line.begin(); before != at; ++before)
-                if (IsKey(before->input) && !before->pinnedTo && takesKeys(before->hadKeyboard))
-                    before->pinnedTo = before->hadKeyboard;
+                if (IsKey(before->input))
+                    Pin(*before, takesKeys);
         m_line.insert(at, held);
         break;
     }
@@ -70,6 +71,16 @@ void TypedAhead::NoteKeyButtons(Held& held, const std::function<bool()>& clickMa
     held.afterClick = shown & (m_onItsWay | m_catchingUp);
 }
 
+void TypedAhead::Pin(Held& held, const TakesKeys& takesKeys)
+{
+    if (held.pinnedTo)
+        return;
+    if (takesKeys(held.meantFor))
+        held.pinnedTo = held.meantFor;
+    else if (takesKeys(held.hadKeyboard))
+        held.pinnedTo = held.hadKeyboard;
+}
+
 std::optional<TypedAhead::Delivery> TypedAhead::Next(const Keyboard& keyboard, const TakesKeys& alive)
 {
     if (m_line.empty())
@@ -87,12 +98,17 @@ std::optional<TypedAhead::Delivery> TypedAhead::Next(const Keyboard& keyboard, c
                 m_pressedTo.erase(press);
             }
         }
-        if (!to && first.pinnedTo && alive(first.pinnedTo))
-            to = first.pinnedTo;
         if (!to) {
-            if ((first.afterClick & (m_onItsWay | m_catchingUp)) || !keyboard.target)
+            // Typed after a click on its way, it goes behind it wherever it
+            // goes.
+            if (WaitsForClick(first))
                 return std::nullopt;
-            to = keyboard.target;
+            if (first.pinnedTo && alive(first.pinnedTo))
+                to = first.pinnedTo;
+            else if (keyboard.target)
+                to = keyboard.target;
+            else
+                return std::nullopt;
         }
         if (first.input.kind == Kind::KeyPress)
             m_pressedTo[key] = to;
@@ -107,12 +123,11 @@ TypedAhead::Wait TypedAhead::Waiting(const Keyboard& keyboard) const
     if (m_line.empty())
         return Wait::Nothing;
     const Held& first = m_line.front();
-    if (!IsKey(first.input) || first.pinnedTo
-        || (first.input.kind == Kind::KeyRelease && m_pressedTo.count(first.input.key)))
+    if (!IsKey(first.input) || (first.input.kind == Kind::KeyRelease && m_pressedTo.count(first.input.key)))
         return Wait::Nothing;
-    if (first.afterClick & (m_onItsWay | m_catchingUp))
+    if (WaitsForClick(first))
         return Wait::ForClick;
-    return keyboard.target ? Wait::Nothing : Wait::ForKeyboard;
+    return first.pinnedTo || keyboard.target ? Wait::Nothing : Wait::ForKeyboard;
 }
 
 void TypedAhead::ClickWillNotCome()
@@ -127,7 +142,16 @@ void TypedAhead::CaughtUp() { m_catchingUp = 0; }
 bool TypedAhead::GiveBack(const TakesKeys& takesKeys)
 {
     for (Held& held : m_line)
-        if (IsKey(held.input) && !held.pinnedTo && takesKeys(held.hadKeyboard))
-            held.pinnedTo = held.hadKeyboard;
+        if (IsKey(held.input))
+            Pin(held, takesKeys);
     return !m_line.empty() && (!IsKey(m_line.front().input) || m_line.front().pinnedTo);
+}
+
+void TypedAhead::GiveBackTo(Window window, const TakesKeys& takesKeys)
+{
+    if (!window || !takesKeys(window))
+        return;
+    for (Held& held : m_line)
+        if (IsKey(held.input) && !held.pinnedTo && held.meantFor == window)
+            held.pinnedTo = window;
 }

@@ -57,9 +57,12 @@ public:
 
     // The input joins the line; the id names it in Next.
     //
-    // A press elsewhere than in the window keys wait for is the user going
-    // on without it: each key typed before it goes to the window that had
-    // the keyboard as it was typed, where that window takes keys.
+    // A key is meant for the window keys go to as it comes, else the window
+    // they wait for (one opened for input, a box), else the window that has
+    // the keyboard. A press elsewhere than in the window keys wait for is
+    // the user going on without it: each key typed before it goes first to
+    // the window it was meant for, where that window takes keys, else to
+    // the one that had the keyboard as it was typed.
     //
     // A key that shows a button held that the program has not seen pressed
     // was typed after a click the window manager holds a moment (to activate
@@ -95,9 +98,13 @@ public:
     void CaughtUp();
 
     // The keys waited long enough for the keyboard: each goes to the window
-    // that had the keyboard as it was typed, where that window takes keys.
-    // Answers whether the first may go now.
+    // it was meant for, where that window takes keys, else to the one that
+    // had the keyboard as it was typed; one that neither takes waits for
+    // the window keys go to next. Answers whether the first may go now.
     bool GiveBack(const TakesKeys& takesKeys);
+    // The same for the keys meant for the window only: the wait for it
+    // ends, and they go to it where it takes keys.
+    void GiveBackTo(Window window, const TakesKeys& takesKeys);
 
     bool Empty() const { return m_line.empty(); }
     // Buttons of a click that keys showed on its way, or whose release has
@@ -110,6 +117,8 @@ private:
     struct Held {
         quint64 id;
         Input input;
+        // The window the key was meant for as it came.
+        Window meantFor = 0;
         // The window that had the keyboard as the key was typed.
         Window hadKeyboard = 0;
         // Where the key goes, whatever has the keyboard by then.
@@ -123,6 +132,10 @@ private:
         return input.kind == Kind::KeyPress || input.kind == Kind::KeyRelease;
     }
     void NoteKeyButtons(Held& held, const std::function<bool()>& clickMayCome);
+    // Where the key goes, whatever has the keyboard by then: the window it
+    // was meant for, else the one that had the keyboard, where it takes keys.
+    static void Pin(Held& held, const TakesKeys& takesKeys);
+    bool WaitsForClick(const Held& held) const { return held.afterClick & (m_onItsWay | m_catchingUp); }
     std::deque<Held>::iterator PlaceOfClick(quint32 button);
 
     std::deque<Held> m_line;

@@ -123,6 +123,12 @@ void ShowForInput(QWidget& window, QWidget* field)
         RouteKeysTo(*top);
 }
 
+void DisableFor(QWidget& window, QWidget& dialog)
+{
+    window.setEnabled(false);
+    KeysOfDisabledGoTo(window, dialog);
+}
+
 bool OpenAboveAll(QWidget& window, QWidget* owner)
 {
     StartKeyRouting();

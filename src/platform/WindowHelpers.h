@@ -24,6 +24,11 @@ void SetTopMost(QWidget& window);
 // window system has put it on the screen go to it too, once it is active.
 void ShowForInput(QWidget& window, QWidget* field = nullptr);
 
+// Disables the window while the dialog, opened over it, is open (the login
+// the main window): the keyboard and the keys the window gets go to the
+// dialog until the window is enabled again.
+void DisableFor(QWidget& window, QWidget& dialog);
+
 // Readies a modal window (a box, an input box, the wizard) before it is
 // first shown to open above every window of the program. The window system
 // stacks the windows kept on top above all others, whatever window a box

@@ -82,7 +82,7 @@ ReposForm::ReposForm()
     // there is none: at start-up this is where it loads), the data sources
     // listed and the stored values shown.
     SetTopMost(*this);
-    UserLogin::Instance().setEnabled(false);
+    DisableFor(UserLogin::Instance(), *this);
     FillDataSourceList(*m_dsnNames);
     m_dsnNames->setCurrentIndex(ReposConnStr.isEmpty() ? 0 : std::max(0, m_dsnNames->findText(ReposConnStr)));
     m_txtPassword->setText(ReposPassword);

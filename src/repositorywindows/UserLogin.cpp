@@ -62,7 +62,7 @@ UserLogin::UserLogin()
     // The load: on top, the main window disabled beneath it.
     SetTopMost(*this);
     if (DrawingWindowHost* host = DrawingWindowHost::Installed())
-        host->SetMainWindowEnabled(false);
+        host->DisableMainWindowFor(*this);
     m_txtRepos->setText(ReposConnStr);
     m_txtUser->setText(CurrentUser);
     m_txtUser->setFocus();
@@ -115,7 +115,7 @@ void UserLogin::closeEvent(QCloseEvent* event)
 
     DrawingWindowHost* host = DrawingWindowHost::Installed();
     if (host)
-        host->SetMainWindowEnabled(true);
+        host->EnableMainWindow();
     if (m_loggedIn && !ReposConnStr.isEmpty()) {
         if (reloadCatalogs)
             ReloadLoadedCatalogNames();

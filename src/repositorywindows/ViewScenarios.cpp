@@ -159,7 +159,7 @@ ViewScenarios::ViewScenarios()
     // The load: on top, the main window disabled beneath it, the list read.
     SetTopMost(*this);
     if (DrawingWindowHost* host = DrawingWindowHost::Installed())
-        host->SetMainWindowEnabled(false);
+        host->DisableMainWindowFor(*this);
     fillList();
 }
 
@@ -172,9 +172,8 @@ void ViewScenarios::showInMode(Mode mode)
     setWindowTitle(QLatin1String(design.title));
     const double listBottom = design.nameBox ? kNameLabelTop : kNameBoxTop + kNameBoxHeight;
     Place(*m_scenarioView, 0, kListTop, kListWidth, listBottom - kListTop);
-    ShowForInput(*this);
+    ShowForInput(*this, m_cancelButton);
     m_txtScenarioName->setVisible(design.nameBox);
-    m_cancelButton->setFocus();
 }
 
 void ViewScenarios::fillList()
@@ -317,5 +316,5 @@ void ViewScenarios::closeEvent(QCloseEvent* event)
 {
     event->accept();
     if (DrawingWindowHost* host = DrawingWindowHost::Installed())
-        host->SetMainWindowEnabled(true);
+        host->EnableMainWindow();
 }

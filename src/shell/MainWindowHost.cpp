@@ -6,6 +6,7 @@
 #include "ldl/LDLForm.h"
 #include "metrics/ExportScenarioText.h"
 #include "platform/TwipsGeometry.h"
+#include "platform/WindowHelpers.h"
 #include "repositorywindows/ScenarioWindows.h"
 #include "shell/AboutForm.h"
 #include "shell/MDIForm1.h"
@@ -31,10 +32,15 @@ public:
     {
         return MDIForm1::Instance().AddChildWindow(window);
     }
-    void SetMainWindowEnabled(bool enabled) override
+    void DisableMainWindowFor(QWidget& dialog) override
     {
         if (MDIForm1* main = MDIForm1::Loaded())
-            main->setEnabled(enabled);
+            DisableFor(*main, dialog);
+    }
+    void EnableMainWindow() override
+    {
+        if (MDIForm1* main = MDIForm1::Loaded())
+            main->setEnabled(true);
     }
     // Maximised on the vertical menu's General group; a window neither
     // minimised nor maximised grows by 100 twips first, as it always has.

@@ -67,7 +67,7 @@ void SubNodeProp::Form_Load(DrawingWindow& window, std::shared_ptr<LabelsD> node
     SetTopMost(*this);
     KeepAbove(*this, mainWindow);
     m_mainWindow = &mainWindow;
-    mainWindow.setEnabled(false);
+    DisableFor(mainWindow, *this);
     m_window = &window;
     // Held as the editors hold theirs, so that its commands are off through
     // the window's own state, not only behind the disabled main window. The

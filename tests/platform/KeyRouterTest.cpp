@@ -4,6 +4,7 @@
 // where the user meant them, in their order.
 
 #include "platform/KeyRouter.h"
+#include "platform/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -138,7 +139,9 @@ void ShownInactive(Window& shown, Window& active)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == active.handle(); }));
 }
 
-TEST_F(KeyRouter, KeysBeforeAClickInAnotherWindowGoFirstToTheWindowThatHadTheKeyboard)
+// A click in a third window before the window opened for input has got the
+// keyboard: the keys typed before it are the window's, the click after them.
+TEST_F(KeyRouter, KeysForAWindowOnItsWayReachItBeforeAClickInAnotherWindow)
 {
     Window opened("Opened");
     Window other("Other");
@@ -151,9 +154,9 @@ TEST_F(KeyRouter, KeysBeforeAClickInAnotherWindowGoFirstToTheWindowThatHadTheKey
     Click(*other.other);
     Keys(other.handle(), QStringLiteral("cd"));
     Handled();
-    EXPECT_EQ(opener.field->text().toStdString(), "ab");
+    EXPECT_EQ(opened.field->text().toStdString(), "ab");
     EXPECT_EQ(other.other->text().toStdString(), "cd");
-    EXPECT_EQ(opened.field->text().toStdString(), "");
+    EXPECT_EQ(opener.field->text().toStdString(), "");
 }
 
 TEST_F(KeyRouter, AClickWaitsBehindTheKeysTypedBeforeIt)
@@ -174,36 +177,70 @@ TEST_F(KeyRouter, AClickWaitsBehindTheKeysTypedBeforeIt)
 }
 
 // The user goes on in another program while keys wait for a window that
-// never gets the keyboard: after the give-back time they go to the window
-// that had the keyboard as they were typed.
-TEST_F(KeyRouter, KeysHeldWhileAnotherProgramHasTheKeyboardGoBackAfterTheGiveBackTime)
+// never gets the keyboard: after the give-back time they go to that window
+// all the same; where it has closed meanwhile, to the window that had the
+// keyboard as they were typed.
+TEST_F(KeyRouter, KeysHeldWhileAnotherProgramHasTheKeyboardGoOnAfterTheGiveBackTime)
+{
+    SetKeyGiveBackTime(100);
+    const auto restore = qScopeGuard([] { SetKeyGiveBackTime(3000); });
+    for (const bool closed : {false, true}) {
+        opener.field->clear();
+        Activate(opener.handle());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == opener.handle(); }));
+        Window opened("Opened");
+        ShownInactive(opened, opener);
+        RouteKeysTo(opened.window());
+        Keys(opener.handle(), QStringLiteral("ab"));
+        Activate(nullptr);
+        if (closed)
+            opened.window().hide();
+        QLineEdit* meant = closed ? opener.field : opened.field;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return meant->text() == QLatin1String("ab"); }, 5000))
+            << (closed ? "closed: " : "open: ") << meant->text().toStdString();
+        EXPECT_EQ((closed ? opened.field : opener.field)->text().toStdString(), "");
+    }
+}
+
+// A window the window system never puts on the screen (a window manager
+// that keeps it back): the keys typed for it wait a bounded time, and then
+// are its.
+TEST_F(KeyRouter, KeysForAWindowNeverOnTheScreenWaitABoundedTime)
 {
     SetKeyGiveBackTime(100);
     const auto restore = qScopeGuard([] { SetKeyGiveBackTime(3000); });
     Window opened("Opened");
-    ShownInactive(opened, opener);
+    opened.window().setAttribute(Qt::WA_DontShowOnScreen);
+    opened.window().show();
+    opened.field->setFocus();
     RouteKeysTo(opened.window());
+    ASSERT_FALSE(opened.handle() && opened.handle()->isExposed());
     Keys(opener.handle(), QStringLiteral("ab"));
-    Activate(nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opener.field->text() == QLatin1String("ab"); }, 5000))
-        << opener.field->text().toStdString();
-    EXPECT_EQ(opened.field->text().toStdString(), "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.field->text() == QLatin1String("ab"); }, 5000))
+        << opened.field->text().toStdString();
+    EXPECT_EQ(opener.field->text().toStdString(), "");
 }
 
-// The window manager activates a window that the login disables when the
-// user clicks it: the keys are the login's.
-TEST_F(KeyRouter, KeysForAWindowABoxDisablesGoToTheBox)
+// The window manager activates a window that a dialog disables when the
+// user clicks it, or Qt gives it the keyboard back as a menu closes: the keys
+// are the dialog's, the one known to have disabled it, whatever window of
+// the program the user was in last.
+TEST_F(KeyRouter, KeysForAWindowADialogDisablesGoToThatDialog)
 {
-    Window box("Box");
-    box.window().move(400, 0);
-    box.Shown();
-    opener.window().setEnabled(false);
+    Window dialog("Dialog");
+    dialog.window().move(400, 0);
+    Window usedLast("UsedLast");
+    usedLast.window().move(0, 200);
+    ShownInactive(dialog, opener);
+    usedLast.Shown();
+    DisableFor(opener.window(), dialog.window());
     Activate(opener.handle());
     Keys(opener.handle(), QStringLiteral("scott"));
     Handled();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box.handle(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog.handle(); }));
     Handled();
-    EXPECT_EQ(box.field->text().toStdString(), "scott");
+    EXPECT_EQ(dialog.field->text().toStdString(), "scott");
+    EXPECT_EQ(usedLast.field->text().toStdString(), "");
     opener.window().setEnabled(true);
 }
 

@@ -434,12 +434,82 @@ TEST_F(OpensForInput, KeysForAWindowClosedBeforeItIsActiveGoToTheWindowThatHasTh
     EXPECT_EQ(opened.field->text().toStdString(), "");
 }
 
+// Ctrl+L opens the window, the text typed behind it is the window's, and the
+// user clicks a third window at once, before the window has come or got the
+// keyboard: the keys reach the window, the click the third window after
+// them, however fast, and however long the window manager takes to put the
+// window on the screen.
+struct ClickBehindCase {
+    int msApart;
+    bool windowManagerBusy;
+};
+
+class ClickBehindTheKeysForAWindowOnItsWay : public OpensForInput,
+                                             public ::testing::WithParamInterface<ClickBehindCase> {};
+
+TEST_P(ClickBehindTheKeysForAWindowOnItsWay, GoesAfterThem)
+{
+    Window third("Third");
+    third.window().move(opener.window().frameGeometry().bottomLeft() + QPoint(0, 60));
+    // Apart from the third, so that the window manager does not put it over
+    // the field the user clicks.
+    opened.window().move(opener.window().frameGeometry().topRight() + QPoint(300, 0));
+    third.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&third.window()));
+    // After the window manager has given the new window the keyboard.
+    opener.UserWorksIn();
+    const KeysTaken taken;
+    const ClicksTaken clicked(*third.field);
+    {
+        std::optional<WindowManagerBusy> manager;
+        if (GetParam().windowManagerBusy)
+            manager.emplace();
+        UserDoesAhead({{{}, s("\x0c" "ab")}, {UserAct::ClickAt(*third.field), QString()}}, GetParam().msApart);
+    }
+    ProgramTakes(taken, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << "the click did not come";
+    EXPECT_EQ(opened.field->text().toStdString(), "ab");
+    EXPECT_EQ(opener.field->text().toStdString(), "");
+    EXPECT_EQ(third.field->text().toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClickBehindTheKeysForAWindowOnItsWay,
+                         ::testing::Values(ClickBehindCase{0, false}, ClickBehindCase{10, false},
+                                           ClickBehindCase{0, true}, ClickBehindCase{10, true}),
+                         [](const ::testing::TestParamInfo<ClickBehindCase>& info) {
+                             return std::to_string(info.param.msApart) + "msApart"
+                                    + (info.param.windowManagerBusy ? "WindowManagerBusy" : "");
+                         });
+
+// A click the window manager holds longer than the time a click is given
+// (a window manager stopped a few seconds): the keys typed after it wait for
+// it as long as the server shows it held, and go behind it.
+TEST_F(OpensForInput, KeysTypedAfterAClickTheWindowManagerHoldsLongGoBehindIt)
+{
+    Window second("Second");
+    second.window().move(opener.window().frameGeometry().bottomLeft() + QPoint(0, 60));
+    second.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second.window()));
+    // After the window manager has given the new window the keyboard.
+    opener.UserWorksIn();
+    const KeysTaken taken;
+    {
+        const WindowManagerBusy busy;
+        const Typist typist({{{}, s("ab")}, {UserAct::ClickAt(*second.field), s("cd")}}, 20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typist.done(); }, 60000));
+        QTest::qWait(3000);
+    }
+    ProgramTakes(taken, 4);
+    EXPECT_EQ(opener.field->text().toStdString(), "ab");
+    EXPECT_EQ(second.field->text().toStdString(), "cd");
+}
+
 // A window the window manager puts on the screen but never gives the
-// keyboard (one that asks for none): the keys held for it go on to the
-// window that has the keyboard after the give-back time, or, as soon as the
-// user clicks another window, before the click, to the window that had the
-// keyboard as they were typed; the keys typed after the click are the
-// clicked window's.
+// keyboard, one that asks for none and so takes no keys: the keys held for
+// it go on to the window that has the keyboard after the give-back time, or,
+// as soon as the user clicks another window, before the click, to the window
+// that had the keyboard as they were typed; the keys typed after the click
+// are the clicked window's.
 class NeverGetsTheKeyboard : public OpensForInput {
 protected:
     void SetUp() override

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 namespace {
@@ -24,6 +25,7 @@ using Window = TypedAhead::Window;
 //   giveup     the click keys showed on their way will not come
 //   caughtup   the window system has handed on all it sent before
 //   giveback   the keys waited the give-back time
+//   gaveup B   window B, awaited, got no keyboard in its time
 // After every step, everything that may go goes, as the router hands it on:
 // "+a>A" is the press of a handed to window A.
 class Line {
@@ -47,6 +49,8 @@ public:
                 m_line.CaughtUp();
             else if (step == QLatin1String("giveback"))
                 m_line.GiveBack([this](Window w) { return TakesKeys(w); });
+            else if (step == QLatin1String("gaveup"))
+                m_line.GiveBackTo(WindowNamed(steps[++i]), [this](Window w) { return TakesKeys(w); });
             else
                 Arrive(step);
             Flush();
@@ -115,6 +119,9 @@ struct Row {
     const char* handed;
 };
 
+// A failing row says what it is about.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.what; }
+
 class TypedAheadRows : public ::testing::TestWithParam<Row> {};
 
 TEST_P(TypedAheadRows, HandOnInTheOrderTypedAndClicked)
@@ -136,12 +143,20 @@ const Row kRows[] = {
     {"a release of a press held follows it", "kb -/-/A +a -a kb C/-/C", "+a>C -a>C"},
     {"a release whose press went to a window gone since goes where keys go", "kb A/-/A +a gone A kb C/-/C -a",
      "+a>A -a>C"},
-    // Keys typed before a click are the window's that had the keyboard as
-    // they were typed, though the window they were meant for never got it.
-    {"a click elsewhere: the keys before it go first, to the window that had the keyboard",
-     "kb -/B/A +a -a +b -b P1C R1C", "+a>A -a>A +b>A -b>A P1>C R1>C"},
+    {"a popup has the keys while the window beneath it keeps the keyboard", "kb P/-/A +a -a +b", "+a>P -a>P +b>P"},
+    // Keys typed after a key that opens a window for input are that
+    // window's, though a click elsewhere comes before it has got the
+    // keyboard.
+    {"a click elsewhere before the window awaited has come: the keys before it go first, to that window",
+     "kb -/B/A +a -a +b -b P1C R1C", "+a>B -a>B +b>B -b>B P1>C R1>C"},
     {"a click elsewhere: a key typed after it waits for the keyboard",
-     "kb -/B/A +a P1C R1C +b kb C/-/C", "+a>A P1>C R1>C +b>C"},
+     "kb -/B/A +a P1C R1C +b kb C/-/C", "+a>B P1>C R1>C +b>C"},
+    {"a click elsewhere after the window awaited has gone: the keys go to the window that had the keyboard",
+     "kb -/B/A +a -a refuse B P1C R1C", "+a>A -a>A P1>C R1>C"},
+    {"the window awaited got no keyboard in its time: the keys meant for it go to it",
+     "kb -/B/A +a -a kb -/-/- +b gaveup B", "+a>B -a>B"},
+    {"the window awaited got no keyboard in its time and has gone: its keys wait for the next window",
+     "kb -/B/A +a refuse B gaveup B kb C/-/C", "+a>C"},
     {"a click on the window waited for: the keys wait for it, the click behind them",
      "kb -/B/A +a -a P1B R1B kb B/-/B", "+a>B -a>B P1>B R1>B"},
     {"a click while a box waits for the keyboard: keys of a window beneath it are the box's",
@@ -159,6 +174,8 @@ const Row kRows[] = {
     {"a release of a click whose press went to the window manager's own ends the wait",
      "kb A/-/A +a@1 -a@1 R1A caughtup", "R1>A +a>A -a>A"},
     {"a key that shows the button up again ends the wait", "kb A/-/A +a@1 -a@1 +b", "+a>A -a>A +b>A"},
+    {"a key typed after a click on its way goes behind it, though given back to its window",
+     "kb -/-/A +a@1 giveback P1C R1C caughtup", "P1>C R1>C +a>A"},
     {"a click that does not come: the keys go on, and later keys of that button do not wait",
      "kb A/-/A +a@1 giveup +b@1 -b@1", "+a>A +b>A -b>A"},
     {"a button held over another program: no key waits for its click", "kb A/-/A away +a@1 -a@1",

@@ -25,7 +25,8 @@ public:
     DrawingWindow* ActiveForm() const override { return nullptr; }
     QMdiArea& MdiArea() override { throw std::logic_error("the fake host has no main window"); }
     QMdiSubWindow* AddChildWindow(DrawingWindow*) override { return nullptr; }
-    void SetMainWindowEnabled(bool enabled) override { note(enabled ? "Enable" : "Disable"); }
+    void DisableMainWindowFor(QWidget&) override { note("Disable"); }
+    void EnableMainWindow() override { note("Enable"); }
     void ShowAfterLogin() override { note("ShowAfterLogin"); }
 
     DrawTool CurrentDrawTool() const override { return tool; }

@@ -323,23 +323,35 @@ public:
     KeysTaken(const KeysTaken&) = delete;
     KeysTaken& operator=(const KeysTaken&) = delete;
 
-    int count() const { return m_count; }
+    int count() const { return int(m_windows.size()); }
+    // The window each key went to, in turn, by its class; a release goes
+    // where its press went.
+    QString windows() const { return m_windows.join(u' '); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // A key from the server goes to its window first, then on to a
         // widget.
-        if (event->type() == QEvent::KeyRelease && qobject_cast<QWindow*>(watched)) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
-                ++m_count;
-        }
+        if (event->type() == QEvent::KeyRelease)
+            if (const auto* window = qobject_cast<QWindow*>(watched)) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
+                    m_windows << ClassOf(window);
+            }
         return false;
     }
 
 private:
-    int m_count = 0;
+    static QString ClassOf(const QWindow* window)
+    {
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                return QString::fromLatin1(top->metaObject()->className());
+        return QStringLiteral("another window");
+    }
+
+    QStringList m_windows;
 };
 
 // Counts the clicks a widget has taken, by their release.
