@@ -276,7 +276,7 @@ void ViewScenarios::OKButton_Click()
     if (m_mode == Mode::Save) {
         if (IsBlankName(name))
             return;
-        hide();
+        stepAside();
         saveActiveScenarioAs(name);
         close();
         return;
@@ -284,7 +284,7 @@ void ViewScenarios::OKButton_Click()
     QListWidgetItem* entry = entryNamed(name);
     if (!entry)
         return;
-    hide();
+    stepAside();
     if (m_mode == Mode::Delete) {
         deleteEntry(*entry);
         close();
@@ -295,6 +295,17 @@ void ViewScenarios::OKButton_Click()
     // The main window, disabled until now, could not make it the active one.
     if (DrawForm* loaded = slot >= 0 ? LoadedDrawForm(slot) : nullptr)
         loaded->ShowWindow();
+}
+
+void ViewScenarios::stepAside()
+{
+    // Enabled first: the keyboard, as the dialog leaves the screen, and a box
+    // of what the choice does go to the window activated last that takes
+    // input, the main window where the user goes on, not a window used before
+    // it (a catalog window).
+    if (DrawingWindowHost* host = DrawingWindowHost::Installed())
+        host->EnableMainWindow();
+    hide();
 }
 
 void ViewScenarios::saveActiveScenarioAs(const QString& name)

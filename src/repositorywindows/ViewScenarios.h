@@ -80,6 +80,9 @@ private:
     void renamed(QListWidgetItem* entry);
     // The Delete step on the entry, which becomes the selected one.
     void deleteEntry(QListWidgetItem& entry);
+    // Out of the way of what the choice does: hidden, the main window
+    // taking input again.
+    void stepAside();
     void saveActiveScenarioAs(const QString& name);
     QListWidgetItem* entryNamed(const QString& name) const;
 

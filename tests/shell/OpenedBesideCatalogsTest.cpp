@@ -8,6 +8,7 @@
 // there is nothing to route.
 
 #include "MainWindowFixture.h"
+#include "RealBoxes.h"
 #include "RealKeys.h"
 #include "TestEnvironment.h"
 #include "WindowSystem.h"
@@ -21,6 +22,7 @@
 #include "catalog/InOutProp.h"
 #include "metrics/MetricsForm.h"
 #include "model/OptionsData.h"
+#include "platform/QtPrompts.h"
 #include "repositorywindows/LoginGate.h"
 #include "repositorywindows/ReposForm.h"
 #include "repositorywindows/UserLogin.h"
@@ -35,6 +37,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QToolBar>
 
@@ -341,6 +344,51 @@ TEST_P(OpenedBesideACatalog, HasTheKeyboardAndEveryKeyTyped)
     EXPECT_TRUE(catalog->isVisible()) << ToString(c.catalog) << " was closed";
     EXPECT_EQ(catalog->NameCombo().currentIndex(), catalogEntry) << ToString(c.catalog) << " took keys";
 }
+
+class ChosenBesideACatalog : public OpenedBesideACatalog {};
+
+// What the scenario dialog's choice shows (Save As: "Saved") belongs to the
+// window the user works in, not to the catalog window used before it; once
+// answered, the main window is active with the keyboard again, and what the
+// user types next is the canvas's.
+TEST_P(ChosenBesideACatalog, ItsBoxBelongsToTheMainWindowWhichHasTheKeyboardAfter)
+{
+    const Case c = GetParam();
+    CatalogEditor* catalog = OpenCatalog(c.catalog);
+    ASSERT_NE(catalog, nullptr);
+    UserClicksTheMainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ServerShowsNoButtonHeld(); }, 5000));
+
+    QtPrompts real;
+    std::vector<BoxSeen> seen;
+    {
+        setPrompts(&real);
+        const auto scripted = qScopeGuard([this] { setPrompts(&prompts); });
+        const BoxAnswerer answerer;
+        const UserAct click = ClickThatOpens(*c.opening);
+        ASSERT_NE(click.kind, UserAct::Nothing);
+        UserDoesAhead({{click, s(c.opening->keys) + u'\n'}}, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.seen().empty() && !QApplication::activeModalWidget(); },
+                                    10000))
+            << "no box came and went";
+        seen = answerer.seen();
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ((seen.front().text + s(", belonging to ") + seen.front().owner).toStdString(),
+              "Saved, belonging to MDIForm1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasTheKeyboard(*main); }, 3000))
+        << "the server gives keys to " << ServerKeyboardOwner();
+    EXPECT_EQ(QApplication::activeWindow(), main);
+    EXPECT_EQ(canvas ? canvas->Caption().toStdString() : "no canvas", "Qz");
+}
+
+INSTANTIATE_TEST_SUITE_P(, ChosenBesideACatalog,
+                         ::testing::Values(Case{Catalog::DataTypes, &kOpenings[0], 0},
+                                           Case{Catalog::FunctionTypes, &kOpenings[0], 0},
+                                           Case{Catalog::ActivityTypes, &kOpenings[0], 0}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(ToString(info.param.catalog)) + info.param.opening->name;
+                         });
 
 std::vector<Case> Cases()
 {
