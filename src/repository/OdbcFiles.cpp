@@ -87,30 +87,18 @@ bool SameOdbcName(QByteArrayView a, QByteArrayView b)
 
 namespace {
 
-// Parses the text into either reading or both at once: the two differ only
-// in the lines that begin with a blank or another byte than a letter, a
-// digit or "[". Read both ways, the appended reading is made only once a
-// line differs, from the other as it stands then, and shares every name,
-// key and value they both read.
-void parse(const QByteArray& bytes, OdbcFile* alone, std::optional<OdbcFile>* appended)
+// Parses the text alone and, where appended is given, appended too: the two
+// differ only in the lines that begin with a blank or another byte than a
+// letter, a digit or "[". The appended reading is made only once a line
+// differs, from the other as it stands then, and shares every name, key and
+// value they both read.
+void parse(const QByteArray& bytes, OdbcFile& alone, std::optional<OdbcFile>* appended)
 {
-    const auto forEach = [&](auto act) {
-        if (alone)
-            act(*alone);
-        if (appended && *appended)
-            act(**appended);
+    const auto split = [&] {
+        if (appended && !*appended)
+            appended->emplace(alone);
     };
-    // Read appended alone, the reading is made at once.
-    if (appended && !alone)
-        appended->emplace();
-    forEach([](OdbcFile& file) { file = OdbcFile{OdbcFile::State::Read, 0, {}}; });
-    const auto differs = [&]() -> OdbcFile* {
-        if (!appended)
-            return nullptr;
-        if (!*appended)
-            appended->emplace(*alone);
-        return &**appended;
-    };
+    alone = OdbcFile{OdbcFile::State::Read, 0, {}};
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
     bool sectionSeen = false;
     int line = 1;
@@ -126,7 +114,9 @@ void parse(const QByteArray& bytes, OdbcFile* alone, std::optional<OdbcFile>* ap
         if (content.empty() || content.front() == ';' || content.front() == '#') {
         } else if (!sectionSeen && piece.front() != '[') {
             // Before the first section only a line that begins with "[" counts.
-            forEach([&](OdbcFile& file) { file = OdbcFile{OdbcFile::State::Unparsed, line, {}}; });
+            alone = OdbcFile{OdbcFile::State::Unparsed, line, {}};
+            if (appended && *appended)
+                **appended = alone;
             return;
         } else if (content.front() == '[') {
             sectionSeen = true;
@@ -134,24 +124,23 @@ void parse(const QByteArray& bytes, OdbcFile* alone, std::optional<OdbcFile>* ap
             name = name.substr(0, name.find(']'));
             const QByteArray bytesOfName = bytesOf(trimmed(name));
             const OdbcSection section{bytesOfName, OdbcNameKey(bytesOfName), {}};
-            if (piece.front() == '[')
-                forEach([&](OdbcFile& file) { file.sections.push_back(section); });
-            else if (alone) {
-                differs();
-                alone->sections.push_back(section);
-            }
+            if (piece.front() != '[')
+                split();
+            alone.sections.push_back(section);
+            if (appended && *appended && piece.front() == '[')
+                (*appended)->sections.push_back(section);
         } else {
             const std::size_t equals = content.find('=');
             const std::string_view key = trimmed(content.substr(0, equals));
             const std::string_view value =
                 equals == std::string_view::npos ? std::string_view() : trimmed(content.substr(equals + 1));
             const OdbcAttribute attribute{bytesOf(key), bytesOf(value)};
-            if (isAsciiAlnum(piece.front()))
-                forEach([&](OdbcFile& file) { file.sections.back().attributes.push_back(attribute); });
-            else if (alone) {
-                differs();
-                alone->sections.back().attributes.push_back(attribute);
-            }
+            const bool read = isAsciiAlnum(piece.front());
+            if (!read)
+                split();
+            alone.sections.back().attributes.push_back(attribute);
+            if (appended && *appended && read)
+                (*appended)->sections.back().attributes.push_back(attribute);
         }
         if (lineEnds)
             ++line;
@@ -160,16 +149,11 @@ void parse(const QByteArray& bytes, OdbcFile* alone, std::optional<OdbcFile>* ap
 
 } // namespace
 
-OdbcFile ParseOdbcFile(const QByteArray& bytes, OdbcReading reading)
+OdbcFile ParseOdbcFile(const QByteArray& bytes)
 {
-    if (reading == OdbcReading::Alone) {
-        OdbcFile file;
-        parse(bytes, &file, nullptr);
-        return file;
-    }
-    std::optional<OdbcFile> file;
-    parse(bytes, nullptr, &file);
-    return std::move(*file);
+    OdbcFile file;
+    parse(bytes, file, nullptr);
+    return file;
 }
 
 std::optional<QByteArray> ReadWholeFile(int fd)
@@ -216,11 +200,11 @@ std::optional<QByteArray> readOdbcBytes(const QString& path, OdbcFile::State& fa
 
 } // namespace
 
-OdbcFile ReadOdbcFile(const QString& path, OdbcReading reading)
+OdbcFile ReadOdbcFile(const QString& path)
 {
     OdbcFile file;
     const std::optional<QByteArray> bytes = readOdbcBytes(path, file.state);
-    return bytes ? ParseOdbcFile(*bytes, reading) : file;
+    return bytes ? ParseOdbcFile(*bytes) : file;
 }
 
 OdbcFileReadings ReadOdbcFileBothWays(const QString& path)
@@ -228,7 +212,7 @@ OdbcFileReadings ReadOdbcFileBothWays(const QString& path)
     OdbcFileReadings readings;
     const std::optional<QByteArray> bytes = readOdbcBytes(path, readings.alone.state);
     if (bytes)
-        parse(*bytes, &readings.alone, &readings.appended);
+        parse(*bytes, readings.alone, &readings.appended);
     return readings;
 }
 

@@ -56,34 +56,28 @@ struct OdbcFile {
     std::vector<OdbcSection> sections;
 };
 
-// How the installer library takes a file in. Alone: the user's file, and the
-// system's where it reads that one alone (a connection's lookup of a
-// driver) or cannot open the user's. Appended: the system's file behind the
-// user's, as it reads both (the data sources it lists, and what a driver
-// reads of a data source).
-enum class OdbcReading { Alone, Appended };
+// The file's text as the installer library parses it where it reads the file
+// by itself (the user's file, and the system's for a connection's lookup of
+// a driver or where it cannot open the user's): line by line, a line of more
+// than kOdbcLineBytes going on as a line of its own (a section name is cut
+// there), a NUL ending what is read of a line; before the first section,
+// blank and comment lines only; lines trimmed of blanks (CR included); ";"
+// and "#" begin a comment line; a "[" line begins a section named up to its
+// first "]"; any other line is a key, its value after the first "=".
+OdbcFile ParseOdbcFile(const QByteArray& bytes);
+OdbcFile ReadOdbcFile(const QString& path);
 
-// The file's text as the installer library parses it: line by line, a line
-// of more than kOdbcLineBytes going on as a line of its own (a section name
-// is cut there), a NUL ending what is read of a line; before the first
-// section, blank and comment lines only. Alone, lines are trimmed of blanks
-// (CR included); ";" and "#" begin a comment line; a "[" line begins a
-// section named up to its first "]"; any other line is a key, its value
-// after the first "=". Appended, a line begins a section only where its
-// first byte is "[", and is a key only where it is a letter or a digit of
-// ASCII: any other line, an indented one among them, is passed over, and
+// The system's file read once, parsed as above and as the installer library
+// reads it appended to the user's (the data sources it lists, and what a
+// driver reads of a data source): there a line begins a section only where
+// its first byte is "[", and is a key only where it is a letter or a digit
+// of ASCII; any other line, an indented one among them, is passed over, and
 // the keys after an indented "[" line stay with the section before it.
-OdbcFile ParseOdbcFile(const QByteArray& bytes, OdbcReading reading = OdbcReading::Alone);
-OdbcFile ReadOdbcFile(const QString& path, OdbcReading reading = OdbcReading::Alone);
-
-// A file read once and parsed both ways.
 struct OdbcFileReadings {
     OdbcFile alone;
     // None where it reads as alone: no line of it begins with a blank or
     // another byte than a letter, a digit or "[".
     std::optional<OdbcFile> appended;
-
-    const OdbcFile& readAppended() const { return appended ? *appended : alone; }
 };
 OdbcFileReadings ReadOdbcFileBothWays(const QString& path);
 
