@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -64,14 +65,6 @@ void makeDatabaseFolder(const QString& name)
 
 QString quoted(const QString& path) { return u'"' + path + u'"'; }
 
-QString readsNothing(const QString& file, int strayLine)
-{
-    return QStringLiteral("THE DRIVER MANAGER READS NOTHING OF THE FILE OF YOUR ODBC DATA SOURCES, %1: ITS LINE %2 "
-                          "STANDS BEFORE ITS FIRST SECTION AND IS NEITHER BLANK NOR A COMMENT!")
-        .arg(quoted(file))
-        .arg(strayLine);
-}
-
 enum class Use { Read, Write, Make };
 
 QString cannot(Use use, const QString& file, int error)
@@ -108,14 +101,15 @@ bool standsInALine(const QByteArray& database)
            && database.front() != ' ' && database.back() != ' ';
 }
 
-// Where this start's bytes stand in the file: an append lands at the end as
-// it is then, behind whatever another program appended meanwhile.
-struct Appended {
-    off_t start = -1;
-    off_t end = -1;
+// What this start wrote, piece by piece where a write went in only in part:
+// an append lands at the end as it is then, behind whatever another program
+// appended meanwhile, before or between the pieces.
+struct Piece {
+    off_t at = 0;
+    QByteArray bytes;
 };
 
-bool appendAll(int fd, const QByteArray& bytes, Appended& ours)
+bool appendAll(int fd, const QByteArray& bytes, std::vector<Piece>& ours)
 {
     for (qsizetype written = 0; written < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
@@ -123,20 +117,42 @@ bool appendAll(int fd, const QByteArray& bytes, Appended& ours)
             continue;
         if (n <= 0)
             return false;
-        const off_t at = ::lseek(fd, 0, SEEK_CUR);
-        if (ours.start < 0)
-            ours.start = at - n;
-        ours.end = at;
+        ours.push_back({::lseek(fd, 0, SEEK_CUR) - n, bytes.mid(written, n)});
         written += n;
+        if (written < bytes.size())
+            CallUserFileHook(UserFileMoment::AppendedInPart);
     }
     return true;
 }
 
-// Whether the file's last line is blank, so that a section added after it
-// stands apart.
-bool endsWithABlankLine(const QByteArray& text)
+// Takes back what a failed append wrote, only bytes that read back as this
+// start's own: those the file ends with are cut away; those another program
+// wrote behind become a blank line, so that nothing of a section begun joins
+// the line that follows. Answers how many stay, blanked, and where the first
+// of them stands.
+std::pair<qsizetype, off_t> takeBack(int fd, const std::vector<Piece>& ours)
 {
-    return text.endsWith("\n\n") || text.endsWith("\n\r\n") || text == "\n" || text == "\r\n";
+    qsizetype staying = 0;
+    off_t first = -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    // Written in place: appending, every write would go to the end.
+    const bool inPlace = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_APPEND) == 0;
+    for (auto piece = ours.crbegin(); piece != ours.crend(); ++piece) {
+        QByteArray there(piece->bytes.size(), '\0');
+        if (::pread(fd, there.data(), std::size_t(there.size()), piece->at) != there.size() || there != piece->bytes)
+            continue; // another program's now
+        struct stat status = {};
+        const bool last = ::fstat(fd, &status) == 0 && status.st_size == piece->at + piece->bytes.size();
+        if (last && ::ftruncate(fd, piece->at) == 0)
+            continue;
+        QByteArray blank(piece->bytes.size(), ' ');
+        blank.back() = '\n';
+        if (inPlace)
+            (void)!::pwrite(fd, blank.constData(), std::size_t(blank.size()), piece->at);
+        staying += piece->bytes.size();
+        first = piece->at;
+    }
+    return {staying, first};
 }
 
 QString danglingLink(const QString& file, const QByteArray& path)
@@ -216,8 +232,8 @@ LockedUserFile openLocked(const QString& file, const QByteArray& path)
 // it, without its comments, spacing and line ends). Answers why it could
 // not, or empty. Another start of the program adding its own at the same time
 // waits for this one and then finds it there. A failed append takes back
-// only its own bytes, and only while nothing stands behind them; a file made
-// here goes again when nothing else was written to it.
+// only bytes that read back as its own (takeBack); a file made here goes
+// again when nothing else was written to it.
 QString registerUserDataSource(const QByteArray& name, const QString& database)
 {
     const QString file = UserDataSourcesFile();
@@ -244,7 +260,7 @@ QString registerUserDataSource(const QByteArray& name, const QString& database)
         return close(cannot(Use::Read, file, errno));
     const OdbcFile read = ParseOdbcFile(*before);
     if (read.state == OdbcFile::State::Unparsed)
-        return close(readsNothing(file, read.strayLine));
+        return close(ReadsNothingText(file, read.strayLine));
     for (const OdbcSection& section : read.sections)
         if (SameOdbcName(section.name, name))
             return close(QString()); // registered meanwhile
@@ -252,24 +268,23 @@ QString registerUserDataSource(const QByteArray& name, const QString& database)
     QByteArray text;
     if (!before->isEmpty() && !before->endsWith('\n'))
         text += lineEnd;
-    if (!before->isEmpty() && !endsWithABlankLine(*before))
-        text += lineEnd;
-    text += sectionText(name, local(database), lineEnd);
+    // A line end before the section, always: a blank line apart from what
+    // stands before it, and a line of its own though another program that
+    // takes no lock appended a line without its end since the file was read.
+    text += lineEnd + sectionText(name, local(database), lineEnd);
     CallUserFileHook(UserFileMoment::BeforeAppend);
-    Appended ours;
+    std::vector<Piece> ours;
     if (appendAll(fd, text, ours))
         return close(QString());
     const int error = errno;
     CallUserFileHook(UserFileMoment::AppendFailed);
     QString why = cannot(Use::Write, file, error);
-    // Only while nothing stands behind what this start wrote.
-    struct stat status = {};
-    if (ours.start >= 0
-        && (::fstat(fd, &status) != 0 || status.st_size != ours.end || ::ftruncate(fd, ours.start) != 0))
-        why += QStringLiteral(" THE %1 BYTES OF THE SECTION WRITTEN STAY AT BYTE %2 OF THE FILE: SOMETHING ELSE WAS "
-                              "WRITTEN BEHIND THEM.")
-                   .arg(ours.end - ours.start)
-                   .arg(ours.start);
+    const auto [staying, at] = takeBack(fd, ours);
+    if (staying > 0)
+        why += QStringLiteral(" THE %1 BYTES OF THE SECTION WRITTEN STAY AT BYTE %2 OF THE FILE, BLANKED OUT: SOMETHING "
+                              "ELSE WAS WRITTEN BEHIND THEM.")
+                   .arg(staying)
+                   .arg(at);
     return close(why);
 }
 
@@ -295,10 +310,17 @@ EmbeddedRepositorySetup PrepareEmbeddedRepository()
     const QString db = QStringLiteral("DB");
     const QString key = QStringLiteral("ReposConnString");
     const QString selected = SettingsStore::GetSetting(db, key);
-    // A data source the driver manager takes for the program's name is the
-    // user's: registering would hide the system's behind a new one, or stand
-    // behind the user's, never reached.
-    QString name = DataSourceReached(EmbeddedDataSourceName()).name;
+    // A data source the driver manager takes for the program's name (its
+    // letters in any case) stands in its place: registering would hide the
+    // system's behind a new one, or stand behind the user's, never reached.
+    // Not one of the system's that its driver cannot use, its lines indented:
+    // the lists leave it out, or its driver reads another database than its
+    // section writes, and the user would be left with no repository of the
+    // program's. The program's own, in the user's file, stands before it.
+    const ReachedDataSource found = DataSourceReached(EmbeddedDataSourceName());
+    const bool standsInPlace = !found.name.isEmpty()
+                               && (found.inUserFile || (!found.misread && GetDSNsAndDrivers().contains(found.name)));
+    QString name = standsInPlace ? found.name : QString();
     if (name.isEmpty()) {
         const QString why = driverInstalled()
                                 ? registerUserDataSource(local(EmbeddedDataSourceName()), EmbeddedDatabasePath())
@@ -315,7 +337,12 @@ EmbeddedRepositorySetup PrepareEmbeddedRepository()
         // offered in the list even while another repository is selected.
         QDir().mkpath(QFileInfo(EmbeddedDatabasePath()).absolutePath());
     }
-    if (selected.isEmpty()) {
+    // A start before this one may have stored the system's data source that
+    // the program's own now stands before, under a name the lists no longer
+    // offer.
+    const bool storedPassedOver = setup.registered && !selected.isEmpty() && selected != name
+                                  && SameOdbcName(selected.toUtf8(), name.toUtf8());
+    if (selected.isEmpty() || storedPassedOver) {
         // As listed: the connection dialog selects the entry of that very text.
         SettingsStore::SaveSetting(db, key, name);
         setup.selected = true;

@@ -15,8 +15,9 @@ QString EmbeddedDatabasePath();
 struct EmbeddedRepositorySetup {
     // The data source was registered now.
     bool registered = false;
-    // The settings named no data source and now name it, or the user's data
-    // source that stands in its place, as its file names it.
+    // The settings named no data source, or a system one of the program's
+    // name that the program's own now stands before, and now name it, or the
+    // data source that stands in its place, as its file names it.
     bool selected = false;
     // Why the data source could not be registered, where the settings name
     // no repository either: the start-up shows it in place of testing a
@@ -33,7 +34,10 @@ struct EmbeddedRepositorySetup {
 // the end of that file, in the file's line ends; every other byte stays as
 // it is, and the file is made only where there is none. A data source the
 // driver manager takes for that name that is already there, the user's or
-// the system's, is left as it is and stands in its place. While it is the stored repository, of the SQLite3
+// the system's, is left as it is and stands in its place; not a system one
+// its driver cannot use (the lists leave it out, or its driver reads its
+// database otherwise than its section writes it), which the program's own
+// then stands before. While it is the stored repository, of the SQLite3
 // driver and names a file "Flowplan/VelkorII.sqlite", the folder of that
 // file is made when missing.
 EmbeddedRepositorySetup PrepareEmbeddedRepository();

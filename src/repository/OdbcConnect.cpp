@@ -11,16 +11,22 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <odbcinst.h>
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -70,27 +76,33 @@ bool driverManagerFindsName(const QString& dataSource)
 // What QODBC is given as the database name; it connects with "DSN=" and that,
 // or with that alone when it holds "DRIVER=".
 //
-// A name the driver manager does not find (driverManagerFindsName) goes with
-// its driver, which the driver manager then loads without looking the name
-// up; the driver looks the name up itself, as far as it reads it. The name
-// holds no ";", "{", "}" or "=" (CheckDataSourceName), nor may the driver's.
-// A driver of no known limit reads what it reads.
+// A name the driver manager does not find (driverManagerFindsName), or whose
+// driver it may answer from memory as it stood before (byName false), goes
+// with its driver, which the driver manager then loads without looking the
+// name up; the driver looks the name up itself, as far as it reads it. The
+// name holds no ";", "{", "}" or "=" (CheckDataSourceName), nor may the
+// driver's. A driver of no known limit reads what it reads.
 //
 // For a source database on SQLite, the driver's own attributes, given after
 // the name, win over the data source's: a missing file is not made, and the
 // statements the driver runs while opening give up at once on a lock instead
 // of waiting the data source's Timeout; the wait of the reads is set once
 // open. The driver has no read-only attribute.
-QString connectionName(const QString& dataSource, const ReachedDataSource& reached, ConnectionSetUp setUp)
+QString connectionName(const QString& dataSource, const ReachedDataSource& reached, ConnectionSetUp setUp,
+                       bool byName)
 {
     QString name = dataSource;
-    if (!driverManagerFindsName(dataSource)) {
+    if (!byName) {
         const QString& driver = reached.driver;
+        const QString why = driverManagerFindsName(dataSource)
+                                ? QStringLiteral("A DATA SOURCE WHOSE DRIVER HAS CHANGED WHILE THE PROGRAM RUNS CANNOT "
+                                                 "BE OPENED THROUGH IT UNTIL THE PROGRAM IS STARTED AGAIN!")
+                                : QStringLiteral("A DATA SOURCE NAMED WITH LETTERS OUTSIDE ASCII OR WITH MORE THAN 32 "
+                                                 "CHARACTERS CANNOT BE OPENED THROUGH IT!");
         if (holdsConnectionStringSyntax(driver) || driver.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
             throw refusal(QStringLiteral("THE DRIVER OF THIS DATA SOURCE (\"%1\") HAS \";\", \"{\", \"}\", \"=\" "
-                                         "OR \".dsn\" IN ITS NAME: A DATA SOURCE NAMED WITH LETTERS OUTSIDE ASCII "
-                                         "OR WITH MORE THAN 32 CHARACTERS CANNOT BE OPENED THROUGH IT!")
-                              .arg(driver));
+                                         "OR \".dsn\" IN ITS NAME: %2")
+                              .arg(driver, why));
         const DriverFacts* facts = KnownDriver(driver);
         const qsizetype bytes = dataSource.toUtf8().size();
         if (facts && facts->longestName > 0 && bytes > facts->longestName)
@@ -185,31 +197,100 @@ ConnectRoute routeFor(const QString& driver, const QString& dataSource, const QS
     return !wide ? ConnectRoute::Learn : *wide ? ConnectRoute::Wide : ConnectRoute::Narrow;
 }
 
+// Where a link, or a chain of them, to no file points: the installer
+// library makes its file there. The path itself where it is no link.
+QByteArray whereLinksEnd(QByteArray path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        std::vector<char> target(PATH_MAX + 1, '\0');
+        const ssize_t length = ::readlink(path.constData(), target.data(), target.size() - 1);
+        if (length <= 0)
+            return path;
+        const QByteArray to(target.data(), length);
+        path = to.startsWith('/') ? to : path.left(path.lastIndexOf('/') + 1) + to;
+    }
+    return path;
+}
+
+// A byte far behind the end of the user's file: a connection that uses the
+// file made for connections holds a shared lock on it.
+constexpr off_t kInUse = off_t(1) << 62;
+
+bool lockInUse(int fd, short type)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kInUse;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// A file made for connections is marked by its time of change, a moment no
+// one writes a file at; a write to it moves the time on.
+constexpr timespec kMadeMark = {0, 1};
+
+bool madeForConnections(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && status.st_size == 0 && status.st_mtim.tv_sec == kMadeMark.tv_sec
+           && status.st_mtim.tv_nsec == kMadeMark.tv_nsec;
+}
+
 // The installer library makes the user's file of data sources, empty,
 // whenever the driver manager or a driver reads data sources through it and
-// there is none, and it could not be told from a file another start of the
-// program or the user made meanwhile. So where there is none before a
-// connection, the program makes it itself and takes that file away again
-// after, unless another start holds it or something was written to it: the
-// program writes nothing there.
+// there is none (through a link to no file, at the link's target), and it
+// could not be told from a file another start of the program or the user
+// made meanwhile. So where there is none before a connection, the program
+// makes it itself, marked, and takes that file away again after, unless
+// another start holds it or something was written to it: the program writes
+// nothing there. The connections of several starts at once share the one
+// file: each holds the shared lock of kInUse on it while it connects, the
+// maker taking it before the file has a name, and only the last to leave,
+// who alone can make its lock exclusive, takes the file away.
 class UserFileAsFound {
 public:
-    // Only where there is nothing of that name, a link to no file included.
-    UserFileAsFound() : path_(QFile::encodeName(UserDataSourcesFile()))
+    UserFileAsFound()
     {
-        if (!path_.isEmpty())
-            fd_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const QByteArray named = QFile::encodeName(UserDataSourcesFile());
+        for (int attempt = 0; !named.isEmpty() && attempt < 100; ++attempt) {
+            path_ = whereLinksEnd(named);
+            const int fd = ::open(named.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                struct stat status = {};
+                if (::fstat(fd, &status) != 0 || !madeForConnections(status)) {
+                    ::close(fd);
+                    return; // the user's
+                }
+                if (lockInUse(fd, F_RDLCK) && StillNamedBy(fd, path_)) {
+                    fd_ = fd;
+                    return;
+                }
+                // Being taken away by the last connection to leave it.
+                ::close(fd);
+                ::usleep(1000);
+                continue;
+            }
+            if (errno != ENOENT)
+                return;
+            const int made = makeInUse(path_);
+            if (made >= 0) {
+                fd_ = made;
+                return;
+            }
+            if (errno != EEXIST)
+                return;
+        }
     }
     ~UserFileAsFound()
     {
         if (fd_ < 0)
             return;
         CallUserFileHook(UserFileMoment::BeforeCleanUp);
-        // A start registering its data source holds the lock while it
+        // A start registering its data source holds the file's lock while it
         // appends, and finds the file gone once it has the lock.
         struct stat status = {};
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &status) == 0 && status.st_size == 0
-            && StillNamedBy(fd_, path_))
+        if (lockInUse(fd_, F_WRLCK) && ::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &status) == 0
+            && madeForConnections(status) && StillNamedBy(fd_, path_))
             ::unlink(path_.constData());
         ::close(fd_);
     }
@@ -217,9 +298,99 @@ public:
     UserFileAsFound& operator=(const UserFileAsFound&) = delete;
 
 private:
+    // The file made, marked and locked before it is named; -1 where another
+    // was there first (EEXIST) or it cannot be made.
+    static int makeInUse(const QByteArray& path)
+    {
+        const timespec times[2] = {{0, UTIME_OMIT}, kMadeMark};
+        const QByteArray folder = path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1));
+        const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            // A file system that makes no file without a name (NFS): named
+            // first, another start may take it for the user's for a moment.
+            const int named = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (named >= 0) {
+                ::futimens(named, times);
+                lockInUse(named, F_RDLCK);
+            }
+            return named;
+        }
+        if (fd < 0)
+            return -1;
+        const QByteArray nameless = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::futimens(fd, times) == 0 && lockInUse(fd, F_RDLCK)
+            && ::linkat(AT_FDCWD, nameless.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return fd;
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+
     QByteArray path_;
     int fd_ = -1;
 };
+
+// The installer library answers what it has read of the ODBC files from
+// memory for twenty seconds and more, and the drivers read a data source's
+// attributes through it: a connection made after the user has edited a file
+// would open the database the file named before, where the program's own
+// reading names the new one. Any write of its own makes it forget all it
+// holds; the program writes to a file of no name of its own, and only where
+// the files differ from those it read for the connection before, so that
+// connections to unchanged files stay quick.
+//
+// The driver manager keeps a copy of that memory of its own, which nothing
+// outside it can clear, and looks a data source's driver up there. It holds
+// for a name only what a connection by that name looked up, so where the
+// driver the files now name for it is not the one its last such connection
+// found, the connection goes with its driver instead.
+class InstallerMemory {
+public:
+    // Whether the installer reads the files as they were read now.
+    bool readsAsNow(const OdbcFilesRead& files)
+    {
+        const std::lock_guard lock(mutex_);
+        if (last_ && *last_ == files)
+            return true;
+        if (!forget())
+            return false;
+        last_ = files;
+        return true;
+    }
+
+    // Whether the driver manager, looking the name up, would load this driver.
+    bool looksUp(const QString& dataSource, const QString& driver)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = lookedUp_.find(dataSource);
+        return found == lookedUp_.end() || found->second == driver;
+    }
+    void lookedUp(const QString& dataSource, const QString& driver)
+    {
+        const std::lock_guard lock(mutex_);
+        lookedUp_[dataSource] = driver;
+    }
+
+private:
+    bool forget()
+    {
+        if (scratch_ < 0)
+            scratch_ = ::memfd_create("odbc-forget", MFD_CLOEXEC);
+        if (scratch_ < 0)
+            return false;
+        const QByteArray path = "/proc/self/fd/" + QByteArray::number(scratch_);
+        // Taking away a section the file does not have writes it, empty.
+        return SQLWritePrivateProfileString("Forget", nullptr, nullptr, path.constData());
+    }
+
+    std::mutex mutex_;
+    std::optional<OdbcFilesRead> last_;
+    int scratch_ = -1;
+    // By the name exactly as connected, as the driver manager keeps it.
+    std::map<QString, QString> lookedUp_;
+};
+InstallerMemory installerMemory;
 
 } // namespace
 
@@ -279,10 +450,22 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
                           .arg(dataSource, reached.name));
     if (reached.misread)
         throw refusal(misreadText(reached.name, *reached.misread));
+    // The driver manager would answer only that it finds no such name.
+    if (reached.name.isEmpty() && reached.files.userState == OdbcFile::State::Unparsed)
+        throw refusal(QStringLiteral("THERE IS NO DATA SOURCE NAMED \"%1\" THAT THE DRIVER MANAGER READS!\r\n")
+                          .arg(dataSource)
+                      + ReadsNothingText(reached.files.userPath, ParseOdbcFile(reached.files.user).strayLine));
     // The driver would open a database of its own for a name it does not find.
     if (reached.name.isEmpty() && !driverManagerFindsName(dataSource))
         throw refusal(QStringLiteral("THERE IS NO DATA SOURCE NAMED \"%1\"!").arg(dataSource));
-    db.setDatabaseName(connectionName(dataSource, reached, setUp));
+    if (!installerMemory.readsAsNow(reached.files))
+        throw refusal(QStringLiteral("THE ODBC DATA SOURCES HAVE CHANGED SINCE THE LAST CONNECTION, AND THE DRIVER "
+                                     "MANAGER CANNOT BE MADE TO READ THEM ANEW: \"%1\" WOULD OPEN WHAT THEY SAID "
+                                     "BEFORE! RESTART THE PROGRAM.")
+                          .arg(dataSource));
+    const bool byName =
+        driverManagerFindsName(dataSource) && installerMemory.looksUp(dataSource, reached.driver);
+    db.setDatabaseName(connectionName(dataSource, reached, setUp, byName));
     db.setUserName(login);
     db.setPassword(QuoteConnectionPassword(password));
 
@@ -291,7 +474,10 @@ bool OpenDataSource(QSqlDatabase& db, const QString& dataSource, const QString& 
     learnedWide = false;
     {
         const RouteConnect routed(route);
-        if (!db.open())
+        const bool opened = db.open();
+        if (byName)
+            installerMemory.lookedUp(dataSource, reached.driver);
+        if (!opened)
             return false;
     }
     if (route == ConnectRoute::Learn)

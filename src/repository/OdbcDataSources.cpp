@@ -12,7 +12,8 @@ namespace {
 
 constexpr DriverFacts kKnownDrivers[] = {
     {"Oracle", SqlDialect::Oracle, 0, {}},
-    {"PostgreSQL", SqlDialect::PostgreSQL, 255, {"Servername", "Server", "Port", "Database"}}, // psqlODBC
+    // psqlODBC: a section's "Server" it does not read, only a connection text's.
+    {"PostgreSQL", SqlDialect::PostgreSQL, 255, {"Servername", "Port", "Database"}},
     {"SQLite", SqlDialect::SQLite, 511, {"Database"}}, // the SQLite ODBC driver
 };
 
@@ -51,12 +52,11 @@ bool sameName(const QString& listed, const QString& name, NameMatch match)
 // user's, where the installer library opens the user's.
 class DataSourceFiles {
 public:
-    DataSourceFiles()
+    DataSourceFiles() : userPath_(UserDataSourcesFile()), systemPath_(SystemDataSourcesFile())
     {
-        const QString userPath = UserDataSourcesFile();
-        user_ = ReadOdbcFile(userPath);
-        system_ = ReadOdbcFileBothWays(SystemDataSourcesFile());
-        appendedToUser_ = InstallerOpensUserFile(user_, userPath);
+        user_ = ReadOdbcFile(userPath_);
+        system_ = ReadOdbcFileBothWays(systemPath_);
+        appendedToUser_ = InstallerOpensUserFile(user_, userPath_);
         index(user_, userFirst_);
         index(system_.alone, systemFirst_);
         if (appendedToUser_ && system_.appended)
@@ -117,6 +117,13 @@ public:
         return all;
     }
 
+    bool inUserFile(const OdbcSection* section) const { return userFirst_.value(section->key) == section; }
+
+    OdbcFilesRead asRead() const
+    {
+        return {userPath_, user_.state, user_.bytes, systemPath_, system_.alone.state, system_.alone.bytes};
+    }
+
 private:
     using FirstOfEachName = QHash<QByteArray, const OdbcSection*>;
 
@@ -145,6 +152,8 @@ private:
         return appendedDiffers() ? systemFirstAppended_ : systemFirst_;
     }
 
+    QString userPath_;
+    QString systemPath_;
     OdbcFile user_;
     OdbcFileReadings system_;
     // The installer library reads the system's file appended to the user's.
@@ -228,16 +237,18 @@ ReachedDataSource DataSourceReached(const QString& dataSource)
 {
     const QByteArray asked = dataSource.toUtf8();
     const DataSourceFiles files;
+    ReachedDataSource reached;
+    reached.files = files.asRead();
     const OdbcSection* written = files.written(asked);
     if (!written)
-        return {};
+        return reached;
     const std::vector<const OdbcSection*> sections = files.sections(true);
     const auto behind = std::find(sections.cbegin(), sections.cend(), written) + 1;
     const bool hidesAsked = written->name != asked && std::any_of(behind, sections.cend(), [&](const OdbcSection* s) {
                                 return s->name == asked;
                             });
-    ReachedDataSource reached;
     reached.name = QString::fromUtf8(written->name);
+    reached.inUserFile = files.inUserFile(written);
     reached.driver = QString::fromUtf8(files.driver(OdbcNameKey(asked)));
     reached.hidesAsked = hidesAsked;
     const OdbcSection* read = files.read(asked);

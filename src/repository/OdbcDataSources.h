@@ -1,5 +1,6 @@
 #pragma once
 
+#include "repository/OdbcFiles.h"
 #include "repository/SqlDialect.h"
 
 #include <QString>
@@ -84,6 +85,8 @@ QString DataSourceAttribute(const QString& dataSource, const char* key);
 struct ReachedDataSource {
     // As its file names it; empty when no data source has the name.
     QString name;
+    // Its section is the user's file's.
+    bool inUserFile = false;
     // The driver the driver manager loads for it: of the user's section
     // where it names one, else of the system's.
     QString driver;
@@ -102,5 +105,7 @@ struct ReachedDataSource {
         std::optional<QString> read;
     };
     std::optional<Misread> misread;
+    // The files this was read from, as they stood.
+    OdbcFilesRead files;
 };
 ReachedDataSource DataSourceReached(const QString& dataSource);

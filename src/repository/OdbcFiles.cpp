@@ -98,7 +98,7 @@ void parse(const QByteArray& bytes, OdbcFile& alone, std::optional<OdbcFile>* ap
         if (appended && !*appended)
             appended->emplace(alone);
     };
-    alone = OdbcFile{OdbcFile::State::Read, 0, {}};
+    alone = OdbcFile{OdbcFile::State::Read, 0, {}, {}};
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
     bool sectionSeen = false;
     int line = 1;
@@ -114,7 +114,7 @@ void parse(const QByteArray& bytes, OdbcFile& alone, std::optional<OdbcFile>* ap
         if (content.empty() || content.front() == ';' || content.front() == '#') {
         } else if (!sectionSeen && piece.front() != '[') {
             // Before the first section only a line that begins with "[" counts.
-            alone = OdbcFile{OdbcFile::State::Unparsed, line, {}};
+            alone = OdbcFile{OdbcFile::State::Unparsed, line, {}, {}};
             if (appended && *appended)
                 **appended = alone;
             return;
@@ -153,6 +153,7 @@ OdbcFile ParseOdbcFile(const QByteArray& bytes)
 {
     OdbcFile file;
     parse(bytes, file, nullptr);
+    file.bytes = bytes;
     return file;
 }
 
@@ -211,9 +212,19 @@ OdbcFileReadings ReadOdbcFileBothWays(const QString& path)
 {
     OdbcFileReadings readings;
     const std::optional<QByteArray> bytes = readOdbcBytes(path, readings.alone.state);
-    if (bytes)
+    if (bytes) {
         parse(*bytes, readings.alone, &readings.appended);
+        readings.alone.bytes = *bytes;
+    }
     return readings;
+}
+
+QString ReadsNothingText(const QString& file, int strayLine)
+{
+    return QStringLiteral("THE DRIVER MANAGER READS NOTHING OF THE FILE OF YOUR ODBC DATA SOURCES, \"%1\": ITS LINE %2 "
+                          "STANDS BEFORE ITS FIRST SECTION AND IS NEITHER BLANK NOR A COMMENT!")
+        .arg(file)
+        .arg(strayLine);
 }
 
 bool InstallerOpensUserFile(const OdbcFile& user, const QString& path)

@@ -54,6 +54,8 @@ struct OdbcFile {
     // Every section in the file's order, those of blank name and those
     // written twice included; none unless the file is Read.
     std::vector<OdbcSection> sections;
+    // What was read of it, as it stood.
+    QByteArray bytes;
 };
 
 // The file's text as the installer library parses it where it reads the file
@@ -80,6 +82,23 @@ struct OdbcFileReadings {
     std::optional<OdbcFile> appended;
 };
 OdbcFileReadings ReadOdbcFileBothWays(const QString& path);
+
+// Where both files were read and what they held: what the driver manager
+// and the drivers read of a data source follows from it.
+struct OdbcFilesRead {
+    QString userPath;
+    OdbcFile::State userState = OdbcFile::State::Missing;
+    QByteArray user;
+    QString systemPath;
+    OdbcFile::State systemState = OdbcFile::State::Missing;
+    QByteArray system;
+
+    bool operator==(const OdbcFilesRead&) const = default;
+};
+
+// Why the driver manager reads nothing of the user's file, Unparsed, at
+// that line.
+QString ReadsNothingText(const QString& file, int strayLine);
 
 // Whether the installer library, reading both files, opens the user's file
 // (as it was read here), making it where it is missing and can be made: it
@@ -118,6 +137,9 @@ enum class UserFileMoment {
     BeforeLock,
     // Registering: locked and read, the section about to be appended.
     BeforeAppend,
+    // Registering: a write of the section went in only in part; the rest is
+    // about to be written.
+    AppendedInPart,
     // Registering: the append failed, before what it wrote is cut back.
     AppendFailed,
     // The file made for a connection is about to be taken away again.

@@ -11,15 +11,19 @@
 #include "repository/ReposConnection.h"
 #include "repository/RepositoryTables.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <sql.h>
 #include <odbcinst.h>
@@ -125,15 +129,15 @@ TEST_F(EmbeddedRepositoryTest, TheFirstStartAddsItsSectionAndLeavesEveryOtherByt
         std::optional<QByteArray> before;
         QByteArray added;
     } cases[] = {
-        {"no file yet", std::nullopt, section("\n")},
-        {"an empty file", QByteArray(""), section("\n")},
+        {"no file yet", std::nullopt, "\n" + section("\n")},
+        {"an empty file", QByteArray(""), "\n" + section("\n")},
         {"comments, blanks around \"=\" and odd names",
          "; IT's data sources\n# keep by hand\n[Brack]et]\nDriver = SQLite3\n  Database  =  /srv/b.sqlite  \n"
          ";[VelkorII]\n[ Spaced ]\nDriver=PostgreSQL Unicode\n",
          "\n" + section("\n")},
         {"CR LF line ends and a last line without one",
          "; IT\r\n[Sales]\r\nDriver = SQLite3\r\nDatabase=/srv/s.sqlite", "\r\n\r\n" + section("\r\n")},
-        {"a blank line at the end", "[A]\nDriver=SQLite3\n\n", section("\n")},
+        {"a blank line at the end", "[A]\nDriver=SQLite3\n\n", "\n" + section("\n")},
         {"a section of blank name and a name written twice",
          "[ ]\nDriver=SQLite3\n[Twice]\nDriver=SQLite3\n[Twice]\nDriver=PostgreSQL Unicode\n", "\n" + section("\n")},
     };
@@ -265,6 +269,50 @@ TEST_F(EmbeddedRepositoryTest, ADataSourceTakenForTheProgramsNameIsTheUsersAndIs
         EXPECT_EQ(readBytes(TestOdbc::SystemDataSourcesFile()), systemBefore);
         EXPECT_FALSE(QFile::exists(EmbeddedDatabasePath()));
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(share).absolutePath())) << "no folder for a file not the program's";
+    }
+}
+
+// A system data source of the program's name that its driver cannot use,
+// its lines indented, would leave a new user with no repository: the lists
+// leave it out, or its driver reads no database of it. The program's own
+// goes into the user's file, which the driver manager reads first, and is
+// selected as the lists offer it, also where an earlier start stored the
+// system's; the system's file stays as it was.
+TEST_F(EmbeddedRepositoryTest, ASystemDataSourceOfTheProgramsNameItsDriverCannotUseLeavesTheUserTheProgramsOwn)
+{
+    const QByteArray team = QFile::encodeName(TestEnvironment::PathFor(QStringLiteral("team/VELKORII.sqlite")));
+    const struct {
+        const char* what;
+        QByteArray system;
+        // What an earlier start stored.
+        const char* stored;
+    } cases[] = {
+        {"its section line indented", "  [VELKORII]\nDriver=SQLite3\nDatabase=" + team + "\n", ""},
+        {"its database line indented", "[VelkorII]\nDriver=SQLite3\n   Database=" + team + "\n", ""},
+        {"its section line indented, stored", "\t[VELKORII]\nDriver=SQLite3\nDatabase=" + team + "\n", "VELKORII"},
+        {"its database line indented, stored", "[VelkorII]\nDriver=SQLite3\n Database=" + team + "\n", "VelkorII"},
+    };
+    const TestOdbc::ScopedSystemDataSources emptiedAtTheEnd({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart(std::nullopt);
+        if (*c.stored)
+            SettingsStore::SaveSetting(kDB, kConnString, QLatin1String(c.stored));
+        writeBytes(TestOdbc::SystemDataSourcesFile(), c.system);
+        QFile::remove(EmbeddedDatabasePath());
+
+        const EmbeddedRepositorySetup setup = PrepareEmbeddedRepository();
+        EXPECT_TRUE(setup.registered);
+        EXPECT_TRUE(setup.failure.isEmpty()) << setup.failure.toStdString();
+        EXPECT_EQ(SettingsStore::GetSetting(kDB, kConnString), EmbeddedDataSourceName());
+        EXPECT_TRUE(GetDSNsAndDrivers().contains(EmbeddedDataSourceName()));
+        EXPECT_EQ(readBytes(TestOdbc::SystemDataSourcesFile()), c.system);
+        {
+            ReposConnection connection(EmbeddedDataSourceName(), QString(), QString()); // the start-up's test
+            EXPECT_EQ(MissingRepositoryTables(connection), InitRequiredTables());
+        }
+        EXPECT_TRUE(QFile::exists(EmbeddedDatabasePath()));
+        EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(team)));
     }
 }
 
@@ -423,6 +471,15 @@ TEST_F(EmbeddedRepositoryTest, TheFirstStartsWritesTouchOnlyWhatItMade)
     std::optional<FileSizeLimit> diskFull;
     const auto fillTheDiskAfter = [&](int bytes) { diskFull.emplace(rlim_t(QFileInfo(userFile).size() + bytes)); };
     bool lockHeldWhileAppending = false;
+    int partsWritten = 0;
+    // What stays of the bytes written, where another program wrote behind them.
+    const auto blankLine = [](int bytes) { return QByteArray(bytes - 1, ' ') + '\n'; };
+    const auto staying = [](int bytes, qsizetype at) {
+        return QStringLiteral(" THE %1 BYTES OF THE SECTION WRITTEN STAY AT BYTE %2 OF THE FILE, BLANKED OUT: SOMETHING "
+                              "ELSE WAS WRITTEN BEHIND THEM.")
+            .arg(bytes)
+            .arg(at);
+    };
     // The other start takes away the one file made, not the next.
     bool takenAway = false;
     const struct {
@@ -460,12 +517,46 @@ TEST_F(EmbeddedRepositoryTest, TheFirstStartsWritesTouchOnlyWhatItMade)
                  appendBytes(userFile, late);
              }
          },
-         mine + ("\n" + sectionOfTheProgram()).left(kFits) + late,
-         cannotWrite
-             + QStringLiteral(" THE %1 BYTES OF THE SECTION WRITTEN STAY AT BYTE %2 OF THE FILE: SOMETHING ELSE WAS "
-                              "WRITTEN BEHIND THEM.")
-                   .arg(kFits)
-                   .arg(mine.size())},
+         mine + blankLine(kFits) + late, cannotWrite + staying(kFits, mine.size())},
+        {"the disk fills up, then another program appends a section without a line before it", mine,
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeAppend)
+                 fillTheDiskAfter(kFits);
+             if (moment == UserFileMoment::AppendFailed) {
+                 diskFull.reset();
+                 appendBytes(userFile, late.mid(1));
+             }
+         },
+         mine + blankLine(kFits) + late.mid(1), cannotWrite + staying(kFits, mine.size())},
+        {"the disk fills up, then another program writes over the bytes written, as many", mine,
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeAppend)
+                 fillTheDiskAfter(kFits);
+             if (moment == UserFileMoment::AppendFailed) {
+                 diskFull.reset();
+                 writeBytes(userFile, mine + QByteArray(kFits - 1, 'x') + '\n');
+             }
+         },
+         mine + QByteArray(kFits - 1, 'x') + '\n', cannotWrite},
+        {"another program appends between two writes of the section that went in in part", mine,
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeAppend)
+                 fillTheDiskAfter(kFits);
+             if (moment == UserFileMoment::AppendedInPart && ++partsWritten == 1) {
+                 diskFull.reset();
+                 appendBytes(userFile, others);
+                 fillTheDiskAfter(kFits);
+             } else if (moment == UserFileMoment::AppendedInPart) {
+                 fillTheDiskAfter(0);
+             }
+         },
+         mine + blankLine(kFits) + others, cannotWrite + staying(kFits, mine.size())},
+        {"another program appends a line without its end to a file that ended in a blank line", mine + "\n",
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeAppend)
+                 appendBytes(userFile, "[Other]\nDatabase=/srv/other.sqlite");
+         },
+         mine + "\n[Other]\nDatabase=/srv/other.sqlite\n" + sectionOfTheProgram(), {}},
         {"the disk fills up in a file made now", std::nullopt,
          [&](UserFileMoment moment) {
              if (moment == UserFileMoment::BeforeAppend)
@@ -489,7 +580,7 @@ TEST_F(EmbeddedRepositoryTest, TheFirstStartsWritesTouchOnlyWhatItMade)
              if (moment == UserFileMoment::BeforeLock && !std::exchange(takenAway, true))
                  QFile::remove(userFile);
          },
-         sectionOfTheProgram(), {}},
+         "\n" + sectionOfTheProgram(), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -500,9 +591,13 @@ TEST_F(EmbeddedRepositoryTest, TheFirstStartsWritesTouchOnlyWhatItMade)
             setup = PrepareEmbeddedRepository();
             diskFull.reset();
         }
-        EXPECT_EQ(setup.failure.isEmpty(), c.why.isEmpty()) << setup.failure.toStdString();
-        if (!c.why.isEmpty()) {
-            EXPECT_TRUE(setup.failure.contains(c.why)) << setup.failure.toStdString();
+        if (c.why.isEmpty()) {
+            EXPECT_TRUE(setup.failure.isEmpty()) << setup.failure.toStdString();
+        } else {
+            EXPECT_EQ(setup.failure, QStringLiteral("UNABLE TO REGISTER THE DATA SOURCE \"VelkorII\" OF THE PROGRAM'S OWN "
+                                                    "REPOSITORY!\r\n%1\r\nCHOOSE A REPOSITORY WITH \"Change "
+                                                    "Repository\"!")
+                                         .arg(c.why));
         }
         EXPECT_EQ(QFileInfo::exists(userFile), c.after.has_value());
         if (c.after) {
@@ -634,6 +729,61 @@ TEST_F(EmbeddedRepositoryTest, AConnectionTakesAwayOnlyTheUsersFileMadeForIt)
             EXPECT_EQ(readBytes(userFile), *c.after);
         }
     }
+}
+
+// A connection made while the user has no file leaves none behind: neither
+// where ODBCINI is a link to no file (the installer library would make the
+// file it points to), nor where starts connect at once, each of which would
+// otherwise find the file another made, and outlive it.
+TEST_F(EmbeddedRepositoryTest, ConnectionsMadeWithNoUserFileLeaveNoneBehind)
+{
+    const QString name = QStringLiteral("velkorII at once");
+    const QString database = TestEnvironment::PathFor(QStringLiteral("at-once.sqlite"));
+    {
+        SCOPED_TRACE("a link to no file");
+        const TestOdbc::ScopedSystemDataSources system(
+            {{name, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), database}}}});
+        const QString target = TestEnvironment::PathFor(QStringLiteral("linked-home/odbc.ini"));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::link(target, userFile));
+        ReposConnection(name, QString(), QString());
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_TRUE(QFileInfo(userFile).isSymLink());
+        QFile::remove(userFile);
+    }
+    {
+        SCOPED_TRACE("starts connecting at once");
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int n = 0; n < 4; ++n) {
+            auto& start = starts.emplace_back(std::make_unique<QProcess>());
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("VELKOR_CONNECTING"), QStringList{userFile, name, database}.join(u'\n'));
+            start->setProcessEnvironment(environment);
+            start->start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--gtest_filter=ConnectingStart.*"),
+                          QStringLiteral("--gtest_also_run_disabled_tests")});
+        }
+        for (auto& start : starts) {
+            ASSERT_TRUE(start->waitForFinished(300000));
+            EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardOutput().toStdString()
+                                            << start->readAllStandardError().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(userFile));
+    }
+}
+
+// Another start of the program, run by the test above: it connects again
+// and again while the user has no file.
+TEST(ConnectingStart, DISABLED_ConnectsWhileTheUserHasNoFile)
+{
+    const QStringList given = qEnvironmentVariable("VELKOR_CONNECTING").split(u'\n');
+    ASSERT_EQ(given.size(), 3) << "run by EmbeddedRepositoryTest.ConnectionsMadeWithNoUserFileLeaveNoneBehind";
+    const ScopedUserDataSourcesFile user(given[0]);
+    const TestOdbc::ScopedSystemDataSources system(
+        {{given[1], QStringLiteral("SQLite3"), {{QStringLiteral("Database"), given[2]}}}});
+    for (int n = 0; n < 20; ++n)
+        ReposConnection(given[1], QString(), QString());
 }
 
 } // namespace

@@ -546,6 +546,13 @@ TEST(DataSourceDatabases, AConnectionOpensTheDatabaseTheSectionNamesOrNone)
         {"indented lines of the user's file, read as written",
          "[Own G]\n  Driver = SQLite3\n\tDatabase = " + own + "\n", "", "Own G", {}, {}},
         {"the system's lines as written", "", "[Team H]\nDriver=SQLite3\nDatabase=" + own + "\n", "Team H", {}, {}},
+        {"the user's file read by nothing: its first section line indented",
+         "  [Unread I]\nDriver=SQLite3\nDatabase=" + own + "\n", "", "Unread I",
+         QStringLiteral("THERE IS NO DATA SOURCE NAMED \"Unread I\" THAT THE DRIVER MANAGER READS!\r\nTHE DRIVER "
+                        "MANAGER READS NOTHING OF THE FILE OF YOUR ODBC DATA SOURCES, \"%1\": ITS LINE 1 STANDS BEFORE "
+                        "ITS FIRST SECTION AND IS NEITHER BLANK NOR A COMMENT!")
+             .arg(userFile),
+         own},
     };
     for (const auto setUp : {ReposConnection::SetUp::Repository, ReposConnection::SetUp::ReadOnlySource}) {
         for (const auto& c : cases) {
@@ -560,7 +567,6 @@ TEST(DataSourceDatabases, AConnectionOpensTheDatabaseTheSectionNamesOrNone)
                 ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 written.write(c.system);
             }
-            TestOdbc::ForgetValuesRead();
             // A source must be there already; a repository is made.
             QFile::remove(QFile::decodeName(own));
             if (setUp == ReposConnection::SetUp::ReadOnlySource)
@@ -579,6 +585,114 @@ TEST(DataSourceDatabases, AConnectionOpensTheDatabaseTheSectionNamesOrNone)
                 EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(c.untouched))) << "nothing made";
         }
     }
+}
+
+// The driver manager keeps what it read of the ODBC files in memory for a
+// while, and the drivers read a data source through it. A data source the
+// user points at another database while the program runs opens that one at
+// the next connection, whichever file writes it; nothing here tells the
+// driver manager that a file changed.
+namespace {
+
+void markDatabase(ReposConnection c, const char* which)
+{
+    c.exec(QStringLiteral("CREATE TABLE which_database (name VARCHAR(20))"));
+    c.exec(QStringLiteral("INSERT INTO which_database VALUES ('%1')").arg(QLatin1String(which)));
+}
+
+std::string markOf(const QString& dataSource, const TestRepository& repository)
+{
+    ReposConnection c(dataSource, repository.login(), repository.password());
+    return c.query(QStringLiteral("SELECT name FROM which_database")).at(0).text(QStringLiteral("name")).toStdString();
+}
+
+QByteArray sectionOf(const TestOdbc::DataSource& source)
+{
+    QByteArray text = '[' + source.name.toUtf8() + "]\nDriver=" + source.driver.toUtf8() + '\n';
+    for (const auto& [key, value] : source.attributes)
+        text += key.toUtf8() + '=' + value.toUtf8() + '\n';
+    return text;
+}
+
+// Written as a user writes it: nothing tells the driver manager.
+void overwrite(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text);
+}
+
+} // namespace
+
+TEST_P(ReposConnectionTest, ADataSourceEditedBetweenTwoConnectionsOpensTheDatabaseItsFileNamesNow)
+{
+    const TestRepository second(GetParam());
+    markDatabase(repository().connect(), "first");
+    markDatabase(second.connect(), "second");
+    const QString userFile = TestEnvironment::PathFor(QStringLiteral("edited-odbc.ini"));
+    const ScopedUserDataSourcesFile user(userFile);
+    const TestOdbc::ScopedSystemDataSources emptiedAtTheEnd({});
+    for (const bool inSystemFile : {false, true}) {
+        SCOPED_TRACE(inSystemFile ? "the system's file" : "the user's file");
+        const QString name = inSystemFile ? QStringLiteral("Edited System") : QStringLiteral("Edited User");
+        const QString edited = inSystemFile ? TestOdbc::SystemDataSourcesFile() : userFile;
+        overwrite(inSystemFile ? userFile : TestOdbc::SystemDataSourcesFile(), "");
+        overwrite(edited, sectionOf(repository().sourceNamed(name)));
+        EXPECT_EQ(markOf(name, repository()), "first");
+        overwrite(edited, sectionOf(second.sourceNamed(name)));
+        EXPECT_EQ(markOf(name, repository()), "second");
+        EXPECT_EQ(markOf(name, repository()), "second");
+        overwrite(edited, sectionOf(repository().sourceNamed(name)));
+        EXPECT_EQ(markOf(name, repository()), "first");
+    }
+}
+
+// psqlODBC reads no "Server" of a data source's section (only a connection
+// text's): where that line stands indented, it reads the data source as
+// written all the same.
+TEST(DataSourceDatabases, AnIndentedLineOfAnAttributeItsDriverDoesNotReadRefusesNothing)
+{
+    std::optional<TestRepository> postgresql;
+    try {
+        postgresql.emplace(TestDatabase::PostgreSQL);
+    } catch (const std::runtime_error& e) {
+        FAIL() << e.what();
+    }
+    const QString userFile = TestEnvironment::PathFor(QStringLiteral("server-odbc.ini"));
+    const ScopedUserDataSourcesFile user(userFile);
+    const TestOdbc::ScopedSystemDataSources emptiedAtTheEnd({});
+    overwrite(userFile, "");
+    overwrite(TestOdbc::SystemDataSourcesFile(),
+              sectionOf(postgresql->sourceNamed(QStringLiteral("Server Indented"))) + "   Server=db.example\n");
+    ReposConnection c(QStringLiteral("Server Indented"), postgresql->login(), postgresql->password());
+    EXPECT_EQ(c.dialect(), SqlDialect::PostgreSQL);
+}
+
+// The driver manager looks a data source's driver up in a memory of its own
+// that the program cannot clear: a data source moved to another database
+// system opens through the driver its file names now, and the driver it had
+// before makes nothing of the new attributes.
+TEST(DataSourceDatabases, ADataSourceMovedToAnotherDriverOpensThroughTheNewOne)
+{
+    const TestRepository sqlite(TestDatabase::SQLite);
+    std::optional<TestRepository> postgresql;
+    try {
+        postgresql.emplace(TestDatabase::PostgreSQL);
+    } catch (const std::runtime_error& e) {
+        FAIL() << e.what();
+    }
+    markDatabase(sqlite.connect(), "sqlite");
+    markDatabase(postgresql->connect(), "postgresql");
+    const QString userFile = TestEnvironment::PathFor(QStringLiteral("moved-odbc.ini"));
+    const ScopedUserDataSourcesFile user(userFile);
+    const QString name = QStringLiteral("Moved");
+    const QStringList before = QDir().entryList(QDir::Files);
+    const TestRepository* pg = &*postgresql;
+    for (const TestRepository* now : {&sqlite, pg, &sqlite, pg}) {
+        overwrite(userFile, sectionOf(now->sourceNamed(name)));
+        EXPECT_EQ(markOf(name, *now), now == &sqlite ? "sqlite" : "postgresql");
+    }
+    EXPECT_EQ(QDir().entryList(QDir::Files), before) << "no database made by the driver before";
 }
 
 // PostgreSQL counts a database's sessions before it answers a login. A data

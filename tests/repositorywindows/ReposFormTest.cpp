@@ -424,7 +424,6 @@ TEST_F(ReposFormWithoutRepository, ADataSourceItsDriverReadsOtherwiseIsRefusedAn
     const TestOdbc::ScopedUserDataSources user({});
     WriteFile(TestOdbc::SystemDataSourcesFile(), "[Team Form]\n    Driver = SQLite3\n    Database = "
                                                       + QFile::encodeName(team) + "\n[Caf\xe9 Form]\nDriver=SQLite3\n");
-    TestOdbc::ForgetValuesRead();
     const auto emptied = qScopeGuard([] { WriteFile(TestOdbc::SystemDataSourcesFile(), ""); });
     ReposForm& form = ReposForm::Instance();
     form.show();

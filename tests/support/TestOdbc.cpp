@@ -107,7 +107,6 @@ void Install(const QString& folder)
 void AddDataSource(const DataSource& source)
 {
     write(QFile::decodeName(qgetenv("ODBCINI")), sectionText(source), QIODevice::Append);
-    ForgetValuesRead();
 }
 
 ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) : previous_(qgetenv("ODBCINI"))
@@ -115,25 +114,21 @@ ScopedUserDataSources::ScopedUserDataSources(const QList<DataSource>& sources) :
     const QString path = configFolder + QStringLiteral("/scoped-odbc.ini");
     write(path, sectionsText(sources), QIODevice::Truncate);
     qputenv("ODBCINI", QFile::encodeName(path));
-    ForgetValuesRead();
 }
 
 ScopedUserDataSources::~ScopedUserDataSources()
 {
     qputenv("ODBCINI", previous_);
-    ForgetValuesRead();
 }
 
 ScopedSystemDataSources::ScopedSystemDataSources(const QList<DataSource>& sources)
 {
     write(systemIni(), sectionsText(sources), QIODevice::Truncate);
-    ForgetValuesRead();
 }
 
 ScopedSystemDataSources::~ScopedSystemDataSources()
 {
     write(systemIni(), QString(), QIODevice::Truncate);
-    ForgetValuesRead();
 }
 
 // Every write the driver manager makes itself, to any file, forgets the

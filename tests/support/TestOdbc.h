@@ -52,7 +52,8 @@ public:
 };
 
 // The driver manager answers a value it has read for twenty seconds from
-// memory; this makes it read every value anew.
+// memory; this makes it read every value anew, for a test that asks it
+// itself. The program's connections need none of it.
 void ForgetValuesRead();
 
 // The system's file of data sources.
