@@ -251,6 +251,50 @@ TEST_P(ReposFormTest, TestRefusesADataSourceThatTheOneBeforeItHides)
     }
 }
 
+// What TEST checks is what the program then uses: a data source whose file
+// the user edits while the dialog is open is tested on the database the
+// file names now, nothing telling the driver manager of the edit.
+TEST_P(ReposFormTest, TestChecksTheDatabaseTheDataSourceNamesNow)
+{
+    repository().create();
+    const TestRepository empty(GetParam());
+    const QString name = QStringLiteral("Edited Form");
+    const QString userFile = QFile::decodeName(qgetenv("ODBCINI"));
+    QFile file(userFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const auto restore = qScopeGuard([&] { WriteFile(userFile, before); });
+    const auto pointAt = [&](const TestRepository& at) {
+        const TestOdbc::DataSource source = at.sourceNamed(name);
+        QByteArray text = before + "\n[" + name.toUtf8() + "]\nDriver=" + source.driver.toUtf8() + '\n';
+        for (const auto& [key, value] : source.attributes)
+            text += key.toUtf8() + '=' + value.toUtf8() + '\n';
+        WriteFile(userFile, text);
+    };
+    pointAt(repository());
+    ReposForm& form = open();
+    Choose(form.DSNNames(), name);
+    prompts.answer(MsgResult::OK);
+    Click(form.TestConn());
+    ExpectBox(prompts.last(), "Connection Suceeded", "Testing Connection", MsgIcon::Information);
+
+    pointAt(empty);
+    prompts.clear();
+    prompts.answer(MsgResult::Cancel);
+    Click(form.TestConn());
+    ASSERT_EQ(prompts.calls().size(), 1u);
+    ExpectBox(prompts.last(), kQuestion, "TABLES MISSING", MsgIcon::Exclamation, MsgButtons::OKCancel);
+    EXPECT_FALSE(form.Verified);
+
+    pointAt(repository());
+    prompts.clear();
+    prompts.answer(MsgResult::OK);
+    Click(form.TestConn());
+    ExpectBox(prompts.last(), "Connection Suceeded", "Testing Connection", MsgIcon::Information);
+    EXPECT_TRUE(form.Verified);
+}
+
 TEST_P(ReposFormTest, OkTestsAgainAfterAFailureAndNotAfterASuccessfulTest)
 {
     repository().create();
