@@ -444,6 +444,7 @@ TEST_F(LDLFormTest, TheQuestionForADataTypeGivesTheTypeListTheKeyboard)
         EXPECT_EQ(wizard.txtTemplate().toPlainText(), "A_OUT(X) <- A_IN1(X), X > @c.");
         EXPECT_FALSE(wizard.ControlWidget(W::cmdCreateAct).isEnabled());
         EXPECT_EQ(static_cast<QLineEdit&>(wizard.ControlWidget(W::txtConst)).text(), "100");
+        wizard.grab().save(ShotPath("wizard-asked-datatype.png"));
         wizard.Click(W::cmdCancel);
     });
 }
