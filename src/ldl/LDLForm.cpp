@@ -338,14 +338,24 @@ void LDLForm::Click(WizardControl control)
             break;
         }
     });
-    if (m_open)
+    if (m_open) {
         Refresh();
+        FocusAskedControl();
+    }
 }
 
 void LDLForm::Choose(WizardControl list, int position)
 {
     m_wizard.Choose(list, position);
     Refresh();
+    FocusAskedControl();
+}
+
+// What a refusal asks for takes the keyboard once the box is gone.
+void LDLForm::FocusAskedControl()
+{
+    if (const W asked = m_wizard.TakeAskedControl(); asked != W::Count)
+        ControlWidget(asked).setFocus(Qt::OtherFocusReason);
 }
 
 void LDLForm::SetText(WizardControl textBox, const QString& text)

@@ -81,6 +81,7 @@ private:
     void Open(const std::shared_ptr<ActivityProperties>& activity, bool raised);
     void Refresh();
     void ApplyMarks();
+    void FocusAskedControl();
     void CloseDown();
 
     LDLWizard m_wizard;

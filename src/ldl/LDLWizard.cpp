@@ -9,6 +9,7 @@
 #include "sync/SyncWindow.h"
 
 #include <initializer_list>
+#include <utility>
 
 using W = WizardControl;
 using K = WizardControlKind;
@@ -80,6 +81,13 @@ constexpr W ValueOptions[] = {W::optValueInput, W::optValueRSField, W::optValueC
 constexpr W ValueSourceControls[] = {W::optValueInput,    W::listInputs,       W::listInputAttributes,
                                      W::optValueRSField,  W::listRS,           W::listRSattributes,
                                      W::optValueConstant, W::txtConst,         W::listDataTypes};
+
+// A constant or a function output stored without its data type would give
+// the activity a member of no type, which no save can store.
+QString NoDataTypeText(const QString& what)
+{
+    return QStringLiteral("You Have To Select A Datatype For ") + what + u'!';
+}
 
 bool IsKindOption(W id)
 {
@@ -303,7 +311,14 @@ void LDLWizard::ListClick(WizardControl list)
                 elements.Entries << QStringLiteral("[%1]").arg(number);
         return;
     }
-    case W::listArrity: listArrity_Click(); return;
+    case W::listArrity:
+        // The element shown stays shown until it can be stored.
+        if (RefusedUntyped(false)) {
+            C(W::listArrity).Chosen = m_shownElementNo - 1;
+            return;
+        }
+        listArrity_Click();
+        return;
     default: return;
     }
 }
@@ -389,7 +404,7 @@ void LDLWizard::CompactLayout()
 
 void LDLWizard::cmdNext_Click()
 {
-    if (!m_current)
+    if (!m_current || RefusedUntyped(m_current->Index < VariableCount()))
         return;
     if (Control(W::frameArrity).Visible)
         listArrity_Click();
@@ -414,7 +429,7 @@ void LDLWizard::cmdNext_Click()
 
 void LDLWizard::cmdPrev_Click()
 {
-    if (!m_current)
+    if (!m_current || RefusedUntyped(m_current->Index > 1))
         return;
     if (Control(W::frameArrity).Visible)
         listArrity_Click();
@@ -432,6 +447,8 @@ void LDLWizard::cmdPrev_Click()
 void LDLWizard::cmdGenerateLDL_Click()
 {
     if (VariableCount() > 0 && m_current) {
+        if (RefusedUntyped(true))
+            return;
         if (Control(W::frameArrity).Visible)
             listArrity_Click();
         StoreVariable();
@@ -602,6 +619,50 @@ void LDLWizard::ShowElementValue(const LDLVariable& element)
     default: break;
     }
 }
+
+// The element the element panel would store as a constant without its data
+// type, as the user sees it; empty when none.
+QString LDLWizard::UntypedElement() const
+{
+    const int count = m_current && m_current->SubVariables ? m_current->SubVariables->Count() : 0;
+    if (!Control(W::frameArrity).Visible || Control(W::listArrity).Chosen < 0 || m_shownElementNo < 1
+        || m_shownElementNo > count)
+        return QString();
+    if (IsSelected(W::optOutputArray) && Control(W::listLDLvars).Chosen >= 0)
+        return QString();
+    if (!IsSelected(W::optValueConstant) || Control(W::listDataTypes).Chosen >= 0)
+        return QString();
+    return QStringLiteral("Element %1 Of Variable %2").arg(QString::number(m_shownElementNo), m_current->VariableName);
+}
+
+// The variable StoreVariable would store as a constant or a function output
+// without its data type; empty when none.
+QString LDLWizard::UntypedVariable() const
+{
+    if (!m_current || Control(W::listDataTypes).Chosen >= 0)
+        return QString();
+    const bool constant =
+        (IsSelected(W::optParam) || IsSelected(W::optFunctionParam)) && IsSelected(W::optValueConstant);
+    if (!constant && !IsSelected(W::optFunctionOutput))
+        return QString();
+    return QStringLiteral("Variable ") + m_current->VariableName;
+}
+
+// Asks for the data type of what a store would leave without one, and
+// answers whether it did: nothing is stored then.
+bool LDLWizard::RefusedUntyped(bool storesVariable)
+{
+    QString untyped = UntypedElement();
+    if (untyped.isEmpty() && storesVariable)
+        untyped = UntypedVariable();
+    if (untyped.isEmpty())
+        return false;
+    prompts().message(NoDataTypeText(untyped), QString(), MsgIcon::Exclamation, MsgButtons::OK);
+    m_asked = W::listDataTypes;
+    return true;
+}
+
+WizardControl LDLWizard::TakeAskedControl() { return std::exchange(m_asked, W::Count); }
 
 void LDLWizard::StoreValueSource(LDLVariable& variable)
 {

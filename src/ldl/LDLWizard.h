@@ -160,6 +160,8 @@ public:
     const QString& TemplateBoxText() const { return m_controls[std::size_t(WizardControl::txtTemplate)].Caption; }
     const std::vector<WizardMark>& Marks() const { return m_marks; }
     int Arity() const { return Control(WizardControl::UpDownArity).Chosen; }
+    // The control a refusal asked the user to fill, once; Count when none.
+    WizardControl TakeAskedControl();
 
     // ---- What the user does --------------------------------------------------
     void SetTemplateBoxText(const QString& text);
@@ -208,6 +210,9 @@ private:
     void ShowElementValue(const LDLVariable& element);
     void StoreValueSource(LDLVariable& variable);
     void ShowArityOf(const LDLVariable& variable);
+    QString UntypedElement() const;
+    QString UntypedVariable() const;
+    bool RefusedUntyped(bool storesVariable);
     void Lose(WizardControl list) { Choose(list, -1); }
     void EnableValueRow(int row, bool enable);
     void CompactLayout();
@@ -220,6 +225,7 @@ private:
     int m_nonClientHeight = 0;
     bool m_compact = false;
     std::vector<WizardMark> m_marks;
+    WizardControl m_asked = WizardControl::Count;
 
     std::shared_ptr<ActivityProperties> m_activity;
     std::shared_ptr<LDLsourceColl> m_inputSources;

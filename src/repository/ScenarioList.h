@@ -25,6 +25,6 @@ bool RenameScenario(int scenarioId, const QString& newName);
 
 // Asks "ARE YOU SURE YOU WANT TO DELETE SCENARIO <NAME> ?" and on OK deletes
 // the user's scenario with its Scenarios row. True when it was deleted: the
-// dialog then drops its entry, and every canvas window showing that scenario
-// becomes unsaved (ForgetStoredScenario).
+// dialog then drops its entry. A canvas window showing that scenario keeps
+// its ids, and its next Save is refused (SaveScenario).
 bool AskAndDeleteScenario(int scenarioId, const QString& name);

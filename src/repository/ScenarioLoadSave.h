@@ -20,15 +20,15 @@ class ReposConnection;
 // As; a Save As that is given up puts it back.
 extern QString SavedScenarioCaption;
 
-// Writes the canvas to the repository: as a new scenario when saveAs is set,
-// when it was never stored or when its stored scenario is gone; otherwise as
-// a rewrite of its stored scenario, which must be CurrentUser's: another
-// user's is refused, and nothing is written. A rewrite leaves the Scenarios
-// row as it is (the name the scenario dialog gave it stays), and stores
-// nothing when the stored scenario is no longer as the window read it or
-// last saved it (StoredFingerprint): the conflict box names a node whose
-// rows are gone, or else the scenario, and ends with keepWork, how the
-// window's work is kept from where the user stands. Everything is written
+// Writes the canvas to the repository: as a new scenario when saveAs is set
+// or when it was never stored; otherwise as a rewrite of its stored
+// scenario, which must be CurrentUser's: another user's is refused, and
+// nothing is written. A rewrite leaves the Scenarios row as it is (the name
+// the scenario dialog gave it stays), and stores nothing when the stored
+// scenario is no longer as the window read it or last saved it
+// (StoredFingerprint), or is gone: the conflict box names a node whose rows
+// are gone, or else the scenario, and ends with keepWork, how the window's
+// work is kept from where the user stands. Everything is written
 // in one transaction, the check included, which keeps every other writer of
 // the scenario tables waiting: "Saved" (titled with the caption) follows the
 // commit, after which DeletedNodes is empty, the records hold their ids and
@@ -92,8 +92,8 @@ void DeleteScenarioRows(ReposConnection& connection, int scenarioId, bool delete
 // deleted anything.
 bool DeleteRemovedNodes(ReposConnection& connection, ScenarioCanvas& canvas, int scenarioId);
 
-// Makes the canvas an unsaved scenario, for a window whose stored scenario
-// was deleted: ScenarioID and every id 0, no StoredFingerprint, the inputs
-// of every activity marked changed, DeletedNodes empty. Its next save writes
-// it whole.
+// Makes the canvas an unsaved scenario, for a window whose ids name rows of
+// another repository or user (after a login): ScenarioID and every id 0, no
+// StoredFingerprint, the inputs of every activity marked changed,
+// DeletedNodes empty. Its next save writes it whole.
 void ForgetStoredScenario(ScenarioCanvas& canvas);

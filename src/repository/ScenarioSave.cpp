@@ -86,9 +86,11 @@ bool isStoredScenario(ReposConnection& connection, int scenarioId)
 }
 
 // Where the canvas goes, settled with the user before anything is written;
-// nothing when the user gives up. A stored scenario that is gone is saved as
-// a new one. Another user's is refused, and nothing is written: the ids the
-// window holds name that user's rows.
+// nothing when the user gives up. A stored scenario that is gone was deleted
+// by another window or program since the window read it: it is refused as a
+// changed one is, and Save As stores the window's work anew. Another user's
+// is refused, and nothing is written: the ids the window holds name that
+// user's rows.
 std::optional<SaveTarget> settleTarget(ReposConnection& connection, ScenarioCanvas& canvas, bool saveAs)
 {
     if (!saveAs && canvas.ScenarioID() != 0) {
@@ -96,6 +98,7 @@ std::optional<SaveTarget> settleTarget(ReposConnection& connection, ScenarioCanv
             return SaveTarget{SaveMode::Rewrite, canvas.ScenarioID()};
         if (isStoredScenario(connection, canvas.ScenarioID()))
             throw ReposError(ReposErrorKind::Conflict, NotTheUsersScenarioText(canvas.ScenarioID()));
+        throw ScenarioConflict(canvas.Caption());
     }
     for (;;) {
         const std::optional<NameHolder> holder = scenarioNamed(connection, canvas.Caption());

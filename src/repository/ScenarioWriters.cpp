@@ -85,6 +85,40 @@ QString functionTypeName(const FunctionProperties& function)
                     [&] { return function.Function_Key; });
 }
 
+// A data type never chosen: a member the LDL wizard made of a constant or a
+// function output left without one. The words say where to choose it. The
+// parameters and the function's members go first: an output made with them
+// takes their type.
+void requireChosenDataTypes(ActivityProperties& A)
+{
+    const auto refuse = [&A](const QString& member) {
+        throw ModelError(ModelError::Kind::OutOfBounds,
+                         QStringLiteral("\"%1\" of activity \"%2\" has no data type. Choose one for its variable in "
+                                        "the activity's LDL wizard (\"Generate From LDL\"): after \"Parse LDL\", in "
+                                        "the variable's Value panel; then \"Genarate LDL\" and \"Create Activity\".")
+                             .arg(member, A.Act_Name));
+    };
+    const auto requireParameters = [&](const auto& members) {
+        for (const auto& member : members)
+            if (member->Parameter_Type < 0)
+                refuse(member->Parameter_Name);
+    };
+    const auto requireAttributes = [&](const auto& members) {
+        for (const auto& member : members)
+            if (member->Attribute_Type < 0)
+                refuse(member->Attribute_Name);
+    };
+    requireParameters(*A.Act_Parameters());
+    for (const auto& function : *A.Act_Functions()) {
+        if (function->HasFunction_Inputs())
+            requireParameters(*function->Function_Inputs());
+        if (function->HasFunction_Outputs())
+            requireParameters(*function->Function_Outputs());
+    }
+    requireAttributes(*A.Act_Outputs());
+    requireAttributes(*A.Act_Inputs());
+}
+
 QVariantList geometry(const ScenarioNode& node) { return {node.Left, node.Top, node.Width, node.Height}; }
 
 template <typename Record>
@@ -211,6 +245,9 @@ void ScenarioWriter::insertRow(NewRows table, Sequence sequence, int& id, QVaria
 
 void ScenarioWriter::RequireCatalogTypes(const std::vector<ScenarioNode>& nodes)
 {
+    for (const ScenarioNode& node : nodes)
+        if (auto* A = dynamic_cast<ActivityProperties*>(node.Properties.get()); A && Writes(node))
+            requireChosenDataTypes(*A);
     for (const ScenarioNode& node : nodes) {
         if (!node.Properties || !Writes(node))
             continue;

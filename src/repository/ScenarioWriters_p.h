@@ -63,7 +63,9 @@ public:
     // Every type that the records of the nodes written hold, members and
     // functions included, must be in its loaded catalog: the first that is
     // not throws ModelError, naming its record and, for a type the catalog
-    // lost since the window took it, the type.
+    // lost since the window took it, the type. An activity's member whose
+    // data type was never chosen comes first, named with its activity and
+    // where to choose it.
     static void RequireCatalogTypes(const std::vector<ScenarioNode>& nodes);
 
     // The writers WriteNodes runs, in the current walk.

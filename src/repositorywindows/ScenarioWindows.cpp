@@ -141,13 +141,6 @@ int LoadScenario(int scenarioId)
     return slot;
 }
 
-void ForgetDeletedScenario(int scenarioId)
-{
-    for (int slot = 0; slot < ScenarioSlotCount; ++slot)
-        if (DrawForm* form = LoadedDrawForm(slot); form && form->ScenarioID == scenarioId)
-            ChangeStoredIds(*form, forgetStoredScenario);
-}
-
 void ForgetStoredScenarios()
 {
     for (int slot = 0; slot < ScenarioSlotCount; ++slot)

@@ -4,7 +4,8 @@ class DrawForm;
 
 // The scenario storage on the side of the canvas windows: the saves, the
 // scenario dialog opened for a command, a stored scenario opened in a window
-// of its own, and the windows of a scenario that is gone.
+// of its own, and the windows after a login that changed the repository or
+// the user.
 
 // Saves the scenario of the active canvas, or of the canvas the active zoom
 // window belongs to once the zoom window's changes are applied to it: a
@@ -37,12 +38,8 @@ bool CloseSlotWindow(int slot);
 // slot that refuses to close.
 int LoadScenario(int scenarioId);
 
-// Every canvas window showing the stored scenario with that id, which was
-// just deleted, becomes an unsaved scenario (see ForgetStoredScenario), so
-// its next save writes it whole. A zoom window on it follows, as after a save
-// (ZoomForm::UpdateZoomSubNodeIDs).
-void ForgetDeletedScenario(int scenarioId);
-// The same for every canvas window, after a login that changed the
-// repository or the user: the ids they read name rows of the repository and
-// user they were read under.
+// Every canvas window becomes an unsaved scenario (see ForgetStoredScenario),
+// after a login that changed the repository or the user: the ids they read
+// name rows of the repository and user they were read under. A zoom window
+// on one follows, as after a save (ZoomForm::UpdateZoomSubNodeIDs).
 void ForgetStoredScenarios();

@@ -256,9 +256,10 @@ void ViewScenarios::deleteEntry(QListWidgetItem& entry)
 {
     m_scenarioView->setCurrentItem(&entry);
     const int scenarioId = ScenarioIdOf(entry);
+    // A window open on the scenario keeps its ids: its next Save is refused
+    // as after another's change, and Save As keeps its work.
     if (!AskAndDeleteScenario(scenarioId, entry.text()))
         return;
-    ForgetDeletedScenario(scenarioId);
     delete &entry;
 }
 

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -423,6 +424,27 @@ TEST_F(LDLFormTest, TheWidgetsFollowTheDefinitionsAndMarkTheVariable)
         wizard.Choose(W::listInputs, 0);
         EXPECT_EQ(static_cast<QComboBox&>(wizard.ControlWidget(W::listInputAttributes)).itemText(1), "2(NAME)");
         wizard.grab().save(ShotPath("wizard-array.png"));
+        wizard.Click(W::cmdCancel);
+    });
+}
+
+// The question for a constant's data type, asked as "Genarate LDL" is
+// pressed, leaves the type list with the keyboard and the text as it was.
+TEST_F(LDLFormTest, TheQuestionForADataTypeGivesTheTypeListTheKeyboard)
+{
+    RunWizard("A_OUT(X) <- A_IN1(X), X > @c.", [&](LDLForm& wizard) {
+        wizard.Click(W::cmdParseLDL);
+        QTest::mouseClick(&static_cast<QRadioButton&>(wizard.ControlWidget(W::optParam)), Qt::LeftButton);
+        QTest::mouseClick(&static_cast<QRadioButton&>(wizard.ControlWidget(W::optValueConstant)), Qt::LeftButton);
+        wizard.SetText(W::txtConst, "100");
+        prompts.answer(MsgResult::OK);
+        QTest::mouseClick(&static_cast<QPushButton&>(wizard.ControlWidget(W::cmdGenerateLDL)), Qt::LeftButton);
+        EXPECT_EQ(prompts.last().text, "You Have To Select A Datatype For Variable c!");
+        EXPECT_EQ(wizard.focusWidget(), &wizard.ControlWidget(W::listDataTypes));
+        EXPECT_EQ(wizard.txtTemplate().toPlainText(), "A_OUT(X) <- A_IN1(X), X > @c.");
+        EXPECT_FALSE(wizard.ControlWidget(W::cmdCreateAct).isEnabled());
+        EXPECT_EQ(static_cast<QLineEdit&>(wizard.ControlWidget(W::txtConst)).text(), "100");
+        wizard.grab().save(ShotPath("wizard-asked-datatype.png"));
         wizard.Click(W::cmdCancel);
     });
 }

@@ -22,6 +22,7 @@
 #include "TestRepository.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -456,6 +457,7 @@ TEST_F(WizardTest, TheFirstElementChosenInAnotherArrayLeavesItsOtherElementsAlon
     wizard.Choose(W::listArrity, 1);
     wizard.SelectOption(W::optValueConstant);
     wizard.SetText(W::txtConst, "7");
+    wizard.Choose(W::listDataTypes, 0);
     wizard.cmdNext_Click(); // stores a's element 2
     EXPECT_EQ(Variable("a").SubVariables->Item(2)->RegulatorName, "7");
     EXPECT_EQ(wizard.ShownElementNo(), 0);
@@ -486,6 +488,182 @@ TEST_F(WizardTest, AnOutputArrayElementIsRegulatedByAVariable)
     EXPECT_EQ(C(W::listLDLvars).Chosen, -1);
     wizard.Choose(W::listArrity, 0);
     EXPECT_EQ(C(W::listLDLvars).Chosen, 0);
+}
+
+// Every step that stores the panels while they show a constant, or a
+// function output, without its data type: the wizard asks for the type,
+// naming the variable (and the element), stores nothing and stays where it
+// is; with a type chosen, the same step goes on and stores it.
+struct UntypedCase {
+    const char* step;
+    const char* templateText;
+    // Leaves the panels showing what has no data type.
+    std::function<void(LDLWizard&)> leaveUntyped;
+    std::function<void(LDLWizard&)> take;
+    const char* asked;
+    // The variable, and the element (0: the variable itself), that the step
+    // stores once the type is chosen.
+    const char* variable;
+    int element;
+};
+
+void ParameterConstant(LDLWizard& wizard, W kind = W::optParam)
+{
+    wizard.SelectOption(kind);
+    wizard.SelectOption(W::optValueConstant);
+    wizard.SetText(W::txtConst, "10");
+}
+
+// Element 1 of the array shown as a constant.
+void ElementConstant(LDLWizard& wizard, W kind = W::optParamArray)
+{
+    wizard.SelectOption(kind);
+    wizard.UpDownArity_Up();
+    wizard.UpDownArity_Up();
+    wizard.Choose(W::listArrity, 0);
+    wizard.SelectOption(W::optValueConstant);
+    wizard.SetText(W::txtConst, "5");
+}
+
+void Next(LDLWizard& wizard) { wizard.cmdNext_Click(); }
+void Previous(LDLWizard& wizard) { wizard.cmdPrev_Click(); }
+void Generate(LDLWizard& wizard) { wizard.cmdGenerateLDL_Click(); }
+
+const UntypedCase kUntypedCases[] = {
+    {"Next > from a parameter's constant", "@c @f", [](LDLWizard& w) { ParameterConstant(w); }, Next,
+     "Variable c", "c", 0},
+    {"< Previous from a function parameter's constant", "@f @a",
+     [](LDLWizard& w) {
+         w.cmdNext_Click();
+         ParameterConstant(w, W::optFunctionParam);
+     },
+     Previous, "Variable a", "a", 0},
+    {"Genarate LDL on a parameter's constant", "@c", [](LDLWizard& w) { ParameterConstant(w); }, Generate,
+     "Variable c", "c", 0},
+    {"Next > from a function output", "@t @f", [](LDLWizard& w) { w.SelectOption(W::optFunctionOutput); }, Next,
+     "Variable t", "t", 0},
+    {"Genarate LDL on a function output", "@t", [](LDLWizard& w) { w.SelectOption(W::optFunctionOutput); },
+     Generate, "Variable t", "t", 0},
+    {"another element chosen after an element's constant", "@v[1]", [](LDLWizard& w) { ElementConstant(w); },
+     [](LDLWizard& w) { w.Choose(W::listArrity, 1); }, "Element 1 Of Variable v", "v", 1},
+    {"the same element chosen again", "@v[1]", [](LDLWizard& w) { ElementConstant(w, W::optFunctionParamArray); },
+     [](LDLWizard& w) { w.Choose(W::listArrity, 0); }, "Element 1 Of Variable v", "v", 1},
+    {"Next > from an element's constant", "@v[1] @w", [](LDLWizard& w) { ElementConstant(w); }, Next,
+     "Element 1 Of Variable v", "v", 1},
+    {"< Previous from an element's constant", "@w @v[1]",
+     [](LDLWizard& w) {
+         w.cmdNext_Click();
+         ElementConstant(w);
+     },
+     Previous, "Element 1 Of Variable v", "v", 1},
+    {"Genarate LDL on an element's constant", "@v[1]", [](LDLWizard& w) { ElementConstant(w); }, Generate,
+     "Element 1 Of Variable v", "v", 1},
+};
+
+// Every stored field of every variable and element, one line each.
+QStringList StoredDefinitions(const LDLWizard& wizard)
+{
+    QStringList lines;
+    const auto line = [&lines](const QString& name, const LDLVariable& v) {
+        lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(name)
+                     .arg(v.Defined)
+                     .arg(v.VariableType)
+                     .arg(v.RegulatorType)
+                     .arg(v.RegulatorName)
+                     .arg(v.RegulatedFrom);
+    };
+    for (const auto& variable : *wizard.TemplateVariables()) {
+        line(variable->VariableName, *variable);
+        if (variable->SubVariables)
+            for (const auto& element : *variable->SubVariables)
+                line(variable->VariableName + u'[' + element->VariableName + u']', *element);
+    }
+    return lines;
+}
+
+TEST_F(WizardTest, NoStepStoresAConstantOrFunctionOutputWithoutItsDataType)
+{
+    for (const UntypedCase& c : kUntypedCases) {
+        SCOPED_TRACE(c.step);
+        OpenAndParse(c.templateText);
+        c.leaveUntyped(wizard);
+        const QStringList stored = StoredDefinitions(wizard);
+        const auto current = wizard.CurrentVariable();
+        const int shownElement = wizard.ShownElementNo();
+        const QString box = wizard.TemplateBoxText();
+        const bool createEnabled = C(W::cmdCreateAct).Enabled;
+        prompts.clear();
+        prompts.answer(MsgResult::OK);
+        c.take(wizard);
+
+        ASSERT_EQ(prompts.calls().size(), 1u);
+        EXPECT_EQ(prompts.last().text, QStringLiteral("You Have To Select A Datatype For %1!").arg(c.asked));
+        EXPECT_EQ(prompts.last().title, ProgramTitle());
+        EXPECT_EQ(prompts.last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(prompts.last().buttons, MsgButtons::OK);
+        EXPECT_EQ(wizard.TakeAskedControl(), W::listDataTypes);
+        EXPECT_EQ(wizard.TakeAskedControl(), W::Count) << "asked once";
+        EXPECT_EQ(StoredDefinitions(wizard), stored);
+        EXPECT_EQ(wizard.CurrentVariable(), current);
+        EXPECT_EQ(wizard.ShownElementNo(), shownElement);
+        EXPECT_EQ(C(W::listArrity).Chosen, shownElement - 1);
+        EXPECT_EQ(wizard.TemplateBoxText(), box);
+        EXPECT_EQ(C(W::cmdCreateAct).Enabled, createEnabled);
+        EXPECT_TRUE(C(W::optValueConstant).Selected || C(W::optFunctionOutput).Selected) << "the panel as it was";
+        EXPECT_TRUE(C(W::listDataTypes).Enabled);
+
+        // The type chosen, the step goes on.
+        prompts.clear();
+        wizard.Choose(W::listDataTypes, 2);
+        c.take(wizard);
+        EXPECT_TRUE(prompts.calls().empty());
+        const auto variable = wizard.TemplateVariables()->Item(c.variable);
+        const LDLVariable& storedOne = c.element ? *variable->SubVariables->Item(c.element) : *variable;
+        EXPECT_TRUE(storedOne.Defined);
+        EXPECT_EQ(storedOne.RegulatedFrom, 2);
+    }
+}
+
+// What a constant given its type after the question makes of the activity.
+TEST_F(WizardTest, AConstantTypedAfterTheQuestionGivesItsParameterThatType)
+{
+    OpenAndParse("@c");
+    ParameterConstant(wizard);
+    prompts.answer(MsgResult::OK);
+    wizard.cmdGenerateLDL_Click();
+    EXPECT_FALSE(C(W::cmdCreateAct).Enabled);
+    wizard.Choose(W::listDataTypes, 1);
+    wizard.cmdGenerateLDL_Click();
+    EXPECT_EQ(wizard.TemplateBoxText(), "10");
+    prompts.answer(MsgResult::OK);
+    wizard.cmdCreateAct_Click();
+    ASSERT_EQ(join1->Act_Parameters()->Count(), 1);
+    EXPECT_EQ(join1->Act_Parameters()->Item(1)->Parameter_Type, 1);
+    EXPECT_EQ(prompts.calls().size(), 2u);
+}
+
+// What stores no constant and no function output asks nothing: another
+// value source, an output's regulator, a constant shown before any element
+// is chosen (the panel is not stored then).
+TEST_F(WizardTest, WhatStoresNoUntypedValueAsksNothing)
+{
+    OpenAndParse("@p @v[1] @o @t");
+    wizard.SelectOption(W::optParam);
+    wizard.SelectOption(W::optValueConstant);
+    wizard.SelectOption(W::optValueInput);
+    wizard.cmdNext_Click();
+    wizard.SelectOption(W::optParamArray);
+    wizard.SelectOption(W::optValueConstant);
+    wizard.cmdNext_Click();
+    wizard.SelectOption(W::optOutput);
+    wizard.cmdNext_Click();
+    EXPECT_EQ(Variable("o").VariableType, VariableKindOutput);
+    wizard.SelectOption(W::optFunctionOutput);
+    wizard.Choose(W::listDataTypes, 0);
+    wizard.cmdGenerateLDL_Click();
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_EQ(Variable("t").RegulatedFrom, 0);
 }
 
 struct MarkCase {

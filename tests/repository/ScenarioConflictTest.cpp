@@ -9,6 +9,7 @@
 #include "platform/BusyIndicator.h"
 #include "repository/ReposConnection.h"
 #include "repository/ScenarioFingerprint.h"
+#include "repository/ScenarioList.h"
 #include "repository/ScenarioLoadSave.h"
 
 #include <QCoreApplication>
@@ -672,6 +673,63 @@ TEST_P(ScenarioConflictTest, AnotherProgramDeletedANodeTheWindowStillHolds)
     window->Node(s("A1"))->Top = 4000;
     a1Of(*window)->Changed = true;
     ExpectSaveRefusedAndWorkKept(*window, s("A1"));
+}
+
+// The whole scenario deleted since the window read it: the window's save
+// stores nothing, not even as a new scenario of its name, and says so as for
+// a change; Save As stores its work. Each statement takes the scenario's id
+// for every "?", and %1 stands for the scenario's nodes.
+TEST_P(ScenarioConflictTest, AScenarioDeletedSinceTheWindowReadItIsNotStoredAgain)
+{
+    const std::pair<const char*, std::function<void(int id)>> deletions[] = {
+        {"another window, in the scenario dialog",
+         [this](int id) {
+             scripted.answer(MsgResult::OK);
+             ASSERT_TRUE(AskAndDeleteScenario(id, s("Gone")));
+         }},
+        {"another program, every row of it",
+         [this](int id) {
+             ReposConnection c = connect();
+             ASSERT_EQ(RunOtherProgramChange(
+                           c,
+                           "DELETE FROM RelationShips WHERE Node_ID IN %1;"
+                           "DELETE FROM FunctionSubNodes WHERE Function_ID IN (SELECT Function_ID FROM "
+                           "ActivityFunctions WHERE Activity_ID IN %1);"
+                           "DELETE FROM ActivityFunctions WHERE Activity_ID IN %1;"
+                           "DELETE FROM ActivitySubNodes WHERE Activity_ID IN %1;"
+                           "DELETE FROM Activities WHERE Activity_ID IN %1;"
+                           "DELETE FROM RecordSetOutputs WHERE RecordSet_ID IN %1;"
+                           "DELETE FROM RecordSets WHERE RecordSet_ID IN %1;"
+                           "DELETE FROM Comments WHERE Comment_ID IN %1;"
+                           "DELETE FROM Lines WHERE Scenario_ID=?;"
+                           "DELETE FROM ScenarioNodes WHERE Scenario_ID=?;"
+                           "DELETE FROM Scenarios WHERE Scenario_ID=?",
+                           id),
+                       1);
+             ASSERT_EQ(Counts(), RichScenarioCounts(0));
+         }},
+        {"another program, its Scenarios row alone",
+         [this](int id) {
+             ReposConnection c = connect();
+             ASSERT_EQ(c.exec(s("DELETE FROM Scenarios WHERE Scenario_ID=?"), {id}), 1);
+         }},
+    };
+    for (const auto& [by, deletes] : deletions) {
+        SCOPED_TRACE(by);
+        const int id = StoreRich(s("Gone"));
+        auto window = LoadQuietly(id);
+        deletes(id);
+        scripted.clear();
+
+        moveA1(*window);
+        ExpectSaveRefusedAndWorkKept(*window, s("Gone"));
+        EXPECT_EQ(Count(s("Scenarios"), s("Scenario_Name=?"), {s("Gone")}), 0) << "not stored again";
+
+        // The rows another program left behind go, for the next row's counts.
+        ReposConnection c = connect();
+        for (const QString& table : ScenarioTables())
+            c.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    }
 }
 
 // A window's save after its user changed A1's description: stored or

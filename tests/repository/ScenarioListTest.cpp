@@ -131,15 +131,17 @@ TEST_P(ScenarioListTest, RenamingChangesOnlyTheStoredNameAndRefusesATakenOne)
               (QStringList{QStringLiteral("Renamed #%1").arg(first), QStringLiteral("renamed #%1").arg(second)}));
 }
 
-// A window whose stored scenario was deleted becomes a new scenario, which
-// its next save writes whole.
-TEST_P(ScenarioListTest, AWindowWhoseScenarioIsDeletedSavesItAnew)
+// A window made an unsaved scenario (after a login as another user, or to
+// another repository, where its ids name no row of its own) is written whole
+// by its next save, with nothing left of its pending deletions.
+TEST_P(ScenarioListTest, AWindowMadeUnsavedIsWrittenWholeByItsNextSave)
 {
     auto canvas = RichScenario(s("Open"));
     SaveAcknowledged(*canvas);
     const auto a1 = canvas->RecordOf<ActivityProperties>(s("A1"));
     canvas->DeletedNodes().Add(a1->Act_Inputs()->Remove(s("TITLE"))->SubNode_ID, 1);
-    ASSERT_TRUE(DeleteScenario(canvas->ScenarioID(), true));
+    CurrentUser = s("other");
+    canvas->SetCaption(s("Open too"));
 
     ForgetStoredScenario(*canvas);
     EXPECT_EQ(canvas->ScenarioID(), 0);
@@ -150,9 +152,9 @@ TEST_P(ScenarioListTest, AWindowWhoseScenarioIsDeletedSavesItAnew)
     a1->Act_Inputs()->SetChanged(false);
     ForgetStoredScenario(*canvas);
     SaveAcknowledged(*canvas);
-    std::map<QString, int> expected = RichScenarioCounts();
+    std::map<QString, int> expected = RichScenarioCounts(2);
     expected[s("ActivitySubNodes")] -= 1;
-    EXPECT_EQ(Counts(), expected);
+    EXPECT_EQ(Counts(), expected) << "the first user's rows stay whole";
 }
 
 // The way the shell and the scenario dialog use the storage: Save As of a
@@ -186,8 +188,6 @@ TEST_P(ScenarioListTest, AUserSavesListsLoadsEditsRenamesAndDeletes)
     scripted.answer(MsgResult::OK);
     EXPECT_TRUE(AskAndDeleteScenario(window->ScenarioID(), s("Sales load v2")));
     EXPECT_EQ(scripted.last().text, s("ARE YOU SURE YOU WANT TO DELETE SCENARIO SALES LOAD V2 ?"));
-    for (MemoryScenarioCanvas* open : {drawing.get(), window.get()})
-        ForgetStoredScenario(*open);
     EXPECT_EQ(Counts(), RichScenarioCounts(0));
     EXPECT_EQ(names(CurrentUserScenarios()), QStringList());
 }

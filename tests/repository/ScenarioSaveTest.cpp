@@ -354,6 +354,87 @@ TEST_P(ScenarioSaveTest, ATypeOutsideItsCatalogFailsTheSaveWithoutWritingAnythin
     EXPECT_EQ(canvas->ScenarioID(), 0);
 }
 
+// A member whose data type was never chosen, as the LDL wizard made one of
+// a constant or a function output left without it: a first save, a rewrite
+// and a Save As store nothing and say which member of which activity, and
+// where to choose the type; with the type, the save goes through.
+TEST_P(ScenarioSaveTest, AMemberWhoseDataTypeWasNeverChosenIsNamedWithWhereToChooseIt)
+{
+    const auto a1Of = [](MemoryScenarioCanvas& c) { return c.RecordOf<ActivityProperties>(s("A1")); };
+    const auto f1Of = [&](MemoryScenarioCanvas& c) { return a1Of(c)->Act_Functions()->Item(s("A1.F1")); };
+    const auto out1Of = [&](MemoryScenarioCanvas& c) { return &f1Of(c)->Function_Outputs()->Item(s("Out1"))->Parameter_Type; };
+    struct Untyped {
+        const char* what;
+        // The types left unchosen.
+        std::function<std::vector<int*>(MemoryScenarioCanvas&)> types;
+        const char* named;
+    };
+    const Untyped cases[] = {
+        {"a parameter made of a constant",
+         [&](MemoryScenarioCanvas& c) {
+             return std::vector<int*>{&a1Of(c)->Act_Parameters()->Item(s("P1"))->Parameter_Type};
+         },
+         "P1"},
+        {"a function's input made of a constant",
+         [&](MemoryScenarioCanvas& c) {
+             return std::vector<int*>{&f1Of(c)->Function_Inputs()->Item(s("In1"))->Parameter_Type};
+         },
+         "In1"},
+        {"a function output", [&](MemoryScenarioCanvas& c) { return std::vector<int*>{out1Of(c)}; }, "Out1"},
+        {"an output that took its type from the function output, named after it",
+         [&](MemoryScenarioCanvas& c) {
+             return std::vector<int*>{&a1Of(c)->Act_Outputs()->Item(s("OUT1"))->Attribute_Type, out1Of(c)};
+         },
+         "Out1"},
+    };
+    const QString where = s("\" of activity \"A1\" has no data type. Choose one for its variable in the activity's "
+                            "LDL wizard (\"Generate From LDL\"): after \"Parse LDL\", in the variable's Value "
+                            "panel; then \"Genarate LDL\" and \"Create Activity\".\r\nTHE SCENARIO WAS NOT SAVED!");
+    int n = 0;
+    for (const Untyped& untyped : cases) {
+        SCOPED_TRACE(untyped.what);
+        auto canvas = RichScenario(QStringLiteral("S%1").arg(++n));
+        const std::vector<int*> types = untyped.types(*canvas);
+        std::vector<int> chosen;
+        for (int* type : types)
+            chosen.push_back(*type);
+        const auto setTypes = [&](bool unchosen) {
+            for (std::size_t i = 0; i < types.size(); ++i)
+                *types[i] = unchosen ? -1 : chosen[i];
+        };
+        for (const char* save : {"first save", "rewrite", "Save As"}) {
+            SCOPED_TRACE(save);
+            const bool saveAs = std::string(save) == "Save As";
+            if (std::string(save) != "first save") {
+                setTypes(false);
+                SaveAcknowledged(*canvas);
+            }
+            setTypes(true);
+            const QStringList stored = StoredRows();
+            const std::vector<int> ids = IdsOf(*canvas);
+            const QString caption = canvas->Caption();
+            SavedScenarioCaption = caption;
+            if (saveAs)
+                canvas->SetCaption(caption + s(" copy"));
+            scripted.clear();
+            scripted.answer(MsgResult::OK);
+            EXPECT_FALSE(SaveScenario(*canvas, saveAs));
+            ASSERT_EQ(scripted.calls().size(), 1u);
+            EXPECT_EQ(scripted.last().text, s("\"") + s(untyped.named) + where);
+            EXPECT_EQ(scripted.last().title, ProgramTitle());
+            EXPECT_EQ(scripted.last().icon, MsgIcon::Critical);
+            EXPECT_EQ(StoredRows(), stored);
+            EXPECT_EQ(IdsOf(*canvas), ids);
+            EXPECT_EQ(canvas->Caption(), caption);
+            for (int* type : types)
+                EXPECT_EQ(*type, -1) << "no type chosen for the user";
+        }
+        setTypes(false);
+        SaveAcknowledged(*canvas);
+        EXPECT_EQ(Describe(*LoadQuietly(canvas->ScenarioID())), Describe(*canvas));
+    }
+}
+
 TEST_P(ScenarioSaveTest, ARewriteUpdatesChangedRecordsAndTheLogsGeometryAndRewritesTheEdges)
 {
     auto canvas = RichScenario(s("S1"));
@@ -407,18 +488,6 @@ TEST_P(ScenarioSaveTest, SaveAsOfAStoredScenarioStoresACopyWithNewIdsAndLeavesTh
         EXPECT_TRUE(rows.contains(row)) << row.toStdString();
     EXPECT_EQ(Counts(), RichScenarioCounts(2));
     EXPECT_EQ(canvas->DeletedNodes().Count(), 0);
-}
-
-TEST_P(ScenarioSaveTest, AStoredScenarioThatIsGoneIsSavedAsANewOne)
-{
-    auto canvas = RichScenario(s("S1"));
-    SaveAcknowledged(*canvas);
-    const int firstId = canvas->ScenarioID();
-    ASSERT_TRUE(DeleteScenario(firstId, true));
-
-    SaveAcknowledged(*canvas);
-    EXPECT_NE(canvas->ScenarioID(), firstId);
-    EXPECT_EQ(Counts(), RichScenarioCounts());
 }
 
 // The window read its ids as one user and is saved as another (a login in

@@ -12,6 +12,9 @@
 #include "editors/ActivityEditorWindow.h"
 #include "editors/MemberRows.h"
 #include "editors/RecordSetProp.h"
+#include "ldl/LDLForm.h"
+#include "ldl/LDLVariables.h"
+#include "model/CatalogNames.h"
 #include "model/MemberKinds.h"
 #include "model/FunctionRecords.h"
 #include "model/MemberCollections.h"
@@ -19,6 +22,7 @@
 #include "model/NodeRecords.h"
 #include "zoomview/ZoomForm.h"
 
+#include <QComboBox>
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
@@ -238,6 +242,49 @@ std::vector<EditingPath> EditingPaths::TakesAndRebuilds()
              EXPECT_TRUE(f.OutputsOf(s("T1")).contains(s("Output11 Output11 %1").arg(SourceKindInputFromRecordSet)));
              f.RebuildFromCanvas(s("T1"));
              EXPECT_TRUE(f.OutputsOf(s("T1")).contains(s("Output11 Output11 %1").arg(SourceKindRemovable)));
+         }},
+        // On "Base": T1 rebuilt with its constant c left without a data type
+        // at first; the wizard asks for it before it generates, and the type
+        // chosen then is the parameter's.
+        {"RebuiltWithAConstantTypedWhenAsked",
+         [](EditingPaths& f) {
+             using W = WizardControl;
+             f.ClickNode(s("T1"));
+             LDLForm::UseModalRunner([&f](LDLForm& wizard) {
+                 const auto shows = [&wizard](const char* name) {
+                     EXPECT_EQ(wizard.Wizard().CurrentVariable()->VariableName, s(name));
+                 };
+                 wizard.Click(W::cmdParseLDL);
+                 for (const char* output : {"Output11", "Output12"}) {
+                     shows(output);
+                     wizard.Click(W::optOutput);
+                     wizard.Click(W::cmdNext);
+                 }
+                 shows("f");
+                 wizard.Click(W::optFunction);
+                 wizard.SetText(W::txtFunctionName, s("Merge"));
+                 wizard.Click(W::cmdNext);
+                 shows("c");
+                 wizard.Click(W::optParam);
+                 wizard.Click(W::optValueConstant);
+                 wizard.SetText(W::txtConst, s("10"));
+                 wizard.Click(W::cmdGenerateLDL);
+                 EXPECT_EQ(f.scripted.last().text, s("You Have To Select A Datatype For Variable c!"));
+                 EXPECT_FALSE(wizard.ControlWidget(W::cmdCreateAct).isEnabled());
+                 auto& types = static_cast<QComboBox&>(wizard.ControlWidget(W::listDataTypes));
+                 wizard.Choose(W::listDataTypes, types.findText(s("VARCHAR")));
+                 wizard.Click(W::cmdGenerateLDL);
+                 wizard.Click(W::cmdCreateAct);
+                 wizard.Click(W::cmdOK);
+             });
+             f.scripted.answer(MsgResult::OK).answer(MsgResult::OK);
+             f.Canvas().MenuItem(s("CreateFromLDLM"))->trigger();
+             LDLForm::UseModalRunner({});
+             EXPECT_EQ(f.scripted.last().text, s("Activity Created"));
+             ProcessDeletes();
+             auto& t1 = dynamic_cast<ActivityProperties&>(*f.Node(s("T1"))->Properties());
+             ASSERT_NE(t1.Act_Parameters()->Item(s("c")), nullptr);
+             EXPECT_EQ(t1.Act_Parameters()->Item(s("c"))->Parameter_Type, DataTypeNames.indexOf(s("VARCHAR")));
          }},
     };
 }

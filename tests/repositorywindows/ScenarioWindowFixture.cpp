@@ -103,6 +103,14 @@ QPoint CentreOf(QListWidgetItem& entry) { return entry.listWidget()->visualItemR
 
 } // namespace
 
+QString ChangedScenarioText(const QString& caption, bool fromZoom)
+{
+    return QStringLiteral("\"%1\" is no longer stored as this window read it: another window or program has changed "
+                          "or deleted the scenario since.\r\n%2 under another name keeps this window's work.\r\n"
+                          "THE SCENARIO WAS NOT SAVED!")
+        .arg(caption, fromZoom ? QStringLiteral("Close Zooming, then Save Scenario As") : QStringLiteral("Save As"));
+}
+
 QStringList DescribeWindow(DrawForm& form)
 {
     const DrawFormScenario scenario(form);

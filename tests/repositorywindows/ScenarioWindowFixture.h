@@ -16,6 +16,11 @@ class ViewScenarios;
 // in sorted order.
 QStringList DescribeWindow(DrawForm& form);
 
+// The box of a Save refused because the window's stored scenario was changed
+// or deleted since the window read it or last saved it: its text, asked from
+// the canvas or from a zoom on it.
+QString ChangedScenarioText(const QString& caption, bool fromZoom = false);
+
 // The rich scenario (see RichScenario) with provider relationships of the
 // kinds synchronization mirrors, recorded on their stored end only: RS1's
 // attributes provide A1's inputs, A1's output OUT1 is provided from its input

@@ -2,14 +2,16 @@
 // through the real windows: the second save finds the scenario changed by
 // the first and stores nothing; Save As keeps its work. What changes no row
 // of the scenario (a save that changed nothing, a rename in the scenario
-// dialog) refuses no save.
+// dialog) refuses no save; a scenario deleted whole refuses it as a change does.
 
 #include "EditingWindows.h"
 
 #include "canvas/DrawForm.h"
 #include "canvas/DrawFormScenario.h"
 #include "editors/ActivityEditorWindow.h"
+#include "repository/ReposConnection.h"
 #include "repository/ScenarioList.h"
+#include "repository/ScenarioLoadSave.h"
 #include "repositorywindows/ScenarioWindows.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/MDIForm1.h"
@@ -18,6 +20,8 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,15 @@ protected:
         return scripted.calls().empty() ? PromptCall() : scripted.last();
     }
 
+    // The conflict box of "Twice", as the canvas's Save shows it.
+    static void ExpectRefusedAsChanged(const PromptCall& box)
+    {
+        EXPECT_EQ(box.text, ChangedScenarioText(s("Twice")));
+        EXPECT_EQ(box.title, s("Error Accessing DataBase"));
+        EXPECT_EQ(box.icon, MsgIcon::Critical);
+        EXPECT_EQ(box.buttons, MsgButtons::OK);
+    }
+
     static QStringList StoredNames()
     {
         QStringList names;
@@ -82,12 +95,7 @@ TEST_P(TwoWindowsOfOneScenario, TheSecondSaveMeetsTheConflictBoxStoresNothingAnd
     EditActivity(s("T2"), [&](ActivityEditorWindow& editor) { NameActivity(editor, s("T3")); });
     const Kept secondKept = Keep();
     const PromptCall box = SaveShowingOneBox();
-    EXPECT_EQ(box.text, s("\"Twice\" is no longer stored as this window read it: another window or program has "
-                          "changed or deleted the scenario since.\r\nSave As under another name keeps this "
-                          "window's work.\r\nTHE SCENARIO WAS NOT SAVED!"));
-    EXPECT_EQ(box.title, s("Error Accessing DataBase"));
-    EXPECT_EQ(box.icon, MsgIcon::Critical);
-    EXPECT_EQ(box.buttons, MsgButtons::OK);
+    ExpectRefusedAsChanged(box);
     EXPECT_EQ(StoredRows(), storedByFirst) << "the refused save stored nothing";
     EXPECT_EQ(second->Caption(), s("Twice"));
     EXPECT_EQ(FirstDifference(secondKept.image, Keep().image), QString()) << "the window keeps its work";
@@ -169,6 +177,75 @@ TEST_P(TwoWindowsOfOneScenario, ARenameInTheScenarioDialogRefusesNoSaveOfAWindow
     EXPECT_EQ(Keep().program, program);
 }
 
+// The scenario deleted whole since the window read it: the window's Save
+// stores nothing, not even as a new scenario, and says so as for a change;
+// Save As, under the name now free, keeps the window's work.
+TEST_P(TwoWindowsOfOneScenario, AScenarioDeletedSinceTheWindowReadItIsNotStoredAgainBySave)
+{
+    struct Deletion {
+        const char* by;
+        std::function<void(int id)> deletes;
+    };
+    const Deletion deletions[] = {
+        {"another window, in the scenario dialog",
+         [this](int) {
+             main->findChild<QAction*>(s("DeleteScenarioM"))->trigger();
+             ASSERT_TRUE(DialogOpen());
+             ClickEntry(s("Twice"));
+             scripted.answer(MsgResult::OK);
+             ClickOk();
+             EXPECT_EQ(scripted.last().text, s("ARE YOU SURE YOU WANT TO DELETE SCENARIO TWICE ?"));
+         }},
+        {"another program, row by row",
+         [this](int id) {
+             ReposConnection c = connect();
+             const QString nodes = s("(SELECT Node_ID FROM ScenarioNodes WHERE Scenario_ID=?)");
+             for (const char* sql :
+                  {"DELETE FROM RelationShips WHERE Node_ID IN %1",
+                   "DELETE FROM FunctionSubNodes WHERE Function_ID IN (SELECT Function_ID FROM ActivityFunctions "
+                   "WHERE Activity_ID IN %1)",
+                   "DELETE FROM ActivityFunctions WHERE Activity_ID IN %1",
+                   "DELETE FROM ActivitySubNodes WHERE Activity_ID IN %1", "DELETE FROM Activities WHERE Activity_ID IN %1",
+                   "DELETE FROM RecordSetOutputs WHERE RecordSet_ID IN %1",
+                   "DELETE FROM RecordSets WHERE RecordSet_ID IN %1", "DELETE FROM Comments WHERE Comment_ID IN %1",
+                   "DELETE FROM Lines WHERE Scenario_ID=?", "DELETE FROM ScenarioNodes WHERE Scenario_ID=?",
+                   "DELETE FROM Scenarios WHERE Scenario_ID=?"})
+                 c.exec(s(sql).arg(nodes), {id});
+         }},
+    };
+    for (const Deletion& deletion : deletions) {
+        SCOPED_TRACE(deletion.by);
+        DrawForm& window = StoredBase(s("Twice"));
+        const int id = window.ScenarioID;
+        deletion.deletes(id);
+        ASSERT_TRUE(StoredNames().isEmpty());
+        Activate(window);
+        MoveNode(s("T1"), 4500, 3000);
+        const Kept kept = Keep();
+
+        const PromptCall box = SaveShowingOneBox();
+        ExpectRefusedAsChanged(box);
+        EXPECT_TRUE(StoredNames().isEmpty()) << "nothing stored as a new scenario";
+        EXPECT_EQ(Counts(), RichScenarioCounts(0));
+        EXPECT_EQ(window.ScenarioID, id);
+        EXPECT_EQ(FirstDifference(kept.image, Keep().image), QString()) << "the window keeps its work";
+
+        window.MenuItem(s("SaveScenarioAsM"))->trigger();
+        TypeName(s("Twice"));
+        scripted.answer(MsgResult::OK);
+        ClickOk();
+        EXPECT_EQ(scripted.last().text, s("Saved"));
+        EXPECT_EQ(StoredNames(), QStringList{s("Twice")});
+        const Kept savedAs = Keep();
+        CloseCanvas();
+        ASSERT_NE(LoadThroughDialog(s("Twice")), nullptr);
+        EXPECT_EQ(FirstDifference(savedAs.image, Keep().image), QString());
+        EXPECT_EQ(Keep().program, kept.program);
+        CloseCanvas();
+        ASSERT_TRUE(DeleteScenario(CurrentUserScenarios()->front().ScenarioID, true));
+    }
+}
+
 // The zoom's File menu has no Save As: its conflict box says the way that
 // keeps the work from there.
 TEST_P(TwoWindowsOfOneScenario, TheConflictMetFromTheZoomSaysToCloseItAndSaveAs)
@@ -187,10 +264,7 @@ TEST_P(TwoWindowsOfOneScenario, TheConflictMetFromTheZoomSaysToCloseItAndSaveAs)
     scripted.answer(MsgResult::OK);
     ZoomForm::Loaded()->MenuItem(s("SaveChangesM"))->trigger();
     ASSERT_EQ(scripted.calls().size(), 1u);
-    EXPECT_EQ(scripted.last().text,
-              s("\"Twice\" is no longer stored as this window read it: another window or program has changed or "
-                "deleted the scenario since.\r\nClose Zooming, then Save Scenario As under another name keeps this "
-                "window's work.\r\nTHE SCENARIO WAS NOT SAVED!"));
+    EXPECT_EQ(scripted.last().text, ChangedScenarioText(s("Twice"), true));
     EXPECT_EQ(scripted.last().icon, MsgIcon::Critical);
     EXPECT_EQ(StoredRows(), stored);
 

@@ -827,13 +827,17 @@ TEST_P(ViewScenariosTest, RenamingInPlaceChangesOnlyTheStoredNameAndARefusedName
     EXPECT_TRUE(DialogOpen());
 }
 
-TEST_P(ViewScenariosTest, DeletingAScenarioOpenInAWindowMakesThatWindowAnUnsavedScenario)
+// The deletion leaves the windows as they are; the Save of the one open on
+// the deleted scenario says so and stores nothing, and Save As under the
+// same name, free now, stores it whole.
+TEST_P(ViewScenariosTest, DeletingAScenarioOpenInAWindowRefusesItsSaveAndSaveAsStoresItWhole)
 {
     StoreFor(s("u"), s("Open"));
     StoreFor(s("u"), s("Other"));
     DrawForm* open = LoadThroughDialog(s("Open"));
     ASSERT_NE(open, nullptr);
     open->DeletedNodes().Add(4242, DeletedKindComment);
+    const std::vector<int> openIds = WindowIds(*open);
     DrawForm* other = LoadThroughDialog(s("Other"));
     ASSERT_NE(other, nullptr);
     const std::vector<int> othersIds = WindowIds(*other);
@@ -842,22 +846,31 @@ TEST_P(ViewScenariosTest, DeletingAScenarioOpenInAWindowMakesThatWindowAnUnsaved
     ClickEntry(s("Open"));
     scripted.answer(MsgResult::OK);
     ClickOk();
-    EXPECT_EQ(open->ScenarioID, 0);
-    for (int id : WindowIds(*open))
-        EXPECT_TRUE(id == 0 || id == -1) << id; // -1: the inputs are marked changed
-    EXPECT_EQ(open->DeletedNodes().Count(), 0);
+    EXPECT_EQ(WindowIds(*open), openIds);
+    EXPECT_EQ(open->DeletedNodes().Count(), 1);
     EXPECT_EQ(WindowIds(*other), othersIds);
+    EXPECT_EQ(Counts(), RichScenarioCounts(1));
 
-    // Its next Save goes to Save As and writes it whole.
     open->ShowWindow();
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
     main->MenuBarButton(s("Save"))->trigger();
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_EQ(scripted.last().text, ChangedScenarioText(s("Open")));
+    EXPECT_EQ(scripted.last().title, s("Error Accessing DataBase"));
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_EQ(Counts(), RichScenarioCounts(1)) << "nothing stored again";
+    EXPECT_EQ(WindowIds(*open), openIds);
+
+    open->MenuItem(s("SaveScenarioAsM"))->trigger();
     ASSERT_TRUE(DialogOpen());
-    EXPECT_EQ(OpenedDialog().mode(), ViewScenarios::Mode::Save);
-    TypeName(s("Open again"));
+    TypeName(s("Open"));
     scripted.answer(MsgResult::OK);
     ClickOk();
     EXPECT_EQ(scripted.last().text, s("Saved"));
     EXPECT_EQ(Counts(), RichScenarioCounts(2));
+    EXPECT_EQ(open->DeletedNodes().Count(), 0);
+    EXPECT_NE(WindowIds(*open), openIds);
 }
 
 // ---- Looking at it -------------------------------------------------------------

@@ -252,21 +252,32 @@ TEST_P(ZoomSaveTest, SaveAsFromTheZoomThenSaveChangesLeavesTheFirstScenarioAlone
     CloseWithoutApplying(zoom);
 }
 
-TEST_P(ZoomSaveTest, AStoredScenarioDeletedUnderTheZoomIsSavedWholeAgain)
+// Deleted under the zoom, by the scenario dialog or another program: "Save
+// Changes" stores nothing and says the way that keeps the work; Save As
+// stores it whole.
+TEST_P(ZoomSaveTest, AStoredScenarioDeletedUnderTheZoomIsRefusedAndSaveAsStoresItWhole)
 {
     DrawForm& form = RichWindow(s("Drawing1"));
     scripted.answer(MsgResult::OK);
     ASSERT_TRUE(SaveCanvasScenario(form, false));
     ZoomForm& zoom = ZoomOnA1(form);
     const int id = form.ScenarioID;
+    const QStringList ids = ZoomIds(zoom);
 
     ASSERT_TRUE(DeleteScenario(id, true));
-    ForgetDeletedScenario(id);
-    for (const QString& line : ZoomIds(zoom))
-        EXPECT_TRUE(line.endsWith(s(" 0"))) << line.toStdString();
+    scripted.clear();
+    scripted.answer(MsgResult::OK);
+    zoom.MenuItem(s("SaveChangesM"))->trigger();
+    ASSERT_EQ(scripted.calls().size(), 1u);
+    EXPECT_EQ(scripted.last().text, ChangedScenarioText(s("Drawing1"), true));
+    EXPECT_EQ(scripted.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(Counts(), RichScenarioCounts(0)) << "nothing stored again";
+    EXPECT_EQ(form.ScenarioID, id);
+    EXPECT_EQ(ZoomIds(zoom), ids);
 
-    SaveChanges(zoom);
+    EXPECT_NE(SaveAsFromTheMainWindow(zoom, s("Drawing1")), 0);
     EXPECT_EQ(Counts(), RichScenarioCounts());
+    EXPECT_EQ(ZoomIds(zoom), CanvasIds(zoom));
     CloseWithoutApplying(zoom);
 }
 
