@@ -1,5 +1,6 @@
 #include "platform/KeyRouter.h"
 
+#include "platform/KeyboardHandOver.h"
 #include "platform/TypedAhead.h"
 
 #include <QApplication>
@@ -200,22 +201,10 @@ public:
 
     void KeysOfDisabledGoTo(QWidget& window, QWidget& dialog)
     {
-        QWidget* top = window.window();
-        if (m_disabledBy.find(top) == m_disabledBy.end())
-            connect(top, &QObject::destroyed, this, [this, top] { m_disabledBy.erase(top); });
-        m_disabledBy[top] = dialog.window();
+        m_handOver.DisabledBy(*window.window(), *dialog.window());
     }
 
-    void PassOnHideTo(QWidget& window, QWidget* next)
-    {
-        if (!next) {
-            m_nextOnHide.erase(&window);
-            return;
-        }
-        if (m_nextOnHide.find(&window) == m_nextOnHide.end())
-            connect(&window, &QObject::destroyed, this, [this, gone = &window] { m_nextOnHide.erase(gone); });
-        m_nextOnHide[&window] = next;
-    }
+    void PassOnHideTo(QWidget& window, QWidget* next) { m_handOver.PassOnHideTo(window, next); }
 
     bool sendEvent(Wsi::WindowSystemEvent* event) override
     {
@@ -304,7 +293,7 @@ protected:
         case QEvent::EnabledChange:
             if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
                 if (window->isEnabled())
-                    m_disabledBy.erase(window);
+                    m_handOver.Enabled(*window);
                 Reconsider();
             }
             break;
@@ -314,7 +303,9 @@ protected:
     }
 
 private:
-    explicit KeyRouter(QObject* parent) : QObject(parent)
+    explicit KeyRouter(QObject* parent)
+        : QObject(parent),
+          m_handOver([this](const QWidget& w) { return w.windowHandle() && TakesKeys(NameOf(w.windowHandle())); })
     {
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
         qApp->installEventFilter(this);
@@ -617,8 +608,7 @@ private:
         m_gaveBack = false;
         QWidget* top = WidgetOf(focus);
         if (top && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip) {
-            m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), top), m_recent.end());
-            m_recent.insert(m_recent.begin(), top);
+            m_handOver.HasKeyboard(*top);
 #if QT_CONFIG(xcb)
             ReleaseKeyboard();
 #endif
@@ -631,7 +621,7 @@ private:
         // dialog known to have disabled it, as they do to a box the program
         // waits for.
         if (top && !top->isEnabled() && !ApplicationModalBox() && !QApplication::activePopupWidget())
-            if (QWidget* dialog = DisablerOf(*top)) {
+            if (QWidget* dialog = m_handOver.DialogOf(*top)) {
                 qCDebug(lcKeys) << "the window with the keyboard is disabled by" << dialog;
                 dialog->activateWindow();
 #if QT_CONFIG(xcb)
@@ -642,39 +632,6 @@ private:
 #endif
                 Await(*dialog);
             }
-    }
-
-    // The dialog that disabled the window, or the one that disabled that
-    // dialog in turn, that can take keys; none where none is known.
-    QWidget* DisablerOf(const QWidget& window)
-    {
-        const QWidget* disabled = &window;
-        for (std::size_t step = 0; step <= m_disabledBy.size(); ++step) {
-            const auto known = m_disabledBy.find(disabled);
-            if (known == m_disabledBy.end() || !known->second)
-                return nullptr;
-            QWidget* dialog = known->second;
-            if (dialog->isEnabled())
-                return dialog->isVisible() && dialog->windowHandle()
-                           && TakesKeys(NameOf(dialog->windowHandle()))
-                    ? dialog
-                    : nullptr;
-            disabled = dialog;
-        }
-        return nullptr;
-    }
-
-    // The window the user had the keyboard in last, but one, that can take
-    // keys.
-    QWidget* RecentTakingKeys(const QWidget* but)
-    {
-        m_recent.erase(std::remove_if(m_recent.begin(), m_recent.end(), [](const auto& w) { return w.isNull(); }),
-                       m_recent.end());
-        for (QWidget* window : m_recent)
-            if (window != but && window->isVisible() && window->isEnabled() && !window->isMinimized()
-                && window->windowHandle() && TakesKeys(NameOf(window->windowHandle())))
-                return window;
-        return nullptr;
     }
 
     void KeyboardWindowShown(bool shown)
@@ -690,12 +647,7 @@ private:
         if (!m_x || !handle || handle != QGuiApplication::focusWindow() || window.windowType() == Qt::Popup
             || window.windowType() == Qt::ToolTip)
             return;
-        QWidget* next = nullptr;
-        if (const auto named = m_nextOnHide.find(&window); named != m_nextOnHide.end())
-            next = named->second;
-        if (!next || next == &window || !next->isVisible() || !next->isEnabled())
-            next = RecentTakingKeys(&window);
-        if (next)
+        if (QWidget* next = m_handOver.NextAfter(window))
             GiveKeyboard(*next);
         else
             HoldKeyboard();
@@ -826,12 +778,8 @@ private:
     QPointer<QWidget> m_awaited;
     // The window system has put the window awaited on the screen.
     bool m_awaitedOnScreen = false;
-    // The dialog that disabled each window, as the dialog told.
-    std::map<const QWidget*, QPointer<QWidget>> m_disabledBy;
+    KeyboardHandOver m_handOver;
     QPointer<QWindow> m_keyboardWindow;
-    std::map<const QWidget*, QPointer<QWidget>> m_nextOnHide;
-    // The windows the keyboard was in, the latest first.
-    std::vector<QPointer<QWidget>> m_recent;
     QTimer m_awaitGiveUp;
     QTimer m_giveBack;
     QTimer m_clickGiveUp;
