@@ -158,6 +158,25 @@ TEST_F(KeyRouter, KeysForAWindowNeverOnTheScreenWaitABoundedTime)
     EXPECT_EQ(opener.field->text().toStdString(), "");
 }
 
+// A box the window system never puts on the screen: the keys typed for it
+// wait a bounded time, as for a window, and then are its.
+TEST_F(KeyRouter, KeysForABoxNeverOnTheScreenWaitABoundedTime)
+{
+    SetKeyGiveBackTime(100);
+    const auto restore = qScopeGuard([] { SetKeyGiveBackTime(3000); });
+    Window box("Box");
+    box.window().setWindowModality(Qt::ApplicationModal);
+    box.window().setAttribute(Qt::WA_DontShowOnScreen);
+    box.window().show();
+    box.field->setFocus();
+    ASSERT_FALSE(box.handle() && box.handle()->isExposed());
+    ASSERT_NE(QGuiApplication::focusWindow(), box.handle());
+    Keys(opener.handle(), QStringLiteral("ab"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.field->text() == QLatin1String("ab"); }, 5000))
+        << box.field->text().toStdString();
+    EXPECT_EQ(opener.field->text().toStdString(), "");
+}
+
 // A window a dialog disables each time it opens, and a box opened again and
 // again: the router hears once of each one's end, however often.
 TEST_F(KeyRouter, AWindowDisabledAgainAndAgainIsWatchedOnce)

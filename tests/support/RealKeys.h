@@ -596,6 +596,22 @@ private:
     std::vector<xcb_keysym_t> m_was;
 };
 
+// The window manager is to put the window, not yet shown, on another desktop
+// (numbered from 0) when it is shown, as a desktop's rules can have it.
+inline void PutOnDesktop(QWidget& window, uint32_t desktop)
+{
+    const xcb_window_t id = xcb_window_t(window.winId());
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const char name[] = "_NET_WM_DESKTOP";
+    if (xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(sizeof name - 1), name), nullptr)) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, XCB_ATOM_CARDINAL, 32, 1, &desktop);
+        free(atom);
+    }
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
 // How the user answers a box: with Enter where it is the box's answer, with
 // Escape, by a click on its button, or by the window manager's close.
 enum class Answer { Return, Escape, Click, WindowManagerCloses };
