@@ -1136,6 +1136,73 @@ TEST_P(KeysAndClicks, EveryKeyTypedAfterTheRepositoryDialogIsTheLogins)
 }
 
 INSTANTIATE_TEST_SUITE_P(, KeysAndClicks, kPaces, PaceName);
+
+// ---- Back from the connection dialog -------------------------------------------------
+
+// The login shows the last user's name; the user clicks Change Repository,
+// leaves the connection dialog by Escape, by its Cancel or by its OK, and
+// types a name at once: the name typed replaces the last one.
+enum class LeftBy { Escape, Cancel, OK };
+
+struct LeavingCase {
+    LeftBy by;
+    int msApart;
+};
+
+const char* ToString(LeftBy by)
+{
+    switch (by) {
+    case LeftBy::Escape: return "Escape";
+    case LeftBy::Cancel: return "Cancel";
+    case LeftBy::OK: return "OK";
+    }
+    return "?";
+}
+
+class ChangeRepositoryLeft : public BoxesFixture, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(ChangeRepositoryLeft, TheNameTypedAtOnceReplacesTheLastOne)
+{
+    if (!WindowManagerBusy::Known())
+        GTEST_SKIP() << "only a window system hands the keys to a window, and presses on a button";
+    const LeavingCase c = GetParam();
+    CurrentUser = s("ines.k");
+    ShowUserLogin();
+    UserLogin* login = UserLogin::Loaded();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HasTheKeyboard(*login); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ServerShowsNoButtonHeld(); }, 5000));
+    UserTypesAhead(QString(), 0, UserAct::ClickAt(login->ChangeRepos()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ReposForm::Loaded() && HasTheKeyboard(*ReposForm::Loaded()); }, 5000));
+    ReposForm& form = *ReposForm::Loaded();
+
+    const RouterTrace trace;
+    const KeysTaken taken;
+    const QString name = s("lena");
+    switch (c.by) {
+    case LeftBy::Escape: UserDoesAhead({{{}, QChar(0x1b) + name}}, c.msApart); break;
+    case LeftBy::Cancel: UserDoesAhead({{UserAct::ClickAt(form.cmdCancel()), name}}, c.msApart); break;
+    case LeftBy::OK: UserDoesAhead({{UserAct::ClickAt(form.cmdOK()), name}}, c.msApart); break;
+    }
+    ProgramTakes(taken, int(name.size()) + (c.by == LeftBy::Escape ? 1 : 0));
+    QTest::qWait(50);
+    EXPECT_EQ(ReposForm::Loaded(), nullptr);
+    EXPECT_EQ(login->txtUser().text().toStdString(), "lena") << trace.text();
+    EXPECT_EQ(QApplication::focusWidget(), &login->txtUser());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ChangeRepositoryLeft,
+                         ::testing::ValuesIn([] {
+                             std::vector<LeavingCase> cases;
+                             for (const LeftBy by : {LeftBy::Escape, LeftBy::Cancel, LeftBy::OK})
+                                 for (const int ms : {0, 30})
+                                     cases.push_back({by, ms});
+                             return cases;
+                         }()),
+                         [](const ::testing::TestParamInfo<LeavingCase>& info) {
+                             return std::string(ToString(info.param.by)) + std::to_string(info.param.msApart) +
+                                    "msApart";
+                         });
 #endif
 
 std::vector<BoxCase> AllCases()
