@@ -8,6 +8,7 @@
 #endif
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -442,6 +443,33 @@ inline std::string ServerKeyboardOwner()
     const QWindow* qtFocus = QGuiApplication::focusWindow();
     return owner + "; Qt's focus window " + (qtFocus ? qtFocus->objectName().toStdString() : "none");
 }
+
+// The requests to give a window the keyboard that the X server refuses (a
+// window not on the screen), made by the program while this lives: the
+// server sends an error for each.
+class RefusedKeyboardRequests final : public QAbstractNativeEventFilter {
+public:
+    RefusedKeyboardRequests() { qApp->installNativeEventFilter(this); }
+    ~RefusedKeyboardRequests() override { qApp->removeNativeEventFilter(this); }
+    RefusedKeyboardRequests(const RefusedKeyboardRequests&) = delete;
+    RefusedKeyboardRequests& operator=(const RefusedKeyboardRequests&) = delete;
+
+    int count() const { return m_count; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (event->response_type == 0
+            && reinterpret_cast<const xcb_generic_error_t*>(event)->major_code == XCB_SET_INPUT_FOCUS)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
 
 // The program has taken that many keys through the server, within a while.
 inline void ProgramTakes(const KeysTaken& taken, int keys)
