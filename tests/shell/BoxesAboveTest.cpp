@@ -1261,19 +1261,20 @@ protected:
     };
     Disabling Open(Disabler d)
     {
-        const auto first = [](const std::vector<QWidget*>& opened) { return opened.empty() ? nullptr : opened.back(); };
+        // The window opened last of those OpenOnTop opens.
+        const auto last = [](const std::vector<QWidget*>& opened) { return opened.empty() ? nullptr : opened.back(); };
         switch (d) {
-        case Disabler::ScenarioDialog: return {first(OpenOnTop(OnTop::ScenarioDialog)), main};
-        case Disabler::Login: return {first(OpenOnTop(OnTop::Login)), main};
+        case Disabler::ScenarioDialog: return {last(OpenOnTop(OnTop::ScenarioDialog)), main};
+        case Disabler::Login: return {last(OpenOnTop(OnTop::Login)), main};
         case Disabler::RecordSetEditor:
             canvas->ActiveLabel = Node(*canvas, "RS1")->Index();
             ShowRecordSetProperties(*canvas);
             return {RecordSetProp::Loaded(), main};
-        case Disabler::ZoomNodeDialog: return {first(OpenOnTop(OnTop::ZoomNodeDialog)), main};
-        case Disabler::RepositoryDialog: return {first(OpenOnTop(OnTop::RepositoryDialog)), UserLogin::Loaded()};
+        case Disabler::ZoomNodeDialog: return {last(OpenOnTop(OnTop::ZoomNodeDialog)), main};
+        case Disabler::RepositoryDialog: return {last(OpenOnTop(OnTop::RepositoryDialog)), UserLogin::Loaded()};
         case Disabler::TypedMemberDialog:
-            return {first(OpenOnTop(OnTop::TypedMemberDialog)), DBFunctionType::Loaded()};
-        case Disabler::RepositoryDialogOverTheMainWindow: return {first(OpenOnTop(OnTop::RepositoryDialog)), main};
+            return {last(OpenOnTop(OnTop::TypedMemberDialog)), DBFunctionType::Loaded()};
+        case Disabler::RepositoryDialogOverTheMainWindow: return {last(OpenOnTop(OnTop::RepositoryDialog)), main};
         case Disabler::LDLWizard: break;
         }
         return {};
