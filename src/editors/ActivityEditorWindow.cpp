@@ -15,6 +15,7 @@
 #include "platform/PointerCodes.h"
 #include "platform/Prompts.h"
 #include "platform/TwipsGeometry.h"
+#include "platform/WindowHelpers.h"
 #include "repository/TypesLoadFunctions.h"
 
 #include <QCloseEvent>
@@ -491,7 +492,7 @@ void ActivityEditorWindow::txtName_LostFocus()
     CatchModelErrors([&] { keepFocus = !NameLeft(); });
     m_leavingName = false;
     if (keepFocus)
-        m_txtName->setFocus();
+        GiveKeyboardBack(*m_txtName);
 }
 
 void ActivityEditorWindow::RejectedFileOpen_Click()

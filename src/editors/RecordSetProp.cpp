@@ -365,7 +365,7 @@ void RecordSetProp::SqlTextShown()
     m_filling = filling;
 }
 
-void RecordSetProp::FocusNameBox() { m_txtName->setFocus(Qt::OtherFocusReason); }
+void RecordSetProp::FocusNameBox() { GiveKeyboardBack(*m_txtName); }
 
 void RecordSetProp::ShowBusy(bool busy)
 {

@@ -1,9 +1,11 @@
 #include "platform/KeyRouter.h"
 
+#include "platform/KeyboardHandOver.h"
 #include "platform/TypedAhead.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -27,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -65,14 +68,14 @@ QWidget* ApplicationModalBox()
 }
 
 int giveBackMilliseconds = 3000;
-// A window the window system has not put on the screen by this many
-// give-back times after it was shown is taken never to come.
-constexpr int kNeverShownGiveBacks = 4;
-// A click the window manager holds comes on in a moment; one on the window
-// manager's own (a title bar dragged) never comes. Once the server shows no
-// button held, this long is given to the click before the keys typed after
-// it go on.
-constexpr int kClickGiveUpMilliseconds = 1000;
+// What the window manager has not done this many give-back times after it
+// was asked it is taken never to do: put a window shown on the screen, let go
+// of a click it holds while the server shows its button held (a stuck
+// button, a program that keeps the pointer).
+constexpr int kNeverDoneGiveBacks = 4;
+// While keys wait for a click the window manager holds, the server is asked
+// this often whether it still shows a button held.
+constexpr int kButtonAskedMilliseconds = 50;
 
 QWindow* EventWindow(const Wsi::WindowSystemEvent& event)
 {
@@ -194,28 +197,16 @@ public:
         connect(top, &QObject::destroyed, this, &KeyRouter::StopAwaiting);
         // Counted from when the window system puts it on the screen; one it
         // never puts there is given up after a while all the same.
-        m_awaitedOnScreen = handle && handle->isExposed();
-        m_awaitGiveUp.start(giveBackMilliseconds * (m_awaitedOnScreen ? 1 : kNeverShownGiveBacks));
+        m_awaitedOnScreen = OnScreen(handle);
+        m_awaitGiveUp.start(giveBackMilliseconds * (m_awaitedOnScreen ? 1 : kNeverDoneGiveBacks));
     }
 
     void KeysOfDisabledGoTo(QWidget& window, QWidget& dialog)
     {
-        QWidget* top = window.window();
-        if (m_disabledBy.find(top) == m_disabledBy.end())
-            connect(top, &QObject::destroyed, this, [this, top] { m_disabledBy.erase(top); });
-        m_disabledBy[top] = dialog.window();
+        m_handOver.DisabledBy(*window.window(), *dialog.window());
     }
 
-    void PassOnHideTo(QWidget& window, QWidget* next)
-    {
-        if (!next) {
-            m_nextOnHide.erase(&window);
-            return;
-        }
-        if (m_nextOnHide.find(&window) == m_nextOnHide.end())
-            connect(&window, &QObject::destroyed, this, [this, gone = &window] { m_nextOnHide.erase(gone); });
-        m_nextOnHide[&window] = next;
-    }
+    void PassOnHideTo(QWidget& window, QWidget* next) { m_handOver.PassOnHideTo(window, next); }
 
     bool sendEvent(Wsi::WindowSystemEvent* event) override
     {
@@ -223,6 +214,7 @@ public:
             && static_cast<Wsi::ThemeChangeEvent*>(event)->window == m_inbox.get()) {
             // The router's own mark: everything before it has been handled.
             m_caughtUpAsked = false;
+            qCDebug(lcKeys) << "caught up with the window system";
             m_line.CaughtUp();
             Flush();
             return true;
@@ -263,14 +255,22 @@ public:
             QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::AsynchronousDelivery>(m_inbox.get());
             return true;
         }
-        if (type == XCB_MAP_NOTIFY) {
-            const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(event);
-            // Put on the screen, whether or not anything of it shows (beneath
-            // other windows, on another desktop).
-            if (m_awaited && m_awaited->windowHandle() && mapped.window == xcb_window_t(m_awaited->winId()))
-                NoteOnScreen();
-            return false;
+        // Put on the screen, whether or not anything of it shows (beneath
+        // other windows), or framed by the window manager, which leaves one
+        // it puts on another desktop unmapped.
+        if (type == XCB_MAP_NOTIFY)
+            NoteOnScreen(reinterpret_cast<const xcb_map_notify_event_t&>(event).window);
+        if (type == XCB_REPARENT_NOTIFY) {
+            const auto& framed = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+            if (framed.parent == RootWindow())
+                m_onScreen.erase(framed.window);
+            else
+                NoteOnScreen(framed.window);
         }
+        if (type == XCB_DESTROY_NOTIFY)
+            m_onScreen.erase(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+        if (type == XCB_MAP_NOTIFY || type == XCB_REPARENT_NOTIFY || type == XCB_DESTROY_NOTIFY)
+            return false;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         // A key for a window Qt no longer knows (a box closed since) or never
@@ -294,6 +294,12 @@ protected:
             if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
                 if (window == m_awaited)
                     StopAwaiting();
+#if QT_CONFIG(xcb)
+                // The program took it off the screen: shown again, it waits to
+                // be put there anew.
+                if (!event->spontaneous() && window->internalWinId())
+                    m_onScreen.erase(xcb_window_t(window->internalWinId()));
+#endif
                 Reconsider();
             }
             break;
@@ -304,7 +310,7 @@ protected:
         case QEvent::EnabledChange:
             if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
                 if (window->isEnabled())
-                    m_disabledBy.erase(window);
+                    m_handOver.Enabled(*window);
                 Reconsider();
             }
             break;
@@ -314,7 +320,9 @@ protected:
     }
 
 private:
-    explicit KeyRouter(QObject* parent) : QObject(parent)
+    explicit KeyRouter(QObject* parent)
+        : QObject(parent),
+          m_handOver([this](const QWidget& w) { return w.windowHandle() && TakesKeys(NameOf(w.windowHandle())); })
     {
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
         qApp->installEventFilter(this);
@@ -334,9 +342,8 @@ private:
         connect(&m_awaitGiveUp, &QTimer::timeout, this, &KeyRouter::GiveUpAwaiting);
         m_giveBack.setSingleShot(true);
         connect(&m_giveBack, &QTimer::timeout, this, &KeyRouter::GiveBack);
-        m_clickGiveUp.setSingleShot(true);
-        m_clickGiveUp.setInterval(kClickGiveUpMilliseconds);
-        connect(&m_clickGiveUp, &QTimer::timeout, this, &KeyRouter::ClickGiveUp);
+        m_buttonAsked.setInterval(kButtonAskedMilliseconds);
+        connect(&m_buttonAsked, &QTimer::timeout, this, &KeyRouter::AskForButtons);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyRouter::FocusChanged);
     }
 
@@ -498,26 +505,35 @@ private:
                             << QGuiApplication::focusWindow();
             m_tracedWait = wait;
         }
-        if (!m_line.ClickOnItsWay())
-            m_clickGiveUp.stop();
-        else if (!m_clickGiveUp.isActive())
-            m_clickGiveUp.start();
-        if (m_line.CatchingUp() && !m_caughtUpAsked && m_releaseSinceAsked) {
-            m_releaseSinceAsked = false;
-            AskToCatchUp();
+        if (!m_line.ClickOnItsWay()) {
+            m_buttonAsked.stop();
+            m_clickWaitedFor.invalidate();
+        } else {
+            if (!m_clickWaitedFor.isValid())
+                m_clickWaitedFor.start();
+            if (!m_buttonAsked.isActive())
+                m_buttonAsked.start();
+            // The release of a click held has come: the server is asked at
+            // once, before the window manager lets go of more.
+            if (std::exchange(m_releaseSinceAsked, false) && !m_caughtUpAsked)
+                AskToCatchUp();
         }
         if (wait != TypedAhead::Wait::ForKeyboard) {
             m_giveBack.stop();
             m_gaveBack = false;
             return;
         }
-        const QWindow* waited = WindowOf(keyboard.waitedFor);
+        QWindow* waited = WindowOf(keyboard.waitedFor);
         // The wait for a window awaited has a time of its own.
-        const bool timed = !m_gaveBack && (!waited || (waited->isExposed() && !m_awaited));
-        if (!timed)
+        if (m_gaveBack || (waited && m_awaited && waited == m_awaited->windowHandle())) {
             m_giveBack.stop();
-        else if (!m_giveBack.isActive())
-            m_giveBack.start(giveBackMilliseconds);
+            return;
+        }
+        // A box the window system has not put on the screen yet has the time
+        // of a window never put there, and the give-back time once it is.
+        const int time = giveBackMilliseconds * (waited && !OnScreen(waited) ? kNeverDoneGiveBacks : 1);
+        if (!m_giveBack.isActive() || m_giveBack.interval() > time)
+            m_giveBack.start(time);
     }
 
     void GiveBack()
@@ -562,16 +578,40 @@ private:
         Reconsider();
     }
 
+    // Whether the window system has put the window on the screen, whether
+    // or not anything of it shows.
+    bool OnScreen(const QWindow* window) const
+    {
+        if (!window)
+            return false;
+#if QT_CONFIG(xcb)
+        if (window->handle() && m_onScreen.count(xcb_window_t(window->winId())))
+            return true;
+#endif
+        return window->isExposed();
+    }
+
     void NoteExposed()
     {
-        if (m_awaited && m_awaited->windowHandle() && m_awaited->windowHandle()->isExposed())
-            NoteOnScreen();
+        if (m_awaited && OnScreen(m_awaited->windowHandle()))
+            NoteAwaitedOnScreen();
     }
+
+#if QT_CONFIG(xcb)
+    void NoteOnScreen(xcb_window_t window)
+    {
+        m_onScreen.insert(window);
+        if (m_awaited && m_awaited->windowHandle() && window == xcb_window_t(m_awaited->internalWinId()))
+            NoteAwaitedOnScreen();
+        // A box keys wait for has the give-back time from now.
+        Reconsider();
+    }
+#endif
 
     // The window system has put the window awaited on the screen: from now
     // on it decides whether the window gets the keyboard, and has the
     // give-back time to give it.
-    void NoteOnScreen()
+    void NoteAwaitedOnScreen()
     {
         if (m_awaitedOnScreen)
             return;
@@ -585,22 +625,25 @@ private:
     void GiveUpAwaiting()
     {
         if (QWidget* awaited = m_awaited) {
-            qCDebug(lcKeys) << "the window awaited got no keyboard in its time";
+            qCDebug(lcKeys) << "the window awaited got no keyboard in its time;"
+                            << (m_awaitedOnScreen ? "on the screen" : "never put on the screen");
             m_line.GiveBackTo(NameOf(awaited->windowHandle()), TakesKeysNow());
         }
         StopAwaiting();
     }
 
-    // The click keys showed on its way has not come: where the server still
-    // shows a button held, the window manager holds it yet (a window manager
-    // too busy to let it go), and the keys wait on; else it never comes.
-    void ClickGiveUp()
+    // While keys wait for a click the window manager holds: once the server
+    // shows no button held, the window manager has let go of the click, and
+    // the mark asked then comes back behind it, where it has not kept it for
+    // itself (a press on its own, a title bar dragged). A button shown held
+    // longer than a window manager is given ends the wait all the same.
+    void AskForButtons()
     {
-        if (ServerShowsButtonHeld()) {
-            m_clickGiveUp.start();
+        if (m_caughtUpAsked || AskToCatchUp())
             return;
-        }
-        qCDebug(lcKeys) << "the click keys showed did not come";
+        if (!m_clickWaitedFor.hasExpired(qint64(giveBackMilliseconds) * kNeverDoneGiveBacks))
+            return;
+        qCDebug(lcKeys) << "the click keys showed did not come: its button is shown held too long";
         m_line.ClickWillNotCome();
         Flush();
     }
@@ -617,8 +660,7 @@ private:
         m_gaveBack = false;
         QWidget* top = WidgetOf(focus);
         if (top && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip) {
-            m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), top), m_recent.end());
-            m_recent.insert(m_recent.begin(), top);
+            m_handOver.HasKeyboard(*top);
 #if QT_CONFIG(xcb)
             ReleaseKeyboard();
 #endif
@@ -631,7 +673,7 @@ private:
         // dialog known to have disabled it, as they do to a box the program
         // waits for.
         if (top && !top->isEnabled() && !ApplicationModalBox() && !QApplication::activePopupWidget())
-            if (QWidget* dialog = DisablerOf(*top)) {
+            if (QWidget* dialog = m_handOver.DialogOf(*top)) {
                 qCDebug(lcKeys) << "the window with the keyboard is disabled by" << dialog;
                 dialog->activateWindow();
 #if QT_CONFIG(xcb)
@@ -642,39 +684,6 @@ private:
 #endif
                 Await(*dialog);
             }
-    }
-
-    // The dialog that disabled the window, or the one that disabled that
-    // dialog in turn, that can take keys; none where none is known.
-    QWidget* DisablerOf(const QWidget& window)
-    {
-        const QWidget* disabled = &window;
-        for (std::size_t step = 0; step <= m_disabledBy.size(); ++step) {
-            const auto known = m_disabledBy.find(disabled);
-            if (known == m_disabledBy.end() || !known->second)
-                return nullptr;
-            QWidget* dialog = known->second;
-            if (dialog->isEnabled())
-                return dialog->isVisible() && dialog->windowHandle()
-                           && TakesKeys(NameOf(dialog->windowHandle()))
-                    ? dialog
-                    : nullptr;
-            disabled = dialog;
-        }
-        return nullptr;
-    }
-
-    // The window the user had the keyboard in last, but one, that can take
-    // keys.
-    QWidget* RecentTakingKeys(const QWidget* but)
-    {
-        m_recent.erase(std::remove_if(m_recent.begin(), m_recent.end(), [](const auto& w) { return w.isNull(); }),
-                       m_recent.end());
-        for (QWidget* window : m_recent)
-            if (window != but && window->isVisible() && window->isEnabled() && !window->isMinimized()
-                && window->windowHandle() && TakesKeys(NameOf(window->windowHandle())))
-                return window;
-        return nullptr;
     }
 
     void KeyboardWindowShown(bool shown)
@@ -690,12 +699,7 @@ private:
         if (!m_x || !handle || handle != QGuiApplication::focusWindow() || window.windowType() == Qt::Popup
             || window.windowType() == Qt::ToolTip)
             return;
-        QWidget* next = nullptr;
-        if (const auto named = m_nextOnHide.find(&window); named != m_nextOnHide.end())
-            next = named->second;
-        if (!next || next == &window || !next->isVisible() || !next->isEnabled())
-            next = RecentTakingKeys(&window);
-        if (next)
+        if (QWidget* next = m_handOver.NextAfter(window))
             GiveKeyboard(*next);
         else
             HoldKeyboard();
@@ -719,14 +723,16 @@ private:
     // window clicked) with what comes behind it, and lets them go in its
     // own time: once the server shows no button held, it has let go of the
     // last, and a mark sent through the server comes back behind them all.
-    void AskToCatchUp()
+    // Answers whether it asked: not while the server shows a button held.
+    bool AskToCatchUp()
     {
         QWindow& inbox = Inbox();
 #if QT_CONFIG(xcb)
         if (m_x) {
             if (ServerShowsButtonHeld())
-                return;
+                return false;
             m_caughtUpAsked = true;
+            m_line.AskedToCatchUp();
             xcb_client_message_event_t mark{};
             mark.response_type = XCB_CLIENT_MESSAGE;
             mark.format = 32;
@@ -734,11 +740,13 @@ private:
             mark.type = m_caughtUpAtom;
             xcb_send_event(m_x, 0, mark.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&mark));
             xcb_flush(m_x);
-            return;
+            return true;
         }
 #endif
         m_caughtUpAsked = true;
+        m_line.AskedToCatchUp();
         QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::AsynchronousDelivery>(&inbox);
+        return true;
     }
 
     // Whether the server shows a button of the pointer held: one the user
@@ -747,9 +755,8 @@ private:
     {
 #if QT_CONFIG(xcb)
         if (m_x) {
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
             xcb_query_pointer_reply_t* pointer =
-                xcb_query_pointer_reply(m_x, xcb_query_pointer(m_x, root), nullptr);
+                xcb_query_pointer_reply(m_x, xcb_query_pointer(m_x, RootWindow()), nullptr);
             const bool held =
                 pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
             std::free(pointer);
@@ -760,6 +767,8 @@ private:
     }
 
 #if QT_CONFIG(xcb)
+    xcb_window_t RootWindow() const { return xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root; }
+
     // The latest time of the server's the program has seen: a window the
     // user chose since keeps the keyboard.
     static xcb_timestamp_t LatestTime()
@@ -786,7 +795,7 @@ private:
     {
         if (!m_holder) {
             m_holder = xcb_generate_id(m_x);
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
+            const xcb_window_t root = RootWindow();
             const uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
             xcb_create_window(m_x, 0, m_holder, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                               XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
@@ -811,6 +820,8 @@ private:
     xcb_atom_t m_caughtUpAtom = XCB_ATOM_NONE;
     xcb_window_t m_holder = 0;
     bool m_holding = false;
+    // The windows the window system has put on the screen, or framed.
+    std::unordered_set<xcb_window_t> m_onScreen;
 #endif
 
     // Before the router's own window, which is forgotten as it goes.
@@ -826,15 +837,13 @@ private:
     QPointer<QWidget> m_awaited;
     // The window system has put the window awaited on the screen.
     bool m_awaitedOnScreen = false;
-    // The dialog that disabled each window, as the dialog told.
-    std::map<const QWidget*, QPointer<QWidget>> m_disabledBy;
+    KeyboardHandOver m_handOver;
     QPointer<QWindow> m_keyboardWindow;
-    std::map<const QWidget*, QPointer<QWidget>> m_nextOnHide;
-    // The windows the keyboard was in, the latest first.
-    std::vector<QPointer<QWidget>> m_recent;
     QTimer m_awaitGiveUp;
     QTimer m_giveBack;
-    QTimer m_clickGiveUp;
+    QTimer m_buttonAsked;
+    // Since keys began to wait for a click on its way.
+    QElapsedTimer m_clickWaitedFor;
     bool m_gaveBack = false;
     bool m_reconsidering = false;
     TypedAhead::Wait m_tracedWait = TypedAhead::Wait::Nothing;

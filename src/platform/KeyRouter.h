@@ -36,9 +36,10 @@ void StopKeyRouting();
 // active, closes, or the user clicks another window (the keys typed before
 // the click go to it, the click after them); and when the window system
 // leaves it without the keyboard for the give-back time after putting it on
-// the screen, as one that keeps new windows from taking the keyboard does,
-// or does not put it there in four times that. The keys then go to it all
-// the same, where it is still shown.
+// the screen (beneath other windows or on another desktop), as one that
+// keeps new windows from taking the keyboard does, or does not put it there
+// in four times that. The keys then go to it all the same, where it is still
+// shown. A box keys wait for has the same times.
 void RouteKeysTo(QWidget& window);
 
 // The dialog has disabled the window (the login the main window) until it
@@ -59,5 +60,6 @@ void PassKeyboardOnHideTo(QWidget& window, QWidget* next);
 // How long held keys wait for the keyboard before they go to the window they
 // were meant for, or, where it takes none, to the one that had the keyboard
 // as they were typed, counted once the window they wait for is on the
-// screen: 3 seconds.
+// screen: 3 seconds. Four times that is the longest keys wait for a click
+// the window manager holds while the server shows its button held.
 void SetKeyGiveBackTime(int milliseconds);

@@ -62,6 +62,8 @@ void TypedAhead::NoteKeyButtons(Held& held, const std::function<bool()>& clickMa
     m_seenDown &= shown;
     m_onItsWay &= shown;
     m_downElsewhere &= shown;
+    // Held again since the mark was asked: pressed again, maybe, after it.
+    m_letGoBeforeMark &= ~shown;
     if (const quint32 unseen = shown & ~m_seenDown & ~m_onItsWay & ~m_catchingUp & ~m_downElsewhere) {
         if (clickMayCome())
             m_onItsWay |= unseen;
@@ -135,9 +137,19 @@ void TypedAhead::ClickWillNotCome()
     m_downElsewhere |= m_onItsWay;
     m_onItsWay = 0;
     m_catchingUp = 0;
+    m_letGoBeforeMark = 0;
 }
 
-void TypedAhead::CaughtUp() { m_catchingUp = 0; }
+void TypedAhead::AskedToCatchUp() { m_letGoBeforeMark = m_onItsWay; }
+
+void TypedAhead::CaughtUp()
+{
+    const quint32 gone = m_onItsWay & m_letGoBeforeMark;
+    m_downElsewhere |= gone;
+    m_onItsWay &= ~gone;
+    m_letGoBeforeMark = 0;
+    m_catchingUp = 0;
+}
 
 bool TypedAhead::GiveBack(const TakesKeys& takesKeys)
 {

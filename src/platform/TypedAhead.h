@@ -71,7 +71,9 @@ public:
     // it. The click's press and release go before the keys typed after it,
     // which wait for the release and then until the program has caught up
     // with the window system (CaughtUp): the window manager may hold the
-    // clicks behind the first (a double click) a moment more.
+    // clicks behind the first (a double click) a moment more. A click the
+    // window manager lets go of without handing it on (a press on its own, a
+    // title bar dragged) ends its wait as the program catches up.
     quint64 Arrive(const Input& input, const Keyboard& keyboard, const std::function<bool()>& clickMayCome,
                    const TakesKeys& takesKeys);
 
@@ -93,8 +95,14 @@ public:
     // window manager's own, or another program's): the keys go on.
     void ClickWillNotCome();
 
-    // The program has everything the window system sent it before the last
-    // click's release came: the keys typed after that click go on.
+    // The router has asked the window system for a mark that comes back
+    // behind everything it has sent, while it shows no button held: the
+    // window manager has let go of every click it held.
+    void AskedToCatchUp();
+    // The mark has come back: the program has everything the window system
+    // sent before it. The keys typed after a click that has come go on; a
+    // click on its way as the mark was asked, whose button no key has shown
+    // held since (a press again), will not come.
     void CaughtUp();
 
     // The keys waited long enough for the keyboard: each goes to the window
@@ -153,4 +161,7 @@ private:
     quint32 m_catchingUp = 0;
     // Buttons held elsewhere: keys that show them wait for nothing.
     quint32 m_downElsewhere = 0;
+    // Buttons of clicks on their way that were let go of before the mark the
+    // router asked for.
+    quint32 m_letGoBeforeMark = 0;
 };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -121,6 +122,12 @@ void ShowForInput(QWidget& window, QWidget* field)
     QWidget* top = window.window();
     if (!top->isActiveWindow())
         RouteKeysTo(*top);
+}
+
+void GiveKeyboardBack(QLineEdit& box)
+{
+    box.setFocus(Qt::OtherFocusReason);
+    box.selectAll();
 }
 
 void DisableFor(QWidget& window, QWidget& dialog)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QWidget;
 
 // Small routines the windows all over the program call.
@@ -23,6 +24,11 @@ void SetTopMost(QWidget& window);
 // the user worked in, and the keys typed go nowhere. Keys typed before the
 // window system has put it on the screen go to it too, once it is active.
 void ShowForInput(QWidget& window, QWidget* field = nullptr);
+
+// Gives the keyboard back to the text box as its window takes input again (a
+// box answered, a dialog over it closed): the text it holds stands selected,
+// as when the window opened, so that what the user types replaces it.
+void GiveKeyboardBack(QLineEdit& box);
 
 // Disables the window while the dialog, opened over it, is open (the login
 // the main window): the keyboard and the keys the window gets go to the

@@ -97,9 +97,10 @@ void UserLogin::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     // Disabling the dialog (the connection dialog over it, at start-up too)
     // takes the focus from every box; without this, typing and Enter would
-    // go to the Change Repository button.
+    // go to the Change Repository button. The press on that button took the
+    // name's selection away.
     if (event->type() == QEvent::EnabledChange && isEnabled())
-        m_txtUser->setFocus();
+        GiveKeyboardBack(*m_txtUser);
 }
 
 void UserLogin::closeEvent(QCloseEvent* event)

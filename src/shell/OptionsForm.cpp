@@ -380,8 +380,7 @@ bool OptionsForm::butAplly_Click()
             prompts().message(QStringLiteral("%1 must be a number of pixels.\r\nNothing was applied.")
                                   .arg(QLatin1String(d.name)),
                               QStringLiteral("Options"), MsgIcon::Exclamation);
-            box->setFocus();
-            box->selectAll();
+            GiveKeyboardBack(*box);
             return false;
         }
         sizes.push_back(*pixels * TwipsPerPixel(d.axis));

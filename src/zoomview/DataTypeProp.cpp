@@ -8,6 +8,7 @@
 #include "model/MemberCollections.h"
 #include "model/MemberRecords.h"
 #include "model/ModelError.h"
+#include "platform/WindowHelpers.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"
 #include "sync/Unsynchronization.h"
@@ -104,12 +105,12 @@ void DataTypeProp::OK_Click()
     const QString name = NameBox().text();
     if (IsBlankName(name)) {
         Refuse(QStringLiteral("PLEASE GIVE A VALID NAME"));
-        NameBox().setFocus();
+        GiveKeyboardBack(NameBox());
         return;
     }
     if (IsNumericName(name)) {
         Refuse(QStringLiteral("NUMERIC NAMES ARE NOT ALLOWED!\r\nPLEASE GIVE A VALID NAME"));
-        NameBox().setFocus();
+        GiveKeyboardBack(NameBox());
         return;
     }
     if (TypeListShown() && TypeList().currentIndex() < 0) {
@@ -125,14 +126,14 @@ void DataTypeProp::OK_Click()
     auto* zoom = qobject_cast<ZoomForm*>(window);
     if (zoom && zoom->OutputNameTaken(node, name)) {
         ShowOutputNameTaken();
-        NameBox().setFocus();
+        GiveKeyboardBack(NameBox());
         return;
     }
     // A recordset attribute is stored under its key alone, which a load gives
     // it as its name: a new name gives it a new key, as its editor does.
     if (zoom && zoom->RecordSetOfAttribute(node) && Member().Key != name &&
         !zoom->RenameRecordSetAttribute(node, name)) {
-        NameBox().setFocus();
+        GiveKeyboardBack(NameBox());
         return;
     }
     MemberRecord& member = Member();
@@ -146,7 +147,7 @@ void DataTypeProp::OK_Click()
     }
     node.setCaption(name);
     if (node.NameRefused()) {
-        NameBox().setFocus();
+        GiveKeyboardBack(NameBox());
         return;
     }
 

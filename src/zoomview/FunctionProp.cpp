@@ -7,6 +7,7 @@
 #include "model/MemberRecords.h"
 #include "model/ModelError.h"
 #include "platform/Prompts.h"
+#include "platform/WindowHelpers.h"
 #include "repository/TypesLoadFunctions.h"
 #include "sync/DrawingWindowSync.h"
 #include "sync/Synchronization.h"
@@ -103,7 +104,7 @@ void FunctionProp::OK_Click()
     }
     if (IsNumericName(name)) {
         Refuse(QStringLiteral("NUMERIC NAMES ARE NOT ALLOWED!\r\nPLEASE GIVE A VALID NAME"));
-        NameBox().setFocus();
+        GiveKeyboardBack(NameBox());
         return;
     }
     if (name == TypeList().currentText()) {
@@ -113,7 +114,7 @@ void FunctionProp::OK_Click()
     LabelsD& node = *Node();
     node.setCaption(name);
     if (node.NameRefused()) {
-        NameBox().setFocus();
+        GiveKeyboardBack(NameBox());
         return;
     }
 

@@ -288,6 +288,20 @@ TEST_F(ActivityEditorWindowTest, LeavingTheNameBoxRenamesTheNodeAndTheMembers)
     EXPECT_EQ(node->Caption(), "Activity2") << "nothing applied";
 }
 
+// A dotted name refused as the name box is left: the keyboard goes back to
+// the box with the name selected, so that the name typed next replaces it.
+TEST_F(ActivityEditorWindowTest, ARefusedNameLeftStandsSelectedInTheNameBox)
+{
+    ActivityEditorWindow& window = Open();
+    Type(window.txtName(), "A.B");
+    prompts.answer(MsgResult::OK);
+    window.txtName_LostFocus();
+    EXPECT_EQ(prompts.last().text, "DOTS ARE NOT ALLLOWED IN NAMES");
+    EXPECT_EQ(window.focusWidget(), &window.txtName());
+    EXPECT_EQ(window.txtName().selectedText().toStdString(), "A.B");
+    EXPECT_EQ(node->Caption(), "Activity2");
+}
+
 TEST_F(ActivityEditorWindowTest, TheClosingQuestionKeepsRestoresOrApplies)
 {
     ActivityEditorWindow& window = Open();

@@ -154,6 +154,12 @@ TEST_F(RecordSetPropTest, AnEmptyNameTakesTheFocusBackAndATakenOneIsRefused)
     window.OK_Click();
     EXPECT_EQ(prompts.last().text, "PLEASE GIVE A VALID NAME");
     EXPECT_TRUE(window.txtRecordSetName().hasFocus() || QApplication::focusWidget() == &window.txtRecordSetName());
+    // Blanks stand selected there: a name typed replaces them.
+    window.txtRecordSetName().setText(QStringLiteral("   "));
+    prompts.answer(MsgResult::OK);
+    window.OK_Click();
+    EXPECT_EQ(prompts.last().text, "PLEASE GIVE A VALID NAME");
+    EXPECT_EQ(window.txtRecordSetName().selectedText().toStdString(), "   ");
 
     window.txtRecordSetName().setText("Other");
     prompts.answer(MsgResult::OK);

@@ -3,6 +3,8 @@
 // hands them on, while windows open, get the keyboard and close, and land
 // where the user meant them, in their order.
 
+#include "QueuedInput.h"
+
 #include "platform/KeyRouter.h"
 #include "platform/WindowHelpers.h"
 
@@ -21,71 +23,6 @@
 #include <memory>
 
 namespace {
-
-using Wsi = QWindowSystemInterface;
-
-// A window with a field, as the user works in it.
-class Window {
-public:
-    explicit Window(const char* name)
-    {
-        m_window.setObjectName(QString::fromLatin1(name));
-        field = new QLineEdit(&m_window);
-        field->setObjectName(m_window.objectName() + QStringLiteral("Field"));
-        other = new QLineEdit(&m_window);
-        auto* layout = new QVBoxLayout(&m_window);
-        layout->addWidget(field);
-        layout->addWidget(other);
-        m_window.resize(200, 80);
-    }
-
-    QDialog& window() { return m_window; }
-    QWindow* handle() { return m_window.windowHandle(); }
-
-    void Shown()
-    {
-        m_window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
-        field->setFocus();
-    }
-
-    QLineEdit* field = nullptr;
-    QLineEdit* other = nullptr;
-
-private:
-    QDialog m_window;
-};
-
-// What the window system hands on: into its queue, in turn.
-void Key(QWindow* window, QChar letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const int key = Qt::Key_A + (letter.toUpper().unicode() - u'A');
-    const QString text = modifiers & Qt::ShiftModifier ? QString(letter.toUpper()) : QString(letter);
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-        Wsi::handleExtendedKeyEvent(window, type, key, modifiers, quint32(key), 0, 0, text);
-}
-
-void Keys(QWindow* window, const QString& letters)
-{
-    for (const QChar letter : letters)
-        Key(window, letter, letter.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
-}
-
-void Click(QWidget& widget)
-{
-    QWindow* window = widget.window()->windowHandle();
-    const QPointF at = widget.mapTo(widget.window(), widget.rect().center());
-    const QPointF global = widget.mapToGlobal(widget.rect().center());
-    Wsi::handleMouseEvent<Wsi::AsynchronousDelivery>(window, at, global, Qt::LeftButton, Qt::LeftButton,
-                                                      QEvent::MouseButtonPress);
-    Wsi::handleMouseEvent<Wsi::AsynchronousDelivery>(window, at, global, Qt::NoButton, Qt::LeftButton,
-                                                      QEvent::MouseButtonRelease);
-}
-
-// The window system gives the window the keyboard.
-void Activate(QWindow* window) { Wsi::handleWindowActivated<Wsi::AsynchronousDelivery>(window); }
-
-void Handled() { QTest::qWait(50); }
 
 class KeyRouter : public ::testing::Test {
 protected:
@@ -219,6 +156,50 @@ TEST_F(KeyRouter, KeysForAWindowNeverOnTheScreenWaitABoundedTime)
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened.field->text() == QLatin1String("ab"); }, 5000))
         << opened.field->text().toStdString();
     EXPECT_EQ(opener.field->text().toStdString(), "");
+}
+
+// A box the window system never puts on the screen: the keys typed for it
+// wait a bounded time, as for a window, and then are its.
+TEST_F(KeyRouter, KeysForABoxNeverOnTheScreenWaitABoundedTime)
+{
+    SetKeyGiveBackTime(100);
+    const auto restore = qScopeGuard([] { SetKeyGiveBackTime(3000); });
+    Window box("Box");
+    box.window().setWindowModality(Qt::ApplicationModal);
+    box.window().setAttribute(Qt::WA_DontShowOnScreen);
+    box.window().show();
+    box.field->setFocus();
+    ASSERT_FALSE(box.handle() && box.handle()->isExposed());
+    ASSERT_NE(QGuiApplication::focusWindow(), box.handle());
+    Keys(opener.handle(), QStringLiteral("ab"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.field->text() == QLatin1String("ab"); }, 5000))
+        << box.field->text().toStdString();
+    EXPECT_EQ(opener.field->text().toStdString(), "");
+}
+
+// A window a dialog disables each time it opens, and a box opened again and
+// again: the router hears once of each one's end, however often.
+TEST_F(KeyRouter, AWindowDisabledAgainAndAgainIsWatchedOnce)
+{
+    class Watched : public QDialog {
+    public:
+        int Watchers() const { return receivers(SIGNAL(destroyed(QObject*))); }
+    };
+    Watched disabled;
+    Watched box;
+    Window dialog("Dialog");
+    const auto openAndClose = [&] {
+        DisableFor(disabled, dialog.window());
+        disabled.setEnabled(true);
+        PassKeyboardOnHideTo(box, &opener.window());
+    };
+    openAndClose();
+    const int once = disabled.Watchers();
+    const int boxOnce = box.Watchers();
+    for (int opening = 0; opening < 100; ++opening)
+        openAndClose();
+    EXPECT_EQ(disabled.Watchers(), once);
+    EXPECT_EQ(box.Watchers(), boxOnce);
 }
 
 // The window manager activates a window that a dialog disables when the

@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -306,6 +307,14 @@ protected:
 
     void Open() { ShowForInput(opened.window(), opened.field); }
 
+    // Another window of the program, shown beneath the opener on the screen.
+    void ShownBeneath(Window& other)
+    {
+        other.window().move(opener.window().frameGeometry().bottomLeft() + QPoint(0, 60));
+        other.window().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&other.window()));
+    }
+
     Window opener{"Opener"};
     Window opened{"Opened"};
 };
@@ -449,13 +458,11 @@ class ClickBehindTheKeysForAWindowOnItsWay : public OpensForInput,
 
 TEST_P(ClickBehindTheKeysForAWindowOnItsWay, GoesAfterThem)
 {
-    Window third("Third");
-    third.window().move(opener.window().frameGeometry().bottomLeft() + QPoint(0, 60));
     // Apart from the third, so that the window manager does not put it over
     // the field the user clicks.
     opened.window().move(opener.window().frameGeometry().topRight() + QPoint(300, 0));
-    third.window().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&third.window()));
+    Window third("Third");
+    ShownBeneath(third);
     // After the window manager has given the new window the keyboard.
     opener.UserWorksIn();
     const KeysTaken taken;
@@ -487,9 +494,7 @@ INSTANTIATE_TEST_SUITE_P(, ClickBehindTheKeysForAWindowOnItsWay,
 TEST_F(OpensForInput, KeysTypedAfterAClickTheWindowManagerHoldsLongGoBehindIt)
 {
     Window second("Second");
-    second.window().move(opener.window().frameGeometry().bottomLeft() + QPoint(0, 60));
-    second.window().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second.window()));
+    ShownBeneath(second);
     // After the window manager has given the new window the keyboard.
     opener.UserWorksIn();
     const KeysTaken taken;
@@ -502,6 +507,50 @@ TEST_F(OpensForInput, KeysTypedAfterAClickTheWindowManagerHoldsLongGoBehindIt)
     ProgramTakes(taken, 4);
     EXPECT_EQ(opener.field->text().toStdString(), "ab");
     EXPECT_EQ(second.field->text().toStdString(), "cd");
+}
+
+// A click the window manager holds while the server shows its button held
+// longer than a window manager is given (one stopped, a stuck button, a
+// program that keeps the pointer): the keys typed after it do not wait for
+// it for ever, but go on to the window that has the keyboard; the click,
+// let go at last, comes after them.
+TEST_F(OpensForInput, KeysTypedAfterAClickHeldTooLongGoOnWithoutIt)
+{
+    // Four times this.
+    SetKeyGiveBackTime(250);
+    Window second("Second");
+    ShownBeneath(second);
+    opener.UserWorksIn();
+    const KeysTaken taken;
+    const ClicksTaken clicked(*second.field);
+    {
+        const WindowManagerBusy busy;
+        UserDoesAhead({{UserAct::ClickAt(*second.field), s("ab")}}, 20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return taken.count() >= 2; }, 10000))
+            << "the keys wait for a click held: the program took " << taken.count() << " of 2";
+        EXPECT_EQ(clicked.count(), 0) << "the window manager let go of the click";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }, 5000)) << "the click did not come";
+    EXPECT_EQ(opener.field->text().toStdString(), "ab");
+    EXPECT_EQ(second.field->text().toStdString(), "");
+}
+
+// A window the window manager puts on another desktop, which it leaves
+// unmapped there, without the keyboard: the keys typed for it go to it the
+// give-back time after the window manager took it in, as for a window it
+// puts beneath others, not four times that after it was shown.
+TEST_F(OpensForInput, KeysForAWindowPutOnAnotherDesktopGoToItTheGiveBackTimeAfter)
+{
+    const RouterTrace trace;
+    PutOnDesktop(opened.window(), 1);
+    const KeysTaken taken;
+    Open();
+    UserTypesAhead(s("ab"), 20);
+    ProgramTakes(taken, 2);
+    EXPECT_EQ(opened.field->text().toStdString(), "ab");
+    EXPECT_EQ(opener.field->text().toStdString(), "");
+    EXPECT_FALSE(opened.window().windowHandle()->isExposed()) << "the window was shown on this desktop";
+    EXPECT_TRUE(trace.says(s("in its time; on the screen"))) << trace.text();
 }
 
 // A window the window manager puts on the screen but never gives the
@@ -528,6 +577,28 @@ protected:
     }
 };
 
+// Put on the screen beneath a window kept on top, where nothing of it shows:
+// the keys held for it go on the give-back time after the window manager put
+// it there all the same, not four times that.
+TEST_F(NeverGetsTheKeyboard, CoveredTheKeysHeldForItGoOnTheGiveBackTimeAfterItWasPutOnTheScreen)
+{
+    SetKeyGiveBackTime(3000);
+    const RouterTrace trace;
+    // Over the whole screen, and taking no keyboard.
+    QWidget cover(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                               | Qt::WindowDoesNotAcceptFocus);
+    cover.setGeometry(opener.window().screen()->geometry());
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    const KeysTaken taken;
+    Open();
+    UserTypesAhead(s("ab"), 20);
+    ProgramTakes(taken, 2);
+    EXPECT_EQ(opener.field->text().toStdString(), "ab");
+    EXPECT_EQ(opened.field->text().toStdString(), "");
+    EXPECT_TRUE(trace.says(s("in its time; on the screen"))) << trace.text();
+}
+
 TEST_F(NeverGetsTheKeyboard, TheKeysHeldForItGoToTheWindowThatHasTheKeyboardAfterTheGiveBackTime)
 {
     SetKeyGiveBackTime(300);
@@ -543,9 +614,7 @@ TEST_F(NeverGetsTheKeyboard, AClickInAnotherWindowSendsTheKeysHeldBeforeItWhereT
     // Only the click may end the wait.
     SetKeyGiveBackTime(600000);
     Window other("Other");
-    other.window().move(opener.window().geometry().bottomLeft() + QPoint(0, 60));
-    other.window().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other.window()));
+    ShownBeneath(other);
     UserActivates(opener.window());
     const KeysTaken taken;
     OpenAndType(s("ab"));

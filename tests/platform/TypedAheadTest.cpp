@@ -23,7 +23,8 @@ using Window = TypedAhead::Window;
 //   refuse B   window B takes no keys from now on (beneath a box, disabled)
 //   gone B     window B no longer exists
 //   giveup     the click keys showed on their way will not come
-//   caughtup   the window system has handed on all it sent before
+//   asked      the router asks for a mark, the server showing no button held
+//   caughtup   the window system has handed on all it sent before the mark
 //   giveback   the keys waited the give-back time
 //   gaveup B   window B, awaited, got no keyboard in its time
 // After every step, everything that may go goes, as the router hands it on:
@@ -45,6 +46,8 @@ public:
                 m_gone.insert(WindowNamed(steps[++i]));
             else if (step == QLatin1String("giveup"))
                 m_line.ClickWillNotCome();
+            else if (step == QLatin1String("asked"))
+                m_line.AskedToCatchUp();
             else if (step == QLatin1String("caughtup"))
                 m_line.CaughtUp();
             else if (step == QLatin1String("giveback"))
@@ -144,6 +147,9 @@ const Row kRows[] = {
     {"a release whose press went to a window gone since goes where keys go", "kb A/-/A +a gone A kb C/-/C -a",
      "+a>A -a>C"},
     {"a popup has the keys while the window beneath it keeps the keyboard", "kb P/-/A +a -a +b", "+a>P -a>P +b>P"},
+    {"a key typed in a popup closed since, given back: it waits for the window keys go to next, not the one "
+     "beneath the popup",
+     "kb P/-/A +a@1 kb -/B/A refuse P giveback P1B R1B caughtup kb B/-/B", "P1>B R1>B +a>B"},
     // Keys typed after a key that opens a window for input are that
     // window's, though a click elsewhere comes before it has got the
     // keyboard.
@@ -176,6 +182,14 @@ const Row kRows[] = {
     {"a key that shows the button up again ends the wait", "kb A/-/A +a@1 -a@1 +b", "+a>A -a>A +b>A"},
     {"a key typed after a click on its way goes behind it, though given back to its window",
      "kb -/-/A +a@1 giveback P1C R1C caughtup", "P1>C R1>C +a>A"},
+    {"a click the window manager let go of comes before the mark asked then comes back: the keys after it "
+     "go behind it",
+     "kb A/-/A +a@1 -a@1 asked P1C R1C caughtup", "P1>C R1>C +a>A -a>A"},
+    {"a press the window manager kept for itself: the keys after it go on as the mark asked once it let go "
+     "comes back",
+     "kb A/-/A +a@1 -a@1 asked caughtup +b@1", "+a>A -a>A +b>A"},
+    {"a button held again after the mark was asked: its click is waited for still",
+     "kb A/-/A +a@1 asked +b@1 caughtup P1C R1C caughtup", "P1>C R1>C +a>A +b>A"},
     {"a click that does not come: the keys go on, and later keys of that button do not wait",
      "kb A/-/A +a@1 giveup +b@1 -b@1", "+a>A +b>A -b>A"},
     {"a button held over another program: no key waits for its click", "kb A/-/A away +a@1 -a@1",

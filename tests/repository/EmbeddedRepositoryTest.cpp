@@ -563,6 +563,14 @@ TEST_F(EmbeddedRepositoryTest, TheFirstStartsWritesTouchOnlyWhatItMade)
                  fillTheDiskAfter(kFits);
          },
          std::nullopt, cannotWrite},
+        {"another program writes to the file made now, then the disk fills up", std::nullopt,
+         [&](UserFileMoment moment) {
+             if (moment == UserFileMoment::BeforeAppend) {
+                 appendBytes(userFile, others);
+                 fillTheDiskAfter(kFits);
+             }
+         },
+         others, cannotWrite},
         {"another start makes the file with its section first", std::nullopt,
          [&](UserFileMoment moment) {
              if (moment == UserFileMoment::BeforeMake)

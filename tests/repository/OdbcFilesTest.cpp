@@ -435,6 +435,14 @@ const FilePair kPairs[] = {
      "[Team]\n    Driver = SQLite3\n    Database = /srv/team.sqlite\n", UserFile::AFolder},
     {"no user's file yet: the installer library makes it and reads the system's appended", "",
      "[Team]\n    Driver = SQLite3\n    Database = /srv/team.sqlite\n[Other]\nDriver=SQLite3\n", UserFile::Missing},
+    {"lines led by a vertical tab, a form feed, a CR or a byte outside ASCII, in both files",
+     "[Mine]\n\vDriver=SQLite3\n\fDatabase=/srv/ff.sqlite\n\rPort=5\n\xc2\xa0Timeout=9\nDriver=SQLite3\n"
+     "\v[Vt]\nDriver=SQLite3\n\f[Ff]\nDriver=SQLite3\n\r[Cr]\nDriver=SQLite3\n\xc2\xa0[Nbsp]\nDriver=SQLite3\n"
+     "[Latin Mine]\n\xa0" "Driver=SQLite3\n",
+     "[Team]\nDriver=SQLite3\n\vDatabase=/srv/vt.sqlite\n\fServername=ff\n\rPort=7\n\xc2\xa0Timeout=3\n"
+     "Description=team\n\v[Vt Sys]\nDriver=SQLite3\n\f[Ff Sys]\nDriver=SQLite3\n\r[Cr Sys]\nDriver=SQLite3\n"
+     "\xc3\xa4[Nbsp Sys]\nDriver=SQLite3\nDatabase=/srv/after.sqlite\n[Latin]\nDriver=SQLite3\n\xa0" "Database=/srv/a0\n"
+     "\xa0Port=8\n[Latin Driver]\n\xa0" "Driver=SQLite3\n"},
     {"CR LF, long lines and comments in the system's",
      "[Mine]\r\nDriver=SQLite3\r\n",
      "; IT\r\n[Long]\r\nDriver=SQLite3\r\nDescription=" + Repeated('d', 1200) + "Database=/cut\r\n"
@@ -452,15 +460,15 @@ TEST_P(OdbcBothFilesTest, TheProgramReadsADataSourceAsItsDriverReadsIt)
     ExpectReadAsTheDriverManagerReadsThem(GetParam());
 }
 
-// Files of a few lines each, of sections and keys indented or not, in any
-// case, of comments and blank lines, in LF or CR LF, now and then with a
-// stray line before the first section, against the driver manager's
-// answers.
+// Files of a few lines each, of sections and keys indented or not (by
+// blanks of every kind, or led by a byte outside ASCII), in any case, of
+// comments and blank lines, in LF or CR LF, now and then with a stray line
+// before the first section, against the driver manager's answers.
 QByteArray RandomOdbcFile(std::mt19937& random)
 {
     const auto pick = [&](auto const& list) { return QByteArray(list[random() % std::size(list)]); };
     const char* const names[] = {"Team", "TEAM", "team", "Sales", "Lead", "Mine", "K\xc3\xa4se", "Q"};
-    const char* const indents[] = {"", "", "", "", " ", "    ", "\t", " \t"};
+    const char* const indents[] = {"", "", "", "", " ", "    ", "\t", " \t", "\v", "\f", "\r", "\xc2\xa0", "\xa0"};
     const char* const keys[] = {"Driver", "Database", "DATABASE", "Servername", "Port", "Timeout", "Description",
                                 "_Database", "-Port"};
     const char* const drivers[] = {"SQLite3", "PostgreSQL Unicode", "Oracle in XE", "Other"};

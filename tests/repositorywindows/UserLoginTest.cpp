@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 const QString kQuestionTitle = QStringLiteral("TABLES MISSING");
@@ -303,6 +305,44 @@ TEST_F(UserLoginTest, RefusesWithoutARepositoryOrAUserName)
         EXPECT_EQ(UserLogin::Loaded(), &login);
         EXPECT_FALSE(main->isEnabled());
         EXPECT_FALSE(SettingsStore::HasSetting("DB", "User"));
+    }
+}
+
+// The last user's name stands selected as the login opens, and again as the
+// keyboard comes back to it from the connection dialog, however that is left:
+// a name typed at once replaces it.
+TEST_F(UserLoginTest, BackFromChangeRepositoryTheNameTypedReplacesTheLastOne)
+{
+    ReposConnStr = QStringLiteral("Repository");
+    CurrentUser = QStringLiteral("ines.k");
+    const struct {
+        const char* way;
+        std::function<void(ReposForm&)> leave;
+    } ways[] = {
+        {"Escape", [](ReposForm& form) { QTest::keyClick(&form, Qt::Key_Escape); }},
+        {"Cancel", [](ReposForm& form) { Click(form.cmdCancel()); }},
+        {"OK", [](ReposForm& form) { Click(form.cmdOK()); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        ShowUserLogin();
+        UserLogin& login = *UserLogin::Loaded();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+        EXPECT_EQ(QApplication::focusWidget(), &login.txtUser());
+        EXPECT_EQ(login.txtUser().selectedText().toStdString(), "ines.k") << "as it opens";
+        // Through the window system, whose press gives the button the focus.
+        QPushButton& change = login.ChangeRepos();
+        QTest::mouseClick(login.windowHandle(), Qt::LeftButton, {}, change.mapTo(&login, change.rect().center()));
+        ReposForm* form = ReposForm::Loaded();
+        ASSERT_NE(form, nullptr);
+        w.leave(*form);
+        ASSERT_EQ(ReposForm::Loaded(), nullptr);
+        ASSERT_TRUE(login.isEnabled());
+        EXPECT_EQ(login.focusWidget(), &login.txtUser());
+        EXPECT_EQ(login.txtUser().selectedText().toStdString(), "ines.k");
+        QTest::keyClicks(login.focusWidget(), QStringLiteral("lena"));
+        EXPECT_EQ(login.txtUser().text().toStdString(), "lena");
+        delete &login;
     }
 }
 

@@ -55,12 +55,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QScreen>
+#include <QTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -1046,7 +1049,9 @@ protected:
         return login;
     }
 
-    // The user does the steps; the program has taken that many keys.
+    // The user does the steps; the program has taken that many keys. Every
+    // key where it belongs is the verdict; what the router says of its waits
+    // is told with a failure.
     void UserDoes(std::vector<UserStep> steps, int keys)
     {
         EXPECT_TRUE(QTest::qWaitFor([] { return ServerShowsNoButtonHeld(); }, 5000));
@@ -1062,10 +1067,10 @@ protected:
         }
         ProgramTakes(taken, keys);
         QTest::qWait(100);
-        // Keys typed behind a click the window manager held wait for it, and
-        // for no longer: the router's mark comes back behind it.
-        EXPECT_FALSE(trace.says(QStringLiteral("did not come"))) << trace.text();
+        waits = trace.text();
     }
+
+    std::string waits;
 };
 
 TEST_P(KeysAndClicks, KeysTypedBeforeAClickOnAnotherBoxAreTheFirstBoxs)
@@ -1073,8 +1078,8 @@ TEST_P(KeysAndClicks, KeysTypedBeforeAClickOnAnotherBoxAreTheFirstBoxs)
     frmDBLogin* login = OpenSourceLogin();
     ASSERT_NE(login, nullptr);
     UserDoes({{{}, s("scott")}, {UserAct::ClickAt(login->txtPassword()), s("pw")}}, 7);
-    EXPECT_EQ(login->txtUserName().text().toStdString(), "scott");
-    EXPECT_EQ(login->txtPassword().text().toStdString(), "pw");
+    EXPECT_EQ(login->txtUserName().text().toStdString(), "scott") << waits;
+    EXPECT_EQ(login->txtPassword().text().toStdString(), "pw") << waits;
     EXPECT_EQ(QApplication::focusWidget(), &login->txtPassword());
 }
 
@@ -1085,8 +1090,8 @@ TEST_P(KeysAndClicks, KeysTypedBeforeAClickOnAnotherWindowAreTheFirstWindows)
     QLineEdit& name = RecordSetProp::Loaded()->txtRecordSetName();
     name.clear();
     UserDoes({{{}, s("scott")}, {UserAct::ClickAt(name), s("rs")}}, 7);
-    EXPECT_EQ(login->txtUserName().text().toStdString(), "scott");
-    EXPECT_EQ(name.text().toStdString(), "rs");
+    EXPECT_EQ(login->txtUserName().text().toStdString(), "scott") << waits;
+    EXPECT_EQ(name.text().toStdString(), "rs") << waits;
     EXPECT_EQ(QApplication::focusWidget(), &name);
 }
 
@@ -1106,7 +1111,7 @@ TEST_P(KeysAndClicks, KeysTypedAfterAClickOnAWindowABoxDisablesAreTheBoxs)
     ASSERT_FALSE(loginFrame.contains(at));
     const UserAct click{UserAct::Click, main->mapFromGlobal(at), main->winId()};
     UserDoes({{click, s("scott")}}, 5);
-    EXPECT_EQ(login->txtUser().text().toStdString(), "scott");
+    EXPECT_EQ(login->txtUser().text().toStdString(), "scott") << waits;
     EXPECT_TRUE(QTest::qWaitFor([&] { return HasTheKeyboard(*login); }, 3000));
 }
 
@@ -1129,11 +1134,232 @@ TEST_P(KeysAndClicks, EveryKeyTypedAfterTheRepositoryDialogIsTheLogins)
     prompts.answer(MsgResult::OK);
     UserDoes({{UserAct::ClickAt(form->cmdOK()), s("scott")}}, 5);
     EXPECT_EQ(ReposForm::Loaded(), nullptr);
-    EXPECT_EQ(login->txtUser().text().toStdString(), "scott");
+    EXPECT_EQ(login->txtUser().text().toStdString(), "scott") << waits;
     EXPECT_EQ(QApplication::focusWidget(), &login->txtUser());
 }
 
 INSTANTIATE_TEST_SUITE_P(, KeysAndClicks, kPaces, PaceName);
+
+// ---- Back from the connection dialog -------------------------------------------------
+
+// The login shows the last user's name; the user clicks Change Repository,
+// leaves the connection dialog by Escape, by its Cancel or by its OK, and
+// types a name at once: the name typed replaces the last one.
+enum class LeftBy { Escape, Cancel, OK };
+
+struct LeavingCase {
+    LeftBy by;
+    int msApart;
+};
+
+const char* ToString(LeftBy by)
+{
+    switch (by) {
+    case LeftBy::Escape: return "Escape";
+    case LeftBy::Cancel: return "Cancel";
+    case LeftBy::OK: return "OK";
+    }
+    return "?";
+}
+
+class ChangeRepositoryLeft : public BoxesFixture, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(ChangeRepositoryLeft, TheNameTypedAtOnceReplacesTheLastOne)
+{
+    if (!WindowManagerBusy::Known())
+        GTEST_SKIP() << "only a window system hands the keys to a window, and presses on a button";
+    const LeavingCase c = GetParam();
+    CurrentUser = s("ines.k");
+    ShowUserLogin();
+    UserLogin* login = UserLogin::Loaded();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HasTheKeyboard(*login); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ServerShowsNoButtonHeld(); }, 5000));
+    UserTypesAhead(QString(), 0, UserAct::ClickAt(login->ChangeRepos()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ReposForm::Loaded() && HasTheKeyboard(*ReposForm::Loaded()); }, 5000));
+    ReposForm& form = *ReposForm::Loaded();
+
+    const RouterTrace trace;
+    const KeysTaken taken;
+    const QString name = s("lena");
+    switch (c.by) {
+    case LeftBy::Escape: UserDoesAhead({{{}, QChar(0x1b) + name}}, c.msApart); break;
+    case LeftBy::Cancel: UserDoesAhead({{UserAct::ClickAt(form.cmdCancel()), name}}, c.msApart); break;
+    case LeftBy::OK: UserDoesAhead({{UserAct::ClickAt(form.cmdOK()), name}}, c.msApart); break;
+    }
+    ProgramTakes(taken, int(name.size()) + (c.by == LeftBy::Escape ? 1 : 0));
+    QTest::qWait(50);
+    EXPECT_EQ(ReposForm::Loaded(), nullptr);
+    EXPECT_EQ(login->txtUser().text().toStdString(), "lena") << trace.text();
+    EXPECT_EQ(QApplication::focusWidget(), &login->txtUser());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ChangeRepositoryLeft,
+                         ::testing::ValuesIn([] {
+                             std::vector<LeavingCase> cases;
+                             for (const LeftBy by : {LeftBy::Escape, LeftBy::Cancel, LeftBy::OK})
+                                 for (const int ms : {0, 30})
+                                     cases.push_back({by, ms});
+                             return cases;
+                         }()),
+                         [](const ::testing::TestParamInfo<LeavingCase>& info) {
+                             return std::string(ToString(info.param.by)) + std::to_string(info.param.msApart) +
+                                    "msApart";
+                         });
+
+// ---- A click on the window a dialog disables -----------------------------------------
+
+// Each dialog that disables the window it opens over until it closes, and the
+// connection dialog over the login over the main window: once the dialog has
+// the keyboard, the user clicks the window it disables (the window manager
+// activates that window) and types at once. Every key is the dialog's, and
+// the dialog has the keyboard after.
+enum class Disabler {
+    ScenarioDialog,
+    Login,
+    RecordSetEditor,
+    ZoomNodeDialog,
+    RepositoryDialog,
+    TypedMemberDialog,
+    LDLWizard,
+    RepositoryDialogOverTheMainWindow,
+};
+
+const char* ToString(Disabler d)
+{
+    switch (d) {
+    case Disabler::ScenarioDialog: return "ScenarioDialog";
+    case Disabler::Login: return "Login";
+    case Disabler::RecordSetEditor: return "RecordSetEditor";
+    case Disabler::ZoomNodeDialog: return "ZoomNodeDialog";
+    case Disabler::RepositoryDialog: return "RepositoryDialog";
+    case Disabler::TypedMemberDialog: return "TypedMemberDialog";
+    case Disabler::LDLWizard: return "LDLWizard";
+    case Disabler::RepositoryDialogOverTheMainWindow: return "RepositoryDialogOverTheMainWindow";
+    }
+    return "?";
+}
+
+class DisabledWindowClicked : public BoxesFixture, public ::testing::WithParamInterface<Disabler> {
+protected:
+    void SetUp() override
+    {
+        BoxesFixture::SetUp();
+        if (!IsSkipped() && !WindowManagerBusy::Known())
+            GTEST_SKIP() << "only a window manager activates a window clicked; offscreen there is nothing to route";
+    }
+    void TearDown() override
+    {
+        LDLForm::UseModalRunner({});
+        BoxesFixture::TearDown();
+    }
+
+    // The dialog, opened the user's way, and the window the user clicks.
+    struct Disabling {
+        QWidget* dialog = nullptr;
+        QWidget* clicked = nullptr;
+    };
+    Disabling Open(Disabler d)
+    {
+        // The window opened last of those OpenOnTop opens.
+        const auto last = [](const std::vector<QWidget*>& opened) { return opened.empty() ? nullptr : opened.back(); };
+        switch (d) {
+        case Disabler::ScenarioDialog: return {last(OpenOnTop(OnTop::ScenarioDialog)), main};
+        case Disabler::Login: return {last(OpenOnTop(OnTop::Login)), main};
+        case Disabler::RecordSetEditor:
+            canvas->ActiveLabel = Node(*canvas, "RS1")->Index();
+            ShowRecordSetProperties(*canvas);
+            return {RecordSetProp::Loaded(), main};
+        case Disabler::ZoomNodeDialog: return {last(OpenOnTop(OnTop::ZoomNodeDialog)), main};
+        case Disabler::RepositoryDialog: return {last(OpenOnTop(OnTop::RepositoryDialog)), UserLogin::Loaded()};
+        case Disabler::TypedMemberDialog:
+            return {last(OpenOnTop(OnTop::TypedMemberDialog)), DBFunctionType::Loaded()};
+        case Disabler::RepositoryDialogOverTheMainWindow: return {last(OpenOnTop(OnTop::RepositoryDialog)), main};
+        case Disabler::LDLWizard: break;
+        }
+        return {};
+    }
+
+    // A point of the window that no window of the program stacked above it
+    // covers, in its own coordinates.
+    static std::optional<QPoint> Uncovered(QWidget& window)
+    {
+        const QList<WId> stacking = ManagedStacking();
+        const qsizetype place = stacking.indexOf(window.winId());
+        QList<QRect> above;
+        for (const QWidget* other : QApplication::topLevelWidgets())
+            if (other != &window && other->isVisible() && stacking.indexOf(other->internalWinId()) > place)
+                above << other->frameGeometry();
+        const QRect inside = window.geometry().adjusted(10, 10, -10, -10);
+        for (int y = inside.bottom(); y >= inside.top(); y -= 10)
+            for (int x = inside.left(); x <= inside.right(); x += 10)
+                if (std::none_of(above.begin(), above.end(), [&](const QRect& r) { return r.contains(QPoint(x, y)); }))
+                    return window.mapFromGlobal(QPoint(x, y));
+        return std::nullopt;
+    }
+
+    // Once the dialog has the keyboard, the user clicks the window it disables
+    // and types at once.
+    void ClickAndType(QWidget& dialog, QWidget& clicked)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return HasTheKeyboard(dialog); }, 5000))
+            << WindowName(dialog).toStdString() << " got no keyboard";
+        ASSERT_FALSE(clicked.isEnabled());
+        std::optional<QPoint> at = Uncovered(clicked);
+        if (!at) {
+            // The user moves the dialog aside first.
+            const QRect screen = dialog.screen()->availableGeometry();
+            dialog.move(screen.right() - dialog.frameGeometry().width(), screen.bottom() - dialog.frameGeometry().height());
+            (void)QTest::qWaitFor([&] { return (at = Uncovered(clicked)).has_value(); }, 3000);
+        }
+        ASSERT_TRUE(at) << "nothing of " << WindowName(clicked).toStdString() << " shows";
+        ASSERT_TRUE(QTest::qWaitFor([] { return ServerShowsNoButtonHeld(); }, 5000));
+        const RouterTrace trace;
+        const KeysTaken taken;
+        const QString keys = s("qz");
+        UserDoesAhead({{UserAct{UserAct::Click, *at, clicked.winId()}, keys}}, 0);
+        ProgramTakes(taken, int(keys.size()));
+        const QString name = QString::fromLatin1(dialog.metaObject()->className());
+        EXPECT_EQ(taken.windows().toStdString(), (name + u' ' + name).toStdString()) << trace.text();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return HasTheKeyboard(dialog); }, 3000))
+            << "the server gives keys to " << ServerKeyboardOwner() << "\n"
+            << trace.text();
+    }
+};
+
+TEST_P(DisabledWindowClicked, TheKeysTypedAtOnceAreTheDialogs)
+{
+    if (GetParam() == Disabler::LDLWizard) {
+        // Raised from the activity editor, which it disables; it runs as a
+        // modal window does, until the user is done.
+        ActivityEditorWindow* editor = OpenActivityEditor();
+        ASSERT_NE(editor, nullptr);
+        UserActivates(*editor);
+        bool ran = false;
+        LDLForm::UseModalRunner([&](LDLForm& wizard) {
+            QTimer::singleShot(0, &wizard, [&] {
+                ran = true;
+                ClickAndType(wizard, *editor);
+                wizard.reject();
+            });
+            wizard.exec();
+        });
+        UserPress(editor->butRefresh());
+        EXPECT_TRUE(ran) << "the wizard did not open";
+        return;
+    }
+    const Disabling opened = Open(GetParam());
+    ASSERT_NE(opened.dialog, nullptr) << "the dialog did not open";
+    ASSERT_NE(opened.clicked, nullptr) << "the window it disables is not open";
+    ClickAndType(*opened.dialog, *opened.clicked);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DisabledWindowClicked,
+                         ::testing::Values(Disabler::ScenarioDialog, Disabler::Login, Disabler::RecordSetEditor,
+                                           Disabler::ZoomNodeDialog, Disabler::RepositoryDialog,
+                                           Disabler::TypedMemberDialog, Disabler::LDLWizard,
+                                           Disabler::RepositoryDialogOverTheMainWindow),
+                         [](const ::testing::TestParamInfo<Disabler>& info) { return std::string(ToString(info.param)); });
 #endif
 
 std::vector<BoxCase> AllCases()

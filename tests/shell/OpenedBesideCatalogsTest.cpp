@@ -14,6 +14,7 @@
 #include "WindowSystem.h"
 
 #include "canvas/DrawForm.h"
+#include "canvas/DrawFormScenario.h"
 #include "canvas/LabelsCollection.h"
 #include "canvas/LabelsD.h"
 #include "catalog/DBActTypes.h"
@@ -25,6 +26,7 @@
 #include "platform/QtPrompts.h"
 #include "repositorywindows/LoginGate.h"
 #include "repositorywindows/ReposForm.h"
+#include "repositorywindows/ScenarioWindows.h"
 #include "repositorywindows/UserLogin.h"
 #include "repositorywindows/ViewScenarios.h"
 #include "shell/OptionsForm.h"
@@ -33,6 +35,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -108,11 +111,16 @@ struct Case {
     const Opening* opening;
     // 0: the keys typed at once behind the click that opens the window.
     int msBeforeTyping;
+    // A window manager too busy to put the window on the screen as it opens
+    // (the menu it opens from gone meanwhile): the program may not give the
+    // keyboard to it before then, the server refusing it.
+    bool windowManagerBusy = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os)
 {
-    *os << ToString(c.catalog) << ' ' << c.opening->name << ' ' << c.msBeforeTyping << " ms";
+    *os << ToString(c.catalog) << ' ' << c.opening->name << ' ' << c.msBeforeTyping << " ms"
+        << (c.windowManagerBusy ? " window manager busy" : "");
 }
 
 QWidget* ShownWindowOfClass(const char* className)
@@ -186,6 +194,11 @@ protected:
         return editor;
     }
 
+    QWidget& ToolBarButton(const char* key) const
+    {
+        return *main->MenuBar().widgetForAction(MDIForm1::BarButton(main->MenuBar(), s(key)));
+    }
+
     // The item of the menus the main window's menu bar shows now.
     QAction* MenuItem(const char* name) const
     {
@@ -240,8 +253,7 @@ protected:
                 << "the menu did not open";
             return {UserAct::Click, menu->actionGeometry(item).center(), menu->winId()};
         }
-        case Way::ToolBar:
-            return UserAct::ClickAt(*main->MenuBar().widgetForAction(MDIForm1::BarButton(main->MenuBar(), s(o.control))));
+        case Way::ToolBar: return UserAct::ClickAt(ToolBarButton(o.control));
         case Way::VerticalMenu: {
             VerticalMenu& menu = main->VerticalMenu();
             for (int group = 1; group <= menu.groupCount(); ++group)
@@ -306,10 +318,15 @@ TEST_P(OpenedBesideACatalog, HasTheKeyboardAndEveryKeyTyped)
 
     const RouterTrace trace;
     const KeysTaken taken;
+    const RefusedKeyboardRequests refused;
     const QString keys = s(o.keys);
     const UserAct click = ClickThatOpens(o);
     ASSERT_NE(click.kind, UserAct::Nothing);
-    if (c.msBeforeTyping == 0) {
+    if (c.windowManagerBusy) {
+        const WindowManagerBusy busy;
+        UserDoesAhead({{click, keys}}, 0);
+        QTest::qWait(300);
+    } else if (c.msBeforeTyping == 0) {
         UserDoesAhead({{click, keys}}, 0);
     } else {
         UserTypesAhead(QString(), 0, click);
@@ -343,6 +360,8 @@ TEST_P(OpenedBesideACatalog, HasTheKeyboardAndEveryKeyTyped)
         EXPECT_EQ(o.text, nullptr) << "no text to read on " << o.last;
     EXPECT_TRUE(catalog->isVisible()) << ToString(c.catalog) << " was closed";
     EXPECT_EQ(catalog->NameCombo().currentIndex(), catalogEntry) << ToString(c.catalog) << " took keys";
+    EXPECT_EQ(refused.count(), 0) << "the program gave the keyboard to a window the server cannot give it to\n"
+                                  << trace.text();
 }
 
 class ChosenBesideACatalog : public OpenedBesideACatalog {};
@@ -382,6 +401,41 @@ TEST_P(ChosenBesideACatalog, ItsBoxBelongsToTheMainWindowWhichHasTheKeyboardAfte
     EXPECT_EQ(canvas ? canvas->Caption().toStdString() : "no canvas", "Qz");
 }
 
+// A scenario loaded by a double click on its entry, the user typing on at
+// once: the keys are the main window's, where the loaded canvas is, not the
+// catalog window's used before.
+TEST_P(ChosenBesideACatalog, TheKeysTypedAtOnceAfterALoadAreTheMainWindows)
+{
+    const Case c = GetParam();
+    ASSERT_TRUE(canvas);
+    DrawFormScenario(*canvas).SetCaption(s("Qz"));
+    prompts.answer(MsgResult::OK); // "Saved"
+    ASSERT_TRUE(SaveCanvasScenario(*canvas, true));
+    CatalogEditor* catalog = OpenCatalog(c.catalog);
+    ASSERT_NE(catalog, nullptr);
+    const int catalogEntry = catalog->NameCombo().currentIndex();
+    UserClicksTheMainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ServerShowsNoButtonHeld(); }, 5000));
+    UserTypesAhead(QString(), 0, UserAct::ClickAt(ToolBarButton("Load")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ViewScenarios::Loaded() && HasTheKeyboard(*ViewScenarios::Loaded()); },
+                                5000));
+    ViewScenarios& dialog = *ViewScenarios::Loaded();
+    const QList<QListWidgetItem*> entries = dialog.ScenarioView().findItems(s("Qz"), Qt::MatchExactly);
+    ASSERT_EQ(entries.size(), 1);
+    QWidget& list = *dialog.ScenarioView().viewport();
+    const QPoint entry = list.mapTo(&dialog, dialog.ScenarioView().visualItemRect(entries.front()).center());
+
+    const RouterTrace trace;
+    const KeysTaken taken;
+    UserDoesAhead({{UserAct{UserAct::DoubleClick, entry, dialog.winId()}, s("ab")}}, 0);
+    ProgramTakes(taken, 2);
+    EXPECT_FALSE(ViewScenarios::Loaded() && ViewScenarios::Loaded()->isVisible()) << "the dialog is open";
+    EXPECT_EQ(taken.windows().toStdString(), "MDIForm1 MDIForm1") << trace.text();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasTheKeyboard(*main); }, 3000))
+        << "the server gives keys to " << ServerKeyboardOwner();
+    EXPECT_EQ(catalog->NameCombo().currentIndex(), catalogEntry) << ToString(c.catalog) << " took keys";
+}
+
 INSTANTIATE_TEST_SUITE_P(, ChosenBesideACatalog,
                          ::testing::Values(Case{Catalog::DataTypes, &kOpenings[0], 0},
                                            Case{Catalog::FunctionTypes, &kOpenings[0], 0},
@@ -397,13 +451,17 @@ std::vector<Case> Cases()
         for (const Opening& opening : kOpenings)
             for (const int ms : {0, 1000})
                 cases.push_back({catalog, &opening, ms});
+    for (const Opening& opening : kOpenings)
+        if (opening.way == Way::MenuBar)
+            cases.push_back({Catalog::DataTypes, &opening, 0, true});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(, OpenedBesideACatalog, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(ToString(info.param.catalog)) + info.param.opening->name +
-                                    (info.param.msBeforeTyping ? "ASecondLater" : "AtOnce");
+                                    (info.param.msBeforeTyping ? "ASecondLater" : "AtOnce") +
+                                    (info.param.windowManagerBusy ? "WindowManagerBusy" : "");
                          });
 
 } // namespace

@@ -8,6 +8,7 @@
 #endif
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -443,6 +444,33 @@ inline std::string ServerKeyboardOwner()
     return owner + "; Qt's focus window " + (qtFocus ? qtFocus->objectName().toStdString() : "none");
 }
 
+// The requests to give a window the keyboard that the X server refuses (a
+// window not on the screen), made by the program while this lives: the
+// server sends an error for each.
+class RefusedKeyboardRequests final : public QAbstractNativeEventFilter {
+public:
+    RefusedKeyboardRequests() { qApp->installNativeEventFilter(this); }
+    ~RefusedKeyboardRequests() override { qApp->removeNativeEventFilter(this); }
+    RefusedKeyboardRequests(const RefusedKeyboardRequests&) = delete;
+    RefusedKeyboardRequests& operator=(const RefusedKeyboardRequests&) = delete;
+
+    int count() const { return m_count; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (event->response_type == 0
+            && reinterpret_cast<const xcb_generic_error_t*>(event)->major_code == XCB_SET_INPUT_FOCUS)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
 // The program has taken that many keys through the server, within a while.
 inline void ProgramTakes(const KeysTaken& taken, int keys)
 {
@@ -595,6 +623,22 @@ private:
     xcb_keycode_t m_key = 0;
     std::vector<xcb_keysym_t> m_was;
 };
+
+// The window manager is to put the window, not yet shown, on another desktop
+// (numbered from 0) when it is shown, as a desktop's rules can have it.
+inline void PutOnDesktop(QWidget& window, uint32_t desktop)
+{
+    const xcb_window_t id = xcb_window_t(window.winId());
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const char name[] = "_NET_WM_DESKTOP";
+    if (xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(sizeof name - 1), name), nullptr)) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, XCB_ATOM_CARDINAL, 32, 1, &desktop);
+        free(atom);
+    }
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
 
 // How the user answers a box: with Enter where it is the box's answer, with
 // Escape, by a click on its button, or by the window manager's close.

@@ -341,6 +341,10 @@ TEST_F(SubNodeDialogs, AConstantsOKRefusesInItsOrderAndThenNamesAndTypesIt)
         TypeName(dialog.NameBox(), QString::fromLatin1(c.name));
         EXPECT_EQ(Refusal(dialog), c.refusal);
         EXPECT_EQ(c1->Caption(), "C1") << "nothing written";
+        // Back in the name box, a name typed replaces the one refused.
+        if (c.refusal == kNumeric) {
+            EXPECT_EQ(dialog.NameBox().selectedText().toStdString(), dialog.NameBox().text().toStdString());
+        }
     }
 
     dialog.TypeList().setCurrentIndex(0);
@@ -787,6 +791,9 @@ TEST_F(SubNodeDialogs, AFunctionsOKRefusesInItsOrder)
         TypeName(dialog.NameBox(), QString::fromLatin1(c.name));
         EXPECT_EQ(Refusal(dialog), c.refusal);
         EXPECT_EQ(f->Caption(), "F");
+        if (c.refusal == kNumeric) {
+            EXPECT_EQ(dialog.NameBox().selectedText().toStdString(), dialog.NameBox().text().toStdString());
+        }
     }
 }
 
