@@ -647,24 +647,23 @@ TEST_P(ReposConnectionTest, ADataSourceEditedBetweenTwoConnectionsOpensTheDataba
     }
 }
 
+// The data sources of a PostgreSQL repository, on that database alone.
+class PostgreSQLDataSources : public RepositoryTest {};
+INSTANTIATE_TEST_SUITE_P(Databases, PostgreSQLDataSources, ::testing::Values(TestDatabase::PostgreSQL),
+                         TestDatabaseName);
+
 // psqlODBC reads no "Server" of a data source's section (only a connection
 // text's): where that line stands indented, it reads the data source as
 // written all the same.
-TEST(DataSourceDatabases, AnIndentedLineOfAnAttributeItsDriverDoesNotReadRefusesNothing)
+TEST_P(PostgreSQLDataSources, AnIndentedLineOfAnAttributeItsDriverDoesNotReadRefusesNothing)
 {
-    std::optional<TestRepository> postgresql;
-    try {
-        postgresql.emplace(TestDatabase::PostgreSQL);
-    } catch (const std::runtime_error& e) {
-        FAIL() << e.what();
-    }
     const QString userFile = TestEnvironment::PathFor(QStringLiteral("server-odbc.ini"));
     const ScopedUserDataSourcesFile user(userFile);
     const TestOdbc::ScopedSystemDataSources emptiedAtTheEnd({});
     overwrite(userFile, "");
     overwrite(TestOdbc::SystemDataSourcesFile(),
-              sectionOf(postgresql->sourceNamed(QStringLiteral("Server Indented"))) + "   Server=db.example\n");
-    ReposConnection c(QStringLiteral("Server Indented"), postgresql->login(), postgresql->password());
+              sectionOf(repository().sourceNamed(QStringLiteral("Server Indented"))) + "   Server=db.example\n");
+    ReposConnection c(QStringLiteral("Server Indented"), repository().login(), repository().password());
     EXPECT_EQ(c.dialect(), SqlDialect::PostgreSQL);
 }
 
@@ -672,22 +671,16 @@ TEST(DataSourceDatabases, AnIndentedLineOfAnAttributeItsDriverDoesNotReadRefuses
 // that the program cannot clear: a data source moved to another database
 // system opens through the driver its file names now, and the driver it had
 // before makes nothing of the new attributes.
-TEST(DataSourceDatabases, ADataSourceMovedToAnotherDriverOpensThroughTheNewOne)
+TEST_P(PostgreSQLDataSources, ADataSourceMovedToAnotherDriverOpensThroughTheNewOne)
 {
     const TestRepository sqlite(TestDatabase::SQLite);
-    std::optional<TestRepository> postgresql;
-    try {
-        postgresql.emplace(TestDatabase::PostgreSQL);
-    } catch (const std::runtime_error& e) {
-        FAIL() << e.what();
-    }
     markDatabase(sqlite.connect(), "sqlite");
-    markDatabase(postgresql->connect(), "postgresql");
+    markDatabase(repository().connect(), "postgresql");
     const QString userFile = TestEnvironment::PathFor(QStringLiteral("moved-odbc.ini"));
     const ScopedUserDataSourcesFile user(userFile);
     const QString name = QStringLiteral("Moved");
     const QStringList before = QDir().entryList(QDir::Files);
-    const TestRepository* pg = &*postgresql;
+    const TestRepository* pg = &repository();
     for (const TestRepository* now : {&sqlite, pg, &sqlite, pg}) {
         overwrite(userFile, sectionOf(now->sourceNamed(name)));
         EXPECT_EQ(markOf(name, *now), now == &sqlite ? "sqlite" : "postgresql");
