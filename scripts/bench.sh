@@ -31,7 +31,7 @@ for exe in build-bench/bin/bench_*; do
 done
 # Keys typed through a real X server under a window manager, as on a desktop.
 if [ -x build-bench/bin/bench_keys ]; then
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" tests/support/under-window-manager.sh \
+  QT_QPA_PLATFORM=xcb tests/support/on-own-x-server.sh 1600x1200x24 tests/support/under-window-manager.sh \
     build-bench/bin/bench_keys --benchmark_out="$out/keys.json" --benchmark_out_format=json "$@"
 fi
 echo "Load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"

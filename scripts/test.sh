@@ -44,4 +44,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_t
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build-test
-ctest --output-on-failure -j "$(nproc)" "$@"
+status=0
+ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
+if [ "$status" -ne 0 ] && [ -f Testing/Temporary/LastTest.log ]; then
+  # The whole output of a failed test stands far above; its failures again
+  # here, last, where a reader of the log's tail finds them.
+  echo
+  echo "What the failed tests reported:"
+  grep -E -A4 ': Failure$|^\[  FAILED  \] .*\([0-9]+ ms\)$|AddressSanitizer|UndefinedBehaviorSanitizer|runtime error:' \
+      Testing/Temporary/LastTest.log | cut -c1-300 | tail -n 60
+fi
+exit "$status"

@@ -1,8 +1,8 @@
 // Letters typed at machine speed into the field that has the keyboard,
 // through a real X server as a keyboard types them: the time from the first
 // key to the last one landed, with the key router, next to its floor, the
-// program without the router. Only on X: scripts/bench.sh runs it under
-// xvfb-run and a window manager.
+// program without the router. Only on X: scripts/bench.sh runs it on an X
+// server of its own under a window manager.
 
 #include "platform/KeyRouter.h"
 
@@ -61,7 +61,7 @@ void Type(int letters)
 void Typing(benchmark::State& state, bool routed)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        state.SkipWithError("keys go through an X server only on X (scripts/bench.sh runs this under xvfb-run)");
+        state.SkipWithError("keys go through an X server only on X (scripts/bench.sh runs this on an X server of its own)");
         return;
     }
     if (routed)

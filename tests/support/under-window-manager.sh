@@ -8,7 +8,7 @@ wm=$!
 tries=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$wm" 2>/dev/null; then
+  if [ "$tries" -gt 300 ] || ! kill -0 "$wm" 2>/dev/null; then
     echo "under-window-manager.sh: openbox did not start" >&2
     kill "$wm" 2>/dev/null
     exit 1
