@@ -51,7 +51,7 @@ if [ "$status" -ne 0 ] && [ -f Testing/Temporary/LastTest.log ]; then
   # here, last, where a reader of the log's tail finds them.
   echo
   echo "What the failed tests reported:"
-  grep -E -A4 ': Failure$|^\[  FAILED  \] .*\([0-9]+ ms\)$|AddressSanitizer|UndefinedBehaviorSanitizer|runtime error:' \
+  grep -E -A4 ': Failure$|^\[  FAILED  \] .*\([0-9]+ ms\)$|AddressSanitizer|UndefinedBehaviorSanitizer|runtime error:|^[a-z-]+\.sh: ' \
       Testing/Temporary/LastTest.log | cut -c1-300 | tail -n 60
 fi
 exit "$status"
